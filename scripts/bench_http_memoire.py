@@ -9,11 +9,22 @@ of the tests); driven by scripts/bench_http_memoire.sh.
       resident size before, at its highest and at the end, and the connections held at most and at the end.
   bench_http_memoire.py rss SERVER-PID
       Prints the server's resident size in MB.
+  bench_http_memoire.py churn PORT SOURCE CONNECTIONS PER-SECOND PATH SECONDS SERVER-PID
+      As the first form, on connections whose segments are at most 1460 bytes (so that the server's system
+      holds what it would for a network peer), and PER-SECOND more such connections a second for SECONDS (a
+      crowd that never reads, renewed).
+  bench_http_memoire.py lecteurs PORT READERS PATH RATE SECONDS
+      READERS clients, each on a connection whose segments are at most 1460 bytes (Ethernet's) with the
+      system's receive buffer, send a GET of PATH and read the answer at RATE bytes a second for SECONDS, then
+      as fast as it comes. Prints how many got their answer whole, how many were refused (503) and how many
+      were cut (closed before the end), with the bytes each cut one had.
 
 Traffic goes to 127.0.0.1 only, bounded in count and time."""
+import re
 import socket
 import subprocess
 import sys
+import threading
 import time
 
 
@@ -31,20 +42,31 @@ def tenues(port, source, pid):
     return sum(1 for l in sortie.splitlines() if f"pid={pid}," in l)
 
 
-def inonder(port, source, n, chemin, secondes, pid):
+def ouvrir(port, source, requete, segment=0):
+    s = socket.socket()
+    s.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
+    if segment:
+        s.setsockopt(socket.IPPROTO_TCP, socket.TCP_MAXSEG, segment)
+    s.bind((source, 0))
+    s.connect(("127.0.0.1", port))
+    s.sendall(requete)
+    return s
+
+
+def inonder(port, source, n, chemin, secondes, pid, par_seconde=0, segment=0):
     avant = rss(pid)
     requete = f"GET {chemin} HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: keep-alive\r\n\r\n".encode()
     sockets = []
     debut = time.monotonic()
     for _ in range(n):
-        s = socket.socket()
-        s.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
-        s.bind((source, 0))
-        s.connect(("127.0.0.1", port))
-        s.sendall(requete)
-        sockets.append(s)
+        sockets.append(ouvrir(port, source, requete, segment))
     pic, pic_tenues, instants = avant, 0, []
+    ouvertes = 0
     while time.monotonic() - debut < secondes:
+        # The renewed crowd: as many new connections as the time elapsed calls for.
+        while par_seconde > 0 and ouvertes < (time.monotonic() - debut) * par_seconde:
+            sockets.append(ouvrir(port, source, requete, segment))
+            ouvertes += 1
         r = rss(pid)
         t = tenues(port, source, pid)
         instants.append((time.monotonic() - debut, r, t))
@@ -55,13 +77,77 @@ def inonder(port, source, n, chemin, secondes, pid):
     for s in sockets:
         s.close()
     echantillons = ", ".join(f"{t:.0f} s {r:.0f} MB/{c}" for t, r, c in instants[::max(1, len(instants) // 8)])
-    print(f"  {n} non-readers of the export from {source}: RSS {avant:.0f} MB "
+    renouvelees = f" (and {ouvertes} more, {par_seconde} a second)" if par_seconde else ""
+    print(f"  {n} non-readers{renouvelees} of {chemin[-40:]} from {source}: RSS {avant:.0f} MB "
           f"before, {pic:.0f} MB at most; the server held at most {pic_tenues} of them, {fin_tenues} after "
           f"{secondes:.0f} s")
     print(f"  (time, RSS/connections held: {echantillons})")
 
 
+def lire(port, chemin, debit, secondes, resultats, i):
+    s = socket.socket()
+    s.setsockopt(socket.IPPROTO_TCP, socket.TCP_MAXSEG, 1460)
+    s.connect(("127.0.0.1", port))
+    s.sendall(f"GET {chemin} HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n".encode())
+    s.settimeout(1.0)
+    debut = time.monotonic()
+    recu = bytearray()
+    longueur = None
+    fin = -1
+    ferme = False
+    while True:
+        lent = time.monotonic() - debut < secondes
+        try:
+            bloc = s.recv(max(1, int(debit / 10)) if lent else 65536)
+        except socket.timeout:
+            bloc = None
+        except OSError:
+            ferme = True
+            break
+        if bloc == b"":
+            ferme = True
+            break
+        if bloc:
+            recu += bloc
+        if longueur is None and recu.find(b"\r\n\r\n") >= 0:
+            fin = recu.find(b"\r\n\r\n")
+            m = re.search(rb"(?i)\r\ncontent-length:\s*(\d+)", bytes(recu[:fin + 2]))
+            longueur = int(m.group(1)) if m else 0
+        if longueur is not None and len(recu) - fin - 4 >= longueur:
+            break
+        if time.monotonic() - debut > secondes + 300:
+            break
+        if lent:
+            attente = debut + len(recu) / debit - time.monotonic()
+            if attente > 0:
+                time.sleep(attente)
+    s.close()
+    statut = bytes(recu[:12])
+    corps = len(recu) - fin - 4 if fin >= 0 else 0
+    resultats[i] = (statut, longueur, corps, ferme)
+
+
+def lecteurs(port, n, chemin, debit, secondes):
+    resultats = {}
+    fils = [threading.Thread(target=lire, args=(port, chemin, debit, secondes, resultats, i)) for i in range(n)]
+    for f in fils:
+        f.start()
+    for f in fils:
+        f.join()
+    entiers = sum(1 for st, l, c, _ in resultats.values() if st.endswith(b" 200") and l is not None and c >= l)
+    refuses = sum(1 for st, _, _, _ in resultats.values() if st.endswith(b" 503"))
+    coupes = [(c, l) for st, l, c, _ in resultats.values() if st.endswith(b" 200") and (l is None or c < l)]
+    print(f"  {n} readers at {debit / 1000:g} KB/s for {secondes:g} s: {entiers} whole, {refuses} refused (503), "
+          f"{len(coupes)} cut" + (": " + ", ".join(f"{c:,}/{l or 0:,}" for c, l in coupes) if coupes else ""))
+
+
 if sys.argv[1] == "rss":
     print(f"{rss(int(sys.argv[2])):.0f}")
+elif sys.argv[1] == "churn":
+    a = sys.argv
+    inonder(int(a[2]), a[3], int(a[4]), a[6], float(a[7]), int(a[8]), float(a[5]), 1460)
+elif sys.argv[1] == "lecteurs":
+    a = sys.argv
+    lecteurs(int(a[2]), int(a[3]), a[4], float(a[5]), float(a[6]))
 else:
     inonder(int(sys.argv[1]), sys.argv[2], int(sys.argv[3]), sys.argv[4], float(sys.argv[5]), int(sys.argv[6]))

@@ -14,16 +14,23 @@
 # teachers' list at 50 KB/s (scripts/bench_http_lecteurs_lents.py). Prints the server's resident size
 # before, at its highest during the flood and 5 s after it, how many connections it held, the probes' median
 # and worst times, whether the reader got its list whole, and the count of journal lines of each kind.
+# Then the churn (TV_CHURN, default "300 20 6"; empty: none): that many connections ask the teachers' list
+# (about 0.5 MB: of the answers this script asks without a session, the list) and never read, with 20 more a second for SECONDS, while 6 readers
+# on Ethernet-sized segments read the same list at 2 KB/s (then as fast as it comes): how many readers got
+# their list whole, were refused (503) or cut, and the server's resident size. The exports answer 127.0.0.1
+# alone, so the crowd comes from that address with the per-address cap off (ConnexionsParAdresse 0).
 # Environment:
 #   TV_BUILD        the build folder (default build/release, built here when missing)
 #   TV_SERVEUR      the server program to measure (default the build's), with its translation files and
 #                   wwwroot folder beside it
 #   TV_BENCH_COEURS, TV_BENCH_COEURS_CLIENTS   the server's and the clients' cores, as taskset takes them
+#   TV_CHURN        "NON-READERS PER-SECOND READERS" of the churn (empty: no churn)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 tailles="${1:-50 200}"
 bornes="${2:-256 0}"
 secondes="${3:-25}"
+churn="${TV_CHURN-300 20 6}"
 build="${TV_BUILD:-$root/build/release}"
 # shellcheck source=scripts/banc_serveur.sh
 . "$root/scripts/banc_serveur.sh"
@@ -36,7 +43,7 @@ requete='/emploidutemps?nomdefonction=FonctionExportListeDeRessourcePourRequeteD
 for borne in $bornes; do
     banc_travail bench_http_memoire
     banc_demarrer "$build/echelle/ECHELLE.flux" "$build/sample/DEMO.scenario.json" 28680 \
-        "CARDINAL:MemoireReponsesEnAttente:$borne;" taskset -c "$coeurs"
+        "CARDINAL:MemoireReponsesEnAttente:$borne;CARDINAL:ConnexionsParAdresse:0;" taskset -c "$coeurs"
     echo "bound $borne MiB (0: none), server on cores $coeurs, clients on $clients:"
     # Once composed, so that the first flood meets a server that has served it.
     curl -s -o /dev/null "http://127.0.0.1:$port_nous${requete}1"
@@ -55,10 +62,24 @@ for borne in $bornes; do
         sleep 5
         echo "  RSS 5 s after the flood: $(python3 "$root/scripts/bench_http_memoire.py" rss "$serveur") MB"
     done
+    if [ -n "$churn" ]; then
+        read -r muets_churn par_seconde lecteurs_churn <<<"$churn"
+        liste="${requete}2"
+        taskset -c "$clients" python3 "$root/scripts/bench_http_memoire.py" churn "$port_nous" 127.0.0.1 \
+            "$muets_churn" "$par_seconde" "$liste" "$secondes" "$serveur" &
+        flot=$!
+        sleep 1
+        taskset -c "$clients" python3 "$root/scripts/bench_http_memoire.py" lecteurs "$port_nous" \
+            "$lecteurs_churn" "$liste" 2000 $((secondes - 1))
+        wait "$flot"
+        sleep 5
+        echo "  RSS 5 s after the churn: $(python3 "$root/scripts/bench_http_memoire.py" rss "$serveur") MB"
+    fi
     erreurs="$(cat "$run/bin/journaux/Erreurs/"*.log 2>/dev/null || true)"
     # The journal is in Windows-1252: its accented letters are matched by any byte.
     echo "  journal lines: $(LC_ALL=C grep -ac 'plafond de m.moire' <<<"$erreurs" || true) dropped at the memory bound," \
         "$(LC_ALL=C grep -ac "lai d..criture" <<<"$erreurs" || true) at the send deadline," \
+        "$(LC_ALL=C grep -ac 'refus.e au plafond de m.moire' <<<"$erreurs" || true) answers refused (503)," \
         "$(grep -ac 'omise' <<<"$erreurs" || true) summaries"
     grep -a -m3 -E 'plafond|omise' <<<"$erreurs" | iconv -f CP1252 -t UTF-8 | sed 's/^/    /' || true
     banc_nettoyer

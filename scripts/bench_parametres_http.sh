@@ -11,6 +11,8 @@
 # "STRING:Cle<n>:v" without its final ";").
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+# shellcheck source=scripts/banc_nginx.sh
+. "$root/scripts/banc_nginx.sh"
 programme="${1:-}"
 [ $# -gt 0 ] && shift
 if [ -z "$programme" ]; then
@@ -30,11 +32,12 @@ nettoyer() {
 }
 trap nettoyer EXIT INT TERM
 
-# The settings file: the version line, then N lines of the kind.
+# The settings file: the version line with the HTTP port (a free loopback port: the port must be 1 to 65535,
+# else the program stops at start), then N lines of the kind.
 ecrire_fichier() {
     local genre="$1" n="$2" fichier="$3"
     {
-        printf 'version1.0;STRING:Port:0;\r\n'
+        printf 'version1.0;STRING:Port:%s;\r\n' "$(port_libre 28080)"
         if [ "$genre" = junk ]; then
             awk -v n="$n" 'BEGIN { for (i = 0; i < n; i++) printf "junk-%06d\r\n", i }'
         else

@@ -32,6 +32,7 @@
 #include "app/demarrage.h"
 #include "foundation/object/classe_finalisable.h"
 #include "platform/application_plateforme.h"
+#include "platform/attente_test.h"
 #include "platform/files/dossier_programme.h"
 
 inline std::uint16_t PortLoopbackLibre() {
@@ -72,7 +73,7 @@ inline std::string CommandePairControle(std::uint16_t Port, const std::string& L
         ::send(s, q.data(), q.size(), MSG_NOSIGNAL);
         pollfd p{s, POLLIN, 0};
         char c = 0;
-        while (r.find('\n') == std::string::npos && ::poll(&p, 1, 5000) > 0 && ::recv(s, &c, 1, 0) == 1)
+        while (r.find('\n') == std::string::npos && ::poll(&p, 1, attente_essais::kPlafondMs) > 0 && ::recv(s, &c, 1, 0) == 1)
             r += c;
         ::close(s);
     }

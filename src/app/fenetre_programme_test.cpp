@@ -13,6 +13,7 @@
 
 #include "app/demarrage.h"
 #include "app/environnement_test.h"
+#include "platform/attente_test.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ TEST(FenetreProgramme, LeGenreDeLApplicationQueLeProgrammeCree) {
         QProcess sonde;
         sonde.setProcessEnvironment(env);
         sonde.start(QStringLiteral(TV_SONDE_FENETRE), arguments);
-        ASSERT_TRUE(sonde.waitForFinished(30000));
+        ASSERT_TRUE(sonde.waitForFinished(attente_essais::kPlafondMs));
         const std::string sortie = sonde.readAllStandardOutput().toStdString();
         const std::string erreur = sonde.readAllStandardError().toStdString();
         const std::string cas = (c.Arguments.empty() ? std::string("-") : c.Arguments.front()) +

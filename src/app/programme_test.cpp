@@ -2,6 +2,7 @@
 // SIGTERM. Each run has its own program folder, runtime folder and settings folders; every wait is bounded.
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "app/environnement_test.h"
+#include "platform/attente_test.h"
 
 namespace {
 
@@ -39,11 +41,12 @@ class Programme : public testing::Test {
     void Lancer(QProcess& P, const QStringList& Arguments) {
         P.setProcessEnvironment(Environnement);
         P.start(QStringLiteral(TV_PROGRAMME), Arguments);
-        ASSERT_TRUE(P.waitForStarted(10000));
+        ASSERT_TRUE(P.waitForStarted(attente_essais::kPlafondMs));
     }
-    // Waits (bounded) until the standard error stream holds Texte.
+    // Waits (at most the tests' cap) until the standard error stream holds Texte.
     bool AttendreErreur(QProcess& P, std::string& Lu, const std::string& Texte) {
-        for (int i = 0; i < 100 && Lu.find(Texte) == std::string::npos; ++i) {
+        const QDeadlineTimer limite(attente_essais::kPlafondMs);
+        while (Lu.find(Texte) == std::string::npos && !limite.hasExpired()) {
             P.waitForReadyRead(200);
             Lu += P.readAllStandardError().toStdString();
         }
@@ -136,7 +139,7 @@ TEST_F(Programme, ASecondInstanceEndsWithItsMessageAStopSignalEndsTheFirst) {
               std::string::npos)
         << seconde.erreur;
     premiere.terminate();
-    ASSERT_TRUE(premiere.waitForFinished(30000));
+    ASSERT_TRUE(premiere.waitForFinished(attente_essais::kPlafondMs));
     EXPECT_EQ(premiere.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(premiere.exitCode(), 0);
 }
@@ -155,7 +158,7 @@ TEST_F(Programme, AServiceRunStopsOnSigtermWithExitCodeZero) {
                                "cution"))
         << erreur;
     service.terminate();
-    ASSERT_TRUE(service.waitForFinished(30000));
+    ASSERT_TRUE(service.waitForFinished(attente_essais::kPlafondMs));
     erreur += service.readAllStandardError().toStdString();
     EXPECT_EQ(service.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(service.exitCode(), 0) << erreur;

@@ -133,3 +133,19 @@ void TRegistre::EcrireEntier(const std::string& Nom, std::int32_t Valeur) {
     EcrireEntierUtilisateur(Nom, Valeur);
     EcrireEntierMachine(Nom, Valeur);
 }
+
+std::optional<TRegistre::TValeurLue> TRegistre::LireValeur(const std::string& Nom, std::int32_t Priorite) {
+    if (Priorite != 0 && Priorite != 1) return std::nullopt;
+    const EPortee premiere = Priorite == 1 ? EPortee::Machine : EPortee::Utilisateur;
+    const EPortee seconde = Priorite == 1 ? EPortee::Utilisateur : EPortee::Machine;
+    for (const EPortee p : {premiere, seconde}) {
+        Echec_ = false;
+        if (!Ouvrir(p)) continue;
+        const auto portee = VersPortee(p == EPortee::Machine);
+        if (!plateforme::ReglageExiste(portee, Racine_, Nom)) continue;
+        return TValeurLue{plateforme::LireTexteReglage(portee, Racine_, Nom, ""),
+                          plateforme::FichierReglages(portee)};
+    }
+    Echouer("Key \"" + Nom + "\" not found in path \"" + Racine_ + "\"");
+    return std::nullopt;
+}

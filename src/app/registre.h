@@ -29,6 +29,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 class TRegistre {
@@ -55,6 +56,15 @@ class TRegistre {
     std::int32_t LireEntier(const std::string& Nom, std::int32_t Defaut, std::int32_t Priorite);
     void EcrireChaine(const std::string& Nom, const std::string& Valeur);
     void EcrireEntier(const std::string& Nom, std::int32_t Valeur);
+
+    // A value as it is stored, for the caller's own rule: its whole text (neither cut nor converted) and
+    // the settings file it came from. Priority 0, the user scope's when it holds the value, else the
+    // machine's; 1, the other way round; none when no scope that opens holds it (or for another priority).
+    struct TValeurLue {
+        std::string Texte;
+        std::string Fichier;
+    };
+    std::optional<TValeurLue> LireValeur(const std::string& Nom, std::int32_t Priorite);
 
     bool Echec() const noexcept { return Echec_; }
     const std::string& TexteEchec() const noexcept { return TexteEchec_; }

@@ -7,6 +7,7 @@
 #include "clientserver/userbase/base_utilisateurs.h"
 #include "clientserver/userbase/operations_utilisateurs.h"
 #include "foundation/results/puits_erreurs.h"
+#include "foundation/text/majuscules_ascii.h"
 #include "i18n/dictionnaire.h"
 #include "webserver/journals/fichier_journal.h"
 #include "webserver/journals/http_journal.h"
@@ -24,6 +25,12 @@ constexpr int kRaisonSansProfil = 8;
 // Right 0 of a user profile's rights marks the profile as refused.
 bool ProfilUtilisateurRefuse(const TBaseUtilisateurs& Base) {
     return (Base.ProfilsUtilisateurs()[champs_profil_utilisateur::Droits] & 1) != 0;
+}
+
+// Whose right password forgives the failures before it: the supervisor, a user allowed to administer, or
+// one who administers a planning (the user table on the user).
+bool AdministrateurLocal(TBaseUtilisateurs& Base) {
+    return UtilisateurAutoriseAdministration(Base) || UtilisateurEstAdministrateur(Base);
 }
 
 // The sink of the attempts' lines (empty: the security journal).
@@ -74,10 +81,14 @@ std::int32_t SaisirConnexionControlee(IInviteConnexion& Invite, TBaseUtilisateur
             Invite.Message(TexteAttenteConnexion(attente));
             continue;
         }
-        int raison = Base.VerifierLoginUtilisateur(code, motDePasse);
+        // The guest's code is refused as an unknown one, its password not even compared.
+        const bool invite = MajusculesAscii(code) == kCodeInvite;
+        int raison =
+            invite ? static_cast<int>(LoginInconnu) : Base.VerifierLoginUtilisateur(code, motDePasse);
         motDePasse.assign(motDePasse.size(), '\0');
         if (raison == LoginOk && Base.ChercherUtilisateurParCode(code)) {
-            garde.Succes();
+            // Another user's right password would let a guesser start the count again between guesses.
+            if (AdministrateurLocal(Base)) garde.Succes();
             const bool permis = IgnorerAccesProfil || ProfilServeurConnecte() == 0 ||
                                 UtilisateurAccedeProfilServeur(Base, ProfilServeurConnecte());
             if (permis) {
@@ -104,7 +115,8 @@ std::int32_t SaisirConnexionControlee(IInviteConnexion& Invite, TBaseUtilisateur
         } else {
             if (raison == LoginOk) raison = LoginInconnu;
             garde.Echec();
-            std::string ligne = " refus\351e : code ou mot de passe incorrect, " +
+            std::string ligne = (invite ? " refus\351e : code de l'invit\351, "
+                                        : " refus\351e : code ou mot de passe incorrect, ") +
                                 std::to_string(garde.EchecsDeSuite()) + " \351chec(s) de suite";
             if (const std::chrono::seconds attente = garde.Attente(); attente.count() > 0)
                 ligne += ", prochain essai dans " + std::to_string(attente.count()) + " s";
@@ -133,10 +145,10 @@ std::int32_t SaisirConnexion(IInviteConnexion& Invite, TBaseUtilisateurs& Base, 
 bool ControlerConnexionUtilisateur(IInviteConnexion& Invite, TBaseUtilisateurs& Base, std::int32_t Profil,
                                    int Mode, bool DevenirCourant, std::string& Code) {
     Code.clear();
-    const std::string preset = Mode == 0 ? std::string(kCodeSuperviseur) : std::string();
+    const std::string preset = Mode == kModeSuperviseur ? std::string(kCodeSuperviseur) : std::string();
     const auto droits = [&](const TUtilisateur& Utilisateur) -> std::string {
         if (Utilisateur.Code == kCodeSuperviseur) return {};
-        if (Mode == 1) {
+        if (Mode == kModeAffecte) {
             if (!Base.ChercherAffectationUtilisateur(Utilisateur.Numero, Profil)) {
                 Invite.Message(TexteMessage("NetUserUtilisateurSansDoitsPourceServeur"));
                 return "aucune affectation au planning";
@@ -148,15 +160,20 @@ bool ControlerConnexionUtilisateur(IInviteConnexion& Invite, TBaseUtilisateurs& 
             Invite.Message(TexteMessage("NetUserUtilisateurNonAutorise"));
             return "profil d'utilisation refus\351";
         }
-        if (Mode == 2) {
+        if (Mode == kModeAdministrateur) {
             if (Utilisateur.PeutAdministrer) return {};
             Invite.Message(TexteMessage("NetUserUtilisateurNEstPasAdministrateur"));
             return "pas administrateur";
         }
+        if (Mode == kModeAdministrateurProfil) {
+            if (UtilisateurEstAdministrateurProfilServeur(Base, Profil)) return {};
+            Invite.Message(TexteMessage("NetUserUtilisateurNEstPasAdministrateur"));
+            return "pas administrateur du planning";
+        }
         return "superviseur seul";
     };
-    const std::int32_t numero =
-        SaisirConnexionControlee(Invite, Base, preset, true, DevenirCourant, Mode == 0, droits);
+    const std::int32_t numero = SaisirConnexionControlee(Invite, Base, preset, true, DevenirCourant,
+                                                         Mode == kModeSuperviseur, droits);
     if (numero == 0 || !Base.ChercherUtilisateurParNumero(numero)) return false;
     Code = Base.LireUtilisateur().Code;
     return true;

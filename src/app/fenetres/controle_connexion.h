@@ -12,20 +12,27 @@
 // the user's record number. Refused or not allowed: one message (NetUserUtilisateurAffecteAAucunProfils-
 // Utilisdation for reason 8, else NetUserLoginIncorrect) and one attempt used; after three, 0.
 //
+// The guest (kCodeInvite, the built-in code of the data client's own login, never listed, its password out
+// of any administrator's reach) never logs in here: its code is refused as an unknown one, whatever password
+// is typed.
+//
 // ControlerConnexionUtilisateur(Invite, Base, Profil, Mode, DevenirCourant, Code): SaisirConnexion with the
 // supervisor code "KXF" locked in mode 0 or an empty code in the others, the profile access ignored, and the
 // mode's rights checked once the password is right (before the user becomes current). No user: false. The
-// supervisor is always allowed. Mode 1: the user needs an assignment on Profil (else
+// supervisor is always allowed. Mode 1 (kModeAffecte): the user needs an assignment on Profil (else
 // NetUserUtilisateurSansDoitsPourceServeur) whose user profile is not refused (right 0 of the profile's
-// rights set; else NetUserUtilisateurNonAutorise). Mode 2: the user's administration flag (else
-// NetUserUtilisateurNEstPasAdministrateur). Mode 0: only the supervisor, without a message. A refusal for
-// rights ends the dialog. Code receives the user's code when allowed. The user table is left on the user
-// who logged in.
+// rights set; else NetUserUtilisateurNonAutorise). Mode 2 (kModeAdministrateur): the user's administration
+// flag (else NetUserUtilisateurNEstPasAdministrateur). Mode 3 (kModeAdministrateurProfil): an assignment on
+// Profil whose user profile is of the administrators' kind (else NetUserUtilisateurNEstPasAdministrateur).
+// Mode 0 (kModeSuperviseur): only the supervisor, without a message. A refusal for rights ends the dialog.
+// Code receives the user's code when allowed. The user table is left on the user who logged in.
 //
-// Failed attempts are slowed down (GardeConnexionFenetre, garde_connexion.h): a wrong code or password is a
-// failure; after the third in a row, an attempt made before the wait is over is not checked, the dialog
-// says how long to wait (TexteAttenteConnexion) and asks again, no attempt used. A right password (even
-// refused for its rights or its planning) is a success for the guard.
+// Failed attempts are slowed down (GardeConnexionFenetre, garde_connexion.h): a wrong code or password (the
+// guest's code included) is a failure; after the third in a row, an attempt made before the wait is over is
+// not checked, the dialog says how long to wait (TexteAttenteConnexion) and asks again, no attempt used. Only
+// an administrator's right password (the supervisor, a user allowed to administer or one who administers a
+// planning; even refused for its rights or its planning) starts the count again: another user's right
+// password neither counts as a failure nor forgives the failures before it.
 //
 // Every attempt checked is one line of the security journal (journaux/Securite, or the sink given to
 // DefinirJournalConnexions): "Connexion de <code> : acceptée", or "Connexion de <code> refusée : <why>"
@@ -40,6 +47,12 @@
 #include <string>
 
 class TBaseUtilisateurs;
+
+// The modes of ControlerConnexionUtilisateur.
+inline constexpr int kModeSuperviseur = 0;
+inline constexpr int kModeAffecte = 1;
+inline constexpr int kModeAdministrateur = 2;
+inline constexpr int kModeAdministrateurProfil = 3;
 
 class IInviteConnexion {
   public:

@@ -58,12 +58,17 @@ class ControleConnexionTest : public testing::Test {
         Utilisateur(2, "ADM", "SECRET", true);
         Utilisateur(3, "USR", "PASSE", false);
         Utilisateur(4, "REF", "PASSE", true);
-        // User profiles 10 (allowed) and 11 (refused: right 0), assignments of USR and REF on server
-        // profile 5.
+        Utilisateur(5, "PRO", "PASSE", false);
+        Utilisateur(6, "HWK", "", false);
+        // User profiles 10 (allowed) and 11 (refused: right 0) of the modification kind, 12 of the
+        // administrators' kind; on server profile 5: USR and the guest with 10, REF with 11, PRO with 12.
         ProfilUtilisateur(10, false);
         ProfilUtilisateur(11, true);
+        ProfilUtilisateur(12, false, kGenreProfilAdministration);
         Affectation(20, 5, 10, 3);
         Affectation(21, 5, 11, 4);
+        Affectation(22, 5, 12, 5);
+        Affectation(23, 5, 10, 6);
     }
     void TearDown() override {
         DefinirJournalConnexions(nullptr);
@@ -80,14 +85,14 @@ class ControleConnexionTest : public testing::Test {
         u.PeutAdministrer = Administrateur;
         ASSERT_TRUE(base.CreerLigneUtilisateur(u));
     }
-    void ProfilUtilisateur(std::int32_t Numero, bool Refuse) {
+    void ProfilUtilisateur(std::int32_t Numero, bool Refuse, std::uint8_t Genre = kGenreProfilModification) {
         std::uint8_t ligne[kTailleProfilUtilisateur] = {};
         octets_le::EcrireI32(ligne, Numero);
         // The name, a short string (length byte first), is unique.
         const std::string nom = "Profil" + std::to_string(Numero);
         ligne[champs_profil_utilisateur::Nom] = static_cast<std::uint8_t>(nom.size());
         std::copy(nom.begin(), nom.end(), ligne + champs_profil_utilisateur::Nom + 1);
-        ligne[champs_profil_utilisateur::Genre] = kGenreProfilModification;
+        ligne[champs_profil_utilisateur::Genre] = Genre;
         ligne[champs_profil_utilisateur::Droits] = Refuse ? 0xFF : 0xFE;
         ASSERT_TRUE(base.CreerLigneProfilUtilisateur(ligne));
     }
@@ -158,14 +163,29 @@ TEST_F(ControleConnexionTest, ModesDeControle) {
         bool Permis;
         int Messages;
     } table[] = {
-        {0, "KXF", "MAITRE", true, 0}, {0, "ADM", "SECRET", false, 1},  // mode 0: the code is locked to KXF
-        {1, "USR", "PASSE", true, 0},  {1, "ADM", "SECRET", false, 1},  // ADM has no assignment on 5
-        {1, "REF", "PASSE", false, 1}, {1, "KXF", "MAITRE", true, 0},  {2, "ADM", "SECRET", true, 0},
-        {2, "USR", "PASSE", false, 1}, {2, "KXF", "MAITRE", true, 0},  // the supervisor without the
-                                                                       // administration flag
+        {0, "KXF", "MAITRE", true, 0},
+        {0, "ADM", "SECRET", false, 1},  // mode 0: the code is locked to KXF
+        {1, "USR", "PASSE", true, 0},
+        {1, "ADM", "SECRET", false, 1},  // ADM has no assignment on 5
+        {1, "REF", "PASSE", false, 1},
+        {1, "KXF", "MAITRE", true, 0},
+        {2, "ADM", "SECRET", true, 0},
+        {2, "USR", "PASSE", false, 1},
+        {2, "KXF", "MAITRE", true, 0},  // the supervisor without the
+                                        // administration flag
+        // Mode 3: an administrator of the profile (the administration flag alone is not one).
+        {3, "PRO", "PASSE", true, 0},
+        {3, "ADM", "SECRET", false, 1},
+        {3, "USR", "PASSE", false, 1},
+        {3, "KXF", "MAITRE", true, 0},
+        // The guest, with its right (empty) password and whatever its assignment, passes no mode.
+        {1, "HWK", "", false, 1},
+        {2, "HWK", "", false, 1},
+        {3, "HWK", "", false, 1},
     };
     for (const auto& t : table) {
         SCOPED_TRACE(std::to_string(t.Mode) + " " + t.Code);
+        GardeConnexionFenetre().Reinitialiser([this] { return Maintenant; });
         TInviteEssai invite;
         invite.Reponses = {{t.Code, t.MotDePasse}};
         std::string code = "xx";
@@ -212,6 +232,47 @@ TEST_F(ControleConnexionTest, FailedAttemptsAreJournaledAndSlowedDown) {
     for (const std::string& ligne : Journal) {
         EXPECT_EQ(ligne.find("SECRET"), std::string::npos);
         EXPECT_EQ(ligne.find("FAUX"), std::string::npos);
+    }
+}
+
+// The guest's code is refused as an unknown one (its password not compared) and is a failure; a right
+// password forgives the failures before it only when it is an administrator's: a guesser who knows a
+// user's password (or the guest's) cannot start the count again between guesses.
+TEST_F(ControleConnexionTest, OnlyAnAdministratorsRightPasswordForgivesTheFailures) {
+    TInviteEssai echecs;
+    echecs.Reponses = {{"ADM", "FAUX"}, {"ADM", "FAUX"}, {"HWK", ""}};
+    EXPECT_EQ(SaisirConnexion(echecs, base, "", true, false, false), 0);
+    EXPECT_EQ(GardeConnexionFenetre().EchecsDeSuite(), 3);
+    EXPECT_EQ(
+        Journal.back(),
+        "Connexion de HWK refus\351e : code de l'invit\351, 3 \351chec(s) de suite, prochain essai dans 4 s");
+    EXPECT_EQ(echecs.Textes.back(), echecs.Textes.front());  // told as any wrong login
+    Maintenant += std::chrono::seconds(4);
+    // A user who is no administrator logs in; the count stays, the next failure waits longer.
+    TInviteEssai utilisateur;
+    utilisateur.Reponses = {{"USR", "PASSE"}};
+    EXPECT_EQ(SaisirConnexion(utilisateur, base, "", true, false, false), 3);
+    EXPECT_EQ(GardeConnexionFenetre().EchecsDeSuite(), 3);
+    TInviteEssai encore;
+    encore.Reponses = {{"ADM", "FAUX"}};
+    EXPECT_EQ(SaisirConnexion(encore, base, "", true, false, false), 0);
+    EXPECT_EQ(GardeConnexionFenetre().Attente(), std::chrono::seconds(8));
+    // An administrator's right password, even refused for the mode's rights, starts the count again: the
+    // administrator of a profile, the supervisor, a user allowed to administer.
+    for (const TReponse& administrateur :
+         {TReponse{"PRO", "PASSE"}, TReponse{"KXF", "MAITRE"}, TReponse{"ADM", "SECRET"}}) {
+        SCOPED_TRACE(administrateur.Code);
+        Maintenant += std::chrono::seconds(300);
+        TInviteEssai faux;
+        faux.Reponses = {{"ZZZ", "X"}};
+        EXPECT_EQ(SaisirConnexion(faux, base, "", true, false, false), 0);
+        ASSERT_GT(GardeConnexionFenetre().EchecsDeSuite(), 0);
+        Maintenant += std::chrono::seconds(300);
+        TInviteEssai invite;
+        invite.Reponses = {administrateur};
+        std::string verifie;
+        ControlerConnexionUtilisateur(invite, base, 6, kModeAffecte, false, verifie);
+        EXPECT_EQ(GardeConnexionFenetre().EchecsDeSuite(), 0);
     }
 }
 

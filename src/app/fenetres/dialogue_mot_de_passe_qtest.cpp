@@ -20,6 +20,7 @@
 #include "clientserver/codec/codage.h"
 #include "clientserver/userbase/base_utilisateurs.h"
 #include "clientserver/userbase/operations_utilisateurs.h"
+#include "platform/attente_test.h"
 #include "platform/interface_utilisateur_enregistreuse.h"
 #include "ui/controls/skinnes/bouton_skin.h"
 #include "ui/controls/skinnes/controles_skin.h"
@@ -69,7 +70,7 @@ class TUtilisateurMotDePasse : public QObject {
   private:
     void Repondre() {
         // A button takes the focus on a click only in the active window, as for a user.
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&Dialogue_));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&Dialogue_, attente_essais::kPlafondMs));
         if (Reponses_.empty()) {
             QTest::mouseClick(Dialogue_.Bouton(KSBCancel), Qt::LeftButton);
             return;

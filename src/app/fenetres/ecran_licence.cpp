@@ -20,7 +20,7 @@
 #include "ui/controls/skin_panel_arrondi.h"
 #include "ui/controls/skinnes/bouton_skin.h"
 #include "ui/controls/skinnes/controles_skin.h"
-#include "ui/dialogs/formes/patienter.h"
+#include "ui/dialogs/centrage_fenetre.h"
 #include "ui/dialogs/retour_activation.h"
 #include "ui/lists/saisie_en_cours.h"
 #include "ui/skin/skinnable.h"

@@ -29,6 +29,8 @@
 
 #include "app/environnement_test.h"
 
+#include "platform/attente_test.h"
+
 namespace {
 
 class ProgrammeFenetre : public testing::Test {
@@ -74,7 +76,7 @@ class ProgrammeFenetre : public testing::Test {
         Pair.setProcessEnvironment(Environnement);
         Pair.start(QStringLiteral(TV_DBPEER), {"--port", QString::number(PortPair), "--base", BaseServie(),
                                                "--users", Chemin("utilisateurs.json")});
-        ASSERT_TRUE(Pair.waitForStarted(10000));
+        ASSERT_TRUE(Pair.waitForStarted(attente_essais::kPlafondMs));
         std::string sortie;
         const QDeadlineTimer limite(60000);
         while (sortie.find("LISTENING") == std::string::npos && !limite.hasExpired()) {
@@ -105,7 +107,7 @@ class ProgrammeFenetre : public testing::Test {
         for (QProcess* p : {&Programme, &Pair}) {
             if (p->state() == QProcess::NotRunning) continue;
             p->kill();
-            p->waitForFinished(10000);
+            p->waitForFinished(attente_essais::kPlafondMs);
         }
     }
     QString Chemin(const char* Nom) { return QString::fromStdString((Dossier->Chemin / Nom).string()); }
@@ -113,7 +115,7 @@ class ProgrammeFenetre : public testing::Test {
     void Lancer(const QStringList& Arguments) {
         Programme.setProcessEnvironment(Environnement);
         Programme.start(QStringLiteral(TV_SONDE_FENETRE), Arguments);
-        ASSERT_TRUE(Programme.waitForStarted(10000));
+        ASSERT_TRUE(Programme.waitForStarted(attente_essais::kPlafondMs));
     }
     // Reads both streams of the program until Flux (Sortie or Journal) holds Texte, at most 300 s: a start
     // that takes 10 s on idle cores took more than 60 s on two cores shared with a browser test, and the
@@ -188,9 +190,9 @@ class ProgrammeFenetre : public testing::Test {
         const QString affichage = ":" + QString::number(numero);
         ServeurX.start(QStringLiteral("/usr/bin/Xvfb"),
                        {affichage, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-        ASSERT_TRUE(ServeurX.waitForStarted(10000));
+        ASSERT_TRUE(ServeurX.waitForStarted(attente_essais::kPlafondMs));
         const std::string socket = "/tmp/.X11-unix/X" + std::to_string(numero);
-        const QDeadlineTimer prete(10000);
+        const QDeadlineTimer prete(attente_essais::kPlafondMs);
         while (!std::filesystem::exists(socket) && !prete.hasExpired() &&
                ServeurX.state() == QProcess::Running)
             ServeurX.waitForReadyRead(50);
@@ -498,7 +500,7 @@ TEST_F(ProgrammeFenetre, OnAVirtualXServerTheMainWindowReachesThePublishedBase) 
     EXPECT_NE(Sortie.find("premier clic 1\n"), std::string::npos) << Sortie;
     EXPECT_TRUE(Arreter()) << Journal;
     serveurX.terminate();
-    serveurX.waitForFinished(10000);
+    serveurX.waitForFinished(attente_essais::kPlafondMs);
 }
 
 // Right after the login dialog, as a new administrator on a desktop does it, on a virtual X server without a
@@ -507,6 +509,8 @@ TEST_F(ProgrammeFenetre, OnAVirtualXServerTheMainWindowReachesThePublishedBase) 
 // publishing by itself once the base is loaded (the state machine's step in state 29: a press made while the
 // base loads waits in the queue meanwhile, and reaches the button before its new caption has shown); the
 // desktop names the main window with the planning and the caption, the product once and one kind of dash.
+// The about box, a message box and the password dialog then open over the main window as well (their
+// offsets from its centre recorded as the property "placements" of the test).
 TEST_F(ProgrammeFenetre, OnARealDesktopOneClickAfterTheLoginPublishesAndTheLoginShowsOverTheWindow) {
     if (!std::filesystem::exists("/usr/bin/Xvfb"))
         GTEST_SKIP() << "Xvfb is missing (scripts/install-deps.sh installs it)";
@@ -527,7 +531,7 @@ TEST_F(ProgrammeFenetre, OnARealDesktopOneClickAfterTheLoginPublishesAndTheLogin
             fenetres.setProcessEnvironment(environnement);
             fenetres.start(QString::fromStdString("/usr/bin/" + gestionnaire),
                            {"--sm-disable", "--startup", "echo gestionnaire-pret"});
-            ASSERT_TRUE(fenetres.waitForStarted(10000));
+            ASSERT_TRUE(fenetres.waitForStarted(attente_essais::kPlafondMs));
             std::string pret;
             const QDeadlineTimer limite(120000);
             while (pret.find("gestionnaire-pret") == std::string::npos && !limite.hasExpired() &&
@@ -541,7 +545,7 @@ TEST_F(ProgrammeFenetre, OnARealDesktopOneClickAfterTheLoginPublishesAndTheLogin
         Sortie.clear();
         Journal.clear();
         Lancer({"--verrou", "kxf", "kxf"});
-        Programme.write("publier\ntitre\n");
+        Programme.write("publier\ntitre\nplacements\n");
         // The dialog's centre on the main window's (the rounding of odd sizes aside).
         ASSERT_TRUE(Attendre(Sortie, "placement ")) << Sortie << Journal;
         std::istringstream placement(Sortie.substr(Sortie.find("placement ") + 10));
@@ -549,6 +553,8 @@ TEST_F(ProgrammeFenetre, OnARealDesktopOneClickAfterTheLoginPublishesAndTheLogin
         placement >> dx >> dy;
         EXPECT_LE(std::abs(dx), 2) << Sortie;
         EXPECT_LE(std::abs(dy), 2) << Sortie;
+        std::string placements = (gestionnaire.empty() ? "sans" : gestionnaire) + ": identification " +
+                                 std::to_string(dx) + " " + std::to_string(dy);
         ASSERT_TRUE(Attendre(Sortie, "titre ")) << Sortie << Journal;
         EXPECT_NE(Sortie.find("publier legende Publier la base publication oui\n"), std::string::npos)
             << Sortie << Journal;
@@ -558,11 +564,27 @@ TEST_F(ProgrammeFenetre, OnARealDesktopOneClickAfterTheLoginPublishesAndTheLogin
                 "titre D\xC3\xA9monstration - TORVENDALIQUE.net 2008 - 6.0.7.2 - KXF connect\xC3\xA9\n"),
             std::string::npos)
             << Sortie;
+        ASSERT_TRUE(Attendre(Sortie, "actions ")) << Sortie << Journal;
+        for (const std::string boite : {"apropos", "message", "connexion"}) {
+            SCOPED_TRACE(boite);
+            const auto ligne = Sortie.find("placement " + boite + " ");
+            ASSERT_NE(ligne, std::string::npos) << Sortie;
+            std::istringstream ecart(Sortie.substr(ligne + 11 + boite.size()));
+            int x = 1000, y = 1000;
+            ecart >> x >> y;
+            EXPECT_LE(std::abs(x), 2) << Sortie;
+            EXPECT_LE(std::abs(y), 2) << Sortie;
+            placements += ", " + boite + " " + std::to_string(x) + " " + std::to_string(y);
+        }
+        // A window manager offers to minimise the main window.
+        if (!gestionnaire.empty()) EXPECT_NE(Sortie.find("actions minimiser\n"), std::string::npos) << Sortie;
+        RecordProperty("placements_" + (gestionnaire.empty() ? std::string("sans") : gestionnaire),
+                       placements);
         EXPECT_TRUE(Arreter()) << Journal;
         for (QProcess* p : {&fenetres, &serveurX}) {
             if (p->state() == QProcess::NotRunning) continue;
             p->terminate();
-            p->waitForFinished(10000);
+            p->waitForFinished(attente_essais::kPlafondMs);
         }
     }
 }
@@ -651,5 +673,5 @@ TEST_F(ProgrammeFenetre, ALockedWindowStaysLockedAcrossALostLinkAndAReconnection
         EXPECT_TRUE(Arreter()) << Journal;
     }
     serveurX.terminate();
-    serveurX.waitForFinished(10000);
+    serveurX.waitForFinished(attente_essais::kPlafondMs);
 }

@@ -8,6 +8,7 @@
 #include "clientserver/dataclient/fiche_net_client.h"
 #include "clientserver/session/ks_client.h"
 #include "clientserver/userbase/operations_utilisateurs.h"
+#include "foundation/text/majuscules_ascii.h"
 #include "i18n/dictionnaire.h"
 #include "platform/files/dossier_programme.h"
 #include "platform/files/magasin_reglages.h"
@@ -71,8 +72,7 @@ TTraceSimple& TraceEtatsClient() {
         if (nom.empty()) nom = "programme";
         auto* t = new TTraceSimple("EtatClient", false, true,
                                    plateforme::DossierProgramme() + nom + ".Etats.traces");
-        t->SetNiveau(static_cast<int>(plateforme::LireEntierReglage(plateforme::EPorteeReglages::Machine,
-                                                                    kCleNiveauTraces, "EtatsClient", 0)));
+        t->SetNiveau(LireNiveauTrace("EtatsClient"));
         t->Tracer("Traces des changements d'\xE9tat :", 1);
         return t;
     }();
@@ -124,6 +124,8 @@ void TEcranClientNouveau::ConnecterUtilisateurDuLogin() {
     // The data client's own login (the kept credentials sent again) is nobody's: it unlocks nothing.
     if (!LoginSaisiParUtilisateur) return;
     LoginSaisiParUtilisateur = false;
+    // The guest's code logs the program in but is no person's: it unlocks nothing either.
+    if (MajusculesAscii(IdentifiantLogin.substr(0, 3)) == kCodeInvite) return;
     DefinirUtilisateurConnecte(IdentifiantLogin);
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <ctime>
 #include <iterator>
+#include <optional>
 #include <tuple>
 
 #include "app/application_zr_base.h"
@@ -29,6 +30,8 @@
 #include "platform/heure_locale.h"
 #include "platform/interface_utilisateur.h"
 #include "platform/streams/flux_memoire.h"
+#include "platform/text/texte_cp1252.h"
+#include "platform/text/valeurs_reglages.h"
 #include "timetable/access/protections.h"
 #include "timetable/global/autorisations.h"
 #include "timetable/global/fiche_globales.h"
@@ -249,15 +252,41 @@ void TFicheNetClientHttp::ChargerParametresConnexion() {
     const auto utilisateur = LireDate(Registres.LireChaineUtilisateur("Derniere Sauvegarde", kDateParDefaut));
     const auto machine = LireDate(Registres.LireChaineMachine("Derniere Sauvegarde", kDateParDefaut));
     const std::int32_t priorite = machine >= utilisateur ? 1 : 0;
+    // Each value by its rule; one that breaks it keeps the default, with a notice that names it.
+    const auto lire = [&](const char* Nom, bool (*Regle)(std::string_view), std::string_view Raison,
+                          const std::string& Defaut) {
+        const std::optional<TRegistre::TValeurLue> v = Registres.LireValeur(Nom, priorite);
+        if (!v) return Defaut;
+        if (Regle(v->Texte)) return v->Texte;
+        SignalerErreurUneFois("Reglages",
+                       plateforme::Cp1252VersUtf8(plateforme::AvisRefusReglage(
+                           v->Fichier + " : " + Registres.GetRacine() + "\\" + Nom, v->Texte, Raison,
+                           "valeur par d\xe9"
+                           "faut " +
+                               Defaut)));
+        return Defaut;
+    };
+    const auto entier = [&](const char* Nom, std::int32_t Min, std::int32_t Max, std::int32_t Defaut) {
+        const std::optional<TRegistre::TValeurLue> v = Registres.LireValeur(Nom, priorite);
+        std::int64_t valeur = Defaut;
+        if (v && !plateforme::EntierReglage(v->Texte, Min, Max, valeur))
+            SignalerErreurUneFois("Reglages",
+                           plateforme::Cp1252VersUtf8(plateforme::AvisRefusReglage(
+                               v->Fichier + " : " + Registres.GetRacine() + "\\" + Nom, v->Texte,
+                               "pas un nombre de " + std::to_string(Min) + " \xe0 " + std::to_string(Max),
+                               "valeur par d\xe9"
+                               "faut " +
+                                   std::to_string(Defaut))));
+        return static_cast<std::int32_t>(valeur);
+    };
     TKsClientDonnees& c = fiche_->ClientDonnees();
-    c.SetAdresseIpServeur(Registres.LireChaine("Adresse IP du Serveur", c.AdresseIpServeur(), priorite));
-    c.SetPortTcpServeur(Registres.LireChaine("Port TCP du Serveur", c.PortTcpServeur(), priorite));
-    ModeConnexion = static_cast<std::uint8_t>(Registres.LireEntier("Mode Connexion Serveur", 2, priorite));
-    const std::int32_t delai =
-        Registres.LireEntier("Delai Reconnexion", kDelaiReconnexionParDefaut, priorite);
-    DelaiReconnexion = delai >= 0 ? delai : kDelaiReconnexionParDefaut;
-    const std::int32_t reponse = Registres.LireEntier("Delai Reponse", kDelaiReponseParDefaut, priorite);
-    DelaiReponse = reponse > 0 ? reponse : kDelaiReponseParDefaut;
+    c.SetAdresseIpServeur(
+        lire(kAdresseServeur, plateforme::AdresseReglage, plateforme::kRegleAdresse, c.AdresseIpServeur()));
+    c.SetPortTcpServeur(
+        lire(kPortServeur, plateforme::PortReglage, plateforme::kReglePort, c.PortTcpServeur()));
+    ModeConnexion = static_cast<std::uint8_t>(entier("Mode Connexion Serveur", 0, 255, 2));
+    DelaiReconnexion = entier("Delai Reconnexion", 0, kDelaiMax, kDelaiReconnexionParDefaut);
+    DelaiReponse = entier("Delai Reponse", 1, kDelaiMax, kDelaiReponseParDefaut);
     DernierCodeAccepte = Registres.LireChaineUtilisateur(kDernierCode, std::string()).substr(0, 3);
     Registres.SetRacine(racine);
 }
@@ -267,8 +296,10 @@ void TFicheNetClientHttp::EnregistrerParametresConnexion() {
     Registres.SetRacine(racine + "\\Connexion");
     TKsClientDonnees& c = fiche_->ClientDonnees();
     Registres.EcrireChaine("Derniere Sauvegarde", Maintenant());
-    Registres.EcrireChaine("Adresse IP du Serveur", c.AdresseIpServeur());
-    Registres.EcrireChaine("Port TCP du Serveur", c.PortTcpServeur());
+    // A value its rule refuses (set by code, not read nor typed) is never written: the stored one stays.
+    if (plateforme::AdresseReglage(c.AdresseIpServeur()))
+        Registres.EcrireChaine(kAdresseServeur, c.AdresseIpServeur());
+    if (plateforme::PortReglage(c.PortTcpServeur())) Registres.EcrireChaine(kPortServeur, c.PortTcpServeur());
     Registres.EcrireEntier("Mode Connexion Serveur", ModeConnexion);
     Registres.SetRacine(racine);
 }

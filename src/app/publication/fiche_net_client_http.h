@@ -12,6 +12,13 @@
 // dates). Read also there (not written): "Delai Reconnexion" (seconds, default 30), the delay after which an
 // unattended server connects again after a lost connection, and "Delai Reponse" (seconds, default 120), how
 // long the server may stay silent while the connection waits for it (TMachineEtatsClient).
+// Each value has one rule, the same when it is read (with or without the window) and when it is typed in
+// the connection frame (modele_parametres_client.h): the address an IPv4 dotted quad or a host name of at
+// most 255 characters (plateforme::AdresseReglage), the port 1 to 65535 (plateforme::PortReglage), the mode
+// 0 to 255, "Delai Reconnexion" 0 to kDelaiMax, "Delai Reponse" 1 to kDelaiMax. A value that breaks its rule
+// is refused with a notice to the error sink (origin "Reglages": the file, the key, the value quoted and
+// cut, the default kept) and the default stays; EnregistrerParametresConnexion never writes an address or a
+// port its rule refuses (the stored one stays).
 //
 // Handlers (event: effect):
 //   connected to the server: state 22;
@@ -136,6 +143,10 @@ class TFicheNetClientHttp : public TObject {
     static constexpr const char* kRacineRegistre = "Software\\Ombrelys\\Torvendalique\\";
     static constexpr std::int32_t kDelaiReconnexionParDefaut = 30;
     static constexpr std::int32_t kDelaiReponseParDefaut = 120;
+    // The longest delay: its milliseconds must fit the timers' int.
+    static constexpr std::int32_t kDelaiMax = 2147483;
+    static constexpr const char* kAdresseServeur = "Adresse IP du Serveur";
+    static constexpr const char* kPortServeur = "Port TCP du Serveur";
 
     // Fiche is taken over; Ecran (not owned) receives the states and must outlive the module's events.
     TFicheNetClientHttp(std::unique_ptr<TFicheNetClient> Fiche, TEcranClientNouveau& Ecran);

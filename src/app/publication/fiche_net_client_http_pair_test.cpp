@@ -31,8 +31,8 @@
 
 namespace {
 
-// Runs the event loop until Condition holds (at most Delai ms); answers Condition().
-bool TournerJusquaPairHttp(const std::function<bool()>& Condition, int Delai = 10000) {
+// Runs the event loop until Condition holds (at most Delai ms, by default the tests' cap); answers Condition().
+bool TournerJusquaPairHttp(const std::function<bool()>& Condition, int Delai = attente_essais::kPlafondMs) {
     const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(Delai);
     while (!Condition() && std::chrono::steady_clock::now() < fin)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
@@ -165,7 +165,7 @@ TEST_F(FicheNetClientHttpPair, ABanCarriesItsLengthAndALaterRefusalStillShowsIt)
     EXPECT_TRUE(Montre(TraductionPair("EcrNetClientBlacklistageSurServeur")));
 
     // Within the ban, a refused address names the ban.
-    TournerJusquaPairHttp([&] { return Ecran->EtatClient() == 0; }, 2000);
+    TournerJusquaPairHttp([&] { return Ecran->EtatClient() == 0; });
     Module->EffacerErreurs();
     Ui.Vider();
     ASSERT_TRUE(Connecter(23));

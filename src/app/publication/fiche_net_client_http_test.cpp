@@ -133,7 +133,8 @@ TEST_F(FicheNetClientHttp, EventsSetTheirStates) {
 // Only a login typed in the login dialog connects its user once accepted (and so unlocks the window); the
 // data client's login with the kept credentials (a reconnection) is accepted and goes on to the base, its
 // user connecting nobody and leaving the window's user as it is. The typed login's mark is used by one
-// answer, and forgotten by a refusal and by the connection's loss before the answer.
+// answer, and forgotten by a refusal and by the connection's loss before the answer. The guest's code typed
+// there logs the program in and connects nobody.
 TEST_F(FicheNetClientHttp, OnlyALoginTypedInTheDialogConnectsItsUser) {
     const auto accepte = [this] {
         Ecran->SetEtatClient(26);
@@ -145,6 +146,7 @@ TEST_F(FicheNetClientHttp, OnlyALoginTypedInTheDialogConnectsItsUser) {
         const char* Avant;            // the window's user before
         std::function<void()> Entre;  // between the validation and the accepted answer
         const char* Apres;
+        const char* Identifiant = "KXF";
     } cas[] = {
         {"saisi", true, "", [] {}, "KXF"},
         {"saisi par un autre que le connecte", true, "ADM", [] {}, "KXF"},
@@ -158,11 +160,12 @@ TEST_F(FicheNetClientHttp, OnlyALoginTypedInTheDialogConnectsItsUser) {
          ""},
         {"saisi puis connexion perdue", true, "", [this] { Module->ClientDonneesSurDeconnexionServeur(); },
          ""},
+        {"l'invite saisi", true, "", [] {}, "", "HWK"},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.Nom);
         Ecran->DefinirUtilisateurConnecte(c.Avant);
-        Ecran->IdentifiantLogin = "KXF";
+        Ecran->IdentifiantLogin = c.Identifiant;
         Ecran->LoginSaisiParUtilisateur = c.Saisi;
         c.Entre();
         accepte();

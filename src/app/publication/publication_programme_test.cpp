@@ -35,6 +35,16 @@
 
 namespace {
 
+// Asks Condition again every 50 ms until it holds or the tests' cap has passed; answers Condition.
+bool JusquA(const std::function<bool()>& Condition) {
+    const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(attente_essais::kPlafondMs);
+    while (!Condition()) {
+        if (std::chrono::steady_clock::now() >= fin) return Condition();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
 // One HTTP/1.0 request on the loopback: the whole answer, or empty when the connection is refused or times
 // out.
 std::string EchangeHttp(std::uint16_t Port, const std::string& Requete) {
@@ -44,7 +54,7 @@ std::string EchangeHttp(std::uint16_t Port, const std::string& Requete) {
     ::send(s, Requete.data(), Requete.size(), MSG_NOSIGNAL);
     pollfd p{s, POLLIN, 0};
     char tampon[8192];
-    while (::poll(&p, 1, 5000) > 0) {
+    while (::poll(&p, 1, attente_essais::kPlafondMs) > 0) {
         const ssize_t n = ::recv(s, tampon, sizeof tampon, 0);
         if (n <= 0) break;
         r.append(tampon, static_cast<std::size_t>(n));
@@ -113,7 +123,7 @@ class PublicationProgramme : public testing::Test {
         for (QProcess* p : {&Serveur, &Pair}) {
             if (p->state() == QProcess::NotRunning) continue;
             p->kill();
-            p->waitForFinished(10000);
+            p->waitForFinished(attente_essais::kPlafondMs);
         }
     }
     // The connection settings: the peer's address and port, a reconnection delay of 1 s and the given
@@ -140,20 +150,25 @@ class PublicationProgramme : public testing::Test {
                    QStringList{"--port", QString::number(PortPair), "--base", Base, "--users",
                                QStringLiteral(TV_ECHANTILLON "/DEMO.scenario.json")} +
                        ArgumentsPair);
-        ASSERT_TRUE(Pair.waitForStarted(10000));
+        ASSERT_TRUE(Pair.waitForStarted(attente_essais::kPlafondMs));
         std::string sortie;
-        for (int i = 0; i < 100 && sortie.find("LISTENING") == std::string::npos; ++i) {
+        const QDeadlineTimer limite(attente_essais::kPlafondMs);
+        while (sortie.find("LISTENING") == std::string::npos && !limite.hasExpired() &&
+               Pair.state() == QProcess::Running) {
             Pair.waitForReadyRead(100);
             sortie += Pair.readAllStandardOutput().toStdString();
         }
+        sortie += Pair.readAllStandardOutput().toStdString();
         ASSERT_NE(sortie.find("LISTENING"), std::string::npos) << Pair.readAllStandardError().toStdString();
         const auto controle = sortie.find("control=");
         ASSERT_NE(controle, std::string::npos);
         PortControle = static_cast<std::uint16_t>(std::stoi(sortie.substr(controle + 8)));
     }
-    // Reads the server's log until it holds Texte for the N-th time (bounded).
+    // Reads the server's log until it holds Texte for the N-th time (at most the tests' cap).
     bool Attendre(const std::string& Texte, int N = 1) {
-        for (int i = 0; i < 300; ++i) {
+        const QDeadlineTimer limite(attente_essais::kPlafondMs);
+        for (bool dernier = false; !dernier;) {
+            dernier = limite.hasExpired();
             std::size_t position = 0;
             int vus = 0;
             while ((position = Journal.find(Texte, position)) != std::string::npos) {
@@ -179,7 +194,7 @@ TEST_F(PublicationProgramme, ConnectsLoadsPublishesAndComesBackAfterTheServerRet
     DemarrerPair();
     Serveur.setProcessEnvironment(Environnement);
     Serveur.start(QStringLiteral(TV_PROGRAMME), {});
-    ASSERT_TRUE(Serveur.waitForStarted(10000));
+    ASSERT_TRUE(Serveur.waitForStarted(attente_essais::kPlafondMs));
     ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition")) << Journal;
 
     // The state trace from 2 to 30, in order.
@@ -206,10 +221,7 @@ TEST_F(PublicationProgramme, ConnectsLoadsPublishesAndComesBackAfterTheServerRet
     // establishment, read from the base.
     // The listener opens when the publication starts, just after the state changed: asked a few times.
     std::string page;
-    for (int i = 0; i < 100 && page.empty(); ++i) {
-        page = Get(PortHttp, "/");
-        if (page.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    JusquA([&] { return !(page = Get(PortHttp, "/")).empty(); });
     EXPECT_EQ(page.rfind("HTTP/1.0 200 ", 0), 0u) << page;
     EXPECT_NE(page.find("onload=\"Start (3, 0, 0)\""), std::string::npos) << page;
     EXPECT_NE(Get(PortHttp, "/", false).find("Universit\xE9 de D\xE9monstration"), std::string::npos);
@@ -250,16 +262,12 @@ TEST_F(PublicationProgramme, ConnectsLoadsPublishesAndComesBackAfterTheServerRet
     // A modification order pushed by the server (the publication-settings row holding the establishment's
     // name deleted: network number 1120 of table 38, see the sample's manifest) shows in the next answer.
     ASSERT_EQ(CommandePairControle(PortControle, "ordre_modif 2 38 1120").rfind("ok", 0), 0u);
-    bool vu = false;
-    for (int i = 0; i < 50 && !vu; ++i) {
-        vu = Get(PortHttp, "/", false).find("Universit\xE9 de D\xE9monstration") == std::string::npos;
-        if (!vu) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    EXPECT_TRUE(vu);
+    EXPECT_TRUE(JusquA(
+        [&] { return Get(PortHttp, "/", false).find("Universit\xE9 de D\xE9monstration") == std::string::npos; }));
 
     // The server gone: publication stops and the listener closes.
     Pair.kill();
-    ASSERT_TRUE(Pair.waitForFinished(10000));
+    ASSERT_TRUE(Pair.waitForFinished(attente_essais::kPlafondMs));
     ASSERT_TRUE(Attendre("de EnEdition \xC3\xA0 SuspendreRechercheControleur")) << Journal;
     EXPECT_TRUE(Get(PortHttp, "/", false).empty());
 
@@ -267,15 +275,11 @@ TEST_F(PublicationProgramme, ConnectsLoadsPublishesAndComesBackAfterTheServerRet
     DemarrerPair();
     ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition", 2)) << Journal;
     // The listener opens again when the publication starts: asked a few times.
-    bool relue = false;
-    for (int i = 0; i < 100 && !relue; ++i) {
-        relue = Get(PortHttp, "/", false).find("Universit\xE9 de D\xE9monstration") != std::string::npos;
-        if (!relue) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    EXPECT_TRUE(relue);  // the base read again
+    EXPECT_TRUE(JusquA(  // the base read again
+        [&] { return Get(PortHttp, "/", false).find("Universit\xE9 de D\xE9monstration") != std::string::npos; }));
 
     Serveur.terminate();
-    ASSERT_TRUE(Serveur.waitForFinished(30000));
+    ASSERT_TRUE(Serveur.waitForFinished(attente_essais::kPlafondMs));
     EXPECT_EQ(Serveur.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(Serveur.exitCode(), 0);
 }
@@ -286,7 +290,7 @@ TEST_F(PublicationProgramme, ASilentServerIsLeftAndTriedAgain) {
     ASSERT_EQ(CommandePairControle(PortControle, "silence 1").rfind("ok", 0), 0u);
     Serveur.setProcessEnvironment(Environnement);
     Serveur.start(QStringLiteral(TV_PROGRAMME), {});
-    ASSERT_TRUE(Serveur.waitForStarted(10000));
+    ASSERT_TRUE(Serveur.waitForStarted(attente_essais::kPlafondMs));
     ASSERT_TRUE(
         Attendre("ne r\xC3\xA9pond plus (ConnecteAuServeur) : d\xC3\xA9"
                  "connexion."))
@@ -296,7 +300,7 @@ TEST_F(PublicationProgramme, ASilentServerIsLeftAndTriedAgain) {
     ASSERT_EQ(CommandePairControle(PortControle, "silence 0").rfind("ok", 0), 0u);
     ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition")) << Journal;
     Serveur.terminate();
-    ASSERT_TRUE(Serveur.waitForFinished(30000));
+    ASSERT_TRUE(Serveur.waitForFinished(attente_essais::kPlafondMs));
     EXPECT_EQ(Serveur.exitCode(), 0);
 }
 
@@ -327,7 +331,7 @@ TEST_F(PublicationProgramme, AKilledServerStartedAgainIsPublishedAgainWhicheverW
         DemarrerPair();
         Serveur.setProcessEnvironment(Environnement);
         Serveur.start(QStringLiteral(TV_PROGRAMME), {});
-        ASSERT_TRUE(Serveur.waitForStarted(10000));
+        ASSERT_TRUE(Serveur.waitForStarted(attente_essais::kPlafondMs));
         ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition")) << Journal;
         // The server-profile number the login carries (its first four bytes).
         const auto profilLogin = [this]() -> std::optional<std::int32_t> {
@@ -348,7 +352,7 @@ TEST_F(PublicationProgramme, AKilledServerStartedAgainIsPublishedAgainWhicheverW
             profilHostALOuverture = profil;
 
         Pair.kill();
-        ASSERT_TRUE(Pair.waitForFinished(10000));
+        ASSERT_TRUE(Pair.waitForFinished(attente_essais::kPlafondMs));
         ASSERT_TRUE(Attendre("de EnEdition \xC3\xA0 SuspendreRechercheControleur")) << Journal;
         DemarrerPair();
         ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition", 2)) << Journal;
@@ -357,18 +361,15 @@ TEST_F(PublicationProgramme, AKilledServerStartedAgainIsPublishedAgainWhicheverW
         EXPECT_EQ(Journal.find("Host du serveur re\xC3\xA7u en cours de session"), std::string::npos)
             << Journal;
         // The listener opens again when the publication starts: asked a few times.
-        bool relue = false;
-        for (int i = 0; i < 100 && !relue; ++i) {
-            relue = Get(PortHttp, "/", false).find("Universit\xE9 de D\xE9monstration") != std::string::npos;
-            if (!relue) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        EXPECT_TRUE(relue);
+        EXPECT_TRUE(JusquA([&] {
+            return Get(PortHttp, "/", false).find("Universit\xE9 de D\xE9monstration") != std::string::npos;
+        }));
 
         Serveur.terminate();
-        ASSERT_TRUE(Serveur.waitForFinished(30000));
+        ASSERT_TRUE(Serveur.waitForFinished(attente_essais::kPlafondMs));
         EXPECT_EQ(Serveur.exitCode(), 0);
         Pair.kill();
-        Pair.waitForFinished(10000);
+        Pair.waitForFinished(attente_essais::kPlafondMs);
     }
 }
 
@@ -381,7 +382,7 @@ TEST_F(PublicationProgramme, WhatTheServerSendsInTheSessionIsCheckedIgnoredOrLog
     DemarrerPair();
     Serveur.setProcessEnvironment(Environnement);
     Serveur.start(QStringLiteral(TV_PROGRAMME), {});
-    ASSERT_TRUE(Serveur.waitForStarted(10000));
+    ASSERT_TRUE(Serveur.waitForStarted(attente_essais::kPlafondMs));
     ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition")) << Journal;
     ASSERT_TRUE(Attendre("base : DEMO")) << Journal;
     const auto commande = [this](const std::string& Ligne) {
@@ -449,7 +450,7 @@ TEST_F(PublicationProgramme, WhatTheServerSendsInTheSessionIsCheckedIgnoredOrLog
     // A host record with a refused version: the cause goes to the server, the program ends with a failure.
     commande("version 6.0.8.2");
     commande("host");
-    ASSERT_TRUE(Serveur.waitForFinished(30000));
+    ASSERT_TRUE(Serveur.waitForFinished(attente_essais::kPlafondMs));
     Journal += Serveur.readAllStandardError().toStdString();
     EXPECT_EQ(Serveur.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(Serveur.exitCode(), 1) << Journal;
@@ -467,20 +468,17 @@ TEST_F(PublicationProgramme, ALoginRefusedAfterAReconnectionOrderStopsThePublica
     DemarrerPair();
     Serveur.setProcessEnvironment(Environnement);
     Serveur.start(QStringLiteral(TV_PROGRAMME), {});
-    ASSERT_TRUE(Serveur.waitForStarted(10000));
+    ASSERT_TRUE(Serveur.waitForStarted(attente_essais::kPlafondMs));
     ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition")) << Journal;
     ASSERT_TRUE(
         Attendre("Journal : Publication d\xC3\xA9marr\xC3\xA9"
                  "e"))
         << Journal;
     const auto repond = [this](bool Attendu) {
-        bool vu = false;
-        for (int i = 0; i < 100 && !vu; ++i) {
-            vu = (Get(PortHttp, "/", false).find("Universit\xE9 de D\xE9monstration") != std::string::npos) ==
-                 Attendu;
-            if (!vu) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return vu;
+        return JusquA([&] {
+            return (Get(PortHttp, "/", false).find("Universit\xE9 de D\xE9monstration") != std::string::npos) ==
+                   Attendu;
+        });
     };
     ASSERT_TRUE(repond(true));
 
@@ -505,7 +503,7 @@ TEST_F(PublicationProgramme, ALoginRefusedAfterAReconnectionOrderStopsThePublica
     ASSERT_TRUE(Attendre("Journal : Publication reprise")) << Journal;
     EXPECT_TRUE(repond(true));
     Serveur.terminate();
-    ASSERT_TRUE(Serveur.waitForFinished(30000));
+    ASSERT_TRUE(Serveur.waitForFinished(attente_essais::kPlafondMs));
     EXPECT_EQ(Serveur.exitCode(), 0);
 }
 
@@ -535,22 +533,19 @@ TEST_F(PublicationProgramme, ARefusedBaseEndsTheConnectionAndIsTriedAgainAfterTh
     // Started before the server listens: the connection error names the server's address.
     Serveur.setProcessEnvironment(Environnement);
     Serveur.start(QStringLiteral(TV_PROGRAMME), {});
-    ASSERT_TRUE(Serveur.waitForStarted(10000));
+    ASSERT_TRUE(Serveur.waitForStarted(attente_essais::kPlafondMs));
     ASSERT_TRUE(Attendre("Erreur de connexion avec le serveur '127.0.0.1:")) << Journal;
     DemarrerPair(QString::fromStdString(abime.string()));
     ASSERT_TRUE(Attendre("de EnCoursDeChargementBase \xC3\xA0 SuspendreRechercheControleur")) << Journal;
-    const std::string r = CommandePairControle(PortControle, "recu CM_DECONNEXION");
+    // The order is sent as the state changes; the peer reads it after (asked again until it has).
+    std::string r;
+    JusquA([&] { return (r = CommandePairControle(PortControle, "recu CM_DECONNEXION")).rfind("ok", 0) == 0; });
     const std::vector<std::uint8_t> deconnexion = OctetsRecus(r);
     ASSERT_EQ(deconnexion.size(), 16u) << r;
     EXPECT_EQ(deconnexion[0], 3);  // MDA_ArretFonctionServeur
     // Tried again after the one-second delay (the silence check is ten seconds here), refused again, and
     // again.
-    bool refusee = false;
-    for (int i = 0; i < 300 && !refusee; ++i) {
-        refusee = deconnexions() >= 3;
-        if (!refusee) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    ASSERT_TRUE(refusee) << Journal;
+    ASSERT_TRUE(JusquA([&] { return deconnexions() >= 3; })) << Journal;
     Serveur.waitForReadyRead(200);
     Journal += Serveur.readAllStandardError().toStdString();
     EXPECT_EQ(Journal.find("ne r\xC3\xA9pond plus"), std::string::npos) << Journal;
@@ -569,7 +564,7 @@ TEST_F(PublicationProgramme, ARefusedBaseEndsTheConnectionAndIsTriedAgainAfterTh
               1)
         << Journal;
     Serveur.terminate();
-    ASSERT_TRUE(Serveur.waitForFinished(30000));
+    ASSERT_TRUE(Serveur.waitForFinished(attente_essais::kPlafondMs));
     EXPECT_EQ(Serveur.exitCode(), 0);
     // At the end, the counts of the lines left out.
     Journal += Serveur.readAllStandardError().toStdString();
@@ -593,7 +588,7 @@ TEST_F(PublicationProgramme, TheSettingAnswersTheQuestionOnARefusedRecord) {
             << "Ombrelys\\Reseau\\AccepterArticlesRefuses=" << accepter << "\n";
         Serveur.setProcessEnvironment(Environnement);
         Serveur.start(QStringLiteral(TV_PROGRAMME), {});
-        ASSERT_TRUE(Serveur.waitForStarted(10000));
+        ASSERT_TRUE(Serveur.waitForStarted(attente_essais::kPlafondMs));
         ASSERT_TRUE(Attendre(".RLC n'ont pas pu \xC3\xAAtre charg\xC3\xA9s. Voulez-vous")) << Journal;
         ASSERT_TRUE(Attendre("1 article(s) refus\xC3\xA9(s) : table .RLC")) << Journal;
         if (accepter == 1) {
@@ -611,7 +606,7 @@ TEST_F(PublicationProgramme, TheSettingAnswersTheQuestionOnARefusedRecord) {
             EXPECT_EQ(Journal.find("EnEdition"), std::string::npos) << Journal;
         }
         Serveur.terminate();
-        ASSERT_TRUE(Serveur.waitForFinished(30000));
+        ASSERT_TRUE(Serveur.waitForFinished(attente_essais::kPlafondMs));
         EXPECT_EQ(Serveur.exitCode(), 0);
     }
 }
@@ -624,7 +619,7 @@ TEST_F(PublicationProgramme, PublishingSendsTheProfileMarkedInService) {
     DemarrerPair();
     Serveur.setProcessEnvironment(Environnement);
     Serveur.start(QStringLiteral(TV_PROGRAMME), {});
-    ASSERT_TRUE(Serveur.waitForStarted(10000));
+    ASSERT_TRUE(Serveur.waitForStarted(attente_essais::kPlafondMs));
     ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition")) << Journal;
     bool envoye = false;
     for (int i = 0; i < 50 && !envoye; ++i) {
@@ -637,7 +632,7 @@ TEST_F(PublicationProgramme, PublishingSendsTheProfileMarkedInService) {
     }
     EXPECT_TRUE(envoye) << Journal;
     Serveur.terminate();
-    ASSERT_TRUE(Serveur.waitForFinished(30000));
+    ASSERT_TRUE(Serveur.waitForFinished(attente_essais::kPlafondMs));
     EXPECT_EQ(Serveur.exitCode(), 0);
 }
 
@@ -647,7 +642,7 @@ TEST_F(PublicationProgramme, AValidatedReleaseOfAnotherClientsExclusiveModeReads
     DemarrerPair();
     Serveur.setProcessEnvironment(Environnement);
     Serveur.start(QStringLiteral(TV_PROGRAMME), {});
-    ASSERT_TRUE(Serveur.waitForStarted(10000));
+    ASSERT_TRUE(Serveur.waitForStarted(attente_essais::kPlafondMs));
     ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition")) << Journal;
     ASSERT_EQ(CommandePairControle(PortControle, "mode_exclusif 3 1 0 0 4242 Poste de Jean").rfind("ok", 0),
               0u);
@@ -656,7 +651,7 @@ TEST_F(PublicationProgramme, AValidatedReleaseOfAnotherClientsExclusiveModeReads
     ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition", 2)) << Journal;
     EXPECT_NE(Get(PortHttp, "/", false).find("Universit\xE9 de D\xE9monstration"), std::string::npos);
     Serveur.terminate();
-    ASSERT_TRUE(Serveur.waitForFinished(30000));
+    ASSERT_TRUE(Serveur.waitForFinished(attente_essais::kPlafondMs));
     EXPECT_EQ(Serveur.exitCode(), 0);
 }
 
@@ -679,7 +674,7 @@ TEST_F(PublicationProgramme, ALoopInThePublicationTreeIsLeftOutAndEverySpaceAnsw
     DemarrerPair(QString::fromStdString(abimee.string()));
     Serveur.setProcessEnvironment(Environnement);
     Serveur.start(QStringLiteral(TV_PROGRAMME), {});
-    ASSERT_TRUE(Serveur.waitForStarted(10000));
+    ASSERT_TRUE(Serveur.waitForStarted(attente_essais::kPlafondMs));
     ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition")) << Journal;
     // The listener opens just after the state changed; its line says it is open.
     ASSERT_TRUE(Attendre("ServeurHttp : publication en cours")) << Journal;
@@ -700,7 +695,7 @@ TEST_F(PublicationProgramme, ALoopInThePublicationTreeIsLeftOutAndEverySpaceAnsw
     EXPECT_NE(Get(PortHttp, "/", false).find("Universit\xE9 de D\xE9monstration"), std::string::npos);
 
     Serveur.terminate();
-    ASSERT_TRUE(Serveur.waitForFinished(30000));
+    ASSERT_TRUE(Serveur.waitForFinished(attente_essais::kPlafondMs));
     EXPECT_EQ(Serveur.exitCode(), 0);
 }
 
@@ -738,11 +733,11 @@ TEST_F(PublicationProgramme, ARefusedVersionEndsTheRunAtOnceWithoutALogin) {
             ASSERT_EQ(CommandePairControle(PortControle, l).rfind("ok", 0), 0u) << l;
         Serveur.setProcessEnvironment(Environnement);
         Serveur.start(QStringLiteral(TV_PROGRAMME), {});
-        ASSERT_TRUE(Serveur.waitForStarted(10000));
+        ASSERT_TRUE(Serveur.waitForStarted(attente_essais::kPlafondMs));
         if (c.Etape != nullptr) ASSERT_TRUE(Attendre(c.Etape)) << Journal;
         for (const std::string& l : c.Apres)
             ASSERT_EQ(CommandePairControle(PortControle, l).rfind("ok", 0), 0u) << l;
-        ASSERT_TRUE(Serveur.waitForFinished(30000)) << Journal;
+        ASSERT_TRUE(Serveur.waitForFinished(attente_essais::kPlafondMs)) << Journal;
         Journal += Serveur.readAllStandardError().toStdString();
         EXPECT_EQ(Serveur.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(Serveur.exitCode(), 1) << Journal;
@@ -754,11 +749,10 @@ TEST_F(PublicationProgramme, ARefusedVersionEndsTheRunAtOnceWithoutALogin) {
         EXPECT_EQ(Journal.find("ne r\xC3\xA9pond plus"), std::string::npos) << Journal;
         // The program has sent the cause before it ended; the peer may read it after this question comes:
         // asked again until it has (bounded).
-        std::string deconnexion = CommandePairControle(PortControle, "recu CM_DECONNEXION");
-        for (int i = 0; i < 200 && deconnexion.rfind("ok", 0) != 0; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            deconnexion = CommandePairControle(PortControle, "recu CM_DECONNEXION");
-        }
+        std::string deconnexion;
+        JusquA([&] {
+            return (deconnexion = CommandePairControle(PortControle, "recu CM_DECONNEXION")).rfind("ok", 0) == 0;
+        });
         const std::vector<std::uint8_t> cause = OctetsRecus(deconnexion);
         ASSERT_EQ(cause.size(), 16u) << deconnexion;
         EXPECT_EQ(cause[0], 4);  // MDA_VersionsIncompatibles
@@ -783,7 +777,7 @@ TEST_F(PublicationProgramme, ARefusedVersionEndsTheRunAtOnceWithoutALogin) {
                   std::string::npos)
             << erreurs;
         Pair.kill();
-        Pair.waitForFinished(10000);
+        Pair.waitForFinished(attente_essais::kPlafondMs);
     }
 }
 
@@ -805,7 +799,7 @@ TEST_F(PublicationProgramme, APortHeldByAnotherProgramEndsTheUnattendedRun) {
     DemarrerPair();
     Serveur.setProcessEnvironment(Environnement);
     Serveur.start(QStringLiteral(TV_PROGRAMME), {});
-    ASSERT_TRUE(Serveur.waitForStarted(10000));
+    ASSERT_TRUE(Serveur.waitForStarted(attente_essais::kPlafondMs));
     ASSERT_TRUE(Serveur.waitForFinished(60000)) << Journal;
     Journal += Serveur.readAllStandardError().toStdString();
     EXPECT_EQ(Serveur.exitStatus(), QProcess::NormalExit);
@@ -824,8 +818,8 @@ TEST_P(RefusProgramme, EndsTheProgramWithAFailure) {
     ASSERT_EQ(CommandePairControle(PortControle, GetParam()).rfind("ok", 0), 0u);
     Serveur.setProcessEnvironment(Environnement);
     Serveur.start(QStringLiteral(TV_PROGRAMME), {});
-    ASSERT_TRUE(Serveur.waitForStarted(10000));
-    ASSERT_TRUE(Serveur.waitForFinished(30000));
+    ASSERT_TRUE(Serveur.waitForStarted(attente_essais::kPlafondMs));
+    ASSERT_TRUE(Serveur.waitForFinished(attente_essais::kPlafondMs));
     Journal += Serveur.readAllStandardError().toStdString();
     EXPECT_EQ(Serveur.exitStatus(), QProcess::NormalExit);
     EXPECT_NE(Serveur.exitCode(), 0) << Journal;
@@ -986,8 +980,13 @@ TEST_F(JournauxProgramme, EachEventIsJournaledOnceWhenItHappens) {
         return a;
     };
     const std::string portInvalide =
-        "Le port HTTP \"99999\" n'est pas valide : un port est un nombre de 0 \xC3\xA0 65535 (ou un nom de "
-        "service).";
+        "Le port HTTP \"99999\" n'est pas valide : un port est un nombre de 1 \xC3\xA0 65535.";
+    // The value refused as the file is read: named, the default kept, the publication not started.
+    const std::string portRefuse =
+        "ServeurHttp : parametreNet.txt : " + portInvalide +
+        " Valeur par d\xC3\xA9"
+        "faut 80 gard\xC3\xA9"
+        "e ; la publication ne d\xC3\xA9marre pas tant qu'un port n'est pas saisi.";
     const std::string ecoute =
         "ServeurHttp : Impossible d'\xC3\xA9"
         "couter sur 0.0.0.0:<http> : The bound address is already in use";
@@ -1055,13 +1054,12 @@ TEST_F(JournauxProgramme, EachEventIsJournaledOnceWhenItHappens) {
          .Port = "99999",
          .Fin = "Arr\xC3\xAAt du programme",
          .FinFenetre = "| Le port HTTP",
-         .SansFenetre = TAttendu{1,
-                                 {"ServeurHttp : " + portInvalide, fin + portInvalide},
-                                 {"ServeurHttp : " + portInvalide, fin + portInvalide}},
-         // With the window: the start-up's check, then the start of publication, which shows it.
+         .SansFenetre = TAttendu{1, {portRefuse, fin + portInvalide}, {portRefuse, fin + portInvalide}},
+         // With the window: the value refused as the file is read, then the start of publication, which
+         // shows why.
          .Fenetre = TAttendu{0,
-                             {"ServeurHttp : " + portInvalide, "ServeurHttp : " + portInvalide},
-                             {"ServeurHttp : " + portInvalide, "ServeurHttp : " + portInvalide},
+                             {portRefuse, "ServeurHttp : " + portInvalide},
+                             {portRefuse, "ServeurHttp : " + portInvalide},
                              {boite + portInvalide + " | oui"}}},
         {.Nom = "port tenu",
          .PortTenu = true,

@@ -34,6 +34,14 @@
 //                               the window, the window active; clicked again while the click did nothing (the
 //                               caption pressed was not yet the one on the screen); the state line once the
 //                               web service no longer publishes (or after the probe's ceiling).
+//   placements                  where the program's boxes open over the main window: the about box (its menu
+//                               entry), an information box, then the password dialog (the lock button
+//                               locks, a second press asks for a user); each, once on the display, writes
+//                               "placement <apropos|message|connexion> <dx> <dy>" (from the main window's
+//                               centre to its own, as the window system placed it) and is closed; then
+//                               "actions <minimiser|sans minimiser|->" (whether the window manager offers to
+//                               minimise the main window: its _NET_WM_ALLOWED_ACTIONS; "-" without one), then
+//                               the state line.
 // An unknown command answers "inconnue <command>". Each message box that shows meanwhile is written "boite"
 // and closed, as a user reading it would (the connection state machine takes no step while one shows),
 // unless the probe answers the boxes itself (TV_SONDE_QUESTION, main.cpp), which then has them.
@@ -67,6 +75,7 @@
 
 #include "app/application_serveur_http.h"
 #include "app/fabrique_fiches.h"
+#include "app/fenetres/a_propos.h"
 #include "app/fenetres/controleur_activite.h"
 #include "app/fenetres/dialogue_mot_de_passe.h"
 #include "app/fenetres/principale/etat_ecran_principal.h"
@@ -79,7 +88,9 @@
 #include "app/sonde_fenetre/souris_x.h"
 #include "i18n/dictionnaire.h"
 #include "platform/text/texte_cp1252.h"
+#include "platform/interface_utilisateur.h"
 #include "ui/controls/bouton_image_plat.h"
+#include "ui/controls/menus/menu_utilitaires.h"
 #include "ui/controls/skinnes/bouton_skin.h"
 #include "ui/controls/skinnes/controles_skin.h"
 #include "ui/dialogs/boite_dialogue.h"
@@ -111,6 +122,9 @@ class TPiloteVerrou : public QObject {
     // The code and password to type in the password dialog while unlocking.
     std::string Code_, MotDePasse_;
     bool Deverrouillage_ = false;
+    // While "placements" runs: the placements written so far.
+    bool Placements_ = false;
+    int PlacementsEcrits_ = 0;
     TSourisX Souris_;
 };
 
@@ -375,6 +389,31 @@ inline void TPiloteVerrou::Executer(const std::string& Ligne) {
                                     : std::string();
         std::printf("titre %s\n", nom.empty() ? "-" : nom.c_str());
         Repondre();
+    } else if (commande == "placements") {
+        Placements_ = true;
+        PlacementsEcrits_ = 0;
+        // Each returns once its box has closed.
+        if (TKSMenuItem* entree = f != nullptr ? f->Entree("CmdAPropos") : nullptr; entree && entree->OnClick)
+            entree->OnClick();
+        // Shown at once, alone over the main window (not later, over the password dialog).
+        plateforme::AfficherMessage(1, "Placement", std::string(), plateforme::GM_Information,
+                                    plateforme::BM_Ok, nullptr, 0, 0, 0, true);
+        if (f != nullptr && !f->Regles().Verrouille()) QTest::mouseClick(f->BoutonVerrou, Qt::LeftButton);
+        if (f != nullptr) QTest::mouseClick(f->BoutonVerrou, Qt::LeftButton);
+        Quand([this] { return PlacementsEcrits_ >= 3; },
+              [this] {
+                  Placements_ = false;
+                  TFenetreClientNouveau* fenetre = pilote_verrou::Fenetre();
+                  const int minimiser =
+                      fenetre != nullptr && Souris_.Prete()
+                          ? Souris_.ActionPermise(static_cast<std::uint32_t>(fenetre->winId()),
+                                                  "_NET_WM_ACTION_MINIMIZE")
+                          : -1;
+                  std::printf("actions %s\n", minimiser < 0   ? "-"
+                                              : minimiser > 0 ? "minimiser"
+                                                              : "sans minimiser");
+                  Repondre();
+              });
     } else if (commande == "publier") {
         Publier();
     } else if (commande == "arreter") {
@@ -399,6 +438,32 @@ inline void TPiloteVerrou::Executer(const std::string& Ligne) {
 inline bool TPiloteVerrou::eventFilter(QObject* Objet, QEvent* Evenement) {
     if (Evenement->type() != QEvent::Show) return QObject::eventFilter(Objet, Evenement);
     auto* boite = dynamic_cast<TKSCustomBoiteDeDialogue*>(Objet);
+    if (boite != nullptr && Placements_) {
+        const char* nom = dynamic_cast<TAboutBox*>(Objet)            ? "apropos"
+                          : dynamic_cast<TPasswordDlgSkinee*>(Objet) ? "connexion"
+                                                                     : "message";
+        QPointer<TKSCustomBoiteDeDialogue> garde(boite);
+        // Once on the display, where the window system placed it; then closed (cancelled).
+        Quand(
+            [garde] {
+                QWindow* fenetre = garde != nullptr ? garde->windowHandle() : nullptr;
+                return garde == nullptr || (fenetre != nullptr && fenetre->isExposed());
+            },
+            [this, garde, nom] {
+                TFenetreClientNouveau* principale = pilote_verrou::Fenetre();
+                if (garde != nullptr && principale != nullptr) {
+                    const QPoint ecart =
+                        garde->frameGeometry().center() - principale->frameGeometry().center();
+                    std::printf("placement %s %d %d\n", nom, ecart.x(), ecart.y());
+                } else {
+                    std::printf("placement %s absent\n", nom);
+                }
+                std::fflush(stdout);
+                ++PlacementsEcrits_;
+                if (garde != nullptr) garde->close();
+            });
+        return QObject::eventFilter(Objet, Evenement);
+    }
     const char* repondeur = std::getenv("TV_SONDE_QUESTION");
     if (boite != nullptr && dynamic_cast<TPasswordDlgSkinee*>(Objet) == nullptr &&
         (repondeur == nullptr || *repondeur == 0)) {

@@ -1,5 +1,6 @@
 // The probe's hands and eyes on a real X server (sonde_fenetre, pilote_verrou.h), on an X connection of its
-// own: the mouse of the X server's test extension (XTEST), and a window's name as the desktop reads it.
+// own: the mouse of the X server's test extension (XTEST), a window's name as the desktop reads it, and what
+// the window manager allows on a window.
 //
 // Included by the probe's entry point only (a unit beside it would go into the application's library).
 #pragma once
@@ -9,6 +10,7 @@
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -77,7 +79,34 @@ class TSourisX {
         return {};
     }
 
+    // Whether the window manager lets the user take Action (an atom's name, "_NET_WM_ACTION_MINIMIZE") on a
+    // window: 1 when its _NET_WM_ALLOWED_ACTIONS lists it, 0 when not, -1 when the window has no such list
+    // (no window manager that keeps one).
+    int ActionPermise(std::uint32_t Fenetre, const char* Action) {
+        if (xcb_connection_has_error(Connexion_) != 0) return -1;
+        const xcb_atom_t actions = Atome("_NET_WM_ALLOWED_ACTIONS"), voulue = Atome(Action);
+        xcb_get_property_reply_t* r = xcb_get_property_reply(
+            Connexion_, xcb_get_property(Connexion_, 0, Fenetre, actions, XCB_ATOM_ATOM, 0, 1024), nullptr);
+        int resultat = -1;
+        if (r != nullptr && r->format == 32 && r->type == XCB_ATOM_ATOM) {
+            const auto* atomes = static_cast<const xcb_atom_t*>(xcb_get_property_value(r));
+            const int n = xcb_get_property_value_length(r) / 4;
+            resultat = std::find(atomes, atomes + n, voulue) != atomes + n ? 1 : 0;
+        }
+        std::free(r);
+        return resultat;
+    }
+
   private:
+    xcb_atom_t Atome(const char* Nom) {
+        xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(
+            Connexion_, xcb_intern_atom(Connexion_, 0, static_cast<std::uint16_t>(std::strlen(Nom)), Nom),
+            nullptr);
+        const xcb_atom_t a = r != nullptr ? r->atom : XCB_ATOM_NONE;
+        std::free(r);
+        return a;
+    }
+
     struct TFakeInput {
         std::uint8_t Majeur = 0, Mineur = 0;
         std::uint16_t Longueur = 0;

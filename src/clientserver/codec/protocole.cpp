@@ -6,7 +6,9 @@
 #include <optional>
 
 #include "clientserver/codec/octets_le.h"
+#include "foundation/results/puits_erreurs.h"
 #include "platform/files/magasin_reglages.h"
+#include "platform/text/texte_cp1252.h"
 
 namespace {
 
@@ -38,8 +40,10 @@ TReglagesProtocole LireReglages() {
     r.SentinelleMotDePasse = texte("SentinelleMotDePasse", kSentinelleMotDePasseParDefaut);
     r.CleCodage = texte("CleCodage", kCleCodageParDefaut);
     r.CleLogin = texte("CleLogin", kCleLoginParDefaut);
-    r.RefuserTramesClaires = plateforme::LireEntierReglage(EPorteeReglages::Machine, kCleReglagesProtocole,
-                                                           "RefuserTramesClaires", 1) != 0;
+    std::string refus;
+    r.RefuserTramesClaires = plateforme::LireBooleenReglage(EPorteeReglages::Machine, kCleReglagesProtocole,
+                                                            "RefuserTramesClaires", true, refus);
+    if (!refus.empty()) SignalerErreurUneFois("Reglages", plateforme::Cp1252VersUtf8(refus));
     return r;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/files/dossier_programme.h"
 #include "platform/files/magasin_reglages.h"
 #include "platform/non_detruit.h"
+#include "platform/text/texte_cp1252.h"
 
 namespace {
 
@@ -142,14 +143,20 @@ TTraceSimple& TraceReseau() {
         auto* t = new TTraceSimple(
             "Reseau", true, true,
             NomFichierTraceReseau(plateforme::CheminExecutable(), plateforme::DossierProgramme()));
-        t->SetNiveau(static_cast<int>(plateforme::LireEntierReglage(
-            plateforme::EPorteeReglages::Machine, kCleNiveauTraces, kNomNiveauTraceReseau, 0)));
+        t->SetNiveau(LireNiveauTrace(kNomNiveauTraceReseau));
         return t;
     }();
     return *trace;
 }
 
 void RelireNiveauTraceReseau() {
-    TraceReseau().SetNiveau(static_cast<int>(plateforme::LireEntierReglage(
-        plateforme::EPorteeReglages::Machine, kCleNiveauTraces, kNomNiveauTraceReseau, 0)));
+    TraceReseau().SetNiveau(LireNiveauTrace(kNomNiveauTraceReseau));
+}
+
+int LireNiveauTrace(std::string_view Nom) {
+    std::string refus;
+    const auto niveau = plateforme::LireEntierBorneReglage(
+        plateforme::EPorteeReglages::Machine, kCleNiveauTraces, Nom, 0, kNiveauTraceMax, 0, refus);
+    if (!refus.empty()) SignalerErreurUneFois("Reglages", plateforme::Cp1252VersUtf8(refus));
+    return static_cast<int>(niveau);
 }

@@ -19,8 +19,8 @@
 //
 // The network trace (TraceReseau): named "Reseau", both options set, the file named after the executable
 // with its extension replaced by ".Reseau.traces", in the program folder. Its level is the integer value
-// "Reseau" under "Software\Ombrelys\Traces" in the machine scope of the settings store (0 when absent), read
-// when the trace is first used and again by RelireNiveauTraceReseau. The transports write at level 1 the
+// "Reseau" under "Software\Ombrelys\Traces" in the machine scope of the settings store (LireNiveauTrace),
+// read when the trace is first used and again by RelireNiveauTraceReseau. The transports write at level 1 the
 // activation lines, at 2 the socket connection lines, at 9 every order sent and dispatched.
 //
 // Secrets (key texts, envelopes, passwords) are never written to a trace.
@@ -83,6 +83,13 @@ class TTraceSimple {
 inline constexpr std::string_view kCleNiveauTraces = "Software\\Ombrelys\\Traces";
 inline constexpr std::string_view kNomNiveauTraceReseau = "Reseau";
 inline constexpr std::string_view kExtensionTraceReseau = ".Reseau.traces";
+
+// The highest level a trace writes at (every order sent and dispatched).
+inline constexpr int kNiveauTraceMax = 9;
+// The level of the trace Nom: the integer value Nom under kCleNiveauTraces in the machine scope, 0 to
+// kNiveauTraceMax; 0 (off) when absent, and when it is no such number, with a notice that names it to the
+// error sink (origin "Reglages").
+int LireNiveauTrace(std::string_view Nom);
 
 // The network trace, created at first use.
 TTraceSimple& TraceReseau();

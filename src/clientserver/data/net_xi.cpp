@@ -9,7 +9,9 @@
 #include "clientserver/data/verification_article.h"
 #include "foundation/serialization/codage_fixe.h"
 #include "i18n/dictionnaire.h"
+#include "foundation/results/puits_erreurs.h"
 #include "platform/files/magasin_reglages.h"
+#include "platform/text/texte_cp1252.h"
 #include "platform/interface_utilisateur.h"
 
 TV_DEFINIR_CLASSE(TNetXi, TCustomNetTable)
@@ -62,8 +64,11 @@ bool PoursuivreLecture(const std::string& Texte, std::string& Qui) {
     plateforme::IServicesInterface& services = plateforme::ServicesInterface();
     bool oui = false;
     if (dynamic_cast<plateforme::TServicesInterfaceSansEcran*>(&services) != nullptr) {
-        oui = plateforme::LireEntierReglage(plateforme::EPorteeReglages::Machine, kCleReglagesReseau,
-                                            kReglageAccepterArticlesRefuses, 1) != 0;
+        // The program's one rule for yes/no settings; a value that is no yes/no word keeps Yes, said.
+        std::string refus;
+        oui = plateforme::LireBooleenReglage(plateforme::EPorteeReglages::Machine, kCleReglagesReseau,
+                                             kReglageAccepterArticlesRefuses, true, refus);
+        if (!refus.empty()) SignalerErreurUneFois("Reglages", plateforme::Cp1252VersUtf8(refus));
         Qui = kReglageAccepterArticlesRefuses;
     } else {
         // Asked by the program itself while a base it received is read: no lock nor timer answers it.

@@ -11,6 +11,7 @@
 
 #include "clientserver/data/essai_donnees_test.h"
 #include "clientserver/data/net_base.h"
+#include "foundation/results/puits_erreurs.h"
 #include "foundation/serialization/binary_formatter.h"
 #include "platform/files/magasin_reglages.h"
 #include "platform/interface_utilisateur_enregistreuse.h"
@@ -282,10 +283,33 @@ TEST(NetXiSansEcranTest, RefusedRecordsHeadlessAreAnsweredByTheSetting) {
     const std::vector<uint8_t> c = Contenu8({{1, 10}, {2, kValeurRefusee}});
     EXPECT_NE(LireOctets(t, c), nullptr);  // default: Yes, the read goes on
     EXPECT_EQ(E0::Lignes().size(), 1u);
-    ASSERT_TRUE(plateforme::EcrireEntierReglage(plateforme::EPorteeReglages::Machine, kCleReglagesReseau,
-                                                kReglageAccepterArticlesRefuses, 0));
-    E0::Creer(false);
-    EXPECT_THROW(LireOctets(t, c), EAbandonLecture);
+    // The setting read by the program's one rule for yes/no values; a value that is none of its words
+    // answers the default (Yes) with a notice that names it.
+    const struct {
+        const char* Valeur;
+        bool Poursuivie;
+        bool Avis;
+    } cas[] = {
+        {"0", false, false},   {"non", false, false}, {"false", false, false}, {"Non", false, false},
+        {"1", true, false},    {"oui", true, false},  {"true", true, false},   {"", true, true},
+        {"2", true, true},     {"nein", true, true},
+    };
+    for (const auto& k : cas) {
+        SCOPED_TRACE(k.Valeur);
+        ASSERT_TRUE(plateforme::EcrireTexteReglage(plateforme::EPorteeReglages::Machine, kCleReglagesReseau,
+                                                   kReglageAccepterArticlesRefuses, k.Valeur));
+        E0::Creer(false);
+        TPuitsErreursCollecteur puits;
+        if (k.Poursuivie)
+            EXPECT_NE(LireOctets(t, c), nullptr);
+        else
+            EXPECT_THROW(LireOctets(t, c), EAbandonLecture);
+        ASSERT_EQ(puits.Textes().size(), k.Avis ? 1u : 0u);
+        if (k.Avis)
+            EXPECT_NE(puits.Textes()[0].find(std::string("AccepterArticlesRefuses \"") + k.Valeur + "\""),
+                      std::string::npos)
+                << puits.Textes()[0];
+    }
     E0::Detruire();
     ::unsetenv(plateforme::kVariableReglagesMachine);
     std::filesystem::remove_all(dossier);

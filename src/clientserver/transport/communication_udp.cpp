@@ -14,14 +14,17 @@
 #include "clientserver/codec/octets_le.h"
 #include "clientserver/codec/trace_simple.h"
 #include "clientserver/transport/adresse_ip.h"
+#include "foundation/results/puits_erreurs.h"
 #include "foundation/trace/traceur_format.h"
-#include "platform/network/adresse_socket.h"
-#include "platform/interface_utilisateur.h"
 #include "platform/files/magasin_reglages.h"
+#include "platform/interface_utilisateur.h"
+#include "platform/network/adresse_socket.h"
 #include "platform/network/ordre_reseau.h"
 #include "platform/network/reseau_ipv4.h"
 #include "platform/network/socket_systeme.h"
+#include "platform/text/texte_cp1252.h"
 #include "platform/text/texte_locale.h"
+#include "platform/text/valeurs_reglages.h"
 
 int CodeErreurUdp(int Errno) {
     switch (Errno) {
@@ -213,10 +216,24 @@ void TCommunicationUdp::LireDatagrammes() {
 TCommunicationUdpClient::TCommunicationUdpClient(IHorlogeMinuteurs* Horloge) : TCommunicationUdp(Horloge) {
     presence_ = this->Horloge().CreerMinuteur([this] { EnvoyerPresence(); });
     using plateforme::EPorteeReglages;
+    // The broadcast address by the program's one rule for an address; another text keeps the default, said.
+    constexpr std::string_view kDiffusionDefaut = "255.255.255.255";
     AdresseDiffusion = plateforme::LireTexteReglage(EPorteeReglages::Machine, kCleReglagesProtocole,
-                                                    "AdresseDiffusionPresence", "255.255.255.255");
-    DecouverteServeurs = plateforme::LireEntierReglage(EPorteeReglages::Machine, kCleReglagesProtocole,
-                                                       "DecouverteServeurs", 0) != 0;
+                                                    "AdresseDiffusionPresence", kDiffusionDefaut);
+    if (!plateforme::AdresseReglage(AdresseDiffusion)) {
+        SignalerErreurUneFois("Reglages", plateforme::Cp1252VersUtf8(plateforme::AvisRefusReglage(
+                                       plateforme::FichierReglages(EPorteeReglages::Machine) + " : " +
+                                           std::string(kCleReglagesProtocole) + "\\AdresseDiffusionPresence",
+                                       AdresseDiffusion, plateforme::kRegleAdresse,
+                                       "valeur par d\xe9"
+                                       "faut " +
+                                           std::string(kDiffusionDefaut))));
+        AdresseDiffusion = std::string(kDiffusionDefaut);
+    }
+    std::string refus;
+    DecouverteServeurs = plateforme::LireBooleenReglage(EPorteeReglages::Machine, kCleReglagesProtocole,
+                                                        "DecouverteServeurs", false, refus);
+    if (!refus.empty()) SignalerErreurUneFois("Reglages", plateforme::Cp1252VersUtf8(refus));
 }
 
 TCommunicationUdpClient::~TCommunicationUdpClient() {

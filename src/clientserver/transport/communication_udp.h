@@ -25,8 +25,10 @@
 // change event; other sizes are ignored; CM_DECONNEXION from a peer removes it.
 //
 // Settings (machine scope, key kCleReglagesProtocole), read at construction into the public members:
-//   "AdresseDiffusionPresence"  where presence requests go (default "255.255.255.255")
+//   "AdresseDiffusionPresence"  where presence requests go (default "255.255.255.255"; an IPv4 dotted quad
+//                               or a host name, plateforme::AdresseReglage)
 //   "DecouverteServeurs"        1: any server answering becomes a peer (default 0)
+// A value that breaks its rule keeps the default, with a notice that names it to the error sink.
 //
 // Main thread only.
 #pragma once

@@ -13,6 +13,13 @@ std::atomic<IPuitsErreurs*>& Installe() {
     return installe;
 }
 
+// The errors SignalerErreurUneFois has reported to the sink in place.
+std::mutex verrouDejaSignalees;
+std::set<std::pair<std::string, std::string>>& DejaSignalees() {
+    static auto* deja = new std::set<std::pair<std::string, std::string>>;
+    return *deja;
+}
+
 void EcrireSurStderr(const TErreurSignalee& Erreur) noexcept {
     try {
         const std::string ligne = LigneErreur(Erreur) + "\n";
@@ -60,7 +67,21 @@ void SignalerErreur(std::string_view Origine, std::string_view Texte) noexcept {
     EcrireSurStderr(erreur);
 }
 
+void SignalerErreurUneFois(std::string_view Origine, std::string_view Texte) noexcept {
+    try {
+        std::lock_guard garde(verrouDejaSignalees);
+        if (!DejaSignalees().emplace(std::string(Origine), std::string(Texte)).second) return;
+    } catch (...) {
+        // Memory exhausted: said again rather than not at all.
+    }
+    SignalerErreur(Origine, Texte);
+}
+
 IPuitsErreurs* DefinirPuitsErreurs(IPuitsErreurs* Puits) noexcept {
+    {
+        std::lock_guard garde(verrouDejaSignalees);
+        DejaSignalees().clear();
+    }
     return Installe().exchange(Puits);
 }
 

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,9 @@ class IPuitsErreurs {
 
 // Reports one error to the sink in place.
 void SignalerErreur(std::string_view Origine, std::string_view Texte) noexcept;
+// Reports an error once: the same origin and text again is dropped until another sink is installed (a setting
+// whose value is refused each time it is read, by every reader of it, is said once).
+void SignalerErreurUneFois(std::string_view Origine, std::string_view Texte) noexcept;
 
 // Installs a sink (not owned: it must outlive its installation; nullptr puts the default back) and answers
 // the one it replaces (nullptr for the default).

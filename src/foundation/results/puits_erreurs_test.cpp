@@ -106,3 +106,25 @@ TEST(PuitsErreurs, AReasonJoinsALineInTheProgramsCodePage) {
 }
 
 }  // namespace
+
+// A setting refused at each reading, by each of its readers, is said once to a sink; another text, or the
+// same one to the next sink installed, is said again.
+TEST(PuitsErreurs, AnErrorReportedOnceIsSaidOncePerSink) {
+    TPuitsErreursCollecteur premier;
+    {
+        TRemplacementPuitsErreurs portee(premier);
+        SignalerErreurUneFois("Reglages", "Port : \"x\" refus\xE9");
+        SignalerErreurUneFois("Reglages", "Port : \"x\" refus\xE9");
+        SignalerErreurUneFois("Reglages", "Port : \"y\" refus\xE9");
+        SignalerErreurUneFois("Autre", "Port : \"x\" refus\xE9");
+        SignalerErreur("Reglages", "Port : \"x\" refus\xE9");
+    }
+    EXPECT_EQ(premier.Erreurs(), (std::vector<TErreurSignalee>{{"Reglages", "Port : \"x\" refus\xE9"},
+                                                               {"Reglages", "Port : \"y\" refus\xE9"},
+                                                               {"Autre", "Port : \"x\" refus\xE9"},
+                                                               {"Reglages", "Port : \"x\" refus\xE9"}}));
+    TPuitsErreursCollecteur second;
+    TRemplacementPuitsErreurs portee(second);
+    SignalerErreurUneFois("Reglages", "Port : \"x\" refus\xE9");
+    EXPECT_EQ(second.Erreurs().size(), 1u);
+}

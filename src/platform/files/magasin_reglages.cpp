@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "platform/text/texte_cp1252.h"
+#include "platform/text/valeurs_reglages.h"
 
 namespace plateforme {
 
@@ -142,6 +143,39 @@ std::string LireTexteReglage(EPorteeReglages Portee, std::string_view Cle, std::
                              std::string_view Defaut) {
     std::optional<std::string> texte = Lire(Portee, Cle, Nom);
     return texte ? std::move(*texte) : std::string(Defaut);
+}
+
+bool LireBooleenReglage(EPorteeReglages Portee, std::string_view Cle, std::string_view Nom, bool Defaut,
+                        std::string& Refus) {
+    Refus.clear();
+    const std::optional<std::string> texte = Lire(Portee, Cle, Nom);
+    if (!texte) return Defaut;
+    bool valeur = Defaut;
+    if (BooleenReglage(*texte, valeur)) return valeur;
+    Refus = FichierReglages(Portee) + " : " + std::string(Cle) + "\\" + std::string(Nom) + " " +
+            CitationReglage(*texte) +
+            " n'est ni oui ni non (1, oui, true, vrai / 0, non, false, faux) ; valeur par d\xe9"
+            "faut " +
+            (Defaut ? "1" : "0") + " gard\xe9"
+                                 "e";
+    return Defaut;
+}
+
+std::int64_t LireEntierBorneReglage(EPorteeReglages Portee, std::string_view Cle, std::string_view Nom,
+                                    std::int64_t Min, std::int64_t Max, std::int64_t Defaut,
+                                    std::string& Refus) {
+    Refus.clear();
+    const std::optional<std::string> texte = Lire(Portee, Cle, Nom);
+    if (!texte) return Defaut;
+    std::int64_t valeur = Defaut;
+    if (EntierReglage(*texte, Min, Max, valeur)) return valeur;
+    Refus =
+        AvisRefusReglage(FichierReglages(Portee) + " : " + std::string(Cle) + "\\" + std::string(Nom), *texte,
+                         "pas un nombre de " + std::to_string(Min) + " \xe0 " + std::to_string(Max),
+                         "valeur par d\xe9"
+                         "faut " +
+                             std::to_string(Defaut));
+    return Defaut;
 }
 
 bool ReglageExiste(EPorteeReglages Portee, std::string_view Cle, std::string_view Nom) {

@@ -13,7 +13,10 @@
 // values) are CP1252 and are stored as Unicode in the file.
 //
 // Values are stored as they are given, integers as their decimal text. Reading an integer from a value that
-// is not a decimal integer answers the default. A missing file or value answers the default; a write to a
+// is not a decimal integer answers the default. A yes/no value is read by the program's one rule for them
+// (BooleenReglage, platform/text/valeurs_reglages.h: 1, oui, true, vrai / 0, non, false, faux, in any case);
+// any other text answers the default, with the notice that names it for the caller to report. A file that
+// starts with the UTF-8 byte-order mark reads as the same file without it. A missing file or value answers the default; a write to a
 // file that cannot be written (the machine scope under /etc for a user without the right, a folder that
 // cannot be created) answers False and changes nothing.
 //
@@ -38,6 +41,15 @@ std::int64_t LireEntierReglage(EPorteeReglages Portee, std::string_view Cle, std
                                std::int64_t Defaut);
 std::string LireTexteReglage(EPorteeReglages Portee, std::string_view Cle, std::string_view Nom,
                              std::string_view Defaut);
+// The yes/no value: the default when it is missing (Refus left empty) or when it is no yes/no word (Refus:
+// the notice that quotes it, cut, and says the default is kept; CP1252).
+bool LireBooleenReglage(EPorteeReglages Portee, std::string_view Cle, std::string_view Nom, bool Defaut,
+                        std::string& Refus);
+// A whole number from Min to Max (EntierReglage): the default when it is missing (Refus left empty) or
+// when it is no such number (Refus: the notice that quotes it, cut, and says the default is kept; CP1252).
+std::int64_t LireEntierBorneReglage(EPorteeReglages Portee, std::string_view Cle, std::string_view Nom,
+                                    std::int64_t Min, std::int64_t Max, std::int64_t Defaut,
+                                    std::string& Refus);
 // True when the value exists in the scope.
 bool ReglageExiste(EPorteeReglages Portee, std::string_view Cle, std::string_view Nom);
 

@@ -128,5 +128,97 @@ TEST_F(MagasinReglagesTest, EcritureImpossibleRepondFaux) {
     EXPECT_FALSE(SupprimerReglage(M, "Traces", "Reseau"));
 }
 
+// Yes/no values: one rule for every word, a value that is none of them answers the default with a notice
+// that quotes it (cut); a missing value answers the default without one.
+TEST_F(MagasinReglagesTest, BooleensParUneRegle) {
+    struct TCas {
+        const char* Texte;
+        bool Defaut;
+        bool Attendu;
+        bool Refuse;
+    };
+    const TCas cas[] = {
+        {"non", true, false, false},   {"NON", true, false, false},    {"false", true, false, false},
+        {"0", true, false, false},     {"faux", true, false, false},   {" non ", true, false, false},
+        {"oui", false, true, false},   {"True", false, true, false},   {"1", false, true, false},
+        {"vrai", false, true, false},  {"", true, true, true},         {"2", false, false, true},
+        {"-1", false, false, true},    {"peut-etre", true, true, true}, {"nonon", false, false, true},
+    };
+    fs::create_directories(racine_ / "machine");
+    for (const TCas& c : cas) {
+        SCOPED_TRACE(c.Texte);
+        std::ofstream(racine_ / "machine" / "Reglages.ini")
+            << "[Software]\nOmbrelys\\Reseau\\AccepterArticlesRefuses=" << c.Texte << "\n";
+        std::string refus;
+        EXPECT_EQ(LireBooleenReglage(M, "Software\\Ombrelys\\Reseau", "AccepterArticlesRefuses", c.Defaut, refus),
+                  c.Attendu);
+        EXPECT_EQ(!refus.empty(), c.Refuse) << refus;
+        if (c.Refuse) {
+            EXPECT_NE(refus.find(std::string("AccepterArticlesRefuses \"") + c.Texte + "\""), std::string::npos)
+                << refus;
+            EXPECT_NE(refus.find(c.Defaut ? "valeur par d\xe9" "faut 1" : "valeur par d\xe9" "faut 0"),
+                      std::string::npos)
+                << refus;
+        }
+    }
+    std::string refus = "x";
+    EXPECT_TRUE(LireBooleenReglage(M, "Software\\Ombrelys\\Reseau", "Absent", true, refus));
+    EXPECT_TRUE(refus.empty());
+    // A value of a whole line is quoted cut.
+    std::ofstream(racine_ / "machine" / "Reglages.ini")
+        << "[Software]\nOmbrelys\\Reseau\\AccepterArticlesRefuses=" << std::string(100000, 'n') << "\n";
+    EXPECT_TRUE(LireBooleenReglage(M, "Software\\Ombrelys\\Reseau", "AccepterArticlesRefuses", true, refus));
+    EXPECT_LT(refus.size(), 400u);
+}
+
+// A bounded whole number (a trace level, 0 to 9): a value outside the bounds or no number answers the
+// default with a notice that quotes it; a missing value answers the default without one.
+TEST_F(MagasinReglagesTest, EntiersBornesParUneRegle) {
+    const struct {
+        const char* Texte;
+        std::int64_t Attendu;
+        bool Refuse;
+    } cas[] = {{"0", 0, false}, {"9", 9, false}, {"4", 4, false},   {"10", 3, true},
+               {"-1", 3, true}, {"", 3, true},   {"deux", 3, true}, {"4294967297", 3, true}};
+    fs::create_directories(racine_ / "machine");
+    std::size_t bourrage = 0;
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Texte);
+        // Each file of its own size, so that the store sees it changed within the same second.
+        std::ofstream(racine_ / "machine" / "Reglages.ini")
+            << "[Software]\nOmbrelys\\Traces\\Reseau=" << c.Texte
+            << "\nOmbrelys\\Traces\\Bourrage=" << std::string(++bourrage, 'x') << "\n";
+        std::string refus;
+        EXPECT_EQ(LireEntierBorneReglage(M, "Software\\Ombrelys\\Traces", "Reseau", 0, 9, 3, refus),
+                  c.Attendu);
+        EXPECT_EQ(!refus.empty(), c.Refuse) << refus;
+        if (c.Refuse) {
+            EXPECT_NE(refus.find(std::string("Reseau \"") + c.Texte + "\""), std::string::npos) << refus;
+            EXPECT_NE(refus.find("valeur par d\xe9"
+                                 "faut 3"),
+                      std::string::npos)
+                << refus;
+        }
+    }
+    std::string refus = "x";
+    EXPECT_EQ(LireEntierBorneReglage(M, "Software\\Ombrelys\\Traces", "Absent", 0, 9, 3, refus), 3);
+    EXPECT_TRUE(refus.empty());
+}
+
+// A file saved with the UTF-8 byte-order mark reads as the same file without it: its first group counts.
+TEST_F(MagasinReglagesTest, MarqueOrdreOctets) {
+    fs::create_directories(racine_ / "machine");
+    for (const char* debut : {"", "\xEF\xBB\xBF"}) {
+        SCOPED_TRACE(*debut ? "avec la marque" : "sans la marque");
+        std::ofstream(racine_ / "machine" / "Reglages.ini", std::ios::binary)
+            << debut << "[Software]\r\nOmbrelys\\Reseau\\AccepterArticlesRefuses=non\r\n"
+            << "Ombrelys\\Reseau\\Texte=\xC3\xA9t\xC3\xA9\r\n";
+        std::string refus;
+        EXPECT_FALSE(LireBooleenReglage(M, "Software\\Ombrelys\\Reseau", "AccepterArticlesRefuses", true, refus));
+        EXPECT_EQ(refus, "");
+        EXPECT_EQ(LireTexteReglage(M, "Software\\Ombrelys\\Reseau", "Texte", ""), "\xE9t\xE9");
+    }
+}
+
 }  // namespace
 }  // namespace plateforme

@@ -1,5 +1,7 @@
 #include "platform/network/socket_systeme.h"
 
+#include <linux/tcp.h>
+#include <netinet/in.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/ioctl.h>
@@ -8,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <ctime>
 
@@ -95,6 +98,15 @@ std::int64_t OctetsRecusEnAttente(int Socket) noexcept {
 std::int64_t OctetsNonPris(int Socket) noexcept {
     int n = 0;
     return ::ioctl(Socket, TIOCOUTQ, &n) == 0 && n >= 0 ? n : -1;
+}
+
+std::int64_t OctetsAcquittes(int Socket) noexcept {
+    tcp_info info{};
+    socklen_t taille = sizeof info;
+    if (::getsockopt(Socket, IPPROTO_TCP, TCP_INFO, &info, &taille) != 0) return -1;
+    // An older system fills less of the structure: the count is then not there.
+    if (taille < offsetof(tcp_info, tcpi_bytes_acked) + sizeof info.tcpi_bytes_acked) return -1;
+    return static_cast<std::int64_t>(info.tcpi_bytes_acked);
 }
 
 std::int64_t JeterOctetsRecus(int Socket, std::size_t Max) noexcept {

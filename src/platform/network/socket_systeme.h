@@ -22,6 +22,8 @@
 // OctetsNonPris: the bytes this side handed to the system that the peer has not taken yet (the send queue,
 // sent or not, not yet acknowledged: it shrinks as the peer reads, even while the system takes nothing more
 // from this side); -1 when the system cannot tell.
+// OctetsAcquittes: the bytes of this side that the peer's system has acknowledged since the connection opened
+// (what it took, read by its reader or held in its receive buffer); -1 when the system cannot tell.
 // JeterOctetsRecus reads and drops, without waiting, up to Max of those bytes and answers how many it dropped
 // (0 on any failure): a socket closed with bytes unread makes the system reset the connection, and the peer
 // may then lose the last answer it was sent.
@@ -48,6 +50,7 @@ bool FixerAttenteFermeture(int Socket, bool Active, int Secondes) noexcept;
 bool AutoriserDiffusion(int Socket) noexcept;
 std::int64_t OctetsRecusEnAttente(int Socket) noexcept;
 std::int64_t OctetsNonPris(int Socket) noexcept;
+std::int64_t OctetsAcquittes(int Socket) noexcept;
 std::int64_t JeterOctetsRecus(int Socket, std::size_t Max) noexcept;
 
 }  // namespace plateforme

@@ -137,7 +137,8 @@ TEST_F(SocketSystemeTest, JeterOctetsRecus) {
 
 // The bytes the peer has not taken, over TCP on the loopback: none while the peer's buffer takes them, some
 // once it is full and the peer stops reading, fewer as it reads a part, none once it has read everything; an
-// invalid descriptor cannot tell.
+// invalid descriptor cannot tell. The bytes it acknowledged are the others: what its buffer holds, then
+// everything.
 TEST(OctetsNonPrisTcp, SuitCeQueLePairLit) {
     const int ecoute = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in adresse{};
@@ -155,6 +156,7 @@ TEST(OctetsNonPrisTcp, SuitCeQueLePairLit) {
     ASSERT_GE(envoi, 0);
     ::fcntl(envoi, F_SETFL, O_NONBLOCK);
     EXPECT_EQ(OctetsNonPris(envoi), 0);
+    EXPECT_EQ(OctetsAcquittes(envoi), 0);
     const std::vector<char> bloc(8192, 'x');
     std::int64_t envoyes = 0;
     for (int i = 0; i < 10000; ++i) {
@@ -166,6 +168,7 @@ TEST(OctetsNonPrisTcp, SuitCeQueLePairLit) {
     const std::int64_t plein = OctetsNonPris(envoi);
     EXPECT_GT(plein, 0);
     EXPECT_LE(plein, envoyes);
+    EXPECT_EQ(OctetsAcquittes(envoi), envoyes - plein);
     // Reading lets the sender's queue drain as acknowledgements come back; the peer's read waits for bytes.
     std::int64_t lus = 0;
     const auto lire = [&](std::int64_t Combien) {
@@ -186,7 +189,9 @@ TEST(OctetsNonPrisTcp, SuitCeQueLePairLit) {
     while (OctetsNonPris(envoi) > 0 && std::chrono::steady_clock::now() < fin)
         ::poll(nullptr, 0, 10);
     EXPECT_EQ(OctetsNonPris(envoi), 0);
+    EXPECT_EQ(OctetsAcquittes(envoi), envoyes);
     EXPECT_EQ(OctetsNonPris(-1), -1);
+    EXPECT_EQ(OctetsAcquittes(-1), -1);
     ::close(envoi);
     ::close(pair);
     ::close(ecoute);

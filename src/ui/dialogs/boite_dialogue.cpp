@@ -1,11 +1,9 @@
 #include "ui/dialogs/boite_dialogue.h"
 
 #include <QEventLoop>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QWindow>
 
 #include <exception>
@@ -13,12 +11,12 @@
 #include "foundation/services/ramasse_miettes.h"
 #include "platform/application_plateforme.h"
 #include "platform/text/chaine_ressource.h"
-#include "ui/application_boite_outils.h"
 #include "ui/controls/dessin.h"
 #include "ui/controls/panel_arrondi.h"
 #include "ui/controls/panel_titre.h"
 #include "ui/controls/skinnes/bouton_skin.h"
 #include "ui/dialogs/cadre.h"
+#include "ui/dialogs/centrage_fenetre.h"
 #include "ui/dialogs/retour_activation.h"
 #include "ui/skin/jeux_couleurs.h"
 #include "ui/texte_qt.h"
@@ -452,16 +450,6 @@ int TKSCustomBoiteDeDialogue::Executer(bool) {
     return ResultatModal(Choix_);
 }
 
-void TKSCustomBoiteDeDialogue::Centrer() {
-    IKSApplicationBoiteOutils* application = ApplicationBoiteOutils();
-    QWidget* principale = application ? application->FenetrePrincipale() : nullptr;
-    QScreen* ecran = principale ? principale->screen() : QGuiApplication::primaryScreen();
-    if (ecran == nullptr) return;
-    QRect cadre = frameGeometry();
-    cadre.moveCenter(ecran->availableGeometry().center());
-    move(cadre.topLeft());
-}
-
 // ---- events
 
 void TKSCustomBoiteDeDialogue::paintEvent(QPaintEvent*) {
@@ -479,10 +467,8 @@ void TKSCustomBoiteDeDialogue::resizeEvent(QResizeEvent* Evenement) {
 }
 
 void TKSCustomBoiteDeDialogue::showEvent(QShowEvent* Evenement) {
-    if (!Centree_ && !Evenement->spontaneous()) {
-        Centree_ = true;
-        Centrer();
-    }
+    // Each time the program shows it, over the main window.
+    if (!Evenement->spontaneous()) CentrerSurFenetrePrincipale(*this);
     QWidget::showEvent(Evenement);
 }
 

@@ -2,7 +2,8 @@
 // rounded window (radius 8, 2-pixel outline) with a title band on top, an optional hosted frame in the
 // middle and a row of standard buttons at the bottom (regles_boite_dialogue.h gives the buttons, the row and
 // the geometry). It moves by any point of its surface (a left press starts the window system's move, or
-// moves it by hand where the window system offers none) and Escape closes it.
+// moves it by hand where the window system offers none) and Escape closes it. Each time the program shows
+// it, it opens centred over the main window (centrage_fenetre.h).
 //
 // Construction (Construire): 424 x 211, form colour = colour 2 and outline colour = colour 5 of predefined
 // colour set 8, title band (CreerTitre: close button only, Arial 9 bold white on colour 5 of set 8, no
@@ -160,7 +161,6 @@ class TKSCustomBoiteDeDialogue : public QWidget, public TKSSkinnableDelegue, pub
     void LibererBoutons();
     void FermerParTitre();
     void ChangerHauteurTitre(int Ancienne, int Nouvelle);
-    void Centrer();
 
     std::unique_ptr<TKSCustomArrondi> Arrondi_;
     int RayonInitial_ = 8;
@@ -177,7 +177,7 @@ class TKSCustomBoiteDeDialogue : public QWidget, public TKSSkinnableDelegue, pub
     TKSBDBoutons Construits_;
     TKSBDBouton Choix_ = KSBAucun;
     bool TitreAffiche_ = true, ChangementHauteur_ = false, ChangementLargeur_ = false;
-    bool Centree_ = false, DeplacementManuel_ = false;
+    bool DeplacementManuel_ = false;
     QPoint DepartDeplacement_;
     QEventLoop* Boucle_ = nullptr;
 };

@@ -1,14 +1,12 @@
 #include "ui/navigation/fiche_memo.h"
 
 #include <QEventLoop>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
-#include <QScreen>
 #include <QTextCursor>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -22,6 +20,7 @@
 #include "ui/controls/skinnes/bouton_skin.h"
 #include "ui/controls/skinnes/controles_skin.h"
 #include "ui/controls/skinnes/memo_skin.h"
+#include "ui/dialogs/centrage_fenetre.h"
 #include "ui/dialogs/retour_activation.h"
 #include "ui/images/images_module.h"
 #include "ui/texte_qt.h"
@@ -297,13 +296,7 @@ bool SaisirMemo(const QString& Titre, const QString& Libelle, int Left, bool Mod
     if (Left != 0 || Top != 0) {
         fiche->move(Left, Top);
     } else {
-        const QRect reference = principale != nullptr ? principale->frameGeometry()
-                                : QGuiApplication::primaryScreen() != nullptr
-                                    ? QGuiApplication::primaryScreen()->availableGeometry()
-                                    : QRect();
-        QRect cadre = fiche->frameGeometry();
-        cadre.moveCenter(reference.center());
-        fiche->move(cadre.topLeft());
+        CentrerSurFenetrePrincipale(*fiche);
     }
     fiche->MemoTexte->setEnabled(Modifiable);
     fiche->BtnValider->setEnabled(Modifiable);

@@ -170,7 +170,9 @@ void THttpConnection::ConnectionDataAvailable() {
 
 void THttpConnection::SocketDataSent() {
     Proteger([this] {
+        // The system took bytes it had left: the peer made room for them.
         dernierProgres_ = Horloge->Millisecondes();
+        priseSignalee_ = true;
         if (socket_ && socket_->EnAttente() == 0) {
             finVidage_ = dernierProgres_;
             vidageAttendu_ = false;
@@ -514,9 +516,15 @@ bool THttpConnection::RequeteLocale() const {
 }
 
 bool THttpConnection::Libre() const {
-    return socket_ && socket_->Connecte() && !fermeture_ && !dansTraitement_ && !attenteReponse_ &&
-           State == hcRequest && !DocStream && EnTampon() == 0 && aJeter_ == 0 && socket_->EnAttente() == 0 &&
-           !socket_->OctetsArrives();
+    if (!socket_ || !socket_->Connecte() || fermeture_ || dansTraitement_ || attenteReponse_ ||
+        State != hcRequest || DocStream || EnTampon() > 0 || aJeter_ > 0 || socket_->EnAttente() > 0 ||
+        socket_->OctetsArrives())
+        return false;
+    // The end of an answer that the system holds and the peer has not taken yet is still being sent: closed
+    // now, it would be cut (the system sends what it holds after a close only while the peer keeps up, and
+    // resets the connection once the peer sends anything). The queue is asked only when bytes were handed
+    // over since it was last seen empty.
+    return !(fileAConsulter_ || fileVue_ != 0) || socket_->NonPrisParPair() <= 0;
 }
 
 bool THttpConnection::Inactive() const {
@@ -765,13 +773,44 @@ void THttpConnection::ObserverPrise(std::int64_t Maintenant) {
     if (fileAConsulter_ || fileVue_ != 0) file = socket_->NonPrisParPair();
     fileAConsulter_ = false;
     // The queue shrinks only as the peer acknowledges bytes; it grows when the system takes more of the send
-    // buffer, which is notified (SocketDataSent) and counts already.
-    if (fileVue_ > 0 && file >= 0 && file < fileVue_) dernierProgres_ = Maintenant;
+    // buffer, which is notified (SocketDataSent) and counts already. Between two observations it may have
+    // shrunk and grown back: the system's count of bytes acknowledged tells, where it can.
+    bool pris = false;
+    if (fileVue_ > 0 && file >= 0 && file < fileVue_) {
+        pris = true;
+        prisVus_ += fileVue_ - file;
+    }
+    const std::int64_t acquittes = socket_->PrisParPair();
+    if (acquittes >= 0 && acquittesVus_ >= 0 && acquittes > acquittesVus_) pris = true;
+    acquittesVus_ = acquittes;
+    if (pris) dernierProgres_ = Maintenant;
     fileVue_ = file;
     retenusVus_ = socket_->EnAttentePair() + std::max<std::int64_t>(file, 0);
+    // The first bytes of an answer go into the peer's receive buffer whether its reader reads or not; a
+    // peer that takes more later, since an observation kPremiersOctetsMs or more after the answer started,
+    // has a reader that reads.
+    if ((pris || priseSignalee_) && observationReponse_ - debutReponse_ >= kPremiersOctetsMs) reprise_ = true;
+    priseSignalee_ = false;
+    observationReponse_ = Maintenant;
     // Nothing waits for the peer: the send deadline starts when the system first leaves bytes, not when they
     // were written (they may wait for this server's own turn before they are offered).
     if (retenusVus_ == 0) dernierProgres_ = Maintenant;
+}
+
+std::int64_t THttpConnection::PrisDepuisReponse() const {
+    const std::int64_t acquittes = socket_ ? socket_->PrisParPair() : -1;
+    if (acquittes >= 0 && acquittesDebut_ >= 0) return std::max<std::int64_t>(acquittes - acquittesDebut_, 0);
+    return prisVus_;
+}
+
+TReponseTenue THttpConnection::Tenue() const {
+    TReponseTenue t;
+    t.Octets = MemoireReponse();
+    t.Debut = debutReponse_;
+    t.Pris = PrisDepuisReponse();
+    t.Reprise = reprise_;
+    t.PairRetient = PairRetient();
+    return t;
 }
 
 bool THttpConnection::PairRetient() const {
@@ -847,12 +886,13 @@ void THttpConnection::Lacher(const char* Raison) {
     socket_->Abandonner();
 }
 
-void THttpConnection::Refuser(std::string_view VersionReponse, int Code, std::string_view Raison) {
+void THttpConnection::Refuser(std::string_view VersionReponse, int Code, std::string_view Raison,
+                              std::string_view Entetes) {
     const std::string corps = std::to_string(Code) + " " + std::string(Raison);
     Statut = Code;
     SendHeader(std::string(VersionReponse) + " " + corps +
-               "\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(corps.size()) +
-               "\r\nConnection: close\r\n\r\n" + corps);
+               "\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(corps.size()) + "\r\n" +
+               std::string(Entetes) + "Connection: close\r\n\r\n" + corps);
     CloseDelayed();
 }
 

@@ -94,6 +94,7 @@
 #include "webserver/http/date_http.h"
 #include "webserver/http/http_range.h"
 #include "webserver/http/limites_http.h"
+#include "webserver/http/memoire_reponses.h"
 #include "webserver/http/proxys_confiance.h"
 #include "webserver/http/socket_http.h"
 
@@ -182,8 +183,12 @@ class THttpConnection {
     // line (LimiteurJournal).
     void VerifierDelais(std::int64_t Maintenant);
     // Notes at Maintenant whether the peer has taken bytes since the previous observation (VerifierDelais
-    // makes one at each check).
+    // makes one at each check): the system's queue shrank, it took more of the send buffer (SocketDataSent),
+    // or it counts more bytes acknowledged. For the answer in progress, notes too whether the peer took
+    // bytes after the first ones its system takes at once (since an observation made kPremiersOctetsMs or
+    // more after the answer started): its reader reads (memoire_reponses.h, Reprise).
     void ObserverPrise(std::int64_t Maintenant);
+    static constexpr std::int64_t kPremiersOctetsMs = 2000;
     // The last time the peer took bytes of an answer, or held back none.
     std::int64_t DernierePrise() const { return dernierProgres_; }
     // True when bytes handed over wait for the peer (as last observed, or held back in the send buffer now).
@@ -191,6 +196,12 @@ class THttpConnection {
     // The memory this connection holds for an answer not wholly handed over: an answer composed in memory
     // (held whole until its end) and the bytes its send buffer holds; 0 once an answer is handed over.
     std::int64_t MemoireReponse() const;
+    // The bytes the peer took since the current (or last) answer started: what the system counts as
+    // acknowledged since then or, where it cannot tell, what the observations saw its queue lose.
+    std::int64_t PrisDepuisReponse() const;
+    // The answer as the memory bound judges it (memoire_reponses.h): its memory, start, what its peer took
+    // and whether it took again after a wait, as last observed.
+    TReponseTenue Tenue() const;
     // Drops the connection at once; with an answer not wholly handed over, writes the capped line saying
     // that it was dropped "au " Raison (as VerifierDelais does for a deadline).
     void Lacher(const char* Raison);
@@ -225,7 +236,7 @@ class THttpConnection {
     // True once CloseDelayed ran or the connection was dropped.
     bool Fermeture() const { return fermeture_; }
     // True between requests of a kept-alive connection that has answered at least one: nothing read and not
-    // handled, nothing being answered or waiting to be sent. Such a connection holds no resource but its
+    // handled, nothing being answered or waiting to be sent, nothing the system holds for the peer. Such a connection holds no resource but its
     // socket and may be closed to make room (a client retries a request it sent on a reused connection that
     // closed without an answer; a new connection, whose first request may be on its way, is never idle).
     bool Inactive() const;
@@ -324,8 +335,10 @@ class THttpConnection {
 
   protected:
     // A refusal of the request: "<version> <code> <raison>", a plain-text body "<code> <raison>",
-    // "Connection: close"; Statut := code; then CloseDelayed.
-    void Refuser(std::string_view VersionReponse, int Code, std::string_view Raison);
+    // "Connection: close" after the header lines Entetes (each ending with CRLF); Statut := code; then
+    // CloseDelayed.
+    void Refuser(std::string_view VersionReponse, int Code, std::string_view Raison,
+                 std::string_view Entetes = {});
 
   private:
     // Nothing read and not handled, nothing being answered or waiting to be sent.
@@ -345,6 +358,10 @@ class THttpConnection {
     bool SiPlageValide() const;
     std::string EnteteConnexion() const;
     void ResoudreAdresseClient();
+    // False when the server refuses to start the answer of DocStream for want of memory (THttpServer::
+    // PlacePourReponse): it is then dropped and "503 Service Unavailable" with Retry-After sent instead,
+    // the connection closing after it.
+    bool PlaceAccordee();
     void DemarrerEnvoi();
     void FinEnvoi();
     void Ecrire(std::string_view Octets);
@@ -386,6 +403,17 @@ class THttpConnection {
     bool fileAConsulter_ = false;  // bytes handed over since: the queue is worth asking
     std::int64_t retenusVus_ = 0;  // the bytes waiting for the peer at the last observation
     std::int64_t finVidage_ = 0;   // last time the send buffer drained (an answer's last byte handed over)
+    // The answer in progress as its peer takes it: when it started, the system's count of bytes acknowledged
+    // then (-1: it cannot tell) and at the last observation, what the observations saw the queue lose since
+    // (where the system cannot tell), a taking signalled since the last observation, the time of that
+    // observation, and the peer seen taking bytes after its system's first ones.
+    std::int64_t debutReponse_ = 0;
+    std::int64_t acquittesDebut_ = -1;
+    std::int64_t acquittesVus_ = -1;
+    std::int64_t prisVus_ = 0;
+    bool priseSignalee_ = false;
+    std::int64_t observationReponse_ = 0;
+    bool reprise_ = false;
     bool vidageAttendu_ = false;   // VerifierDelais saw bytes waiting whose drain has not been noted yet
     std::int64_t debutFermeture_ = 0;
     bool attenteReponse_ = false;                                      // a deferred answer is awaited

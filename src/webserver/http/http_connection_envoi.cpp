@@ -84,6 +84,7 @@ void THttpConnection::EnvoyerDocument(std::unique_ptr<plateforme::TStream> Fichi
     DocStream = std::move(flux);
     DocSize = static_cast<std::int32_t>(plages ? DocStream->Size() : taille);
     DataSent = 0;
+    if (!PlaceAccordee()) return;
 
     std::string entete = CreateHttpHeader(Version, statut, DocContentType, taille, DocSize, RangeList);
     if (deflater) entete += "Content-Encoding: deflate\r\n";
@@ -116,13 +117,32 @@ void THttpConnection::SendStream() {
     const std::int64_t taille = DocStream->Size();
     if (taille > 0x7FFFFFFF) throw plateforme::EReadError("Flux de réponse trop grand");
     DocSize = static_cast<std::int32_t>(taille);
+    if (!PlaceAccordee()) return;
     DemarrerEnvoi();
+}
+
+bool THttpConnection::PlaceAccordee() {
+    if (!DocStream || serveur_ == nullptr || serveur_->PlacePourReponse(*this, MemoireReponse())) return true;
+    DocStream.reset();
+    Refuser(Version, 503, "Service Unavailable",
+            "Retry-After: " + std::to_string(THttpServer::kReessaiMemoireSecondes) + "\r\n");
+    return false;
 }
 
 void THttpConnection::DemarrerEnvoi() {
     if (DocBuf.empty())
         DocBuf.resize(static_cast<std::size_t>(std::max<std::int64_t>(Limites.TailleTampon, 512)));
     DataSent = 0;
+    // What the peer takes of this answer is counted from here (the memory bound judges by it).
+    debutReponse_ = Horloge->Millisecondes();
+    acquittesDebut_ = socket_ ? socket_->PrisParPair() : -1;
+    // The first observation sets the count it compares with: what the peer took before it (its system's
+    // first bytes, taken at once) is not seen as a taking of the moment.
+    acquittesVus_ = -1;
+    prisVus_ = 0;
+    priseSignalee_ = false;
+    observationReponse_ = debutReponse_;
+    reprise_ = false;
     ConnectionDataSent();
     // An answer that waits for its peer now holds memory: the server keeps the total bounded.
     if (DocStream && serveur_ != nullptr) serveur_->ReponseEnAttente(*this);

@@ -1308,6 +1308,73 @@ TEST_F(ConnexionHttp, LesRequetesAuDelaDeLaLimiteSontLuesSansSignalDeVidage) {
     EXPECT_EQ(banc.Envoyer(requetes), attendu);
 }
 
+// How the memory bound tells a reader (memoire_reponses.h), on the server's clock: the first bytes the
+// peer's system takes at once prove nothing, nor do those it takes in the answer's first moments; a peer
+// whose system took its share, or that takes more later, reads, however long ago it last took some. Where the
+// system cannot count what the peer acknowledged, its queue's shrinking tells the same.
+TEST_F(ConnexionHttp, UnLecteurSeJugeSurCeQuIlAPrisDepuisLeDebutDeSaReponse) {
+    TDossierHttp::Ecrire(dossier.DocDir() + "/gros.bin", std::string(1 << 20, 'g'));
+    struct TEtape {
+        std::int64_t Ms;    // the clock moves
+        std::int64_t Pris;  // then the peer takes these bytes, then the connection observes it
+    };
+    struct TCas {
+        const char* Nom;
+        bool Compte;  // the system counts what the peer acknowledged (else only its queue tells)
+        std::int64_t Premiers;
+        std::vector<TEtape> Etapes;
+        bool Lecteur;
+    };
+    constexpr std::int64_t Ko = 1024;
+    const TCas cas[] = {
+        {"its system's first bytes only", true, 8 * Ko, {{1000, 0}, {1000, 0}, {1000, 0}, {100000, 0}}, false},
+        {"more in the first moments", true, 8 * Ko, {{1000, 4 * Ko}, {500, 2 * Ko}, {100000, 0}}, false},
+        {"a large buffer's first bytes are its share", true, kPrisLecteur, {{100000, 0}}, true},
+        {"just under its share", true, kPrisLecteur - 1, {{100000, 0}}, false},
+        {"more later", true, 8 * Ko, {{2000, 0}, {1000, 2 * Ko}}, true},
+        {"more later, then nothing for long", true, 8 * Ko, {{2000, 0}, {1000, 2 * Ko}, {110000, 0}}, true},
+        {"queue only: it shrinks later", false, 8 * Ko, {{2000, 0}, {1000, 2 * Ko}}, true},
+        {"queue only: it stands still", false, 8 * Ko, {{2000, 0}, {1000, 0}, {100000, 0}}, false},
+    };
+    for (const TCas& c : cas) {
+        TBancConnexion b(serveur);
+        b.Socket->Bloque = true;
+        b.Socket->Acquittes = c.Compte ? 0 : -1;
+        b.Socket->FileSysteme = c.Compte ? -1 : 256 * Ko;
+        const auto prendre = [&](std::int64_t Octets) {
+            if (c.Compte)
+                b.Socket->Acquittes += Octets;
+            else
+                b.Socket->FileSysteme -= Octets;
+        };
+        b.Envoyer("GET /gros.bin HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n");
+        ASSERT_NE(b.Connexion->DocStream, nullptr) << c.Nom;
+        prendre(c.Premiers);
+        for (const TEtape& e : c.Etapes) {
+            horloge->Ms += e.Ms;
+            prendre(e.Pris);
+            b.Connexion->ObserverPrise(horloge->Ms);
+        }
+        const TReponseTenue tenue = b.Connexion->Tenue();
+        EXPECT_TRUE(tenue.PairRetient) << c.Nom;
+        EXPECT_GT(tenue.Octets, 0) << c.Nom;
+        EXPECT_EQ(Lecteur(tenue), c.Lecteur) << c.Nom;
+    }
+}
+
+// A kept-alive connection whose last answer's end is still held by the system for its peer is not idle: the
+// per-address cap and a lack of descriptors, which close idle connections, would cut that end.
+TEST_F(ConnexionHttp, UneFinDeReponseQueLePairNAPasPriseNEstPasInactive) {
+    TBancConnexion b(serveur);
+    b.Socket->FileSysteme = 0;
+    EXPECT_EQ(b.Envoyer("GET /a.txt HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n"),
+              Rep200("HTTP/1.1", "text/plain", "bonjour", true));
+    b.Socket->FileSysteme = 4000;
+    EXPECT_FALSE(b.Connexion->Inactive());
+    b.Socket->FileSysteme = 0;
+    EXPECT_TRUE(b.Connexion->Inactive());
+}
+
 TEST_F(ConnexionHttp, EnTeteHttpInattendu) {
     EXPECT_THROW(THttpConnection::CreateHttpHeader("HTTP/1.1", 500, "text/plain", 1, 1, THttpRangeList{}),
                  std::logic_error);

@@ -65,6 +65,7 @@ TLimiteurLignes& LimiteurRefusHttp() {
 }
 
 constexpr const char* kMotifRefus = "plafond par adresse";
+constexpr const char* kMotifMemoire = "plafond de mémoire des réponses";
 
 }  // namespace
 
@@ -396,35 +397,50 @@ void THttpServer::ReponseEnAttente(THttpConnection& Connexion) {
         LimiterMemoireReponses(&Connexion);
 }
 
-std::int64_t THttpServer::LimiterMemoireReponses(const THttpConnection* Epargnee) {
+std::int64_t THttpServer::LimiterMemoireReponses(const THttpConnection* Epargnee, std::int64_t Entrante) {
     std::vector<THttpConnection*> connexions;
-    std::vector<TReponseTenue> tenues;
     std::int64_t total = 0;
     for (const TClient& client : prive_->Clients) {
         if (client.Parti) continue;
+        // The answer about to start is counted as Entrante, not as what it holds now.
+        if (Entrante > 0 && client.Connexion.get() == Epargnee) continue;
         const std::int64_t octets = client.Connexion->MemoireReponse();
         if (octets == 0) continue;
         total += octets;
         connexions.push_back(client.Connexion.get());
-        tenues.push_back({octets, 0, false, client.Connexion.get() == Epargnee});
     }
     const std::int64_t borne = Limites.MemoireReponsesMax;
-    if (borne > 0 && total > borne) {
-        // Who has taken something since the last look is seen now, before the longest silent are chosen.
+    if (borne > 0 && total + Entrante > borne) {
+        // What each peer has taken is seen now, before the non-readers are chosen.
         const std::int64_t maintenant = horloge_->Millisecondes();
-        for (std::size_t i = 0; i < connexions.size(); ++i) {
-            connexions[i]->ObserverPrise(maintenant);
-            tenues[i].DernierePrise = connexions[i]->DernierePrise();
-            tenues[i].PairRetient = connexions[i]->PairRetient();
+        std::vector<TReponseTenue> tenues;
+        for (THttpConnection* c : connexions) {
+            c->ObserverPrise(maintenant);
+            tenues.push_back(c->Tenue());
+            tenues.back().Epargnee = c == Epargnee;
         }
         // Dropping one takes it off the server's lists (Retirer), not off this copy.
-        for (const std::size_t i : ReponsesALacher(tenues, borne)) {
-            connexions[i]->Lacher("plafond de mémoire des réponses");
+        for (const std::size_t i : ReponsesALacher(tenues, borne, Entrante)) {
+            connexions[i]->Lacher(kMotifMemoire);
             total -= tenues[i].Octets;
         }
     }
     prive_->MemoireEstimee = total;
     return total;
+}
+
+bool THttpServer::PlacePourReponse(THttpConnection& Connexion, std::int64_t Octets) {
+    const std::int64_t borne = Limites.MemoireReponsesMax;
+    if (borne <= 0 || Octets <= Limites.EnvoiEnAttenteMax) return true;
+    const std::int64_t tenue = LimiterMemoireReponses(&Connexion, Octets);
+    // Alone, an answer is served whatever its size: refused, it would never be.
+    if (tenue == 0 || tenue + Octets <= borne) return true;
+    const std::string ligne = "réponse de " + std::to_string(Octets) + " octet(s) à " + Connexion.AdresseClient() +
+                              " refusée au " + kMotifMemoire + " (503) : " + std::to_string(tenue) +
+                              " octet(s) tenus par les réponses en cours";
+    if (LimiteurRefus != nullptr)
+        LimiteurRefus->Journaliser(kMotifMemoire, ligne, [](const std::string& l) { SignalerErreur("HTTP", l); });
+    return false;
 }
 
 void THttpServer::WSocketServerClientConnect(THttpConnection& Client, int Error) {

@@ -17,7 +17,8 @@
 //
 // Room. The per-address cap (Limites.ConnexionsParAdresseMax) counts the connections of an address that hold
 // resources: those reading a request, being answered or sending, and new ones. An idle kept-alive connection
-// (between requests, THttpConnection::Inactive) holds only its socket, and so does a new one that has sent
+// (between requests, its last answer taken whole by its peer: THttpConnection::Inactive) holds only its
+// socket, and so does a new one that has sent
 // nothing yet (THttpConnection::SansPremiereRequete; bytes arrived and not yet read count as sent): when a
 // new client comes from an address that already has the cap's number of connections, that address's idle
 // kept-alive connections, and its silent new ones that have waited Limites.DelaiCessionMs or more, are closed
@@ -38,16 +39,25 @@
 // refusées au plafond par adresse (<cap>) : <n> en une minute", at most kLignesRefusParMinute addresses a
 // minute, the others counted in a summary line (LimiteurRefus); Stop writes the minutes in progress.
 //
-// Memory of the answers waiting for their peers (Limites.MemoireReponsesMax). Each answer that starts and is
-// not wholly handed over at once is added to an estimate; when the estimate passes the bound, and at each
-// tick of the deadline timer, the memory held by every connection is counted (THttpConnection::
-// MemoireReponse) and, past the bound, the connections whose peers hold back bytes are dropped, those that
-// have taken nothing for longest first (THttpConnection::DernierePrise, observed afresh), until the total is
-// under the bound: a crowd of clients that never read is dropped, clients that read go on. The one whose
-// answer just started is not dropped for its own. Each drop writes the connection's capped line "connexion
-// de <address> abandonnée au plafond de mémoire des réponses : réponse en attente, <n> octet(s) non remis".
-// Once the falls of the count from tick to tick add up to kMemoireRendue bytes or more, the C library is
-// asked to give the freed memory back to the system (at the next tick, once the connections are destroyed).
+// Memory of the answers waiting for their peers (Limites.MemoireReponsesMax). A connection whose peer keeps
+// taking bytes of its answer is never dropped for it; one that takes nothing may be. Before an answer
+// composed in memory of more than Limites.EnvoiEnAttenteMax bytes starts (PlacePourReponse), the memory held
+// by every other connection is counted (THttpConnection::MemoireReponse) and, when it and the new answer
+// pass the bound, the non-readers among them are dropped (memoire_reponses.h: peers that hold back bytes and
+// took neither kPrisLecteur bytes since their answer started nor any after making it wait), the answer
+// started first first, until the new one fits. When it still does not, readers hold the memory: the new
+// answer is not started and its client gets "503 Service Unavailable" with "Retry-After: 10"
+// (kReessaiMemoireSecondes), the connection closing after it, and the line "réponse de <n> octet(s) à
+// <address> refusée au plafond de mémoire des réponses (503) : <m> octet(s) tenus par les réponses en
+// cours" is written to the error sink, capped with the refusals' lines (LimiteurRefus). An answer alone is
+// started whatever its size. Each answer that starts and is not wholly handed over at once is added to an
+// estimate; when the estimate passes the bound, and at each tick of the deadline timer, the same count drops
+// the non-readers past the bound (the one whose answer just started is not dropped for its own), each
+// drop writing the connection's capped line "connexion de <address> abandonnée au plafond de mémoire des
+// réponses : réponse en attente, <n> octet(s) non remis". A reader that stops taking is left to the send
+// deadline. Once the falls of the count from tick to tick add up to kMemoireRendue bytes or more, the C
+// library is asked to give the freed memory back to the system (at the next tick, once the connections are
+// destroyed).
 //
 // Accepting. At most kAcceptationsParTour clients are accepted in one turn of the event loop: a burst of
 // connections, or a flood of them from one address, is taken in batches between which the requests of the
@@ -154,8 +164,14 @@ class THttpServer {
     // Limites.MemoireReponsesMax (see Memory above).
     void ReponseEnAttente(THttpConnection& Connexion);
     // Counts the memory of the answers and, past the bound, drops connections (see Memory above), Epargnee
-    // excepted; answers the memory held afterwards.
-    std::int64_t LimiterMemoireReponses(const THttpConnection* Epargnee = nullptr);
+    // excepted; answers the memory held afterwards. With Entrante, room is made for an answer of that many
+    // bytes about to start on Epargnee, whose memory is not counted with the others'.
+    std::int64_t LimiterMemoireReponses(const THttpConnection* Epargnee = nullptr, std::int64_t Entrante = 0);
+    // Whether an answer of Octets bytes composed in memory may start on Connexion (see Memory above); a
+    // refusal writes its capped line.
+    bool PlacePourReponse(THttpConnection& Connexion, std::int64_t Octets);
+    // The Retry-After of an answer refused for want of memory.
+    static constexpr int kReessaiMemoireSecondes = 10;
     // Out of descriptors: closes the longest idle connections, kept-alive ones between requests and new ones
     // that have sent nothing (at most kLiberationsMax at once); answers how many it closed.
     std::size_t LibererDescripteurs();

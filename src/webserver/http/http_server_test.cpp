@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -77,10 +78,13 @@ class TClientTest {
 class TConnexionBrute {
   public:
     // TamponReception > 0: the kernel's receive buffer, set before connecting (a peer that holds little).
-    TConnexionBrute(const char* Source, std::uint16_t Port, int TamponReception = 0)
+    // Segment > 0: the largest segment of the connection (1460: Ethernet's), so that the server's system
+    // holds what a network connection's would, not the loopback's megabytes.
+    TConnexionBrute(const char* Source, std::uint16_t Port, int TamponReception = 0, int Segment = 0)
         : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
         if (TamponReception > 0)
             EXPECT_EQ(::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &TamponReception, sizeof(TamponReception)), 0);
+        if (Segment > 0) EXPECT_EQ(::setsockopt(fd_, IPPROTO_TCP, TCP_MAXSEG, &Segment, sizeof(Segment)), 0);
         sockaddr_in locale{};
         locale.sin_family = AF_INET;
         EXPECT_EQ(::inet_pton(AF_INET, Source, &locale.sin_addr), 1);
@@ -112,12 +116,39 @@ class TConnexionBrute {
             return fermee_;
         }
     }
+    // Reads at most Max of the bytes that have arrived.
+    void Lire(std::size_t Max) {
+        char tampon[4096];
+        while (Max > 0) {
+            const ssize_t n = ::recv(fd_, tampon, std::min(sizeof(tampon), Max), 0);
+            if (n > 0) {
+                Recu.append(tampon, static_cast<std::size_t>(n));
+                Max -= static_cast<std::size_t>(n);
+                continue;
+            }
+            if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) fermee_ = true;
+            return;
+        }
+    }
+    // True when the bytes that have arrived, read or not, begin with Debut (those not read stay unread).
+    bool Commence(const std::string& Debut) {
+        if (Recu.size() >= Debut.size()) return Recu.compare(0, Debut.size(), Debut) == 0;
+        std::string vu(Debut.size(), '\0');
+        const ssize_t n = ::recv(fd_, vu.data(), vu.size(), MSG_PEEK);
+        return n == static_cast<ssize_t>(vu.size()) && vu == Debut;
+    }
     std::string Recu;
 
   private:
     int fd_;
     bool fermee_ = false;
 };
+
+// The body of an answer whose header ended with an empty line; empty when it has not come whole.
+std::string Corps(const std::string& Reponse) {
+    const std::size_t fin = Reponse.find("\r\n\r\n");
+    return fin == std::string::npos ? std::string() : Reponse.substr(fin + 4);
+}
 
 std::uint16_t PortLibre() {
     QTcpServer essai;
@@ -480,7 +511,7 @@ TEST_F(ServeurHttp, UneInondationEstPriseParLotsEtLesAutresAdressesSontServies) 
     std::size_t refuseesALaReponse = kFlot + 1;
     QElapsedTimer minuterie;
     minuterie.start();
-    while (refusees < kFlot && minuterie.elapsed() < 20000) {
+    while (refusees < kFlot && minuterie.elapsed() < attente_essais::kPlafondMs) {
         QCoreApplication::processEvents();
         const std::size_t avant = refusees;
         refusees = static_cast<std::size_t>(
@@ -602,15 +633,13 @@ TEST_F(ServeurHttp, UnLecteurQuiNeLitPlusEstLache) {
         AttendreQue([&] { return serveur.ClientCount() == 1 && serveur.Client(0).DocStream != nullptr; }));
     // The peer's buffers fill up; then nothing moves.
     std::int64_t avant = -1;
-    ASSERT_TRUE(AttendreQue(
-        [&] {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-            const std::int64_t maintenant = serveur.Client(0).DataSent;
-            const bool immobile = maintenant == avant && serveur.Client(0).Socket()->EnAttente() > 0;
-            avant = maintenant;
-            return immobile;
-        },
-        20000));
+    ASSERT_TRUE(AttendreQue([&] {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        const std::int64_t maintenant = serveur.Client(0).DataSent;
+        const bool immobile = maintenant == avant && serveur.Client(0).Socket()->EnAttente() > 0;
+        avant = maintenant;
+        return immobile;
+    }));
     EXPECT_LT(serveur.Client(0).DataSent, 24 << 20);
     horloge->Ms += serveur.Limites.DelaiEcritureMs;
     serveur.VerifierDelais();
@@ -618,9 +647,9 @@ TEST_F(ServeurHttp, UnLecteurQuiNeLitPlusEstLache) {
 }
 
 // The answers that wait for their peers hold at most the server's bound: past it, the connection whose peer
-// has taken nothing for longest is dropped (and said so), the answer just started and a reader are served
-// whole. Three clients that never read ask an 8 MiB answer composed in memory (more than the system's send
-// buffer takes), a second apart on the server's clock, under a bound of 20 MiB.
+// takes nothing and whose answer started first is dropped (and said so), the answer just started and a
+// reader are served whole. Three clients that never read ask an 8 MiB answer composed in memory (more than
+// the system's send buffer takes), a second apart on the server's clock, under a bound of 20 MiB.
 TEST_F(ServeurHttp, LaMemoireDesReponsesEnAttenteEstBornee) {
     auto h = std::make_unique<THorlogeTest>();
     THorlogeTest* horloge = h.get();
@@ -644,15 +673,13 @@ TEST_F(ServeurHttp, LaMemoireDesReponsesEnAttenteEstBornee) {
                    derniere().DocStream != nullptr;
         }));
         std::int32_t avant = -1;
-        ASSERT_TRUE(AttendreQue(
-            [&] {
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-                const std::int32_t envoye = derniere().DataSent;
-                const bool immobile = envoye == avant;
-                avant = envoye;
-                return immobile;
-            },
-            20000));
+        ASSERT_TRUE(AttendreQue([&] {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            const std::int32_t envoye = derniere().DataSent;
+            const bool immobile = envoye == avant;
+            avant = envoye;
+            return immobile;
+        }));
         horloge->Ms += 1000;
     }
     // The third answer passed the bound: the first silent client went, the others stay.
@@ -665,11 +692,15 @@ TEST_F(ServeurHttp, LaMemoireDesReponsesEnAttenteEstBornee) {
     std::vector<std::string> lignes = puits.Textes();
     ASSERT_EQ(lignes.size(), 1u);
     EXPECT_EQ(lignes[0].rfind(ligne, 0), 0u) << lignes[0];
-    // A reader's answer passes it again: the longest silent of the two goes, the reader is served whole, and
-    // so is the last silent client once it reads.
+    // A reader's answer passes it again: the first of the two goes, the reader is served whole, and so is
+    // the last silent client once it reads.
     TClientTest lecteur(serveur.PortEcoute());
     lecteur.Envoyer(requete);
-    ASSERT_TRUE(AttendreQue([&] { return muets[1]->Fermee(); }));
+    // Known on the server's side first: reading a dropped client's bytes makes no reader of it, but reading
+    // one still held would.
+    ASSERT_TRUE(AttendreQue([&] { return puits.Textes().size() == 2; }, 60000));
+    ASSERT_TRUE(AttendreQue([&] { return muets[1]->Fermee(); }, 60000));
+    EXPECT_LT(muets[1]->Recu.size(), corps.size());
     ASSERT_TRUE(AttendreQue([&] {
         return lecteur.Recu.size() > corps.size() &&
                lecteur.Recu.substr(lecteur.Recu.size() - 8) == "mmmmmmmm";
@@ -685,6 +716,158 @@ TEST_F(ServeurHttp, LaMemoireDesReponsesEnAttenteEstBornee) {
     lignes = puits.Textes();
     ASSERT_EQ(lignes.size(), 2u);
     EXPECT_EQ(lignes[1].rfind(ligne, 0), 0u) << lignes[1];
+}
+
+// Readers that take their answers at 2 KB/s over Ethernet-sized segments (two with the system's receive
+// buffer, one with a small one, as behind a slow link), while clients that never read come one a second past
+// the memory bound: each newcomer's answer drops the non-reader before it, never a reader, whose answer comes
+// whole. The server's clock moves a second at each round, as the readers read about 2 KB each.
+TEST_F(ServeurHttp, LesLecteursLentsSontServisEntiersParmiDesNonLecteurs) {
+    auto h = std::make_unique<THorlogeTest>();
+    THorlogeTest* horloge = h.get();
+    serveur.SetHorloge(std::move(h));
+    TPuitsErreursCollecteur puits;
+    TLimiteurLignes limiteur("Connexions HTTP abandonnées : ", 100);
+    serveur.LimiteurJournal = &limiteur;
+    serveur.Limites.MemoireReponsesMax = 5 << 20;
+    const std::string corps(1 << 20, 'l');
+    ServirEnMemoire(corps);
+    serveur.Start();
+    const std::string requete = "GET /memoire HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n";
+    constexpr int kSegment = 1460;
+    constexpr std::int64_t kDebit = 2;  // bytes a millisecond
+    std::vector<std::unique_ptr<TConnexionBrute>> lecteurs;
+    for (const int tampon : {0, 0, 16384}) {
+        lecteurs.push_back(
+            std::make_unique<TConnexionBrute>("127.0.0.1", serveur.PortEcoute(), tampon, kSegment));
+        lecteurs.back()->Envoyer(requete);
+    }
+    QElapsedTimer debut;
+    debut.start();
+    const auto pomper = [&] {
+        for (auto& l : lecteurs) {
+            const std::int64_t permis = debut.elapsed() * kDebit - static_cast<std::int64_t>(l->Recu.size());
+            if (permis > 0) l->Lire(static_cast<std::size_t>(permis));
+        }
+    };
+    std::vector<std::unique_ptr<TConnexionBrute>> muets;
+    const auto tour = [&] {
+        horloge->Ms += 1000;
+        serveur.VerifierDelais();
+        std::vector<std::size_t> cibles;
+        for (auto& l : lecteurs)
+            cibles.push_back(l->Recu.size() + 2000);
+        return AttendreQue(
+            [&] {
+                pomper();
+                for (std::size_t i = 0; i < lecteurs.size(); ++i)
+                    if (lecteurs[i]->Recu.size() < cibles[i]) return false;
+                return muets.empty() || muets.back()->Commence("HTTP/1.1 200 OK\r\n");
+            },
+            60000);
+    };
+    for (int t = 0; t < 5; ++t)
+        ASSERT_TRUE(tour()) << t;
+    constexpr int kNonLecteurs = 8;
+    for (int t = 0; t < kNonLecteurs; ++t) {
+        muets.push_back(std::make_unique<TConnexionBrute>("127.0.0.1", serveur.PortEcoute(), 4096, kSegment));
+        muets.back()->Envoyer(requete);
+        ASSERT_TRUE(tour()) << t;
+    }
+    // Every reader then reads at full speed and gets its whole answer.
+    ASSERT_TRUE(AttendreQue(
+        [&] {
+            for (auto& l : lecteurs) {
+                l->Lire(corps.size());
+                if (Corps(l->Recu).size() < corps.size()) return false;
+            }
+            return true;
+        },
+        60000));
+    for (auto& l : lecteurs) {
+        EXPECT_EQ(Corps(l->Recu), corps);
+        EXPECT_FALSE(l->Fermee());
+    }
+    // The non-readers went, each with its line, all but the last one or two.
+    const std::vector<std::string> lignes = puits.Textes();
+    EXPECT_GE(lignes.size(), static_cast<std::size_t>(kNonLecteurs - 2));
+    for (const std::string& l : lignes)
+        EXPECT_EQ(l.rfind("connexion de 127.0.0.1 abandonnée au plafond de mémoire des réponses : ", 0), 0u)
+            << l;
+}
+
+// Readers that take their answers slowly hold the memory, up to the bound: a new answer composed in memory
+// is not started. Its client gets "503 Service Unavailable" with Retry-After (and a line is written), no
+// reader is cut, and once the readers have their answers the client asking again is served.
+TEST_F(ServeurHttp, QuandDesLecteursTiennentLaMemoireUneNouvelleReponseEstRefusee) {
+    auto h = std::make_unique<THorlogeTest>();
+    serveur.SetHorloge(std::move(h));
+    TPuitsErreursCollecteur puits;
+    TLimiteurLignes abandons("Connexions HTTP abandonnées : ", 100);
+    TLimiteurLignes refus("Connexions HTTP refusées : ", 100);
+    serveur.LimiteurJournal = &abandons;
+    serveur.LimiteurRefus = &refus;
+    serveur.Limites.MemoireReponsesMax = 4 << 20;
+    const std::string corps(1 << 20, 'r');
+    ServirEnMemoire(corps);
+    serveur.Start();
+    const std::string requete = "GET /memoire HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n";
+    std::vector<std::unique_ptr<TConnexionBrute>> lecteurs;
+    QElapsedTimer debut;
+    debut.start();
+    for (int i = 0; i < 3; ++i) {
+        lecteurs.push_back(std::make_unique<TConnexionBrute>("127.0.0.1", serveur.PortEcoute(), 0, 1460));
+        lecteurs.back()->Envoyer(requete);
+    }
+    const auto pomper = [&] {
+        for (auto& l : lecteurs) {
+            const std::int64_t permis = debut.elapsed() * 2 - static_cast<std::int64_t>(l->Recu.size());
+            if (permis > 0) l->Lire(static_cast<std::size_t>(permis));
+        }
+    };
+    ASSERT_TRUE(AttendreQue(
+        [&] {
+            pomper();
+            for (auto& l : lecteurs)
+                if (!l->Commence("HTTP/1.1 200 OK\r\n")) return false;
+            return true;
+        },
+        60000));
+    TClientTest nouveau(serveur.PortEcoute());
+    nouveau.Envoyer(requete);
+    ASSERT_TRUE(AttendreQue(
+        [&] {
+            pomper();
+            return nouveau.Ferme;
+        },
+        60000));
+    EXPECT_EQ(nouveau.Recu,
+              "HTTP/1.1 503 Service Unavailable\r\nContent-Type: text/plain\r\nContent-Length: 23\r\n"
+              "Retry-After: 10\r\nConnection: close\r\n\r\n503 Service Unavailable");
+    std::vector<std::string> lignes = puits.Textes();
+    ASSERT_EQ(lignes.size(), 1u);
+    EXPECT_EQ(lignes[0].rfind("réponse de ", 0), 0u) << lignes[0];
+    EXPECT_NE(lignes[0].find(" octet(s) à 127.0.0.1 refusée au plafond de mémoire des réponses (503) : "),
+              std::string::npos)
+        << lignes[0];
+    ASSERT_TRUE(AttendreQue(
+        [&] {
+            for (auto& l : lecteurs) {
+                l->Lire(corps.size());
+                if (Corps(l->Recu).size() < corps.size()) return false;
+            }
+            return true;
+        },
+        60000));
+    for (auto& l : lecteurs) {
+        EXPECT_EQ(Corps(l->Recu), corps);
+        EXPECT_FALSE(l->Fermee());
+    }
+    TClientTest encore(serveur.PortEcoute());
+    encore.Envoyer(requete);
+    ASSERT_TRUE(AttendreQue([&] { return Corps(encore.Recu).size() >= corps.size(); }, 60000));
+    EXPECT_EQ(Corps(encore.Recu), corps);
+    EXPECT_EQ(puits.Textes().size(), 1u);
 }
 
 // Connections refused at their address's cap leave one line per address and minute, with their count,

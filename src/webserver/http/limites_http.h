@@ -33,9 +33,11 @@
 // (load tests over the loopback).
 // MemoireReponsesMax: the memory that answers waiting for their peers may hold across all connections
 // (THttpConnection::MemoireReponse: answers composed in memory and not wholly handed over, and the send
-// buffers). Past it, the connections whose peers hold back bytes and have taken nothing for longest are
-// dropped, until the total is back under it; those that read, and those whose answers wait for this
-// server's own turn, stay served (THttpServer::ReponseEnAttente). 0 switches the bound off.
+// buffers). Past it, the connections whose peers take nothing of their answers are dropped, the answer
+// started first first, until the total is back under it; a peer that keeps taking bytes is never dropped
+// for it (memoire_reponses.h), and when such readers hold the memory a new answer composed in memory of more
+// than EnvoiEnAttenteMax bytes is refused with 503 and Retry-After instead (THttpServer::PlacePourReponse).
+// 0 switches the bound off.
 // DelaiCessionMs: how long a new connection that has sent nothing keeps its place at its address's cap. A
 // browser uses the connection it opened ahead within moments; a client that reopens at once every
 // connection closed under it would otherwise have the server close and accept without end.

@@ -35,6 +35,9 @@ class ISocketHttp {
     // Of the bytes handed to the system, those the peer has not taken yet (the system's send queue); -1 when
     // the system cannot tell.
     virtual std::int64_t NonPrisParPair() const { return -1; }
+    // The bytes handed to the system that the peer has taken since the connection opened (acknowledged: read
+    // by its reader or held in its receive buffer); -1 when the system cannot tell.
+    virtual std::int64_t PrisParPair() const { return -1; }
     // Hands what the system takes of the send buffer over now, without waiting; what it leaves goes out as
     // the peer reads, and the drain is signalled (SocketDataSent).
     virtual void Vider() = 0;

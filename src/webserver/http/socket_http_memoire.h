@@ -6,7 +6,9 @@
 // (a socket whose hand-over waits for its event loop): until then they wait unoffered. Calls the connection
 // defers are queued and run by ExecuterDifferes, in order. FileSysteme stands for the system's send queue
 // (NonPrisParPair): the bytes the system took and the peer has not; the test lowers it as a peer that reads
-// slowly would, -1 (the default) for a system that cannot tell.
+// slowly would, -1 (the default) for a system that cannot tell. Acquittes stands for what the peer took since
+// the connection opened (PrisParPair), raised by the test as the peer takes bytes; -1 (the default) for a
+// system that cannot tell.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +35,7 @@ class TSocketHttpMemoire : public ISocketHttp {
     std::string AdressePair() const override { return Adresse; }
     bool OctetsArrives() const override { return !entree_.empty(); }
     std::int64_t NonPrisParPair() const override { return Abandonne ? 0 : FileSysteme; }
+    std::int64_t PrisParPair() const override { return Abandonne ? -1 : Acquittes; }
 
     void Arriver(std::string_view Octets) { entree_.append(Octets); }
     // Bytes sent that the connection has not read yet.
@@ -49,6 +52,7 @@ class TSocketHttpMemoire : public ISocketHttp {
     bool EnvoiFerme = false;  // the sending side was shut down (after the send buffer drained)
     bool Abandonne = false;
     std::int64_t FileSysteme = -1;
+    std::int64_t Acquittes = -1;
 
   private:
     std::string entree_;

@@ -67,6 +67,10 @@ std::int64_t TSocketHttpQt::NonPrisParPair() const {
     return deconnecte_ ? 0 : plateforme::OctetsNonPris(static_cast<int>(socket_->socketDescriptor()));
 }
 
+std::int64_t TSocketHttpQt::PrisParPair() const {
+    return deconnecte_ ? -1 : plateforme::OctetsAcquittes(static_cast<int>(socket_->socketDescriptor()));
+}
+
 void TSocketHttpQt::Vider() {
     if (deconnecte_) return;
     if (!envoi_.empty()) {

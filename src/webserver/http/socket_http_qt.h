@@ -34,6 +34,7 @@ class TSocketHttpQt : public QObject, public ISocketHttp {
     std::int64_t EnAttente() const override;
     std::int64_t EnAttentePair() const override;
     std::int64_t NonPrisParPair() const override;
+    std::int64_t PrisParPair() const override;
     void Vider() override;
     void FermerEnvoi() override;
     void Abandonner() override;

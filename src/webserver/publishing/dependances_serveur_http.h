@@ -54,10 +54,14 @@ class IControleUtilisateurs {
     virtual bool AutoriseAdministration(const std::string& Code) = 0;
     // The user has an assignment on the server profile whose user profile is of kind 0 (administrator).
     virtual bool AdministrateurSurProfil(const std::string& Code, std::int32_t Profil) = 0;
-    // The skinned password dialog TPasswordDlgSkinee ("Connexion") in the mode (0 supervisor only, 1 an
-    // administrator of the profile, 2 a user allowed to administer), its connection check for the profile;
-    // true with the checked user's code on success.
+    // The skinned password dialog TPasswordDlgSkinee ("Connexion") in the mode (kModeConnexion...: 0 the
+    // supervisor only, 1 a user assigned to the profile, 2 a user allowed to administer, 3 an administrator
+    // of the profile), its connection check for the profile; true with the checked user's code on success.
+    // The guest never passes it.
     virtual bool ControlerConnexion(int Mode, std::int32_t Profil, std::string& Code) = 0;
+    static constexpr int kModeConnexionSuperviseur = 0;
+    static constexpr int kModeConnexionAdministrateur = 2;
+    static constexpr int kModeConnexionAdministrateurProfil = 3;
 };
 
 // The data client's side: server profiles, the base, the TCP communication.

@@ -2,6 +2,8 @@
 
 #include <QTimer>
 
+#include <algorithm>
+
 #include <charconv>
 #include <cstdlib>
 #include <memory>
@@ -189,13 +191,18 @@ TFicheServeurHttp::TFicheServeurHttp(TDependancesServeurHttp Dependances) : d_(s
     IntegrerLesKRNPourLesDiplomes = parametres_->IntegrerLesKRNPourLesDiplomes;
     IntegrerLesKRNPourLesSalles = parametres_->IntegrerLesKRNPourLesSalles;
     creationReussie_ = InitialiserFichiersWeb(*serviceWeb_, d_.Empreintes);
+    for (int espace = 0; espace < 4; ++espace)
+        if (!parametres_->NomPage(espace).empty() && NomPageReserve(parametres_->NomPage(espace)))
+            parametres_->RefuserNomPage(espace, ERefusNomPage::Reserve);
     if (auto* application = plateforme::TApplicationPlateforme::Instance()) {
         const auto& ligne = application->LigneDeCommande();
         if (ligne.size() > 1) NomPlanning = ligne[1].substr(0, kLongueurNomPlanning);
     }
     controleLoginRequis_ = !d_.Services->ModeService();
-    // An unattended run whose port cannot work ends now, rather than connect and never publish.
-    VerifierPort();
+    // An unattended run whose port cannot work ends now, rather than connect and never publish (the
+    // reading of the settings logged why).
+    std::string erreurPort;
+    VerifierPort(erreurPort, false);
 
     // The workers of the function calls (none: the calls are composed on the event loop's thread).
     retourAppels_ = std::make_unique<QObject>();
@@ -227,11 +234,30 @@ void TFicheServeurHttp::Message(const std::string& Texte, const std::string& Tit
     plateforme::AfficherMessage(1, Texte, Titre, plateforme::GM_Information, plateforme::BM_Ok);
 }
 
-bool TFicheServeurHttp::VerifierPort() {
-    std::string erreur;
-    if (Class_Parametre_serveur_http::PortValide(parametres_->Port, erreur)) return true;
-    SignalerErreur("ServeurHttp", plateforme::Cp1252VersUtf8(erreur));
-    if (d_.ArretSansSurveillance) d_.ArretSansSurveillance(erreur);
+bool TFicheServeurHttp::NomPageReserve(std::string_view Nom) {
+    const auto egaux = [](std::string_view a, std::string_view b) {
+        const auto bas = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) {
+                   return bas(x == '\\' ? '/' : x) == bas(y == '\\' ? '/' : y);
+               });
+    };
+    TListeRequetes& requetes = serviceWeb_->Requetes();
+    for (std::size_t i = 4; i < requetes.Count(); ++i)
+        if (egaux(requetes.Items(i).MotCle(), Nom)) return true;
+    if (const TGestionFichierjs* registre = GestionFichierjs())
+        for (const TLigneFichierWeb& l : registre->Lignes())
+            if (l.Genre == kGenreFichierWeb && (egaux(l.Url, Nom) || egaux(l.Chemin, Nom))) return true;
+    return false;
+}
+
+bool TFicheServeurHttp::VerifierPort(std::string& Erreur, bool Signaler) {
+    // The port came through the rule (the file's reading, or the window); the one the file gave and the
+    // reading refused stops publication, rather than publish on the default port.
+    const std::optional<std::string>& refuse = parametres_->PortRefuse;
+    if (!refuse) return true;
+    Class_Parametre_serveur_http::PortValide(*refuse, Erreur);
+    if (Signaler) SignalerErreur("ServeurHttp", plateforme::Cp1252VersUtf8(Erreur));
+    if (d_.ArretSansSurveillance) d_.ArretSansSurveillance(Erreur);
     return false;
 }
 
@@ -248,11 +274,10 @@ void TFicheServeurHttp::ActivationServiceWeb() {
         serviceWeb_->AutoriserChemin(false, requetes.Items(i).MotCle(), "");
     }
     // A port that is not one says so (the listener would fail as if another program held it).
-    if (!VerifierPort()) {
-        std::string erreur;
-        Class_Parametre_serveur_http::PortValide(parametres_->Port, erreur);
+    std::string erreur;
+    if (!VerifierPort(erreur, true)) {
         // The reason quotes the port (cut); the title shows no more of it than a line holds.
-        const std::string& port = parametres_->Port;
+        const std::string& port = parametres_->PortRefuse ? *parametres_->PortRefuse : parametres_->Port;
         Message(erreur, TraductionFiche("EcrHttpPrincipalPortHttp") +
                             (port.size() > 60 ? port.substr(0, 60) + "..." : port));
         DesActivationServiceWeb();
@@ -351,7 +376,11 @@ bool TFicheServeurHttp::VerifierLoginAdministrateur(bool SuperviseurSeul, std::i
             Message(TraductionFiche("EslPrincipalVosDroitsInsuff"),
                     TraductionFiche("EslPrincipalAccesImpossible"));
     } else {
-        const int mode = SuperviseurSeul ? 0 : Profil != 0 ? 1 : 2;
+        // The dialog asks for the same user the check asks of a connected one: a locked window is no
+        // weaker than one a user unlocked.
+        const int mode = SuperviseurSeul ? IControleUtilisateurs::kModeConnexionSuperviseur
+                         : Profil != 0   ? IControleUtilisateurs::kModeConnexionAdministrateurProfil
+                                         : IControleUtilisateurs::kModeConnexionAdministrateur;
         std::string verifie;
         reponse = d_.Utilisateurs->ControlerConnexion(mode, Profil, verifie);
         if (reponse) {

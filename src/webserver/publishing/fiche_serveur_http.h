@@ -115,8 +115,8 @@ struct TDependancesServeurHttp {
     // The settings file as the caller already read it (the module takes it over), so that one start reads
     // it once and logs its notices once; none: the module reads it.
     std::unique_ptr<Class_Parametre_serveur_http> ParametresHttp;
-    IEvenementRepos* Repos = nullptr;                     // none: the platform application's idle event
-    const journaux::THorlogeJournal* Horloge = nullptr;   // of the journals and load logs; none: local time
+    IEvenementRepos* Repos = nullptr;                    // none: the platform application's idle event
+    const journaux::THorlogeJournal* Horloge = nullptr;  // of the journals and load logs; none: local time
     std::function<std::string(std::string_view Url)> Empreintes;  // of the web files; none: the build's
     std::string VersionProgramme;
     // While publishing, the journals' lines are written by their writer thread (fichier_journal.h) instead
@@ -148,6 +148,11 @@ class TFicheServeurHttp {
 
     TServiceWeb& ServiceWeb() { return *serviceWeb_; }
     Class_Parametre_serveur_http& ParametresHttp() { return *parametres_; }
+    // True when Nom is a reserved word of the server, which no space's page may take: the keyword of one of
+    // the other items ("krn", "appelfonction", "emploidutemps") or the served name or logical path of a
+    // shipped web file (ASCII case ignored, "\\" read as "/"). A page name of the settings file that is one
+    // is refused at creation (the space keeps its default name, with a line in the log).
+    bool NomPageReserve(std::string_view Nom);
     // The reader of the publication settings (the spaces' active flags), as the pages read it.
     ILecteurParametresPublication& ParametresPublication() { return *d_.Parametres; }
     Class_Performance_Serveurhttp& Performance() { return *performance_; }
@@ -170,6 +175,11 @@ class TFicheServeurHttp {
     void DesActivationServiceWeb();
     void Activerleserveur1Click();
     void BoutonActivation1Click();
+    // The administrator check (True at once unless the login is required; the requirement cleared). The
+    // same user passes whether or not one is connected: with SuperviseurSeul the supervisor, else with
+    // Profil an administrator of that planning, else a user allowed to administer. A connected user who is
+    // not is told "EslPrincipalVosDroitsInsuff"; with nobody connected the dialog "Connexion" asks for one
+    // (the guest never passes), who then becomes the connected user. Refused, nothing changes.
     bool VerifierLoginAdministrateur(bool SuperviseurSeul, std::int32_t Profil);
     bool FormCloseQuery();
     // 1 in service mode; nullopt: the message goes to the default handler.
@@ -230,8 +240,11 @@ class TFicheServeurHttp {
     void ApresAppel(const TChronometre& Chrono);
     bool EspaceActif(int Espace);
     void Message(const std::string& Texte, const std::string& Titre);
-    // False when the settings' port is not one: logged, and the unattended run ended.
-    bool VerifierPort();
+    // False when the settings file's port was refused by its reading (Port then holds the default, not the
+    // port the file asked for): logged again when Signaler, and the unattended run ended. Erreur: the
+    // reason. Port itself came through the rule (the reading or the window) and the listener takes it as
+    // it is ("0", set in memory by a test, is a port the system chooses).
+    bool VerifierPort(std::string& Erreur, bool Signaler);
 
     TDependancesServeurHttp d_;
     // The headless forms used where no dependency was given.

@@ -1141,8 +1141,8 @@ TEST_F(FicheServeurHttp, PortInUseEndsAnUnattendedRun) {
 }
 
 TEST_F(FicheServeurHttp, PublicationOverRealHttpAndItsStop) {
-    Reglages("STRING:Port:0;");
     auto& f = Creer();
+    f.ParametresHttp().Port = "0";  // a port the system chooses
     f.ServiceWeb().Serveur().SetAddr("127.0.0.1");
     fenetre.Utilisateur = "ADM";
     utilisateurs.AdminProfil = true;
@@ -1342,7 +1342,9 @@ TEST_F(FicheServeurHttp, AdministratorCheck) {
         {"profile admin", "ABC", false, 7, false, false, true, false, true, "profil:ABC:7", false},
         {"not profile admin", "ABC", false, 7, false, true, false, false, false, "profil:ABC:7", true},
         {"dialog mode 0", "", true, 7, false, false, false, true, true, "dialogue:0:7", false},
-        {"dialog mode 1", "", false, 7, false, false, false, false, false, "dialogue:1:7", false},
+        // With nobody connected the dialog asks for the same user: an administrator of the planning.
+        {"dialog mode 3", "", false, 7, false, false, false, false, false, "dialogue:3:7", false},
+        {"dialog mode 3 given", "", false, 7, false, false, false, true, true, "dialogue:3:7", false},
         {"dialog mode 2", "", false, 0, false, false, false, true, true, "dialogue:2:0", false},
     };
     for (const auto& c : cas) {
@@ -1367,9 +1369,9 @@ TEST_F(FicheServeurHttp, AdministratorCheck) {
 // With the deferred journal, the lines of the requests answered while publishing are written by the
 // journals' thread and all of them are in the file once publication stops; the listen queue is the module's.
 TEST_F(FicheServeurHttp, DeferredJournalLinesAreAllWrittenAtTheStop) {
-    Reglages("STRING:Port:0;");
     journalDiffere = true;
     auto& f = Creer();
+    f.ParametresHttp().Port = "0";  // a port the system chooses
     EXPECT_EQ(f.ServiceWeb().Serveur().ListenBacklog, TFicheServeurHttp::kFileEcoute);
     f.ServiceWeb().Serveur().SetAddr("127.0.0.1");
     f.ActivationServiceWeb();
@@ -1389,15 +1391,15 @@ TEST_F(FicheServeurHttp, DeferredJournalLinesAreAllWrittenAtTheStop) {
 }
 
 TEST_F(FicheServeurHttp, ClosingWhilePublishingNeedsAnAdministrator) {
-    Reglages("STRING:Port:0;");
     auto& f = Creer();
+    f.ParametresHttp().Port = "0";  // a port the system chooses
     f.ServiceWeb().Serveur().SetAddr("127.0.0.1");
     EXPECT_TRUE(f.FormCloseQuery());
     EXPECT_TRUE(utilisateurs.Appels.empty());
     f.ActivationServiceWeb();
     ASSERT_TRUE(f.ServiceWeb().Activation());
     EXPECT_FALSE(f.FormCloseQuery());
-    EXPECT_EQ(utilisateurs.Appels.back(), "dialogue:1:7");
+    EXPECT_EQ(utilisateurs.Appels.back(), "dialogue:3:7");
     utilisateurs.Dialogue = true;
     EXPECT_TRUE(f.FormCloseQuery());
     EXPECT_FALSE(f.ControleLoginRequis());

@@ -1,6 +1,7 @@
 #include "webserver/publishing/parametre_serveur_http.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <filesystem>
 #include <limits>
@@ -8,9 +9,9 @@
 
 #include "foundation/results/puits_erreurs.h"
 #include "platform/files/dossier_programme.h"
-#include "platform/network/reseau_ipv4.h"
 #include "platform/streams/flux_fichier.h"
 #include "platform/text/texte_cp1252.h"
+#include "platform/text/valeurs_reglages.h"
 #include "webserver/http/proxys_confiance.h"
 #include "webserver/publishing/pool_appels.h"
 
@@ -39,8 +40,6 @@ constexpr std::size_t kTailleMaxFichier = std::size_t{4} << 20;
 // Of the unreadable items, and of the lines without their final ";", the first ones named one by one in
 // the log; the others are counted.
 constexpr std::size_t kNommes = 3;
-// The longest text of the file quoted in a line of the log.
-constexpr std::size_t kLongueurCitation = 60;
 
 bool Blanc(char c) {
     return c == ' ' || c == '\t';
@@ -54,23 +53,9 @@ std::string_view SansBlancs(std::string_view Texte) {
     return Texte;
 }
 
-// A piece of the file as the log quotes it: control characters written "\xNN", cut at kLongueurCitation
-// characters ("..." then).
+// A piece of the file as the log quotes it: control characters written "\xNN", cut at 60 characters.
 std::string Citation(std::string_view Texte) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string c = "\"";
-    for (std::size_t i = 0; i < Texte.size() && i < kLongueurCitation; ++i) {
-        const auto o = static_cast<unsigned char>(Texte[i]);
-        if (o < 0x20 || o == 0x7F) {
-            c += "\\x";
-            c += kHex[o >> 4];
-            c += kHex[o & 15];
-        } else {
-            c += static_cast<char>(o);
-        }
-    }
-    if (Texte.size() > kLongueurCitation) c += "...";
-    return c + "\"";
+    return plateforme::CitationReglage(Texte);
 }
 
 // An item "<type>:<key>:<value>" of one of the three types, with a key.
@@ -148,8 +133,8 @@ std::string Class_Parametre_serveur_http::LireChaine(std::string_view Cle, std::
 
 bool Class_Parametre_serveur_http::LireBooleen(std::string_view Cle, bool Defaut) const {
     std::string_view valeur;
-    std::int32_t n = 0;
-    if (Chercher("BOOLEAN", Cle, valeur) && LireDecimalParametre(valeur, n)) return n != 0;
+    bool b = Defaut;
+    if (Chercher("BOOLEAN", Cle, valeur) && plateforme::BooleenReglage(valeur, b)) return b;
     return Defaut;
 }
 
@@ -172,6 +157,8 @@ void Class_Parametre_serveur_http::LireFichier(const std::string& Chemin) {
             contenu.append(tampon, static_cast<std::size_t>(lus));
         }
     }
+    // A file saved with the byte-order mark reads as the same file without it.
+    if (plateforme::SansMarqueOrdreOctets(contenu).size() != contenu.size()) contenu.erase(0, 3);
     if (contenu.size() > kTailleMaxFichier) {
         // Whole lines only (else whole items): a value cut by the size would be read as another value.
         contenu.resize(kTailleMaxFichier);
@@ -304,21 +291,53 @@ void Class_Parametre_serveur_http::Charger() {
     }
     indexe_ = true;
 
-    Port = LireChaine("Port", "80");
-    CompressionHTTP = LireBooleen("CompressionHTTP", true);
-    PreciserNomPageAccueil = LireBooleen("PreciserNomPageAccueil", false);
-    PreciserNomEspaceEnseignants = LireBooleen("PreciserNomEspaceEnseignants", false);
-    PreciserNomEspaceEtudiants = LireBooleen("PreciserNomEspaceEtudiants", false);
-    PreciserNomEspaceInvites = LireBooleen("PreciserNomEspaceInvites", false);
-    NomPageAccueil = LireChaine("NomPageAccueil", "");
-    NomPageEnseignants = LireChaine("NomPageEnseignants", "enseignant");
-    NomPageEtudiants = LireChaine("NomPageEtudiants", "etudiant");
-    NomEspaceInvites = LireChaine("NomEspaceInvites", "invite");
-    IntegrerLesKRNPourLesEnseignants = LireBooleen("IntegrerLesKRNPourLesEnseignants", false);
-    IntegrerLesKRNPourLesEtudiants = LireBooleen("IntegrerLesKRNPourLesEtudiants", false);
-    IntegrerLesKRNPourLesDiplomes = LireBooleen("IntegrerLesKRNPourLesDiplomes", false);
-    IntegrerLesKRNPourLesSalles = LireBooleen("IntegrerLesKRNPourLesSalles", false);
-    DelaiDePublication = LireCardinal("DelaiDePublication", 30);
+    PortRefuse.reset();
+    Port = std::string(kPortDefaut);
+    std::string_view port;
+    if (Chercher("STRING", "Port", port)) {
+        std::string erreur;
+        if (PortValide(port, erreur)) {
+            Port = std::string(port);
+        } else {
+            PortRefuse = std::string(port);
+            Avertir(std::string(kNomFichier) + " : " + erreur + " Valeur par d\xe9"
+                    "faut " + std::string(kPortDefaut) + " gard\xe9"
+                    "e ; la publication ne d\xe9marre pas tant qu'un port n'est pas saisi.");
+        }
+    }
+    CompressionHTTP = BooleenLu("CompressionHTTP", true);
+    PreciserNomPageAccueil = BooleenLu("PreciserNomPageAccueil", false);
+    PreciserNomEspaceEnseignants = BooleenLu("PreciserNomEspaceEnseignants", false);
+    PreciserNomEspaceEtudiants = BooleenLu("PreciserNomEspaceEtudiants", false);
+    PreciserNomEspaceInvites = BooleenLu("PreciserNomEspaceInvites", false);
+    // Each name by the rule of the window's entry, checked against the names read before it.
+    for (int espace = 0; espace < 4; ++espace)
+        NomPage(espace) = std::string(NomPageDefaut(espace));
+    for (int espace = 0; espace < 4; ++espace) {
+        std::string_view nom;
+        if (!Chercher("STRING", ClePage(espace), nom)) continue;
+        const ERefusNomPage refus = VerifierNomPage(espace, nom);
+        if (refus == ERefusNomPage::Aucun)
+            NomPage(espace) = std::string(nom);
+        else
+            RefuserValeur(ClePage(espace), nom, RaisonRefusNomPage(refus),
+                          "\"" + std::string(NomPageDefaut(espace)) + "\"");
+    }
+    IntegrerLesKRNPourLesEnseignants = BooleenLu("IntegrerLesKRNPourLesEnseignants", false);
+    IntegrerLesKRNPourLesEtudiants = BooleenLu("IntegrerLesKRNPourLesEtudiants", false);
+    IntegrerLesKRNPourLesDiplomes = BooleenLu("IntegrerLesKRNPourLesDiplomes", false);
+    IntegrerLesKRNPourLesSalles = BooleenLu("IntegrerLesKRNPourLesSalles", false);
+    DelaiDePublication = kDelaiDefaut;
+    std::string_view delai;
+    if (Chercher("CARDINAL", "DelaiDePublication", delai)) {
+        std::uint32_t n = 0;
+        if (LireDecimalParametre(delai, n) && n >= kDelaiMin && n <= kDelaiMax)
+            DelaiDePublication = n;
+        else
+            RefuserValeur("DelaiDePublication", delai,
+                          "pas un nombre de " + std::to_string(kDelaiMin) + " \xe0 " + std::to_string(kDelaiMax),
+                          std::to_string(kDelaiDefaut));
+    }
     for (const TLimite& l : Limites()) {
         this->*l.Champ = l.Defaut;
         std::string_view texte;
@@ -371,7 +390,11 @@ void Class_Parametre_serveur_http::Charger() {
     std::string_view proxys;
     ProxysDeConfiance = Chercher("STRING", "ProxysDeConfiance", proxys, true) ? std::string(proxys) : "";
     std::string motRefuse;
-    if (!TProxysDeConfiance::Lire(ProxysDeConfiance, motRefuse)) {
+    if (ProxysDeConfiance.size() > kLongueurProxysMax) {
+        RefuserValeur("ProxysDeConfiance", ProxysDeConfiance,
+                      "plus de " + std::to_string(kLongueurProxysMax) + " caract\xe8res", "(aucun proxy)");
+        ProxysDeConfiance.clear();
+    } else if (!TProxysDeConfiance::Lire(ProxysDeConfiance, motRefuse)) {
         Avertir(std::string(kNomFichier) + " : ProxysDeConfiance " + Citation(motRefuse) +
                 " n'est ni une adresse ni un r\xe9seau ; aucun proxy n'est cru");
         ProxysDeConfiance.clear();
@@ -383,22 +406,102 @@ void Class_Parametre_serveur_http::Avertir(std::string Texte) {
     Avertissements.push_back(std::move(Texte));
 }
 
+bool Class_Parametre_serveur_http::BooleenLu(std::string_view Cle, bool Defaut) {
+    std::string_view texte;
+    if (!Chercher("BOOLEAN", Cle, texte)) return Defaut;
+    bool valeur = Defaut;
+    if (plateforme::BooleenReglage(texte, valeur)) return valeur;
+    RefuserValeur(Cle, texte, "ni oui ni non : 1, oui, true, vrai / 0, non, false, faux", Defaut ? "1" : "0");
+    return Defaut;
+}
+
+void Class_Parametre_serveur_http::RefuserValeur(std::string_view Cle, std::string_view Valeur,
+                                                 const std::string& Raison, std::string_view Defaut) {
+    Avertir(std::string(kNomFichier) + " : " + std::string(Cle) + " " + Citation(Valeur) + " refus\xe9 (" +
+            Raison + ") ; valeur par d\xe9"
+            "faut " + std::string(Defaut) + " gard\xe9"
+            "e");
+}
+
+std::string& Class_Parametre_serveur_http::NomPage(int Espace) {
+    switch (Espace) {
+        case 0:
+            return NomPageAccueil;
+        case 1:
+            return NomPageEnseignants;
+        case 2:
+            return NomPageEtudiants;
+        default:
+            return NomEspaceInvites;
+    }
+}
+
+const std::string& Class_Parametre_serveur_http::NomPage(int Espace) const {
+    return const_cast<Class_Parametre_serveur_http*>(this)->NomPage(Espace);
+}
+
+std::string_view Class_Parametre_serveur_http::NomPageDefaut(int Espace) {
+    static constexpr std::string_view kDefauts[] = {"", "enseignant", "etudiant", "invite"};
+    return kDefauts[std::clamp(Espace, 0, 3)];
+}
+
+std::string_view Class_Parametre_serveur_http::ClePage(int Espace) {
+    static constexpr std::string_view kCles[] = {"NomPageAccueil", "NomPageEnseignants", "NomPageEtudiants",
+                                                 "NomEspaceInvites"};
+    return kCles[std::clamp(Espace, 0, 3)];
+}
+
+ERefusNomPage Class_Parametre_serveur_http::VerifierNomPage(int Espace, std::string_view Nom) const {
+    return RegleNomPage(Espace, Nom, {NomPageAccueil, NomPageEnseignants, NomPageEtudiants, NomEspaceInvites});
+}
+
+ERefusNomPage Class_Parametre_serveur_http::RegleNomPage(int Espace, std::string_view Nom,
+                                                         const std::array<std::string_view, 4>& Noms) {
+    if (Nom.empty()) return Espace == 0 ? ERefusNomPage::Aucun : ERefusNomPage::Vide;
+    if (Nom.size() > kLongueurNomMax) return ERefusNomPage::TropLong;
+    for (const char c : Nom) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == ':' || c == ';' || u < 0x20 || u == 0x7F) return ERefusNomPage::CaractereInterdit;
+    }
+    const auto bas = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    for (int autre = 0; autre < 4; ++autre) {
+        const std::string_view nom = Noms[static_cast<std::size_t>(autre)];
+        if (autre != Espace && nom.size() == Nom.size() &&
+            std::equal(nom.begin(), nom.end(), Nom.begin(), [&](char a, char b) { return bas(a) == bas(b); }))
+            return ERefusNomPage::DejaUtilise;
+    }
+    return ERefusNomPage::Aucun;
+}
+
+std::string Class_Parametre_serveur_http::RaisonRefusNomPage(ERefusNomPage Refus) {
+    switch (Refus) {
+        case ERefusNomPage::Vide:
+            return "vide";
+        case ERefusNomPage::DejaUtilise:
+            return "d\xe9j\xe0 le nom d'un autre espace";
+        case ERefusNomPage::Reserve:
+            return "mot r\xe9serv\xe9 du serveur";
+        case ERefusNomPage::CaractereInterdit:
+            return "caract\xe8re interdit : \":\", \";\" ou caract\xe8re de contr\xf4le";
+        case ERefusNomPage::TropLong:
+            return "plus de " + std::to_string(kLongueurNomMax) + " caract\xe8res";
+        case ERefusNomPage::Aucun:
+            break;
+    }
+    return "";
+}
+
+void Class_Parametre_serveur_http::RefuserNomPage(int Espace, ERefusNomPage Refus) {
+    RefuserValeur(ClePage(Espace), NomPage(Espace), RaisonRefusNomPage(Refus),
+                  "\"" + std::string(NomPageDefaut(Espace)) + "\"");
+    NomPage(Espace) = std::string(NomPageDefaut(Espace));
+}
+
 bool Class_Parametre_serveur_http::PortValide(std::string_view Port, std::string& Erreur) {
-    if (Port.size() > kLongueurPortMax) {
-        Erreur = "Le port HTTP " + Citation(Port) + " n'est pas valide : il a plus de " +
-                 std::to_string(kLongueurPortMax) + " caract\xe8res.";
-        return false;
-    }
-    const bool chiffres =
-        !Port.empty() && std::all_of(Port.begin(), Port.end(), [](char c) { return c >= '0' && c <= '9'; });
-    if (chiffres) {
-        std::uint32_t n = 0;
-        if (LireDecimalParametre(Port, n) && n <= 65535) return true;
-    } else if (!Port.empty() && plateforme::PortService(Port, "tcp")) {
-        return true;
-    }
+    // The program's one rule for a port setting: the text is the number the listener takes.
+    if (plateforme::PortReglage(Port)) return true;
     Erreur = "Le port HTTP " + Citation(Port) +
-             " n'est pas valide : un port est un nombre de 0 \xe0 65535 (ou un nom de service).";
+             " n'est pas valide : un port est un nombre de 1 \xe0 65535.";
     return false;
 }
 
@@ -435,30 +538,45 @@ void Class_Parametre_serveur_http::AjouterCardinal(std::string& Ligne, std::stri
 }
 
 std::string Class_Parametre_serveur_http::ComposerLigne() const {
+    // A field that the reading would refuse (set by code, not through a rule) is written as its default.
+    std::string erreur;
+    // The names as the reading checks them: each against the names written before it and the defaults of
+    // the spaces after it.
+    std::array<std::string_view, 4> noms = {NomPageDefaut(0), NomPageDefaut(1), NomPageDefaut(2),
+                                            NomPageDefaut(3)};
+    for (int espace = 0; espace < 4; ++espace)
+        if (RegleNomPage(espace, NomPage(espace), noms) == ERefusNomPage::Aucun)
+            noms[static_cast<std::size_t>(espace)] = NomPage(espace);
+    const auto nom = [&](int espace) { return noms[static_cast<std::size_t>(espace)]; };
     std::string l(kVersion);
     l += ';';
-    AjouterChaine(l, "Port", Port);
+    AjouterChaine(l, "Port", PortValide(Port, erreur) ? std::string_view(Port) : kPortDefaut);
     AjouterBooleen(l, "CompressionHTTP", CompressionHTTP);
     AjouterBooleen(l, "Autopublication", true);
     AjouterBooleen(l, "PreciserNomPageAccueil", PreciserNomPageAccueil);
     AjouterBooleen(l, "PreciserNomEspaceEnseignants", PreciserNomEspaceEnseignants);
     AjouterBooleen(l, "PreciserNomEspaceEtudiants", PreciserNomEspaceEtudiants);
     AjouterBooleen(l, "PreciserNomEspaceInvites", PreciserNomEspaceInvites);
-    AjouterChaine(l, "NomPageAccueil", NomPageAccueil);
-    AjouterChaine(l, "NomPageEnseignants", NomPageEnseignants);
-    AjouterChaine(l, "NomPageEtudiants", NomPageEtudiants);
-    AjouterChaine(l, "NomEspaceInvites", NomEspaceInvites);
+    for (int espace = 0; espace < 4; ++espace)
+        AjouterChaine(l, ClePage(espace), nom(espace));
     AjouterBooleen(l, "IntegrerLesKRNPourLesEnseignants", IntegrerLesKRNPourLesEnseignants);
     AjouterBooleen(l, "IntegrerLesKRNPourLesEtudiants", IntegrerLesKRNPourLesEtudiants);
     AjouterBooleen(l, "IntegrerLesKRNPourLesDiplomes", IntegrerLesKRNPourLesDiplomes);
     AjouterBooleen(l, "IntegrerLesKRNPourLesSalles", IntegrerLesKRNPourLesSalles);
-    AjouterCardinal(l, "DelaiDePublication", DelaiDePublication);
+    AjouterCardinal(l, "DelaiDePublication",
+                    DelaiDePublication >= kDelaiMin && DelaiDePublication <= kDelaiMax ? DelaiDePublication
+                                                                                       : kDelaiDefaut);
     for (const TLimite& limite : Limites())
-        if (this->*limite.Champ != limite.Defaut) AjouterCardinal(l, limite.Cle, this->*limite.Champ);
-    if (SessionsParCompte != kSessionsParCompteDefaut)
+        if (this->*limite.Champ != limite.Defaut && (this->*limite.Champ != 0 || limite.ZeroArrete))
+            AjouterCardinal(l, limite.Cle, this->*limite.Champ);
+    if (SessionsParCompte != kSessionsParCompteDefaut && SessionsParCompte <= kSessionsParCompteMax)
         AjouterCardinal(l, "SessionsParCompte", SessionsParCompte);
-    if (ThreadsAppelsFonction) AjouterCardinal(l, "ThreadsAppelsFonction", *ThreadsAppelsFonction);
-    if (!ProxysDeConfiance.empty()) AjouterChaine(l, "ProxysDeConfiance", ProxysDeConfiance);
+    if (ThreadsAppelsFonction && *ThreadsAppelsFonction <= kThreadsAppelsMax)
+        AjouterCardinal(l, "ThreadsAppelsFonction", *ThreadsAppelsFonction);
+    std::string motRefuse;
+    if (!ProxysDeConfiance.empty() && ProxysDeConfiance.size() <= kLongueurProxysMax &&
+        TProxysDeConfiance::Lire(ProxysDeConfiance, motRefuse))
+        AjouterChaine(l, "ProxysDeConfiance", ProxysDeConfiance);
     return l;
 }
 

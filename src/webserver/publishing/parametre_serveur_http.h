@@ -46,8 +46,24 @@
 //                                       separated by blanks or commas; this value is the rest of its item,
 //                                       ":" included, so that IPv6 addresses can be written
 //
-// The port (Port) is a number from 0 to 65535 (0: a free port that the system chooses) or a TCP service name
-// (PortValide).
+// Every value has one rule, the same when the file is read (with or without a window) and when the value is
+// typed in the settings frames; a value that breaks it is refused: the field keeps its default, and a line
+// of the log (Avertissements) names the key and quotes the value (cut at 60 characters):
+//   Port                      a number from 1 to 65535, in decimal without a leading zero (PortValide); a
+//                             port refused at reading also stops publication (PortRefuse) rather than
+//                             publish on another port than the file asked for
+//   Booleans                  1, oui, true, vrai / 0, non, false, faux, in any case
+//                             (plateforme::BooleenReglage); written 0 or 1
+//   NomPageAccueil and the    at most 255 characters, no control character, not empty (but the home page's,
+//   three space names         whose empty name is the site's root), not the name of another space (ASCII case
+//                             ignored; the spaces in the table's order, a later one refused), not a reserved
+//                             word of the server (checked by the HTTP data module, which knows them)
+//                             (VerifierNomPage)
+//   DelaiDePublication        30 to 300 seconds
+//   ProxysDeConfiance         at most 65536 characters of addresses or networks
+//   the limits below          as said there
+// Enregistrer writes no value that the reading would refuse (such a field is written as its default), so a
+// file the program wrote reads back whole, far below the 4 MiB that are read.
 //
 // Reading (Charger) joins the lines of the file into one (a missing file reads as the empty line): a line
 // ends at LF, CR LF or a CR alone; blank lines and the blanks around a line are skipped; the first line holds
@@ -65,18 +81,23 @@
 // final ";" whose last piece is read as an item (the first three named, the others counted; an unreadable
 // piece or one after an empty piece has only its own line), a CR alone ending a line, a file without the
 // version text, a file past that size. Every text of the file a line of the log quotes (a piece, a refused
-// value) is cut at 60 characters.
+// value) is cut at 60 characters. A file that starts with the UTF-8 byte-order mark reads as the same file
+// without it.
 //
 // A missing file reads as the empty line; a file that exists but cannot be read raises EFOpenError.
 // Writing (Enregistrer) replaces the file; a failure raises the file error (EFCreateError, EWriteError).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+// Why a page name is refused (VerifierNomPage).
+enum class ERefusNomPage { Aucun, Vide, DejaUtilise, Reserve, CaractereInterdit, TropLong };
 
 class Class_Parametre_serveur_http {
   public:
@@ -135,11 +156,37 @@ class Class_Parametre_serveur_http {
     // written to the program's log.
     std::vector<std::string> Avertissements;
 
-    // True when Port is a port number from 0 to 65535 or a TCP service name, of at most kLongueurPortMax
-    // characters; else false with Erreur, the text that says what is wrong (Windows-1252, as the program's
-    // messages; the port quoted as the log quotes the file, cut at 60 characters).
+    // True when Port is a port number from 1 to 65535 in decimal without a leading zero (so at most
+    // kLongueurPortMax characters); else false with Erreur, the text that says what is wrong (Windows-1252,
+    // as the program's messages; the port quoted as the log quotes the file, cut at 60 characters).
     static bool PortValide(std::string_view Port, std::string& Erreur);
-    static constexpr std::size_t kLongueurPortMax = 255;
+    static constexpr std::size_t kLongueurPortMax = 5;
+    static constexpr std::string_view kPortDefaut = "80";
+    // The port the last Charger refused (Port then holds the default); none when it took the file's. The
+    // HTTP data module refuses to publish while it is set; a port typed in the window clears it.
+    std::optional<std::string> PortRefuse;
+
+    // Page names: Espace 0 home page, 1 teachers, 2 students, 3 guests (NomPage). VerifierNomPage checks Nom
+    // as the name of that space against the rule above, the other spaces' current names included; the
+    // reserved words are the HTTP data module's to check.
+    static constexpr std::size_t kLongueurNomMax = 255;
+    std::string& NomPage(int Espace);
+    const std::string& NomPage(int Espace) const;
+    static std::string_view NomPageDefaut(int Espace);
+    static std::string_view ClePage(int Espace);
+    ERefusNomPage VerifierNomPage(int Espace, std::string_view Nom) const;
+    // The same rule against the given names of the four spaces.
+    static ERefusNomPage RegleNomPage(int Espace, std::string_view Nom, const std::array<std::string_view, 4>& Noms);
+    // The refusal as the log says it (without the name).
+    static std::string RaisonRefusNomPage(ERefusNomPage Refus);
+    // Puts back the default name of a space whose name the HTTP data module found reserved, with a line in
+    // the log (Avertissements) that quotes the refused name.
+    void RefuserNomPage(int Espace, ERefusNomPage Refus);
+
+    static constexpr std::uint32_t kDelaiMin = 30;
+    static constexpr std::uint32_t kDelaiMax = 300;
+    static constexpr std::uint32_t kDelaiDefaut = 30;
+    static constexpr std::size_t kLongueurProxysMax = 65536;
 
     // Item readers over Ligne: the default when the key is absent or its value does not convert.
     std::string LireChaine(std::string_view Cle, std::string_view Defaut) const;
@@ -172,4 +219,10 @@ class Class_Parametre_serveur_http {
     std::unordered_map<std::string_view, std::string_view> derniers_;
     bool indexe_ = false;
     void Avertir(std::string Texte);
+    // A Boolean of the file by the one rule; a value that is no yes/no word keeps the default, with a line
+    // in the log.
+    bool BooleenLu(std::string_view Cle, bool Defaut);
+    // The line in the log for a refused value: the key, the quoted value, the reason, the default kept.
+    void RefuserValeur(std::string_view Cle, std::string_view Valeur, const std::string& Raison,
+                       std::string_view Defaut);
 };

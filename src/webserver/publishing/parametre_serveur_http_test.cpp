@@ -78,7 +78,7 @@ TEST_F(ParametreServeurHttp, ValuesRoundTrip) {
         p.PreciserNomEspaceEtudiants = true;
         p.NomPageEnseignants = "prof";
         p.IntegrerLesKRNPourLesSalles = true;
-        p.DelaiDePublication = 4294967295u;
+        p.DelaiDePublication = 300;
         p.Enregistrer();
     }
     Class_Parametre_serveur_http p;
@@ -88,7 +88,30 @@ TEST_F(ParametreServeurHttp, ValuesRoundTrip) {
     EXPECT_EQ(p.NomPageEnseignants, "prof");
     EXPECT_TRUE(p.IntegrerLesKRNPourLesSalles);
     EXPECT_FALSE(p.IntegrerLesKRNPourLesDiplomes);
-    EXPECT_EQ(p.DelaiDePublication, 4294967295u);
+    EXPECT_EQ(p.DelaiDePublication, 300u);
+}
+
+// A field that the reading would refuse, set by code rather than through its rule, is written as its
+// default: what the program writes reads back without a notice, whatever the fields held.
+TEST_F(ParametreServeurHttp, NoValueTheReadingRefusesIsWritten) {
+    {
+        Class_Parametre_serveur_http p;
+        p.Port = std::string(5 << 20, '9');
+        p.NomPageEnseignants = std::string(5 << 20, 'n');
+        p.NomPageEtudiants = "";
+        p.NomEspaceInvites = "ETUDIANT";
+        p.DelaiDePublication = 4294967295u;
+        p.ProxysDeConfiance = std::string(5 << 20, '1');
+        p.DelaiOuvertureSession = 0;
+        p.SessionsParCompte = 100000;
+        p.ThreadsAppelsFonction = 100000;
+        p.Enregistrer();
+        EXPECT_LT(p.Ligne.size(), 1000u);
+    }
+    Class_Parametre_serveur_http p;
+    EXPECT_TRUE(p.Avertissements.empty()) << p.Avertissements.front();
+    AttendreDefauts(p);
+    EXPECT_EQ(p.Ligne, kLigneDefaut);
 }
 
 // The limits against abuse: their defaults, read from the file, and written back only when they differ from
@@ -225,19 +248,18 @@ TEST_F(ParametreServeurHttp, SessionsParCompte) {
     }
 }
 
-// A port is a number from 0 to 65535 or a service name, of at most 255 characters (a longer one, typed in
-// the window, would be written back past what the file's reader reads); a refused one is quoted cut at 60
-// characters.
+// A port is a number from 1 to 65535 written in decimal without a leading zero (so at most five
+// characters: the entry never holds a longer text); a refused one is quoted cut at 60 characters.
 TEST_F(ParametreServeurHttp, PortValideTable) {
     const std::pair<std::string, bool> cas[] = {
         {"80", true},
         {"1", true},
         {"65535", true},
         {"18340", true},
-        {"http", true},
+        {"http", false},
         {"99999", false},
         {"65536", false},
-        {"0", true},
+        {"0", false},
         {"", false},
         {"-1", false},
         {"18340 x", false},
@@ -245,9 +267,10 @@ TEST_F(ParametreServeurHttp, PortValideTable) {
         {"80 ", false},
         {"+80", false},
         {"un-service-inconnu", false},
-        {"00080", true},
-        {std::string(253, '0') + "80", true},
-        {std::string(254, '0') + "80", false},
+        {"00080", false},
+        {"080", false},
+        {std::string(253, '0') + "80", false},
+        {std::string(300, '9'), false},
         {std::string(3 << 20, '0') + "80", false},
     };
     for (const auto& [port, valide] : cas) {
@@ -295,22 +318,24 @@ TEST_F(ParametreServeurHttp, AnyContentReadsToValuesAndDefaults) {
         {"port only", "version1.0;STRING:Port:8080;", "8080", true, 30, "enseignant"},
         {"no line end and no final ;", "version1.0;STRING:Port:81", "81", true, 30, "enseignant"},
         {"LF line end", "version1.0;STRING:Port:82;\nSTRING:Port:99;", "99", true, 30, "enseignant"},
-        {"non-numeric Boolean keeps default", "v;BOOLEAN:CompressionHTTP:oui;", "80", true, 30, "enseignant"},
+        {"Boolean word", "v;BOOLEAN:CompressionHTTP:non;", "80", false, 30, "enseignant"},
+        {"Boolean that is no word keeps default", "v;BOOLEAN:CompressionHTTP:2;", "80", true, 30, "enseignant"},
         {"Boolean 0", "v;BOOLEAN:CompressionHTTP:0;", "80", false, 30, "enseignant"},
         {"empty piece ends the scan", "v;STRING:Port:81;;STRING:Port:82;", "81", true, 30, "enseignant"},
         {"later item wins", "v;STRING:Port:81;STRING:Port:83;", "83", true, 30, "enseignant"},
         {"type must match", "v;BOOLEAN:Port:1;CARDINAL:Port:5;", "80", true, 30, "enseignant"},
         {"case-sensitive key and type", "v;string:Port:1;STRING:port:2;", "80", true, 30, "enseignant"},
         {"value cut at next colon", "v;STRING:Port:81:90;", "81", true, 30, "enseignant"},
-        {"empty value", "v;STRING:NomPageEnseignants:;", "80", true, 30, ""},
+        {"empty name keeps default", "v;STRING:NomPageEnseignants:;", "80", true, 30, "enseignant"},
         {"cardinal non-digits", "v;CARDINAL:DelaiDePublication:12a;", "80", true, 30, "enseignant"},
         {"cardinal negative", "v;CARDINAL:DelaiDePublication:-1;", "80", true, 30, "enseignant"},
         {"cardinal too large", "v;CARDINAL:DelaiDePublication:4294967296;", "80", true, 30, "enseignant"},
-        {"cardinal", "v;CARDINAL:DelaiDePublication:600;", "80", true, 600, "enseignant"},
+        {"cardinal", "v;CARDINAL:DelaiDePublication:200;", "80", true, 200, "enseignant"},
+        {"delay past the slider keeps default", "v;CARDINAL:DelaiDePublication:600;", "80", true, 30, "enseignant"},
         {"item without colons", "v;Port;STRING:Port:84;", "84", true, 30, "enseignant"},
         {"version only", "version1.0", "80", true, 30, "enseignant"},
         {"empty file", "", "80", true, 30, "enseignant"},
-        {"1 MiB line", "v;STRING:Port:" + grand + ";STRING:NomPageEnseignants:p;", grand, true, 30, "p"},
+        {"1 MiB line", "v;STRING:Port:" + grand + ";STRING:NomPageEnseignants:p;", "80", true, 30, "p"},
         {"1 MiB piece without colon", "v;" + grand + ";STRING:Port:85;", "85", true, 30, "enseignant"},
     };
     for (const auto& c : cas) {
@@ -393,6 +418,18 @@ TEST_F(ParametreServeurHttp, LaterLinesAreReadAndWhatDoesNotReadIsJournaled) {
          "81",
          "127.0.0.2",
          {"ligne 1 sans texte de version"}},
+        // The byte-order mark is no part of the first line: the file reads as the same file without it.
+        {"byte-order mark and no version text",
+         "\xEF\xBB\xBF" + proxy + "\r\nSTRING:Port:81;\r\n",
+         "81",
+         "127.0.0.2",
+         {"ligne 1 sans texte de version (version1.0;) ; son premier \xe9l\xe9ment "
+          "\"STRING:ProxysDeConfiance:127.0.0.2\""}},
+        {"byte-order mark before the version text",
+         "\xEF\xBB\xBFversion1.0;STRING:Port:81;\r\n" + proxy,
+         "81",
+         "127.0.0.2",
+         {}},
         {"a second whole line",
          "version1.0;STRING:Port:82;\r\nversion1.0;STRING:Port:99;\r\n",
          "99",

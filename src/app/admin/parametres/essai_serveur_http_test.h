@@ -1,7 +1,8 @@
 // Test support of the publication settings frames: the HTTP data module made as the program makes it, in a
 // program folder of its own (a fresh temporary folder holding the 45 shipped web files, each with a content
 // whose digest the module is given, so the start-up check passes), the spaces' active flags in memory, and
-// the messages recorded. The previous program folder comes back afterwards.
+// the messages recorded. The previous program folder comes back afterwards. Completer fills what else the
+// module is given (its window, its users, its profiles); left out, their headless forms.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -24,7 +26,8 @@
 class TServeurHttpEssai {
   public:
     // Reglages: items of "parametreNet.txt" written before the module reads it (none: no file).
-    explicit TServeurHttpEssai(const std::string& Reglages = {})
+    explicit TServeurHttpEssai(const std::string& Reglages = {},
+                               const std::function<void(TDependancesServeurHttp&)>& Completer = {})
         : precedent_(plateforme::DossierProgramme()) {
         std::string modele = (std::filesystem::temp_directory_path() / "tv-parametres-XXXXXX").string();
         if (mkdtemp(modele.data()) == nullptr) throw std::runtime_error("mkdtemp");
@@ -41,6 +44,7 @@ class TServeurHttpEssai {
         plateforme::DefinirDossierProgramme(Dossier);
         TDependancesServeurHttp d;
         d.Parametres = &Publication;
+        if (Completer) Completer(d);
         d.Empreintes = [](std::string_view Url) {
             return CalculerMD5Minuscules("contenu de " + std::string(Url));
         };

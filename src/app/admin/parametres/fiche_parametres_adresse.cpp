@@ -1,6 +1,5 @@
 #include "app/admin/parametres/fiche_parametres_adresse.h"
 
-#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -68,11 +67,17 @@ TFicheParametresAdresseConnexion::TFicheParametresAdresseConnexion(QWidget* Pare
     PortHttp->setFixedWidth(70);
     PortHttp->setText(TexteQtCp1252(modele_->Parametres().Port));
     PortHttp->setEnabled(false);
-    PortHttp->installEventFilter(this);
+    PortHttp->setMaxLength(static_cast<int>(Class_Parametre_serveur_http::kLongueurPortMax) + 1);
+    QObject::connect(PortHttp, &QLineEdit::textEdited, this, [this] { PortHttpKeyUp(); });
+    LabelRefusPort = new QLabel(KSSkinGroupBoxPortHttp);
+    LabelRefusPort->setObjectName(QStringLiteral("LabelRefusPort"));
+    LabelRefusPort->setWordWrap(true);
+    Colorer(LabelRefusPort, QPalette::WindowText, QColor(255, 0, 0));
     port->addWidget(LabelUneAutreApplication, 0, 0, 1, 3);
     port->addWidget(TexteChangePort, 1, 0, 1, 3);
     port->addWidget(CheckBoxModifierPortHttp, 2, 0);
     port->addWidget(PortHttp, 2, 1);
+    port->addWidget(LabelRefusPort, 3, 0, 1, 3);
     port->setColumnStretch(2, 1);
     corps->addWidget(KSSkinGroupBoxPortHttp);
 
@@ -168,16 +173,12 @@ void TFicheParametresAdresseConnexion::CheckBoxModifierPortHttpClick() {
 }
 
 void TFicheParametresAdresseConnexion::PortHttpKeyUp() {
-    // A text that is not a port stays in the entry, in red with the reason, and is not stored.
-    const bool accepte = modele_->ChangerPort(Cp1252Parametres(PortHttp->text()));
-    Colorer(PortHttp, QPalette::Text,
-            accepte || modele_->RefusPort().empty() ? QColor(0, 0, 0) : QColor(255, 0, 0));
-    PortHttp->setToolTip(modele_->RefusPort().empty() ? QString() : TexteQtCp1252(modele_->RefusPort()));
+    const QString saisi = PortHttp->text();
+    const bool accepte = modele_->ChangerPort(Cp1252Parametres(saisi));
+    const QString refus = accepte ? QString() : TexteQtCp1252(modele_->RefusPort());
+    // A refused text leaves the entry with the port stored; only an emptied entry stays as it is.
+    if (!accepte && !saisi.isEmpty()) PortHttp->setText(TexteQtCp1252(modele_->Parametres().Port));
+    LabelRefusPort->setText(refus);
+    PortHttp->setToolTip(refus);
     AfficherAdresses();
-}
-
-bool TFicheParametresAdresseConnexion::eventFilter(QObject* Objet, QEvent* Evenement) {
-    if (Objet == PortHttp && Evenement->type() == QEvent::KeyRelease && PortHttp->isEnabled())
-        PortHttpKeyUp();
-    return TKSSkinFrame::eventFilter(Objet, Evenement);
 }

@@ -13,9 +13,12 @@
 // Input: each change of a page-name entry (EditNomPageChange) goes through the model at once: applied, its
 // address entry shows the page's address; refused, the entry turns red with the refusal as its hint and the
 // address entry shows the refusal. The check box asks the model (refused while publishing: message, box
-// unchecked) and enables or disables PortHttp. Every key released in PortHttp (PortHttpKeyUp) stores its
-// text as the port when it is one (else the entry turns red with the reason as its hint, nothing stored)
-// and refreshes the addresses and the local address. Actualiser: while publication runs,
+// unchecked) and enables or disables PortHttp. Every change typed or pasted in PortHttp (PortHttpKeyUp)
+// stores its text as the port when it is one (1 to 65535) and refreshes the addresses and the local address.
+// A text that is not a port is refused as it comes: nothing stored, the label LabelRefusPort under the entry
+// shows the reason (the refused text quoted, cut) in red, and the entry goes back to the port stored, so it
+// never holds more than a port's five digits and cannot widen or scroll the frame; an emptied entry stays
+// empty (to type the new port) with the same reason. Actualiser: while publication runs,
 // the box is unchecked and PortHttp disabled; otherwise they stay as they are.
 //
 // Main thread only.
@@ -58,6 +61,7 @@ class TFicheParametresAdresseConnexion : public TKSSkinFrame, public IFrameAffic
     QLabel* TexteChangePort = nullptr;
     TKSSkinCheckBox* CheckBoxModifierPortHttp = nullptr;
     TKSbsSkinEdit* PortHttp = nullptr;
+    QLabel* LabelRefusPort = nullptr;
     TKSSkinGroupBox* KSSkinGroupBoxAdressesEspaces = nullptr;
     std::array<QLabel*, 4> LabelsNom{};
     std::array<QLabel*, 4> LabelsEtatPublication{};
@@ -65,9 +69,6 @@ class TFicheParametresAdresseConnexion : public TKSSkinFrame, public IFrameAffic
     std::array<TKSbsSkinEdit*, 4> PanelsAdresse{};
     QLabel* LabelAdresseLocale = nullptr;
     QLabel* LabelInformationComplementaire = nullptr;
-
-  protected:
-    bool eventFilter(QObject* Objet, QEvent* Evenement) override;
 
   private:
     void AfficherAdresses();

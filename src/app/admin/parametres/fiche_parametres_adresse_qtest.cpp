@@ -3,7 +3,11 @@
 // layout on resizing.
 #include "app/admin/parametres/fiche_parametres_adresse.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -124,6 +128,71 @@ TEST_F(FicheParametresAdresseQt, ThePortBoxWhilePublishingAndThePortTyped) {
     EXPECT_FALSE(Frame->CheckBoxModifierPortHttp->Checked());
     EXPECT_FALSE(Frame->PortHttp->isEnabled());
     Essai->Serveur->DesActivationServiceWeb();
+}
+
+// What is typed or pasted in the port entry that is not a port (1 to 65535) is refused as it comes: the
+// reason shows under the entry, the port stored stays in the entry, the file and the local address; the
+// entry never holds a long text, so the frame in its scrolled holder never moves sideways.
+TEST_F(FicheParametresAdresseQt, APortThatIsNotOneIsRefusedAsItIsTyped) {
+    QScrollArea defilement;
+    defilement.setWidgetResizable(true);
+    Frame->setParent(nullptr);
+    defilement.setWidget(Frame.get());
+    defilement.resize(700, 500);
+    defilement.show();
+    QCoreApplication::processEvents();
+    const int largeur = Frame->width();
+    Frame->CheckBoxModifierPortHttp->Cliquer();
+    ASSERT_TRUE(Frame->PortHttp->isEnabled());
+    Frame->PortHttp->setFocus();
+    Frame->PortHttp->selectAll();
+    QTest::keyClicks(Frame->PortHttp, QStringLiteral("8080"));
+    ASSERT_EQ(Essai->Serveur->ParametresHttp().Port, "8080");
+    EXPECT_TRUE(Frame->LabelRefusPort->text().isEmpty());
+    struct TCas {
+        const char* Nom;
+        QString Saisie;
+        bool Coller;
+        QString Cite;  // the refused text as the reason quotes it
+    };
+    const TCas cas[] = {
+        {"a sixth digit", QStringLiteral("9"), false, QStringLiteral("\"80809\"")},
+        {"300 digits typed", QString(300, QLatin1Char('9')), false, QStringLiteral("\"80809\"")},
+        {"300 digits pasted", QString(300, QLatin1Char('1')), true, QStringLiteral("\"111111\"")},
+        {"a letter", QStringLiteral("x"), false, QStringLiteral("\"8080x\"")},
+    };
+    for (const TCas& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        Frame->PortHttp->end(false);
+        if (c.Coller) {
+            QGuiApplication::clipboard()->setText(c.Saisie);
+            Frame->PortHttp->selectAll();
+            QTest::keySequence(Frame->PortHttp, QKeySequence::Paste);
+        } else {
+            QTest::keyClicks(Frame->PortHttp, c.Saisie);
+        }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Frame->PortHttp->text(), QStringLiteral("8080"));
+        EXPECT_EQ(Essai->Serveur->ParametresHttp().Port, "8080");
+        EXPECT_NE(Essai->Fichier().find("STRING:Port:8080;"), std::string::npos);
+        EXPECT_TRUE(Frame->LabelRefusPort->isVisible());
+        EXPECT_TRUE(Frame->LabelRefusPort->text().contains(c.Cite)) << Frame->LabelRefusPort->text().toStdString();
+        EXPECT_TRUE(Frame->LabelRefusPort->text().contains(QStringLiteral("n'est pas valide")));
+        EXPECT_EQ(Frame->LabelAdresseLocale->text(), QStringLiteral("Adresse locale du serveur : 192.0.2.7:8080"));
+        EXPECT_EQ(defilement.horizontalScrollBar()->value(), 0);
+        EXPECT_EQ(Frame->width(), largeur);
+    }
+    // Emptied, the entry stays empty with the reason; a port typed then is stored and the reason goes.
+    QTest::keyClick(Frame->PortHttp, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(Frame->PortHttp, Qt::Key_Delete);
+    EXPECT_EQ(Frame->PortHttp->text(), QString());
+    EXPECT_EQ(Essai->Serveur->ParametresHttp().Port, "8080");
+    EXPECT_FALSE(Frame->LabelRefusPort->text().isEmpty());
+    QTest::keyClicks(Frame->PortHttp, QStringLiteral("81"));
+    EXPECT_EQ(Essai->Serveur->ParametresHttp().Port, "81");
+    EXPECT_TRUE(Frame->LabelRefusPort->text().isEmpty());
+    EXPECT_TRUE(Essai->Ui.Messages().empty());
+    defilement.takeWidget();
 }
 
 TEST_F(FicheParametresAdresseQt, TheBandAndTheGroupsFollowTheWidth) {

@@ -14,12 +14,14 @@
 #include "app/admin/parametres/disposition_parametres.h"
 #include "app/admin/parametres/modele_parametres_client.h"
 #include "app/admin/parametres/textes_parametres.h"
+#include "platform/interface_utilisateur.h"
 #include "ui/controls/cases/cases_a_cocher.h"
 #include "ui/controls/cases/groupe_box.h"
 #include "ui/controls/dessin.h"
 #include "ui/controls/panel_titre.h"
 #include "ui/controls/skinnes/bouton_skin.h"
 #include "ui/controls/skinnes/controles_skin.h"
+#include "ui/dialogs/messages/messages_krn.h"
 #include "ui/dialogs/patience/gauge_infinie.h"
 #include "ui/lists/saisie/regles_nombre.h"
 #include "ui/lists/saisie/saisie_en_place.h"
@@ -184,7 +186,8 @@ void TFicheParametresClient::PanelSaisieAdresseIPServeurClick() {
         *PanelSaisieAdresseIpServeur, tdsTexte, PanelSaisieAdresseIpServeur->rect(), texte, genre, nullptr,
         false, false, true, static_cast<int>(TModeleParametresClient::kLongueurAdresse));
     if (vivant == nullptr) return;
-    if (valide) modele_->AppliquerAdresse(Cp1252Parametres(texte));
+    if (valide && !modele_->AppliquerAdresse(Cp1252Parametres(texte))) AfficherRefus();
+    if (vivant == nullptr) return;
     Actualiser();
 }
 
@@ -198,11 +201,17 @@ void TFicheParametresClient::PanelSaisiePortClick() {
     }
     QString texte = Cp(modele_->Port());
     TypeToucheDeValidation genre{};
-    const bool valide = SaisirPortDansRectangle(texte, kProtocoleTcp, *PanelSaisiePortTcpServeur, true, genre,
-                                                PanelSaisiePortTcpServeur->rect());
+    // A number only: the setting holds a port 1 to 65535, never a service name.
+    const bool valide = SaisirPortDansRectangle(texte, kProtocoleTcp, *PanelSaisiePortTcpServeur, false,
+                                                genre, PanelSaisiePortTcpServeur->rect());
     if (vivant == nullptr) return;
-    if (valide) modele_->AppliquerPort(Cp1252Parametres(texte));
+    if (valide && !modele_->AppliquerPort(Cp1252Parametres(texte))) AfficherRefus();
+    if (vivant == nullptr) return;
     Actualiser();
+}
+
+void TFicheParametresClient::AfficherRefus() {
+    AfficherMessage(true, modele_->Refus(), "", 1, std::uint8_t{plateforme::BM_Ok});
 }
 
 bool TFicheParametresClient::eventFilter(QObject* Objet, QEvent* Evenement) {

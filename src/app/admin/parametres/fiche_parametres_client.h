@@ -12,15 +12,16 @@
 // wide as its caption needs (graphic charter), set at each refresh; the row of PanelHaut places it.
 //
 // Input: a click on the address edit opens an in-place text entry over it (at most 100 characters) starting
-// from the data client's address; a click on the port edit opens the port entry (TCP, service names
-// allowed) starting from its port; Enter validates, Escape cancels; a validated entry is applied through the
-// model and the frame refreshed. The radio button chooses the direct connection (mode 2); BtnConnecter
-// connects or disconnects, as its caption said when the user clicked it (a click on a caption the connection
-// changed meanwhile does nothing: ClicSelonLegendeVue). The radio button and both entries first ask the
-// model's ReglagePermis (a locked main window asks an administrator's login): refused, nothing opens and
-// nothing changes; BtnConnecter asks nothing (it connects to the saved server). Actualiser (IFrameAffichage)
-// refreshes everything from the model. SortieSiEnSaisie ends an open in-place entry (validated) and answers
-// whether one was open.
+// from the data client's address; a click on the port edit opens the port entry (TCP, a number only)
+// starting from its port; Enter validates, Escape cancels; a validated entry is applied through the
+// model and the frame refreshed; one the setting's rule refuses shows the model's notice (a message with
+// one button: the value quoted, the previous one kept) and changes nothing. The radio button chooses the
+// direct connection (mode 2); BtnConnecter connects or disconnects, as its caption said when the user clicked
+// it (a click on a caption the connection changed meanwhile does nothing: ClicSelonLegendeVue). The radio
+// button and both entries first ask the model's ReglagePermis (a locked main window asks an administrator's
+// login): refused, nothing opens and nothing changes; BtnConnecter asks nothing (it connects to the saved
+// server). Actualiser (IFrameAffichage) refreshes everything from the model. SortieSiEnSaisie ends an open
+// in-place entry (validated) and answers whether one was open.
 //
 // Main thread only.
 #pragma once
@@ -75,5 +76,7 @@ class TFicheParametresClient : public TKSSkinFrame, public IFrameAffichage {
     bool eventFilter(QObject* Objet, QEvent* Evenement) override;
 
   private:
+    void AfficherRefus();
+
     std::unique_ptr<TModeleParametresClient> modele_;
 };

@@ -8,6 +8,7 @@
 #include "app/publication/fiche_net_client_http.h"
 #include "clientserver/dataclient/fiche_net_client.h"
 #include "clientserver/transport/adresse_ip.h"
+#include "platform/text/valeurs_reglages.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ std::string TModeleParametresClient::Port() const {
     return module_.Fiche().ClientDonnees().PortTcpServeur();
 }
 
-void TModeleParametresClient::AppliquerAdresse(const std::string& Texte) {
+bool TModeleParametresClient::AppliquerAdresse(const std::string& Texte) {
     const std::string saisie = Texte.substr(0, kLongueurAdresse);
     const std::string copie = SansBlancs(saisie);
     std::string adresse = saisie;
@@ -94,11 +95,32 @@ void TModeleParametresClient::AppliquerAdresse(const std::string& Texte) {
         // The check of TIPAddress::VerifierChaine, without its error object for a refused text.
         if (const auto ip = TIPAddress::DepuisChaine(copie)) adresse = ip->VersChaine();
     }
-    module_.Fiche().ClientDonnees().SetAdresseIpServeur(adresse);
+    TKsClientDonnees& client = module_.Fiche().ClientDonnees();
+    if (!Regle(TFicheNetClientHttp::kAdresseServeur, adresse, plateforme::AdresseReglage(adresse),
+               plateforme::kRegleAdresse, client.AdresseIpServeur()))
+        return false;
+    client.SetAdresseIpServeur(adresse);
+    return true;
 }
 
-void TModeleParametresClient::AppliquerPort(const std::string& Texte) {
-    module_.Fiche().ClientDonnees().SetPortTcpServeur(Texte);
+bool TModeleParametresClient::AppliquerPort(const std::string& Texte) {
+    TKsClientDonnees& client = module_.Fiche().ClientDonnees();
+    if (!Regle(TFicheNetClientHttp::kPortServeur, Texte, plateforme::PortReglage(Texte),
+               plateforme::kReglePort, client.PortTcpServeur()))
+        return false;
+    client.SetPortTcpServeur(Texte);
+    return true;
+}
+
+bool TModeleParametresClient::Regle(std::string_view Nom, std::string_view Texte, bool Accepte,
+                                    std::string_view Raison, const std::string& Ancien) {
+    refus_ = Accepte ? std::string()
+                     : plateforme::AvisRefusReglage(Nom, Texte, Raison,
+                                                    "valeur pr\xe9"
+                                                    "c\xe9"
+                                                    "dente " +
+                                                        Ancien);
+    return Accepte;
 }
 
 bool TModeleParametresClient::ReglagePermis(std::string_view Controle) {

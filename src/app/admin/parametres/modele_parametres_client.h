@@ -20,6 +20,10 @@
 // reads it ("10.1" gives "10.0.0.1"); any other text (a host name) becomes the address as typed. At most 100
 // characters are taken (the entry's own bound).
 // AppliquerPort(Texte): the port the port entry accepted becomes the client's TCP port.
+// Both then apply the setting's rule, the one its reading applies (fiche_net_client_http.h): an IPv4 dotted
+// quad or a host name (plateforme::AdresseReglage), a port 1 to 65535 (plateforme::PortReglage). A text
+// that breaks it changes nothing: the answer is false and Refus() is the notice that quotes it (cut) and
+// says the previous value stays; an accepted text clears Refus().
 // ReglagePermis(Controle): asked before the mode (RBConnexionAuServeur), the address
 // (PanelSaisieAdresseIpServeur) or the port (PanelSaisiePortTcpServeur) is changed, before its entry opens:
 // the main window's answer (IEcranPrincipal::AutoriserReglage). A locked window asks an administrator's
@@ -65,13 +69,19 @@ class TModeleParametresClient {
     void ChoisirConnexionAuServeur();
     std::string Adresse() const;
     std::string Port() const;
-    void AppliquerAdresse(const std::string& Texte);
-    void AppliquerPort(const std::string& Texte);
+    bool AppliquerAdresse(const std::string& Texte);
+    bool AppliquerPort(const std::string& Texte);
+    const std::string& Refus() const { return refus_; }
     bool ReglagePermis(std::string_view Controle);
 
     void Connecter();
 
   private:
+    // Accepte as it is; refused, Refus() names the value and the previous one kept.
+    bool Regle(std::string_view Nom, std::string_view Texte, bool Accepte, std::string_view Raison,
+               const std::string& Ancien);
+
     TFicheNetClientHttp& module_;
     IEcranPrincipal& ecran_;
+    std::string refus_;
 };

@@ -1,6 +1,6 @@
 // The connection settings frame's rules over the real client data module: the settings written to both
 // scopes when the model is freed, the button, panel and gauge by state, connecting and disconnecting, and
-// the address typed in place.
+// the address typed in place, and the rule of each connection setting read or typed.
 #include "app/admin/parametres/modele_parametres_client.h"
 
 #include <gtest/gtest.h>
@@ -9,11 +9,16 @@
 #include <string>
 
 #include "app/admin/frame_affichage.h"
+#include "app/environnement_test.h"
 #include "app/publication/ecran_client_nouveau.h"
 #include "app/publication/fiche_net_client_http.h"
 #include "app/registre.h"
 #include "clientserver/dataclient/fiche_net_client.h"
 #include "clientserver/transport/minuteur.h"
+#include "foundation/results/puits_erreurs.h"
+#include "platform/files/magasin_reglages.h"
+#include "platform/text/texte_cp1252.h"
+#include "platform/text/valeurs_reglages.h"
 
 namespace {
 
@@ -121,18 +126,21 @@ TEST_F(ModeleParametresClient, DisconnectStopsPublicationAndLeavesTheStateStoppe
     EXPECT_STREQ(Modele->CleBouton(), "EcrParametresServeurSeConnecter");
 }
 
-TEST_F(ModeleParametresClient, AValidIPv4AddressIsStoredDottedAnyOtherTextAsTyped) {
+TEST_F(ModeleParametresClient, AValidIPv4AddressIsStoredDottedAHostNameAsTyped) {
     struct TCas {
         std::string Saisie, Adresse;
     };
     for (const TCas& c :
          {TCas{"192.168.001.010", "192.168.1.10"}, TCas{" 10 . 0 . 0 . 1 ", "10.0.0.1"},
           TCas{"10.1", "10.0.0.1"}, TCas{"127.0.0.1", "127.0.0.1"},
-          TCas{"serveur.lycee.fr", "serveur.lycee.fr"}, TCas{" mon serveur ", " mon serveur "},
-          TCas{"256.1.1.1", "256.1.1.1"}, TCas{std::string(150, 'a'), std::string(100, 'a')}}) {
+          TCas{"serveur.lycee.fr", "serveur.lycee.fr"},
+          // Neither an address nor a host name (the first 100 characters of the last one): the previous
+          // address stays.
+          TCas{" mon serveur ", ""}, TCas{"256.1.1.1", ""}, TCas{std::string(150, 'a'), ""}}) {
         SCOPED_TRACE(c.Saisie);
-        Modele->AppliquerAdresse(c.Saisie);
-        EXPECT_EQ(Modele->Adresse(), c.Adresse);
+        const std::string avant = Modele->Adresse();
+        EXPECT_EQ(Modele->AppliquerAdresse(c.Saisie), !c.Adresse.empty());
+        EXPECT_EQ(Modele->Adresse(), c.Adresse.empty() ? avant : c.Adresse);
     }
 }
 
@@ -145,3 +153,123 @@ TEST_F(ModeleParametresClient, TheServerRadioButtonSelectsModeTwo) {
 }
 
 }  // namespace
+
+// Each connection setting has one rule, whether it is read from the settings files or typed in the frame:
+// a value that breaks it keeps the default (read) or the previous value (typed), with a notice that quotes
+// it; nothing refused is written back.
+TEST(ReglesParametresConnexion, OneRulePerValueReadOrTyped) {
+    TDossierTemporaire dossier{"regles_connexion"};
+    TVariableTemporaire machine{plateforme::kVariableReglagesMachine, (dossier.Chemin / "machine").c_str()};
+    TVariableTemporaire utilisateur{plateforme::kVariableReglagesUtilisateur,
+                                    (dossier.Chemin / "utilisateur").c_str()};
+    THorlogeManuelle horloge;
+    auto fiche = std::make_unique<TFicheNetClient>(&horloge);
+    TEcranClientNouveau ecran(fiche.get());
+    TFicheNetClientHttp module(std::move(fiche), ecran);
+    TEcranPrincipalClientEssai principal(ecran);
+    auto modele = std::make_unique<TModeleParametresClient>(module, principal);
+    TKsClientDonnees& client = module.Fiche().ClientDonnees();
+    TRegistre r;
+    r.SetRacine("Software\\Ombrelys\\Torvendalique\\Serveur Http\\Connexion");
+
+    enum ESource { Fichier = 1, Saisie = 2, LesDeux = 3 };
+    struct TCas {
+        const char* Nom;
+        std::string Valeur;
+        int Sources;
+        const char* Attendu;  // the value taken; nullptr: refused (the default or the previous one stays)
+    };
+    const std::string nom255 = std::string(63, 'a') + "." + std::string(63, 'b') + "." +
+                               std::string(63, 'c') + "." + std::string(63, 'd');
+    const TCas cas[] = {
+        {"Adresse IP du Serveur", "192.168.1.10", LesDeux, "192.168.1.10"},
+        {"Adresse IP du Serveur", "edt-serveur.example.fr", LesDeux, "edt-serveur.example.fr"},
+        {"Adresse IP du Serveur", nom255, Fichier, nom255.c_str()},
+        {"Adresse IP du Serveur", nom255 + ".e", Fichier, nullptr},
+        {"Adresse IP du Serveur", "256.1.1.1", LesDeux, nullptr},
+        {"Adresse IP du Serveur", "1.2.3", Fichier, nullptr},
+        {"Adresse IP du Serveur", "192.168.001.010", Fichier, nullptr},  // read as octal by the system
+        {"Adresse IP du Serveur", "192.168.001.010", Saisie, "192.168.1.10"},
+        {"Adresse IP du Serveur", "edt serveur", LesDeux, nullptr},
+        {"Adresse IP du Serveur", "-edt.example.fr", LesDeux, nullptr},
+        {"Adresse IP du Serveur", "", LesDeux, nullptr},
+        {"Port TCP du Serveur", "1", LesDeux, "1"},
+        {"Port TCP du Serveur", "65535", LesDeux, "65535"},
+        {"Port TCP du Serveur", "0", LesDeux, nullptr},
+        {"Port TCP du Serveur", "65536", LesDeux, nullptr},
+        {"Port TCP du Serveur", "080", LesDeux, nullptr},
+        {"Port TCP du Serveur", "http", LesDeux, nullptr},
+        {"Port TCP du Serveur", std::string(300, '9'), LesDeux, nullptr},
+        {"Delai Reconnexion", "0", Fichier, "0"},
+        {"Delai Reconnexion", "2147483", Fichier, "2147483"},
+        {"Delai Reconnexion", "2147484", Fichier, nullptr},  // its milliseconds overflow the timer
+        {"Delai Reconnexion", "4294967326", Fichier, nullptr},
+        {"Delai Reconnexion", "-5", Fichier, nullptr},
+        {"Delai Reponse", "1", Fichier, "1"},
+        {"Delai Reponse", "0", Fichier, nullptr},
+        {"Delai Reponse", "dix", Fichier, nullptr},
+        {"Mode Connexion Serveur", "258", Fichier, nullptr},
+    };
+    const auto lu = [&](const std::string& Nom) -> std::string {
+        if (Nom == "Adresse IP du Serveur") return client.AdresseIpServeur();
+        if (Nom == "Port TCP du Serveur") return client.PortTcpServeur();
+        if (Nom == "Delai Reconnexion") return std::to_string(module.DelaiReconnexion);
+        if (Nom == "Delai Reponse") return std::to_string(module.DelaiReponse);
+        return std::to_string(module.ModeConnexion);
+    };
+    for (const TCas& c : cas) {
+        for (const ESource source : {Fichier, Saisie}) {
+            if ((c.Sources & source) == 0) continue;
+            SCOPED_TRACE(std::string(c.Nom) + " \"" + c.Valeur.substr(0, 20) + "\"" +
+                         (source == Fichier ? " read" : " typed"));
+            client.SetAdresseIpServeur("127.0.0.1");
+            client.SetPortTcpServeur("49300");
+            module.DelaiReconnexion = 30;
+            module.DelaiReponse = 120;
+            module.ModeConnexion = 2;
+            const std::string avant = lu(c.Nom);
+            TPuitsErreursCollecteur puits;
+            std::string avis;
+            if (source == Fichier) {
+                r.EcrireChaine(c.Nom, c.Valeur);
+                module.ChargerParametresConnexion();
+                ASSERT_LE(puits.Textes().size(), 1u);
+                if (!puits.Textes().empty()) avis = puits.Textes()[0];
+                EXPECT_EQ(avis.find("valeur par d\xC3\xA9"
+                                    "faut " +
+                                    avant) != std::string::npos,
+                          !c.Attendu)
+                    << avis;
+            } else {
+                const bool accepte = std::string(c.Nom) == "Port TCP du Serveur"
+                                         ? modele->AppliquerPort(c.Valeur)
+                                         : modele->AppliquerAdresse(c.Valeur);
+                EXPECT_EQ(accepte, c.Attendu != nullptr);
+                EXPECT_TRUE(puits.Textes().empty());
+                avis = plateforme::Cp1252VersUtf8(modele->Refus());
+                EXPECT_EQ(avis.find("valeur pr\xC3\xA9"
+                                    "c\xC3\xA9"
+                                    "dente " +
+                                    avant) != std::string::npos,
+                          !c.Attendu)
+                    << avis;
+            }
+            EXPECT_EQ(lu(c.Nom), c.Attendu ? std::string(c.Attendu) : avant);
+            EXPECT_EQ(avis.empty(), c.Attendu != nullptr) << avis;
+            if (!c.Attendu)
+                EXPECT_NE(avis.find(std::string(c.Nom) + " " + plateforme::CitationReglage(c.Valeur)),
+                          std::string::npos)
+                    << avis;
+            if (source == Fichier)
+                plateforme::SupprimerReglage(plateforme::EPorteeReglages::Machine, r.GetRacine(), c.Nom);
+            if (source == Fichier)
+                plateforme::SupprimerReglage(plateforme::EPorteeReglages::Utilisateur, r.GetRacine(), c.Nom);
+        }
+    }
+    // A port or address set by code that its rule refuses is never written: the stored one stays.
+    r.EcrireChaine("Port TCP du Serveur", "41000");
+    client.SetPortTcpServeur("0");
+    modele.reset();
+    EXPECT_EQ(r.LireChaineMachine("Port TCP du Serveur", ""), "41000");
+    EXPECT_EQ(r.LireChaineUtilisateur("Port TCP du Serveur", ""), "41000");
+}

@@ -22,19 +22,6 @@ std::string Texte(std::string_view Cle) {
     return texte;
 }
 
-bool EgauxSansCasse(std::string_view A, std::string_view B) {
-    return A.size() == B.size() && std::equal(A.begin(), A.end(), B.begin(), [](char a, char b) {
-               const auto bas = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-               return bas(a) == bas(b);
-           });
-}
-
-std::string CheminWeb(std::string_view Chemin) {
-    std::string s(Chemin);
-    std::replace(s.begin(), s.end(), '\\', '/');
-    return s;
-}
-
 constexpr std::array<const char*, 4> kGenresPagesDirectes = {"ENSEIGNANT", "ETUDIANT", "DIPLOME", "SALLE"};
 
 }  // namespace
@@ -74,17 +61,7 @@ bool TModeleParametresHttp::Enregistrer() {
 // Address frame.
 
 std::string& TModeleParametresHttp::ChampNom(int Espace) {
-    Class_Parametre_serveur_http& p = Parametres();
-    switch (Espace) {
-        case 0:
-            return p.NomPageAccueil;
-        case 1:
-            return p.NomPageEnseignants;
-        case 2:
-            return p.NomPageEtudiants;
-        default:
-            return p.NomEspaceInvites;
-    }
+    return Parametres().NomPage(Espace);
 }
 
 std::string TModeleParametresHttp::NomPage(int Espace) {
@@ -98,23 +75,9 @@ bool TModeleParametresHttp::EspacePublie(int Espace) {
 }
 
 ERefusNomPage TModeleParametresHttp::VerifierNomPage(int Espace, std::string_view Nom) {
-    if (Nom.empty()) return Espace == 0 ? ERefusNomPage::Aucun : ERefusNomPage::Vide;
-    if (Nom.size() > kLongueurNomMax) return ERefusNomPage::TropLong;
-    for (const char c : Nom) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == ':' || c == ';' || u < 0x20 || u == 0x7F) return ERefusNomPage::CaractereInterdit;
-    }
-    for (int autre = 0; autre < kNombreEspaces; ++autre)
-        if (autre != Espace && EgauxSansCasse(ChampNom(autre), Nom)) return ERefusNomPage::DejaUtilise;
-    TListeRequetes& requetes = serveur_.ServiceWeb().Requetes();
-    for (std::size_t i = kNombreEspaces; i < requetes.Count(); ++i)
-        if (EgauxSansCasse(requetes.Items(i).MotCle(), Nom)) return ERefusNomPage::Reserve;
-    if (const TGestionFichierjs* registre = GestionFichierjs())
-        for (const TLigneFichierWeb& l : registre->Lignes())
-            if (l.Genre == kGenreFichierWeb &&
-                (EgauxSansCasse(CheminWeb(l.Url), Nom) || EgauxSansCasse(CheminWeb(l.Chemin), Nom)))
-                return ERefusNomPage::Reserve;
-    return ERefusNomPage::Aucun;
+    const ERefusNomPage refus = Parametres().VerifierNomPage(Espace, Nom);
+    if (refus != ERefusNomPage::Aucun || Nom.empty()) return refus;
+    return serveur_.NomPageReserve(Nom) ? ERefusNomPage::Reserve : ERefusNomPage::Aucun;
 }
 
 ERefusNomPage TModeleParametresHttp::ChangerNomPage(int Espace, const std::string& Nom) {
@@ -220,6 +183,7 @@ bool TModeleParametresHttp::ChangerPort(const std::string& Texte) {
     refusPort_.clear();
     if (!Class_Parametre_serveur_http::PortValide(Texte, refusPort_)) return false;
     Parametres().Port = Texte;
+    Parametres().PortRefuse.reset();
     return Enregistrer();
 }
 

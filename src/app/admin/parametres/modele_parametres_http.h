@@ -10,15 +10,10 @@
 // Page names (ChangerNomPage, at each keystroke): a valid name is stored in the settings, becomes the
 // keyword of the space's item, is registered as a GET page in the web-file registry and allowed for GET in
 // the path whitelist, and the file is written: the page answers under that name at once. A name is refused
-// (nothing applied, nothing written; the answer names the refusal) when it is:
-//   empty, for the three spaces (the home page's empty name is its default: the site's root);
-//   equal to another space's name (ASCII case ignored, as keywords compare);
-//   a reserved word of the web service: the keyword of one of the other items ("krn", "appelfonction",
-//     "emploidutemps") or the served name or logical path of a shipped web file (case ignored);
-//   longer than kLongueurNomMax characters (the web-file registry keeps no more of a page's name, and the
-//     settings file, read up to 4 MiB, would lose the items written after it);
-//   holding ":" or ";" (the settings file could not hold it) or a control character (it would break the
-//     file's single line).
+// (nothing applied, nothing written; the answer names the refusal) by the rule the settings file's reading
+// applies too (Class_Parametre_serveur_http::VerifierNomPage: empty for the three spaces, longer than 255
+// characters, ":" or ";" or a control character, another space's name) or when it is a reserved word of the
+// web service (TFicheServeurHttp::NomPageReserve).
 // AdresseEspace: " http://", the text of "EcrHttpParametresAdresseRouteur", "/" and the name (never the
 // port). TexteAdresseLocale: the text of "EcrHttpParametresAdresseLocale", a blank, the address the web
 // spaces are really reached at (AdresseEcoute), then ":" and the port when it is not "80". AdresseEcoute: the
@@ -29,9 +24,9 @@
 // Port (CocherPort): checked while publication runs: the information message
 // "EcrHttpParametresMessageArretPublication" and the box stays unchecked; checked while it does not: the
 // port entry is enabled; unchecked: disabled; the file is written. ChangerPort stores the text and writes the
-// file when it is a port (a number from 0 to 65535 or a TCP service name, of at most 255 characters:
-// Class_Parametre_serveur_http::PortValide); anything else is refused: nothing stored, nothing written, the
-// answer false with RefusPort, the text that says what is wrong.
+// file when it is a port (a number from 1 to 65535: Class_Parametre_serveur_http::PortValide, the rule of the
+// file's reading); anything else is refused: nothing stored, nothing written, the answer false with
+// RefusPort, the text that says what is wrong. A port stored clears the file's refused port.
 //
 // Direct pages (kinds 1 teachers, 2 students, 3 diplomas, 4 rooms): ChangerPageDirecte stores the flag,
 // copies the four flags into the HTTP data module (the direct pages answer or refuse at once) and writes
@@ -51,10 +46,9 @@
 #include <string_view>
 #include <vector>
 
-class Class_Parametre_serveur_http;
-class TFicheServeurHttp;
+#include "webserver/publishing/parametre_serveur_http.h"
 
-enum class ERefusNomPage { Aucun, Vide, DejaUtilise, Reserve, CaractereInterdit, TropLong };
+class TFicheServeurHttp;
 
 // The marks of the publication delay's scale, read from its text ("30s  1mn   2mn ..."): each word that is
 // a number followed by "s" (seconds) or "mn" (minutes), with its value in seconds; other words are left out.
@@ -71,9 +65,9 @@ std::string PremiereAdresseIPv4Locale();
 class TModeleParametresHttp {
   public:
     static constexpr int kNombreEspaces = 4;
-    static constexpr std::uint32_t kDelaiMin = 30;
-    static constexpr std::uint32_t kDelaiMax = 300;
-    static constexpr std::size_t kLongueurNomMax = 255;
+    static constexpr std::uint32_t kDelaiMin = Class_Parametre_serveur_http::kDelaiMin;
+    static constexpr std::uint32_t kDelaiMax = Class_Parametre_serveur_http::kDelaiMax;
+    static constexpr std::size_t kLongueurNomMax = Class_Parametre_serveur_http::kLongueurNomMax;
 
     // Serveur not owned; it outlives the model. AdresseLocale empty: PremiereAdresseIPv4Locale.
     explicit TModeleParametresHttp(TFicheServeurHttp& Serveur,

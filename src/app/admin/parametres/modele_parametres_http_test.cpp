@@ -13,6 +13,7 @@
 #include "app/admin/parametres/essai_serveur_http_test.h"
 #include "i18n/dictionnaire.h"
 #include "platform/network/reseau_ipv4.h"
+#include "platform/text/valeurs_reglages.h"
 #include "webserver/http/http_server.h"
 #include "webserver/publishing/parametre_serveur_http.h"
 #include "webserver/publishing/service_web.h"
@@ -119,8 +120,142 @@ TEST_F(ModeleParametresHttp, ThePortFollowsTheLocalAddressButNeverTheSpaceAddres
         EXPECT_EQ(Essai.Serveur->ParametresHttp().Port, "8080");
         EXPECT_TRUE(Contient(Essai.Fichier(), "STRING:Port:8080;"));
     }
-    EXPECT_TRUE(Modele.ChangerPort("http"));
-    EXPECT_TRUE(Contient(Essai.Fichier(), "STRING:Port:http;"));
+    EXPECT_FALSE(Modele.ChangerPort("http"));
+    EXPECT_TRUE(Contient(Essai.Fichier(), "STRING:Port:8080;"));
+}
+
+// Each value of the settings file has one rule, whether the file is read (the HTTP data module, made the same
+// with or without a window) or the value is typed in the frames: a value accepted one way is accepted the
+// other; a refused one keeps the value there was (the default, at reading), is named in a notice (quoted,
+// cut), and is never written back.
+TEST(ReglesValeursHttp, OneRulePerValueAtReadingAndAtTyping) {
+    enum class ESource { Fichier, Saisie };
+    struct TCas {
+        const char* Type;
+        const char* Cle;
+        std::string Valeur;
+        bool Accepte;
+        std::string Attendu;  // the field afterwards: the value when accepted, else the default
+        const char* Avis;     // a part of the notice (file) or of the refusal (typed)
+    };
+    const std::string long255(255, 'n');
+    const std::string long256(256, 'n');
+    const std::string long300(300, 'n');
+    const std::string chiffres300(300, '9');
+    const std::vector<TCas> cas = {
+        {"STRING", "Port", "8080", true, "8080", ""},
+        {"STRING", "Port", "1", true, "1", ""},
+        {"STRING", "Port", "65535", true, "65535", ""},
+        {"STRING", "Port", "0", false, "80", "n'est pas valide"},
+        {"STRING", "Port", "65536", false, "80", "n'est pas valide"},
+        {"STRING", "Port", "08080", false, "80", "n'est pas valide"},
+        {"STRING", "Port", "000080", false, "80", "n'est pas valide"},
+        {"STRING", "Port", "http", false, "80", "n'est pas valide"},
+        {"STRING", "Port", "", false, "80", "n'est pas valide"},
+        {"STRING", "Port", chiffres300, false, "80", "n'est pas valide"},
+        {"STRING", "NomPageEnseignants", "prof", true, "prof", ""},
+        {"STRING", "NomPageEnseignants", long255, true, long255, ""},
+        {"STRING", "NomPageEnseignants", long256, false, "enseignant", "plus de 255"},
+        {"STRING", "NomPageEnseignants", long300, false, "enseignant", "plus de 255"},
+        {"STRING", "NomPageEnseignants", "", false, "enseignant", "vide"},
+        {"STRING", "NomPageEnseignants", "ETUDIANT", false, "enseignant", "autre espace"},
+        {"STRING", "NomPageEnseignants", "krn", false, "enseignant", "r\xe9serv\xe9"},
+        {"STRING", "NomPageEnseignants", "css/Impression-28327.css", false, "enseignant", "r\xe9serv\xe9"},
+        {"STRING", "NomPageEnseignants", "a\x01" "b", false, "enseignant", "contr\xf4le"},
+        {"STRING", "NomPageAccueil", "", true, "", ""},
+        {"STRING", "NomPageAccueil", long300, false, "", "plus de 255"},
+    };
+    for (const ESource source : {ESource::Fichier, ESource::Saisie}) {
+        for (const TCas& c : cas) {
+            SCOPED_TRACE(std::string(source == ESource::Fichier ? "file " : "typed ") + c.Cle + " \"" +
+                         c.Valeur.substr(0, 20) + "\"");
+            const std::string item = std::string(c.Type) + ":" + c.Cle + ":" + c.Valeur + ";";
+            const bool port = std::string_view(c.Cle) == "Port";
+            const int espace = std::string_view(c.Cle) == "NomPageAccueil" ? 0 : 1;
+            std::string refus;
+            TServeurHttpEssai essai(source == ESource::Fichier ? item : "CARDINAL:DelaiDePublication:31;");
+            Class_Parametre_serveur_http& p = essai.Serveur->ParametresHttp();
+            TModeleParametresHttp modele(*essai.Serveur, [] { return std::string("192.0.2.7"); });
+            if (source == ESource::Fichier) {
+                for (const std::string& avis : p.Avertissements) refus += avis + "\n";
+                EXPECT_EQ(p.Avertissements.empty(), c.Accepte) << refus;
+                EXPECT_EQ(p.PortRefuse.has_value(), port && !c.Accepte);
+            } else {
+                // Typed over another value: a refused one leaves it.
+                ASSERT_TRUE(port ? modele.ChangerPort("8081") : modele.ChangerNomPage(espace, "avant") ==
+                                                                     ERefusNomPage::Aucun);
+                const bool accepte = port ? modele.ChangerPort(c.Valeur)
+                                          : modele.ChangerNomPage(espace, c.Valeur) == ERefusNomPage::Aucun;
+                EXPECT_EQ(accepte, c.Accepte);
+                refus = port ? modele.RefusPort()
+                             : Class_Parametre_serveur_http::RaisonRefusNomPage(
+                                   modele.VerifierNomPage(espace, c.Valeur));
+            }
+            const std::string avant = source == ESource::Fichier ? c.Attendu : port ? "8081" : "avant";
+            const std::string& champ = port ? p.Port : p.NomPage(espace);
+            EXPECT_EQ(champ, c.Accepte ? c.Valeur : avant);
+            if (!c.Accepte) {
+                EXPECT_TRUE(Contient(refus, c.Avis)) << refus;
+                // Named, quoted and cut (the file's notice names the key; the port's reason quotes it).
+                if (source == ESource::Fichier || port) {
+                    const std::string cite = plateforme::CitationReglage(c.Valeur);
+                    EXPECT_TRUE(Contient(refus, cite.substr(0, cite.size() - 1))) << refus;
+                }
+                EXPECT_LT(refus.size(), 400u);
+                if (source == ESource::Fichier && !port) EXPECT_TRUE(Contient(refus, c.Cle)) << refus;
+            }
+            // What is written back reads back whole, without a refused value.
+            ASSERT_TRUE(modele.Enregistrer());
+            const std::string fichier = essai.Fichier();
+            EXPECT_LT(fichier.size(), 2000u);
+            EXPECT_EQ(Contient(fichier, item), c.Accepte && (c.Valeur != "" || espace == 0 || port));
+            EXPECT_TRUE(Contient(fichier, "CARDINAL:DelaiDePublication:")) << fichier;
+            Class_Parametre_serveur_http relu;
+            EXPECT_TRUE(relu.Avertissements.empty()) << relu.Avertissements.front();
+            EXPECT_EQ(port ? relu.Port : relu.NomPage(espace), champ);
+        }
+    }
+}
+
+// The Booleans and the delay of the file by the same rules: a yes/no word in any case, the delay the
+// slider can give; anything else keeps the default with a notice that names it.
+TEST(ReglesValeursHttp, BooleansAndTheDelayOfTheFile) {
+    struct TCas {
+        std::string Item;
+        bool Compression;
+        std::uint32_t Delai;
+        const char* Avis;
+    };
+    const std::vector<TCas> cas = {
+        {"BOOLEAN:CompressionHTTP:0;", false, 30, ""},
+        {"BOOLEAN:CompressionHTTP:non;", false, 30, ""},
+        {"BOOLEAN:CompressionHTTP:False;", false, 30, ""},
+        {"BOOLEAN:CompressionHTTP:oui;", true, 30, ""},
+        {"BOOLEAN:CompressionHTTP:2;", true, 30, "CompressionHTTP \"2\""},
+        {"BOOLEAN:CompressionHTTP:;", true, 30, "CompressionHTTP \"\""},
+        {"BOOLEAN:CompressionHTTP:-1;", true, 30, "CompressionHTTP \"-1\""},
+        {"BOOLEAN:CompressionHTTP:peut-etre;", true, 30, "CompressionHTTP \"peut-etre\""},
+        {"CARDINAL:DelaiDePublication:300;", true, 300, ""},
+        {"CARDINAL:DelaiDePublication:29;", true, 30, "DelaiDePublication \"29\""},
+        {"CARDINAL:DelaiDePublication:301;", true, 30, "DelaiDePublication \"301\""},
+        {"CARDINAL:DelaiDePublication:4294967295;", true, 30, "DelaiDePublication \"4294967295\""},
+    };
+    for (const TCas& c : cas) {
+        SCOPED_TRACE(c.Item);
+        TServeurHttpEssai essai(c.Item);
+        Class_Parametre_serveur_http& p = essai.Serveur->ParametresHttp();
+        EXPECT_EQ(p.CompressionHTTP, c.Compression);
+        EXPECT_EQ(p.DelaiDePublication, c.Delai);
+        ASSERT_EQ(p.Avertissements.size(), *c.Avis ? 1u : 0u);
+        if (*c.Avis) {
+            EXPECT_TRUE(Contient(p.Avertissements[0], c.Avis)) << p.Avertissements[0];
+            EXPECT_TRUE(Contient(p.Avertissements[0], "gard\xe9" "e")) << p.Avertissements[0];
+        }
+        TModeleParametresHttp modele(*essai.Serveur);
+        ASSERT_TRUE(modele.Enregistrer());
+        Class_Parametre_serveur_http relu;
+        EXPECT_TRUE(relu.Avertissements.empty());
+    }
 }
 
 // A value too long for the settings file (megabytes typed or pasted in an entry) is refused as it is typed:
@@ -135,8 +270,7 @@ TEST_F(ModeleParametresHttp, AnOverlongValueIsRefusedAsItIsTyped) {
         SCOPED_TRACE(taille);
         EXPECT_EQ(Modele.ChangerNomPage(1, std::string(taille, 'n')), ERefusNomPage::TropLong);
         EXPECT_FALSE(Modele.ChangerPort(std::string(taille - 2, '0') + "81"));
-        EXPECT_TRUE(Contient(Modele.RefusPort(), "plus de 255 caract\xe8res"))
-            << Modele.RefusPort().substr(0, 200);
+        EXPECT_TRUE(Contient(Modele.RefusPort(), "n'est pas valide")) << Modele.RefusPort().substr(0, 200);
         EXPECT_LT(Modele.RefusPort().size(), 200u);
         EXPECT_EQ(Essai.Serveur->ParametresHttp().Port, "8080");
         EXPECT_EQ(Essai.Fichier(), fichier);
@@ -144,10 +278,10 @@ TEST_F(ModeleParametresHttp, AnOverlongValueIsRefusedAsItIsTyped) {
     EXPECT_EQ(TexteHttp(TModeleParametresHttp::CleRefus(ERefusNomPage::TropLong)),
               "Le nom de la page ne peut d\xe9passer 255 caract\xe8res.");
     ASSERT_EQ(Modele.ChangerNomPage(1, std::string(255, 'n')), ERefusNomPage::Aucun);
-    ASSERT_TRUE(Modele.ChangerPort(std::string(253, '0') + "81"));
+    ASSERT_TRUE(Modele.ChangerPort("65535"));
     Class_Parametre_serveur_http relu;
     EXPECT_EQ(relu.NomPageEnseignants, std::string(255, 'n'));
-    EXPECT_EQ(relu.Port, std::string(253, '0') + "81");
+    EXPECT_EQ(relu.Port, "65535");
     EXPECT_EQ(relu.DelaiDePublication, 120u);
     EXPECT_EQ(relu.ConnexionsParAdresse, 12u);
     EXPECT_TRUE(relu.Avertissements.empty()) << testing::PrintToString(relu.Avertissements);

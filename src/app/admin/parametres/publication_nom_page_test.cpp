@@ -43,9 +43,10 @@ std::string Statut(const std::string& Reponse) {
 }
 
 TEST(PublicationNomPage, ATypedHomePageNameAnswersAtOnce) {
-    TServeurHttpEssai essai("STRING:Port:0;");
+    TServeurHttpEssai essai;
     essai.Publication.DefinirActif("PageAccueil", 0, true);
     TFicheServeurHttp& serveur = *essai.Serveur;
+    serveur.ParametresHttp().Port = "0";  // a port the system chooses
     serveur.ActivationServiceWeb();
     ASSERT_TRUE(serveur.ServiceWeb().Activation());
     const std::uint16_t port = serveur.ServiceWeb().Serveur().PortEcoute();

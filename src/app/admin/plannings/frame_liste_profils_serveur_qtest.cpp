@@ -20,6 +20,7 @@
 #include "app/admin/plannings/essai_plannings_test.h"
 #include "foundation/serialization/texte_court_fixe.h"
 #include "i18n/dictionnaire.h"
+#include "platform/attente_test.h"
 #include "platform/interface_utilisateur_enregistreuse.h"
 #include "ui/controls/panel_titre.h"
 #include "ui/controls/skinnes/bouton_skin.h"
@@ -49,7 +50,7 @@ class FrameListeProfilsServeurTest : public testing::Test {
         Frame = std::make_unique<TFrameListeProfilsServeur>(nullptr, Base, Ops, *Ecran);
         Frame->resize(700, 400);
         Frame->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Frame.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Frame.get(), attente_essais::kPlafondMs));
     }
     void SetUp() override { essai_plannings::Remplir(Base); }
     void TearDown() override {

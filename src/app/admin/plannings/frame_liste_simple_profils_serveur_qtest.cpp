@@ -19,6 +19,7 @@
 #include "app/admin/plannings/creer_frames_plannings.h"
 #include "app/admin/plannings/essai_plannings_test.h"
 #include "clientserver/userbase/raccourci.h"
+#include "platform/attente_test.h"
 #include "platform/interface_utilisateur_enregistreuse.h"
 #include "ui/controls/panel_titre.h"
 #include "ui/controls/skinnes/bouton_skin.h"
@@ -44,7 +45,7 @@ class FrameListeSimpleProfilsServeurTest : public testing::Test {
         Frame = std::make_unique<TFrameListeSimpleProfilsServeur>(nullptr, Base, Ecran);
         Frame->resize(760, 360);
         Frame->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Frame.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Frame.get(), attente_essais::kPlafondMs));
     }
     QWidget* Vue() { return Frame->ListeProfils().Liste().viewport(); }
     QPoint Centre(int Colonne, int Ligne) {

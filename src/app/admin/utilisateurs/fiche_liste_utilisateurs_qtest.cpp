@@ -27,6 +27,7 @@
 #include "clientserver/userbase/operations_utilisateurs.h"
 #include "i18n/dictionnaire.h"
 #include "pair.h"
+#include "platform/attente_test.h"
 #include "ui/controls/dessin.h"
 #include "ui/controls/panel_krn.h"
 #include "ui/controls/panel_titre.h"
@@ -332,7 +333,7 @@ class FicheListeUtilisateursPair : public testing::Test {
     }
     // Runs the event loop until Condition holds, at most 10 s.
     static bool Tourner(const std::function<bool()>& Condition) {
-        QDeadlineTimer limite(10000);
+        QDeadlineTimer limite(attente_essais::kPlafondMs);
         while (!Condition() && !limite.hasExpired())
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
         return Condition();

@@ -19,13 +19,14 @@
 #include "clientserver/transport/minuteur.h"
 #include "clientserver/userbase/operations_utilisateurs.h"
 #include "pair.h"
+#include "platform/attente_test.h"
 
 namespace {
 
 // Runs the event loop of the application the test program already has until Condition holds, or fails
 // after 10 s.
 bool TournerJusquaPairUtilisateurs(const std::function<bool()>& Condition) {
-    const auto fin = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(attente_essais::kPlafondMs);
     while (!Condition()) {
         if (std::chrono::steady_clock::now() > fin) {
             ADD_FAILURE() << "condition not reached in 10 s";

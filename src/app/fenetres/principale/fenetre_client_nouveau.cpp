@@ -34,6 +34,7 @@
 #include "platform/interface_utilisateur.h"
 #include "ui/controls/bouton_image_plat.h"
 #include "ui/controls/menus/main_menu.h"
+#include "ui/controls/panel_titre.h"
 #include "ui/controls/skin_panel_arrondi.h"
 #include "ui/controls/skinnes/bouton_skin.h"
 #include "ui/controls/skinnes/controles_skin.h"
@@ -219,6 +220,15 @@ TFenetreClientNouveau::TFenetreClientNouveau(TEcranClientNouveau& Etat, TDependa
     SetAide(false);
     SetConfiguration(false);
     SetFermer(true);
+    // The band's minimise button, left of its close button; the window system menu and minimising are
+    // offered to a window manager too (its own menu, keys and task bar).
+    setWindowFlags(windowFlags() | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint);
+    if (TKSFlatBoutonImage* minimiser = Titre()->AjouterBouton(-1, QLatin1String(kBoutonMinimiser))) {
+        minimiser->ChargerImage("TraitPourReductionFenetre");
+        minimiser->OnClick = [this](QWidget*) { showMinimized(); };
+        Titre()->Disposer();
+    }
+    DemanderRepeintBande();
     Hote_ = std::make_unique<THote>(*this);
     Navigation_ = std::make_unique<TNavigationPrincipale>();
     Regles_ = std::make_unique<TReglesEcranPrincipal>(Etat_, *Hote_);

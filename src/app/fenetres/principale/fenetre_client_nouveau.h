@@ -34,7 +34,9 @@
 // (regles_ecran_principal_verrou.h). The examples folder opens only through the desktop's address opener
 // (QDesktopServices), never a shell command. Closing: the closing guard of the HTTP data module (its
 // administrator login while publishing); a refused close keeps the window. Escape does not close the main
-// window. While an in-place entry is open, minimising and closing from the band are ignored (the entry is
+// window. The band has a minimise button ("TraitPourReductionFenetre", left of its close button) that
+// minimises the window, and the window's flags offer the system menu and minimising to a window manager.
+// While an in-place entry is open, minimising and closing from the band are ignored (the entry is
 // validated).
 //
 // Its title for the desktop (the task bar's name) is TitreBarreDesTaches of its caption and the application's
@@ -139,6 +141,9 @@ class TFenetreClientNouveau : public TKSSkinFormArrondie,
     TFenetreClientNouveau(TEcranClientNouveau& Etat, TDependancesFenetreClient Dependances,
                           QWidget* Parent = nullptr);
     ~TFenetreClientNouveau() override;
+
+    // The name of the band's minimise button (an extra button of the band).
+    static constexpr const char* kBoutonMinimiser = "Minimiser";
 
     TReglesEcranPrincipal& Regles() { return *Regles_; }
     TNavigationPrincipale& Navigation() { return *Navigation_; }

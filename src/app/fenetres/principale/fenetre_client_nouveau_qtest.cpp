@@ -23,6 +23,7 @@
 #include "app/fenetres/principale/regles_ecran_principal.h"
 #include "app/publication/ecran_client_nouveau.h"
 #include "i18n/dictionnaire.h"
+#include "platform/attente_test.h"
 #include "ui/controls/bouton_image_plat.h"
 #include "ui/controls/menus/fenetre_menu.h"
 #include "ui/controls/menus/main_menu.h"
@@ -150,7 +151,7 @@ TEST_F(FenetreClientNouveau, EveryStateShowsItsSentenceLockButtonAndTabs) {
 
 TEST_F(FenetreClientNouveau, CtrlQClosesThroughTheClosingGuard) {
     Fenetre->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Fenetre.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Fenetre.get(), attente_essais::kPlafondMs));
     Publication.Fermeture = false;
     QTest::keyClick(Fenetre.get(), Qt::Key_Q, Qt::ControlModifier);
     EXPECT_EQ(Publication.Gardes, 1);
@@ -168,7 +169,7 @@ TEST_F(FenetreClientNouveau, CtrlQClosesThroughTheClosingGuard) {
 
 TEST_F(FenetreClientNouveau, SystemCommandsWhileAnEntryIsOpenOnlyEndTheEntry) {
     Fenetre->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Fenetre.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Fenetre.get(), attente_essais::kPlafondMs));
     gSaisieOuverte = true;
     Fenetre->close();
     EXPECT_TRUE(Fenetre->isVisible());
@@ -187,7 +188,7 @@ TEST_F(FenetreClientNouveau, SystemCommandsWhileAnEntryIsOpenOnlyEndTheEntry) {
 
 TEST_F(FenetreClientNouveau, TheMenuOpensAndWalksWithTheKeyboard) {
     Fenetre->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Fenetre.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Fenetre.get(), attente_essais::kPlafondMs));
     // Unlocked: a locked window's auto-lock entry waits for an administrator (fenetre_verrouillee_qtest.cpp).
     Fenetre->DefinirUtilisateurConnecte("ADM");
     TKSBarreMenu* barre = Fenetre->BarreMenu;
@@ -208,19 +209,20 @@ TEST_F(FenetreClientNouveau, TheMenuOpensAndWalksWithTheKeyboard) {
     QTest::keyClick(d, Qt::Key_Left);
     d = barre->DropDown();
     ASSERT_NE(d, nullptr);
-    // Enter on the auto-lock entry turns it off, and its caption says what it would do now.
+    // Enter on the auto-lock entry runs it: ADM, unknown to this window's (absent) user base, is no
+    // administrator, so the auto-lock stays on (an administrator's change: fenetre_logins_qtest.cpp).
     ASSERT_TRUE(Fenetre->Regles().VerrouillageAuto());
     QTest::keyClick(d, Qt::Key_Return);
-    EXPECT_FALSE(Fenetre->Regles().VerrouillageAuto());
-    EXPECT_EQ(Delai, 0);
+    EXPECT_TRUE(Fenetre->Regles().VerrouillageAuto());
+    EXPECT_EQ(Delai, TReglesEcranPrincipal::kDelaiInactivite);
     EXPECT_EQ(Fenetre->Entree("CmdActiverDesactiverVerrouillageAuto")->Caption,
-              Texte("EslPrincipalActiverVerrouillageAuto"));
+              Texte("EslPrincipalDesactiverVerrouillageAuto"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(FenetreClientNouveau, ResizingPlacesTheRoundedPanelInTheContainer) {
     Fenetre->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Fenetre.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Fenetre.get(), attente_essais::kPlafondMs));
     for (const QSize taille : {QSize(900, 700), QSize(700, 500)}) {
         Fenetre->resize(taille);
         QCoreApplication::processEvents();
@@ -236,7 +238,7 @@ TEST_F(FenetreClientNouveau, ResizingPlacesTheRoundedPanelInTheContainer) {
 TEST_F(FenetreClientNouveau, AFrameLargerThanThePanelScrolls) {
     Fenetre->resize(834, 636);
     Fenetre->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Fenetre.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Fenetre.get(), attente_essais::kPlafondMs));
     Etat.SetEtatClient(30);
     Fenetre->DefinirUtilisateurConnecte("ADM");
     ContenuFrames = QSize(1200, 900);
@@ -255,7 +257,7 @@ TEST_F(FenetreClientNouveau, AFrameLargerThanThePanelScrolls) {
 
 TEST_F(FenetreClientNouveau, LockingFreesTheFrameAndShowsTheHomePicture) {
     Fenetre->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Fenetre.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Fenetre.get(), attente_essais::kPlafondMs));
     Etat.SetEtatClient(30);
     Fenetre->DefinirUtilisateurConnecte("ADM");
     EXPECT_FALSE(Fenetre->Regles().Verrouille());
@@ -290,7 +292,7 @@ TEST_F(FenetreClientNouveau, TheGaugeShowsThePendingEntries) {
 
 TEST_F(FenetreClientNouveau, WhileLockedServiceShortcutAndPublicationCommandsAreDisabled) {
     Fenetre->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Fenetre.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Fenetre.get(), attente_essais::kPlafondMs));
     Etat.SetEtatClient(30);
     for (const char* nom :
          {"CmdEnregistrerServiceNT", "CmdDesenregistrerServiceNT", "CmdDesenregistrerServicesNTZR"})
@@ -322,7 +324,7 @@ TEST_F(FenetreClientNouveau, WhileLockedServiceShortcutAndPublicationCommandsAre
 TEST_F(FenetreClientNouveau, APublicationTabBecomesAvailableAndIsRefusedWhileAnEntryIsOpen) {
     // An administrator logged in: a locked window shows no publication frame (tested below).
     Fenetre->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Fenetre.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Fenetre.get(), attente_essais::kPlafondMs));
     Fenetre->DefinirUtilisateurConnecte("ADM");
     EXPECT_FALSE(Fenetre->OngletDisponible("PRM_PUB"));
     Fenetre->SetOngletDisponible("PRM_PUB", true);
@@ -362,7 +364,7 @@ std::vector<QRect> GeometrieBandeau(const TFenetreClientNouveau& F) {
 // smallest size, and every caption whole.
 TEST_F(FenetreClientNouveau, TheTitleBandKeepsItsPlaceAcrossStopPublishAndReconnect) {
     Fenetre->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Fenetre.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Fenetre.get(), attente_essais::kPlafondMs));
     // The captions as the HTTP data module gives them (CP1252).
     std::string publier, arreter;
     Traduire("VelConstPublier_la_base3", publier);
@@ -403,7 +405,7 @@ TEST_F(FenetreClientNouveau, TheTitleBandKeepsItsPlaceAcrossStopPublishAndReconn
 // picture and its lock notice: the notice is never drawn over the frame's buttons.
 TEST_F(FenetreClientNouveau, AHostedFrameHidesTheLockNotice) {
     Fenetre->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Fenetre.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Fenetre.get(), attente_essais::kPlafondMs));
     Etat.SetEtatClient(30);
     Fenetre->DefinirUtilisateurConnecte("ADM");
     Fenetre->AfficherAffichage("PLANGS", "ACCES", true);
@@ -423,7 +425,7 @@ TEST_F(FenetreClientNouveau, AHostedFrameHidesTheLockNotice) {
 // guard when the lock button asks for the login.
 TEST_F(FenetreClientNouveau, LockedTheDisplaysTheProgramShowsStayBehindTheHomePicture) {
     Fenetre->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(Fenetre.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Fenetre.get(), attente_essais::kPlafondMs));
     Etat.SetEtatClient(30);
     Fenetre->SetOngletDisponible("PRM_PUB", true);
     const auto accueil = [this] {
@@ -468,7 +470,7 @@ TEST_F(FenetreClientNouveau, LockedTheDisplaysTheProgramShowsStayBehindTheHomePi
             QTest::mouseClick(Fenetre->BoutonVerrou, Qt::LeftButton);
             Publication.SurVerification = nullptr;
         }
-        ASSERT_TRUE(QTest::qWaitFor([this] { return Frame() != nullptr; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return Frame() != nullptr; }, attente_essais::kPlafondMs));
         QCoreApplication::processEvents();
         EXPECT_FALSE(Fenetre->Regles().Verrouille());
         EXPECT_EQ(Frame()->Classe, "TFicheParametresAdresseConnexion");

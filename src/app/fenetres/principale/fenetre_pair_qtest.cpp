@@ -34,6 +34,7 @@
 #include "clientserver/session/resultat_reponse_login.h"
 #include "clientserver/userbase/base_utilisateurs.h"
 #include "i18n/dictionnaire.h"
+#include "platform/attente_test.h"
 #include "platform/files/dossier_programme.h"
 #include "platform/instance_unique.h"
 #include "ui/controls/bouton_image_plat.h"
@@ -76,7 +77,7 @@ class TPublicationPair : public IPublicationFenetre, public IModulePublication {
 std::string CommandePair(quint16 Port, const std::string& Ligne) {
     QTcpSocket s;
     s.connectToHost(QStringLiteral("127.0.0.1"), Port);
-    if (!s.waitForConnected(5000)) return {};
+    if (!s.waitForConnected(attente_essais::kPlafondMs)) return {};
     s.write(QByteArray::fromStdString(Ligne + "\n"));
     s.flush();
     std::string r;
@@ -106,7 +107,7 @@ class FenetreContrePair : public testing::Test {
         Pair.start(QStringLiteral(TV_DBPEER),
                    {"--port", "0", "--base", QStringLiteral(TV_ECHANTILLON "/DEMO.flux"), "--users",
                     QStringLiteral(TV_ECHANTILLON "/DEMO.scenario.json")});
-        ASSERT_TRUE(Pair.waitForStarted(10000));
+        ASSERT_TRUE(Pair.waitForStarted(attente_essais::kPlafondMs));
         std::string sortie;
         for (int i = 0; i < 100 && sortie.find("UDP") == std::string::npos; ++i) {
             Pair.waitForReadyRead(100);
@@ -165,7 +166,7 @@ class FenetreContrePair : public testing::Test {
         for (QProcess* p : {&Pair, &Copie}) {
             if (p->state() == QProcess::NotRunning) continue;
             p->kill();
-            p->waitForFinished(10000);
+            p->waitForFinished(attente_essais::kPlafondMs);
         }
         ReglagesUtilisateur.reset();
         ReglagesMachine.reset();
@@ -193,7 +194,7 @@ class FenetreContrePair : public testing::Test {
 };
 
 TEST_F(FenetreContrePair, TheSentenceFollowsTheConnectionUpToPublicationAndAPushedOrderRefreshesTheFrame) {
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Etat->EtatClient() == 30; }, 30000))
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Etat->EtatClient() == 30; }, attente_essais::kPlafondMs))
         << "state " << int(Etat->EtatClient());
     // The sentences shown on the way: searching while connecting, then the base published.
     const std::string recherche = Texte("EcrClientNouveauRechercheServeur");
@@ -231,14 +232,14 @@ TEST_F(FenetreContrePair, TheSentenceFollowsTheConnectionUpToPublicationAndAPush
     EXPECT_TRUE(Fenetre->Regles().Verrouille());
     EXPECT_EQ(Fenetre->FrameCourante(), nullptr);
     Fenetre->DefinirUtilisateurConnecte("KXF");
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Fenetre->FrameCourante() != nullptr; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Fenetre->FrameCourante() != nullptr; }, attente_essais::kPlafondMs));
     auto* frame = dynamic_cast<TFramePair*>(Fenetre->FrameCourante());
     ASSERT_NE(frame, nullptr);
     const int avant = frame->Actualisations;
 
     // A user-base order pushed by the peer (user 1 of the users' table removed).
     EXPECT_EQ(CommandePair(PortControle, "ordre_modif_util 2 2 1").rfind("ok", 0), 0u);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return frame->Actualisations > avant; }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return frame->Actualisations > avant; }, attente_essais::kPlafondMs));
 }
 
 // Locked by its lock button or by inactivity, the window stays locked (home picture, no frame, no user)
@@ -258,7 +259,7 @@ TEST_F(FenetreContrePair, ALockedWindowStaysLockedAcrossALostLinkAndAReconnectio
         if (login) login(k, n, u, r, s);
         ++reponses;
     };
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Etat->EtatClient() == 30; }, 30000))
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Etat->EtatClient() == 30; }, attente_essais::kPlafondMs))
         << "state " << int(Etat->EtatClient());
     const auto verrouillee = [this] {
         EXPECT_TRUE(Fenetre->Regles().Verrouille());
@@ -272,7 +273,7 @@ TEST_F(FenetreContrePair, ALockedWindowStaysLockedAcrossALostLinkAndAReconnectio
         SCOPED_TRACE(inactivite ? "inactivite" : "bouton");
         // An administrator unlocks; then the lock.
         Fenetre->DefinirUtilisateurConnecte("KXF");
-        ASSERT_TRUE(QTest::qWaitFor([this] { return Fenetre->FrameCourante() != nullptr; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return Fenetre->FrameCourante() != nullptr; }, attente_essais::kPlafondMs));
         if (inactivite)
             Fenetre->Regles().Verrouiller(true);  // what the inactivity controller does
         else
@@ -281,7 +282,7 @@ TEST_F(FenetreContrePair, ALockedWindowStaysLockedAcrossALostLinkAndAReconnectio
 
         // The link lost: the locked window offers its connection settings.
         ASSERT_EQ(CommandePair(PortControle, "fermer").rfind("ok", 0), 0u);
-        ASSERT_TRUE(QTest::qWaitFor([this] { return Etat->EtatClient() == 1; }, 30000))
+        ASSERT_TRUE(QTest::qWaitFor([this] { return Etat->EtatClient() == 1; }, attente_essais::kPlafondMs))
             << "state " << int(Etat->EtatClient());
         EXPECT_TRUE(Fenetre->Regles().Verrouille());
         EXPECT_EQ(Etat->UtilisateurConnecte(), "");
@@ -292,7 +293,7 @@ TEST_F(FenetreContrePair, ALockedWindowStaysLockedAcrossALostLinkAndAReconnectio
         const int activations = Publication.Activations;
         Client->EffacerErreurs();
         Etat->SetEtatClient(2);
-        ASSERT_TRUE(QTest::qWaitFor([this] { return Etat->EtatClient() == 30; }, 30000))
+        ASSERT_TRUE(QTest::qWaitFor([this] { return Etat->EtatClient() == 30; }, attente_essais::kPlafondMs))
             << "state " << int(Etat->EtatClient());
         QCoreApplication::processEvents();
         EXPECT_EQ(Publication.Activations, activations + 1);
@@ -302,14 +303,14 @@ TEST_F(FenetreContrePair, ALockedWindowStaysLockedAcrossALostLinkAndAReconnectio
         // The server orders a reconnection: identified and logged in again on the open session.
         const int avant = reponses;
         ASSERT_EQ(CommandePair(PortControle, "reconnexion").rfind("ok", 0), 0u);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return reponses > avant; }, 30000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return reponses > avant; }, attente_essais::kPlafondMs));
         QCoreApplication::processEvents();
         EXPECT_EQ(Etat->EtatClient(), 30);
         verrouillee();
     }
     // An administrator's login unlocks, on the publication settings.
     Fenetre->DefinirUtilisateurConnecte("KXF");
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Fenetre->FrameCourante() != nullptr; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Fenetre->FrameCourante() != nullptr; }, attente_essais::kPlafondMs));
     EXPECT_FALSE(Fenetre->Regles().Verrouille());
     EXPECT_FALSE(Fenetre->ImageAccueil->isVisible());
 }
@@ -334,7 +335,7 @@ TEST_F(FenetreContrePair, ASecondCopyFromTheSameFolderBringsTheWindowToTheFront)
         fenetre->AmenerAuPremierPlan();
     });
     Fenetre->showMinimized();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return Fenetre->isMinimized(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Fenetre->isMinimized(); }, attente_essais::kPlafondMs));
 
     QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
     environnement.insert("TV_DOSSIER_PROGRAMME", QString::fromStdString(programme.string()));
@@ -345,13 +346,13 @@ TEST_F(FenetreContrePair, ASecondCopyFromTheSameFolderBringsTheWindowToTheFront)
     environnement.remove("INVOCATION_ID");
     Copie.setProcessEnvironment(environnement);
     Copie.start(QStringLiteral(TV_PROGRAMME), {"--sans-fenetre"});
-    ASSERT_TRUE(Copie.waitForStarted(10000));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return demandes > 0; }, 30000))
+    ASSERT_TRUE(Copie.waitForStarted(attente_essais::kPlafondMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return demandes > 0; }, attente_essais::kPlafondMs))
         << Copie.readAllStandardError().toStdString();
     EXPECT_FALSE(Fenetre->isMinimized());
     EXPECT_TRUE(Fenetre->isVisible());
     // The copy ends with its message: the program cannot run twice from one folder.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Copie.state() == QProcess::NotRunning; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Copie.state() == QProcess::NotRunning; }, attente_essais::kPlafondMs));
     EXPECT_NE(Copie.exitCode(), 0);
     plateforme::SetSurDemandePremierPlan(nullptr);
 }

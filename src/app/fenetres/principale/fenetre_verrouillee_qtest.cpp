@@ -29,6 +29,7 @@
 #include "app/registre.h"
 #include "clientserver/dataclient/fiche_net_client.h"
 #include "clientserver/transport/minuteur.h"
+#include "platform/attente_test.h"
 #include "ui/controls/cases/cases_a_cocher.h"
 #include "ui/controls/menus/fenetre_menu.h"
 #include "ui/controls/menus/main_menu.h"
@@ -100,7 +101,7 @@ class FenetreVerrouillee : public testing::Test {
         d.Terminer = [this] { ++Terminaisons; };
         Fenetre = std::make_unique<TFenetreClientNouveau>(*Etat, std::move(d));
         Fenetre->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(Fenetre.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Fenetre.get(), attente_essais::kPlafondMs));
         Securite.setSingleShot(true);
         QObject::connect(&Securite, &QTimer::timeout, [] {
             ADD_FAILURE() << "an entry was still open";
@@ -283,7 +284,7 @@ TEST_F(FenetreVerrouillee, EveryMenuEntryDoesWhatALockedWindowAllows) {
                 // Not publishing, the program quits at once.
                 EXPECT_EQ(Terminaisons, fins + 1);
                 Fenetre->show();
-                ASSERT_TRUE(QTest::qWaitForWindowExposed(Fenetre.get()));
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(Fenetre.get(), attente_essais::kPlafondMs));
             }
             // Auto-lock back on for the next case.
             if (!Fenetre->Regles().VerrouillageAuto()) {

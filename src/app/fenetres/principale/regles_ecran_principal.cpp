@@ -56,7 +56,10 @@ void TReglesEcranPrincipal::BasculerVerrouillageAuto() {
 }
 
 bool TReglesEcranPrincipal::CommandePermise(std::string_view Nom) {
-    if (!verrouille_) return true;
+    // The auto-lock protects every later session, an administrator's too: whoever unlocked, only an
+    // administrator changes it.
+    if (!verrouille_)
+        return Nom != "CmdActiverDesactiverVerrouillageAuto" || DemanderLogin(true, false, true);
     switch (VerrouDuControle(Nom)) {
         case TVerrouControle::Libre:
         case TVerrouControle::GardePropre:

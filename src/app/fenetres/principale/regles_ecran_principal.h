@@ -15,7 +15,9 @@
 // nobody (ecran_client_nouveau.h). So every user connected is the last user who logged in: the host keeps
 // that code (MemoriserDernierUtilisateur), which the login dialog "Identification" offers next.
 //
-// CommandePermise(Nom): whether a control may act now (regles_ecran_principal_verrou.h). Unlocked, always.
+// CommandePermise(Nom): whether a control may act now (regles_ecran_principal_verrou.h). Unlocked, always,
+// but the auto-lock toggle, which asks an administrator (DemanderLogin(True, False, True)) of a connected
+// user who is not one.
 // Locked: Libre and GardePropre act (the latter asks its own login); Desactive does not; LoginAdministrateur
 // asks an administrator's login first (DemanderLogin(True, False, True): the login unlocks the window) and
 // acts once it is given. CmdOuvrirPlanning asks it only to open a planning: closing the open one asks that

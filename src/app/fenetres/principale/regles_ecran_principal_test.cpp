@@ -483,11 +483,22 @@ TEST_F(ReglesEcranPrincipal, WhatEachControlDoesWhileLocked) {
             EXPECT_EQ(CommandeGardeeParVerrou(c.Nom), c.Attendu == Desactive);
         }
     }
-    // Unlocked (any user): every control acts, no login asked.
-    Connecter("USR");
-    for (const TCas& c : cas)
-        EXPECT_TRUE(Regles.CommandePermise(c.Nom)) << c.Nom;
-    EXPECT_TRUE(Hote.Journal.empty());
+    // Unlocked: every control acts, no login asked; but the auto-lock, which only an administrator
+    // changes: a user who is none is told his rights are insufficient.
+    for (const char* connecte : {"ADM", "USR"}) {
+        Connecter(connecte);
+        for (const TCas& c : cas) {
+            const bool toggle = std::string_view(c.Nom) == "CmdActiverDesactiverVerrouillageAuto";
+            EXPECT_EQ(Regles.CommandePermise(c.Nom), !toggle || std::string_view(connecte) == "ADM")
+                << c.Nom << " " << connecte;
+        }
+        EXPECT_EQ(Hote.Journal, std::string_view(connecte) == "ADM"
+                                    ? std::vector<std::string>{}
+                                    : std::vector<std::string>{
+                                          "message EslPrincipalVosDroitsInsuff/EslPrincipalAccesImpossible"});
+        EXPECT_FALSE(Regles.Verrouille());
+    }
+    Hote.Journal.clear();
     // Locked, the planning command asks nothing first when it closes the open planning (that planning's
     // administrator is its own guard) or when there is none to choose.
     Regles.Verrouiller(true);

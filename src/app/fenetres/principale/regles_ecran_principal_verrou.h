@@ -16,7 +16,8 @@
 //   Desactive          disabled and inert while locked (it runs nothing even when asked directly).
 //
 // VerrouDuControle(Nom): the row's kind; a name the table does not hold waits for an administrator's login
-// (a new control is safe until it is given its row). Unlocked, no row applies.
+// (a new control is safe until it is given its row). Unlocked, no row applies; the auto-lock toggle still
+// asks for an administrator when the connected user is none (regles_ecran_principal.h).
 #pragma once
 
 #include <array>

@@ -3,6 +3,7 @@
 #include <QEventLoop>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "ui/controls/skinnes/bouton_skin.h"
 #include "ui/controls/skinnes/controles_skin.h"
 #include "ui/controls/skinnes/memo_skin.h"
+#include "ui/dialogs/centrage_fenetre.h"
 #include "ui/dialogs/formes/desactivation_fenetres.h"
 #include "ui/dialogs/regles_boite_dialogue.h"
 
@@ -124,6 +126,7 @@ void TFichePatience::Dimensionner() {
 void TFichePatience::showEvent(QShowEvent* Evenement) {
     Desactivation_->Desactiver(this);
     Dimensionner();
+    if (!Evenement->spontaneous()) CentrerSurFenetrePrincipale(*this);
     TKSSkinFormArrondie::showEvent(Evenement);
 }
 

@@ -12,7 +12,8 @@
 // with AvecJauge, the button is enabled with AvecBouton, the button panel shows with AvecBouton or AvecTrace,
 // the trace panel with AvecTrace; without AvecBouton the window counts as finished and the button reads
 // "&Fermer". The caller owns the window; nullptr when it cannot be made.
-// On show: every other window of the program is disabled (enabled again on hide); the client height becomes
+// On show: every other window of the program is disabled (enabled again on hide); the form is centred over
+// the main window (centrage_fenetre.h) once sized; the client height becomes
 // 45 (button enabled) + 44 (gauge shown) + 300 (trace shown) + 51, the client width the larger of the text's
 // width in PanelTexte's font + 2 x PanelPere's border + 10 and 590 with the trace, 250 without.
 // AjouterTrace(Texte): the text before (trace first) or after the memo's text; callers end lines with CR LF

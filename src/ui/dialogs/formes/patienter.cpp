@@ -2,14 +2,12 @@
 
 #include <QBitmap>
 #include <QFontMetrics>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
-#include <QScreen>
 #include <QVBoxLayout>
 
-#include "ui/application_boite_outils.h"
 #include "ui/controls/panel_krn.h"
+#include "ui/dialogs/centrage_fenetre.h"
 #include "ui/dialogs/formes/desactivation_fenetres.h"
 #include "ui/images/images_module.h"
 
@@ -39,17 +37,6 @@ const QImage& ImagePatience2() {
 }
 
 }  // namespace
-
-void CentrerSurFenetrePrincipale(QWidget& Fenetre) {
-    QRect zone;
-    IKSApplicationBoiteOutils* application = ApplicationBoiteOutils();
-    QWidget* principale = application ? application->FenetrePrincipale() : nullptr;
-    if (principale && principale != &Fenetre)
-        zone = principale->frameGeometry();
-    else if (QScreen* ecran = QGuiApplication::primaryScreen())
-        zone = ecran->availableGeometry();
-    if (zone.isValid()) Fenetre.move(zone.center() - QPoint(Fenetre.width() / 2, Fenetre.height() / 2));
-}
 
 TPatienter::TPatienter(QWidget* Proprietaire, const QString& Texte)
     : QWidget(Proprietaire, Qt::Window | Qt::FramelessWindowHint),

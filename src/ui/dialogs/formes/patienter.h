@@ -73,6 +73,3 @@ class TPatience2 : public QWidget {
     QLabel* Texte_;
     std::unique_ptr<TDesactivationFenetres> Desactivation_;
 };
-
-// The centre of the main window, or of the primary screen without one: where the wait forms open.
-void CentrerSurFenetrePrincipale(QWidget& Fenetre);

@@ -4,11 +4,13 @@
 #include <QEvent>
 #include <QLabel>
 #include <QScrollBar>
+#include <QShowEvent>
 
 #include "platform/krn_timer.h"
 #include "platform/text/texte_cp1252.h"
 #include "ui/controls/panel_krn.h"
 #include "ui/controls/speed_button.h"
+#include "ui/dialogs/centrage_fenetre.h"
 #include "ui/dialogs/messages/chaines_message_krn.h"
 #include "ui/dialogs/retour_activation.h"
 #include "ui/images/images_module.h"
@@ -161,6 +163,11 @@ TKrnMessageForm::TKrnMessageForm() : QDialog(nullptr) {
 }
 
 TKrnMessageForm::~TKrnMessageForm() = default;
+
+void TKrnMessageForm::showEvent(QShowEvent* Evenement) {
+    if (!Evenement->spontaneous()) CentrerSurFenetrePrincipale(*this);
+    QDialog::showEvent(Evenement);
+}
 
 void TKrnMessageForm::FermerSurDelai() {
     done(1);

@@ -71,6 +71,10 @@ class TKrnMessageForm : public QDialog {
     plateforme::TKrnTimer* Minuteur() const { return Minuteur_.get(); }
     void ArmerDelai(int DelaiMs);
 
+  protected:
+    // Opens centred over the main window (centrage_fenetre.h).
+    void showEvent(QShowEvent* Evenement) override;
+
   private:
     std::unique_ptr<plateforme::TKrnTimer> Minuteur_;
 };

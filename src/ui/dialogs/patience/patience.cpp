@@ -3,7 +3,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QScreen>
 #include <QWindow>
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include "ui/controls/dessin.h"
 #include "ui/controls/skinnes/bouton_skin.h"
 #include "ui/controls/skinnes/controles_skin.h"
+#include "ui/dialogs/centrage_fenetre.h"
 #include "ui/dialogs/patience/gauge_infinie.h"
 #include "ui/dialogs/retour_activation.h"
 #include "ui/images/images_module.h"
@@ -233,7 +233,7 @@ void TKSCustomPatience::Disposer() {
 void TKSCustomPatience::Afficher() {
     if (!isVisible()) {
         setWindowModality(Qt::ApplicationModal);
-        if (const QScreen* ecran = screen()) move(ecran->availableGeometry().center() - rect().center());
+        CentrerSurFenetrePrincipale(*this);
         show();
         activateWindow();  // the interrupt button and Escape answer at once
     }

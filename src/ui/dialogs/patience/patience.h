@@ -3,7 +3,8 @@
 // and an optional "&Interrompre" button (KSPOAvecInterruption; clicking it sets EstInterrompu). The values and
 // the layout follow TReglesPatience (regles_patience.h).
 //
-// A window is hidden when made; Afficher shows it (not in a nested loop) and repaints it at once; while it
+// A window is hidden when made; Afficher shows it centred over the main window (centrage_fenetre.h; not in a
+// nested loop) and repaints it at once; while it
 // shows, the other windows of the program take no input (application-modal). Escape closes it (hides it);
 // the operation behind goes on and reads EstInterrompu. A press anywhere drags it.
 //

@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QProgressBar>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <optional>
 #include <utility>
 
+#include "ui/dialogs/centrage_fenetre.h"
 #include "ui/dialogs/formes/patienter.h"
 #include "ui/dialogs/patience/patience.h"
 
@@ -80,7 +82,7 @@ void TFicheProgression::ElargirPourCaption() {
 
 void TFicheProgression::showEvent(QShowEvent* Evenement) {
     ElargirPourCaption();
-    if (parentWidget() != nullptr) move(parentWidget()->geometry().center() - rect().center());
+    if (!Evenement->spontaneous()) CentrerSurFenetrePrincipale(*this);
     QDialog::showEvent(Evenement);
 }
 

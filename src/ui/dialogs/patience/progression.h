@@ -3,7 +3,8 @@
 // FenetrePatienceGlobale: the program's global wait window (made by the application with
 // [KSPOPourcentageProgression]); DefinirFenetrePatienceGlobale installs it (not owned; nullptr removes it).
 // AfficherProgression(Proprietaire, Texte): with the global window, its text and Afficher; otherwise the
-// plain progress form TFicheProgression (made on demand, owned by Proprietaire, caption Texte) is shown.
+// plain progress form TFicheProgression (made on demand, owned by Proprietaire, caption Texte) is shown,
+// centred over the main window.
 // ActualiserProgression(Texte, Valeur, ValeurMax, Creer): with the global window, its text when Texte is not
 // empty, SetValeur then SetValeurMax, Afficher. Without it: nothing while no plain form exists and Creer is
 // false; with Creer the form is made through AfficherProgression (main window, Texte); a new non-empty text

@@ -1,0 +1,386 @@
+// Every local login of the main window, as one table: each path that checks a local user (the lock button,
+// the closing guard of Ctrl+Q, Alt+F4 and the band, "Fermer le planning", "Ouvrir un planning", the
+// publication, users and plannings tabs, "Arrêter la publication", the auto-lock toggle, the connection
+// settings) by each kind of user, on a locked window (the user answers the dialog "Connexion") and on a
+// window that user unlocked. The rules run over the real checks: the HTTP data module's administrator check
+// (publishing, planning 5 open), the users' check of the program over a user base, and the dialog's rules,
+// whose dialog answers the user's code and password once and is then cancelled. A refused path changes
+// nothing: the lock, the connected user, the publication, the open planning and the auto-lock stay.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/admin/parametres/essai_serveur_http_test.h"
+#include "app/fenetres/controle_connexion.h"
+#include "app/fenetres/garde_connexion.h"
+#include "app/fenetres/principale/regles_ecran_principal.h"
+#include "app/publication/dependances_publication.h"
+#include "app/publication/ecran_client_nouveau.h"
+#include "app/publication/fiche_net_client_http.h"
+#include "clientserver/codec/codage.h"
+#include "clientserver/codec/octets_le.h"
+#include "clientserver/dataclient/fiche_net_client.h"
+#include "clientserver/transport/minuteur.h"
+#include "clientserver/userbase/base_utilisateurs.h"
+#include "clientserver/userbase/operations_utilisateurs.h"
+
+namespace {
+
+constexpr std::int32_t kPlanningLogins = 5;
+
+// The kinds of user, in the order of the table's columns: the code and password the dialog is given.
+struct TGenreUtilisateurLogin {
+    const char* Genre;
+    const char* Code;
+    const char* MotDePasse;
+};
+constexpr TGenreUtilisateurLogin kGenresLogins[] = {
+    {"supervisor", "KXF", "MAITRE"},
+    {"administration flag", "DRA", "DRAPEAU"},
+    {"administrator profile on the planning", "ADM", "ADMIN"},
+    {"modification", "MAR", "MARTIN"},
+    {"consultation", "CON", "CONSULTE"},
+    {"guest, empty password", "HWK", ""},
+    {"unknown code", "ZZZ", "X"},
+    {"wrong password", "KXF", "FAUX"},
+};
+// Unlocked by the user of the column: the first six kinds (an unknown code or a wrong password connects
+// nobody; the guest as a connected user is what an earlier login could leave).
+constexpr std::size_t kGenresConnectables = 6;
+
+// The dialog "Connexion": the user's code and password once, then cancelled.
+class TInviteLogins : public IInviteConnexion {
+  public:
+    std::optional<TGenreUtilisateurLogin> Reponse;
+    int Demandes = 0;
+    bool Demander(std::string& Code, std::string& MotDePasse, bool Verrouille) override {
+        ++Demandes;
+        if (!Reponse) return false;
+        if (!Verrouille) Code = Reponse->Code;
+        MotDePasse = Reponse->MotDePasse;
+        Reponse.reset();
+        return true;
+    }
+    void Message(const std::string&) override {}
+};
+
+class TProfilsLogins : public TProfilsServeurSansClient {
+  public:
+    std::int32_t ProfilCourant() override { return kPlanningLogins; }
+};
+
+// What the rules ask of the window, answered over the real checks (as the window's host does).
+class THoteLogins : public IHoteEcranPrincipal {
+  public:
+    THoteLogins(TBaseUtilisateurs& Base, IControleUtilisateurs& Utilisateurs, TInviteLogins& Invite)
+        : base_(Base), utilisateurs_(Utilisateurs), invite_(Invite) {}
+    TFicheServeurHttp* Fiche = nullptr;
+    TReglesEcranPrincipal* Regles = nullptr;
+    std::int32_t Ouvert = kPlanningLogins;
+    std::string Onglet = "PLANGS", Affichage = "ACCES";
+    bool Choisi = false;
+
+    void Message(const std::string&, const std::string&) override {}
+    bool Question(const std::string&) override { return true; }
+    bool FenetreVisible() override { return true; }
+    void MontrerVerrou(bool) override {}
+    void DefinirDelaiInactivite(int) override {}
+    void ActualiserLegende() override {}
+    void MemoriserDernierUtilisateur(const std::string&) override {}
+    void ActualiserFrame() override {}
+    bool SaisieOuverte() override { return false; }
+    void AnnulerSaisie() override {}
+    bool PositionnerUtilisateur(const std::string& Code) override {
+        return base_.ChercherUtilisateurParCode(Code);
+    }
+    bool EstSuperviseur(const std::string& Code) override { return utilisateurs_.EstSuperviseur(Code); }
+    bool AutoriseAdministration(const std::string& Code) override {
+        return utilisateurs_.AutoriseAdministration(Code);
+    }
+    bool ControlerConnexionAdministrateur(std::string& Code) override {
+        return utilisateurs_.ControlerConnexion(IControleUtilisateurs::kModeConnexionAdministrateur, 0, Code);
+    }
+    bool SaisirConnexion(bool DevenirCourant, std::string& Code) override {
+        if (::SaisirConnexion(invite_, base_, std::string(), false, DevenirCourant, false) == 0) return false;
+        Code = base_.LireUtilisateur().Code;
+        return !Code.empty();
+    }
+    bool ServiceWebActif() override { return Fiche->ServiceWeb().Activation(); }
+    void SetControleLoginRequis(bool Valeur) override { Fiche->SetControleLoginRequis(Valeur); }
+    bool VerifierLoginAdministrateur(std::int32_t Profil) override {
+        return Fiche->VerifierLoginAdministrateur(false, Profil);
+    }
+    void DesActivationServiceWeb() override { Fiche->DesActivationServiceWeb(); }
+    bool FormCloseQuery() override { return Fiche->FormCloseQuery(); }
+    std::int32_t ProfilOuvert() override { return Ouvert; }
+    bool AucunProfil() override { return false; }
+    std::optional<std::int32_t> ChoisirPlanning() override {
+        Choisi = true;
+        return std::nullopt;
+    }
+    void ReinitialiserAnnulerLogin() override {}
+    void OublierUtilisateurClient() override {}
+    void DesactiverClient() override {}
+    bool FermerPlanning() override {
+        Ouvert = 0;
+        return true;
+    }
+    void SelectionnerProfil(std::int32_t) override {}
+    bool BandeauPret() override { return true; }
+    bool EstCourant(std::string_view O, std::string_view A) override {
+        return O == Onglet && (A.empty() || A == Affichage);
+    }
+    std::string OngletCourant() override { return Onglet; }
+    std::string AffichageCourant() override { return Affichage; }
+    bool Activer(std::string_view O, std::string_view A) override {
+        if (!Regles->AutoriserActivation(O, A)) return false;
+        Onglet = std::string(O);
+        Affichage = std::string(A);
+        return true;
+    }
+    bool EstActif(std::string_view, std::string_view) override { return true; }
+    bool ActiverSuivant() override { return false; }
+    bool DefinirOngletsActifs(bool) override { return false; }
+    void RedessinerBandeau() override {}
+    void MasquerAccueil() override {}
+
+  private:
+    TBaseUtilisateurs& base_;
+    IControleUtilisateurs& utilisateurs_;
+    TInviteLogins& invite_;
+};
+
+class LoginsLocaux : public testing::Test {
+  protected:
+    void SetUp() override {
+        ReinitialiserOperationsUtilisateurs();
+        DefinirJournalConnexions([](const std::string&) {});
+        auto fiche = std::make_unique<TFicheNetClient>(&Horloge);
+        Etat = std::make_unique<TEcranClientNouveau>(fiche.get());
+        Client = std::make_unique<TFicheNetClientHttp>(std::move(fiche), *Etat);
+        Client->DesActivationServiceWeb = [] {};
+        Client->Fiche().SetProfilServeurConnecte(kPlanningLogins);
+        TBaseUtilisateurs& base = Client->Fiche().BaseUtilisateurs();
+        Utilisateur(base, 1, "KXF", "MAITRE", false);
+        Utilisateur(base, 2, "DRA", "DRAPEAU", true);
+        Utilisateur(base, 3, "ADM", "ADMIN", false);
+        Utilisateur(base, 4, "MAR", "MARTIN", false);
+        Utilisateur(base, 5, "CON", "CONSULTE", false);
+        Utilisateur(base, 6, "HWK", "", false);
+        ProfilUtilisateur(base, 10, kGenreProfilAdministration);
+        ProfilUtilisateur(base, 11, kGenreProfilModification);
+        ProfilUtilisateur(base, 12, kGenreProfilConsultation);
+        Affectation(base, 20, 10, 3);
+        Affectation(base, 21, 11, 4);
+        Affectation(base, 22, 12, 5);
+        Affectation(base, 23, 12, 6);
+        DefinirControleConnexionFenetre(
+            [this](TBaseUtilisateurs& Base, int Mode, std::int32_t Profil, std::string& Code) {
+                return ControlerConnexionUtilisateur(Invite, Base, Profil, Mode, false, Code);
+            });
+        Essai = std::make_unique<TServeurHttpEssai>("", [this](TDependancesServeurHttp& d) {
+            d.Fenetre = &Fenetre;
+            d.Utilisateurs = &Utilisateurs;
+            d.Profils = &Profils;
+        });
+        Essai->Serveur->ParametresHttp().Port = "0";  // a port the system chooses
+        Hote = std::make_unique<THoteLogins>(base, Utilisateurs, Invite);
+        Hote->Fiche = Essai->Serveur.get();
+        Regles = std::make_unique<TReglesEcranPrincipal>(*Etat, *Hote);
+        Hote->Regles = Regles.get();
+    }
+    void TearDown() override {
+        Regles.reset();
+        Essai.reset();
+        DefinirControleConnexionFenetre(nullptr);
+        DefinirJournalConnexions(nullptr);
+        GardeConnexionFenetre().Reinitialiser();
+        Client.reset();
+        ReinitialiserOperationsUtilisateurs();
+    }
+    static void Utilisateur(TBaseUtilisateurs& Base, std::int32_t Numero, const char* Code,
+                            const char* MotDePasse, bool Administrateur) {
+        TUtilisateur u;
+        u.Numero = Numero;
+        u.Code = Code;
+        u.Nom = Code;
+        u.Identifiant = std::string("id") + Code;
+        u.MotDePasseCode = TMotDePasse(MotDePasse).TexteCode();
+        u.PeutAdministrer = Administrateur;
+        ASSERT_TRUE(Base.CreerLigneUtilisateur(u));
+    }
+    static void ProfilUtilisateur(TBaseUtilisateurs& Base, std::int32_t Numero, std::uint8_t Genre) {
+        std::uint8_t ligne[kTailleProfilUtilisateur] = {};
+        octets_le::EcrireI32(ligne, Numero);
+        const std::string nom = "Profil" + std::to_string(Numero);
+        ligne[champs_profil_utilisateur::Nom] = static_cast<std::uint8_t>(nom.size());
+        std::copy(nom.begin(), nom.end(), ligne + champs_profil_utilisateur::Nom + 1);
+        ligne[champs_profil_utilisateur::Genre] = Genre;
+        ligne[champs_profil_utilisateur::Droits] = 0xFE;
+        ASSERT_TRUE(Base.CreerLigneProfilUtilisateur(ligne));
+    }
+    static void Affectation(TBaseUtilisateurs& Base, std::int32_t Numero, std::int32_t Profil,
+                            std::int32_t Qui) {
+        std::uint8_t ligne[kTailleAffectation] = {};
+        octets_le::EcrireI32(ligne + champs_affectation::Numero, Numero);
+        octets_le::EcrireI32(ligne + champs_affectation::ProfilServeur, kPlanningLogins);
+        octets_le::EcrireI32(ligne + champs_affectation::ProfilUtilisateur, Profil);
+        octets_le::EcrireI32(ligne + champs_affectation::Utilisateur, Qui);
+        ASSERT_TRUE(Base.CreerLigneAffectation(ligne));
+    }
+    // The window as the case starts it: publishing planning 5, the access list shown, the auto-lock on;
+    // locked, or unlocked by Connecte.
+    // Without a planning: none open, nothing published.
+    void Preparer(const std::string& Connecte, bool SansPlanning) {
+        GardeConnexionFenetre().Reinitialiser();
+        if (!Regles->Verrouille()) {
+            // Only a connected user's window locks.
+            if (Etat->UtilisateurConnecte().empty()) Etat->DefinirUtilisateurConnecte("KXF");
+            Regles->Verrouiller(true);
+        }
+        ASSERT_TRUE(Etat->UtilisateurConnecte().empty());
+        if (!Regles->VerrouillageAuto()) Regles->BasculerVerrouillageAuto();
+        Hote->Ouvert = SansPlanning ? 0 : kPlanningLogins;
+        Hote->Onglet = "PLANGS";
+        Hote->Affichage = "ACCES";
+        Hote->Choisi = false;
+        TFicheServeurHttp& fiche = *Essai->Serveur;
+        if (fiche.ServiceWeb().Activation() == SansPlanning) {
+            if (SansPlanning)
+                fiche.DesActivationServiceWeb();
+            else
+                fiche.ActivationServiceWeb();
+        }
+        ASSERT_EQ(fiche.ServiceWeb().Activation(), !SansPlanning);
+        Etat->DefinirUtilisateurConnecte(Connecte);
+        ASSERT_EQ(Regles->Verrouille(), Connecte.empty());
+        Invite.Demandes = 0;
+    }
+
+    THorlogeManuelle Horloge;
+    std::unique_ptr<TEcranClientNouveau> Etat;
+    std::unique_ptr<TFicheNetClientHttp> Client;
+    TInviteLogins Invite;
+    TFenetrePrincipalePublication Fenetre{[this] { return Etat.get(); }};
+    TControleUtilisateursPublication Utilisateurs{[this] { return Client.get(); }};
+    TProfilsLogins Profils;
+    std::unique_ptr<TServeurHttpEssai> Essai;
+    std::unique_ptr<THoteLogins> Hote;
+    std::unique_ptr<TReglesEcranPrincipal> Regles;
+};
+
+// One path: runs it as the window does and answers whether it acted.
+struct TCheminLogin {
+    const char* Nom;
+    // 'o' acts, '.' refused: one character per kind of user (locked: every kind; unlocked: the first six).
+    const char* Verrouillee;
+    const char* Deverrouillee;
+    bool SansPlanning;  // run with no planning open (nor published)
+    bool (*Executer)(TReglesEcranPrincipal& Regles, THoteLogins& Hote, TFicheServeurHttp& Fiche);
+};
+
+bool CommandeLogin(TReglesEcranPrincipal& Regles, std::string_view Nom) {
+    return Regles.CommandePermise(Nom);
+}
+
+const TCheminLogin kCheminsLogins[] = {
+    // Locked, a login (the planning's users; never the guest): the window unlocks. Unlocked, it locks.
+    {"lock button", "o.ooo...", "oooooo", false,
+     [](TReglesEcranPrincipal& R, THoteLogins&, TFicheServeurHttp&) {
+         const bool avant = R.Verrouille();
+         R.BoutonVerrouClick();
+         return R.Verrouille() != avant;
+     }},
+    // The closing guard of CmdQuitter (Ctrl+Q), Alt+F4 and the band's close: the open planning's
+    // administrator while publishing.
+    {"close guard", "o.o.....", "o.o...", false,
+     [](TReglesEcranPrincipal& R, THoteLogins&, TFicheServeurHttp&) {
+         return CommandeLogin(R, "CmdQuitter") && R.FormCloseQuery();
+     }},
+    {"Fermer le planning", "o.o.....", "o.o...", false,
+     [](TReglesEcranPrincipal& R, THoteLogins& H, TFicheServeurHttp& F) {
+         if (CommandeLogin(R, "CmdOuvrirPlanning")) R.BtnOuvrirPlanningClick();
+         return H.Ouvert == 0 && !F.ServiceWeb().Activation();
+     }},
+    {"Ouvrir un planning", "oo......", "oooooo", true,
+     [](TReglesEcranPrincipal& R, THoteLogins& H, TFicheServeurHttp&) {
+         if (CommandeLogin(R, "BtnOuvrirPlanning")) R.BtnOuvrirPlanningClick();
+         return H.Choisi;
+     }},
+    {"publication tab", "o.o.....", "o.o...", false,
+     [](TReglesEcranPrincipal& R, THoteLogins&, TFicheServeurHttp&) {
+         return R.AfficherAffichage("PRM_PUB", "PUB_HTTP_ADRESSE", false, false);
+     }},
+    {"users tab", "oo......", "oo....", false,
+     [](TReglesEcranPrincipal& R, THoteLogins&, TFicheServeurHttp&) {
+         return R.AfficherAffichage("UTLS", "LST_UTIL", false, false);
+     }},
+    {"plannings list", "oo......", "oo....", false,
+     [](TReglesEcranPrincipal& R, THoteLogins&, TFicheServeurHttp&) {
+         return R.AfficherAffichage("PLANGS", "LISTE", false, false);
+     }},
+    {"Arrêter la publication", "........", "o.o...", false,
+     [](TReglesEcranPrincipal& R, THoteLogins&, TFicheServeurHttp& F) {
+         if (CommandeLogin(R, "Activerleserveur1")) F.Activerleserveur1Click();
+         return !F.ServiceWeb().Activation();
+     }},
+    {"auto-lock toggle", "oo......", "oo....", false,
+     [](TReglesEcranPrincipal& R, THoteLogins&, TFicheServeurHttp&) {
+         if (!CommandeLogin(R, "CmdActiverDesactiverVerrouillageAuto")) return false;
+         R.BasculerVerrouillageAuto();
+         return !R.VerrouillageAuto();
+     }},
+    {"connection settings: address", "oo......", "oooooo", false,
+     [](TReglesEcranPrincipal& R, THoteLogins&, TFicheServeurHttp&) {
+         return CommandeLogin(R, "PanelSaisieAdresseIpServeur");
+     }},
+    {"connection settings: port", "oo......", "oooooo", false,
+     [](TReglesEcranPrincipal& R, THoteLogins&, TFicheServeurHttp&) {
+         return CommandeLogin(R, "PanelSaisiePortTcpServeur");
+     }},
+    {"connection settings: mode", "oo......", "oooooo", false,
+     [](TReglesEcranPrincipal& R, THoteLogins&, TFicheServeurHttp&) {
+         return CommandeLogin(R, "RBConnexionAuServeur");
+     }},
+};
+
+TEST_F(LoginsLocaux, EveryPathByEveryKindOfUserLockedAndUnlocked) {
+    for (const TCheminLogin& chemin : kCheminsLogins) {
+        ASSERT_EQ(std::string_view(chemin.Verrouillee).size(), std::size(kGenresLogins)) << chemin.Nom;
+        ASSERT_EQ(std::string_view(chemin.Deverrouillee).size(), kGenresConnectables) << chemin.Nom;
+        for (const bool verrouillee : {true, false}) {
+            for (std::size_t g = 0; g < (verrouillee ? std::size(kGenresLogins) : kGenresConnectables); ++g) {
+                const TGenreUtilisateurLogin& genre = kGenresLogins[g];
+                SCOPED_TRACE(std::string(chemin.Nom) + ", " + genre.Genre +
+                             (verrouillee ? ", locked" : ", unlocked"));
+                const std::string connecte = verrouillee ? std::string() : std::string(genre.Code);
+                Preparer(connecte, chemin.SansPlanning);
+                Invite.Reponse = genre;
+                const bool attendu = (verrouillee ? chemin.Verrouillee : chemin.Deverrouillee)[g] == 'o';
+                const std::int32_t ouvert = Hote->Ouvert;
+                const bool publie = Essai->Serveur->ServiceWeb().Activation();
+                EXPECT_EQ(chemin.Executer(*Regles, *Hote, *Essai->Serveur), attendu);
+                // Unlocked, nothing asks a login.
+                if (!verrouillee) EXPECT_EQ(Invite.Demandes, 0);
+                if (attendu) {
+                    // Locked, what acted logged its user in first.
+                    if (verrouillee) EXPECT_EQ(Etat->UtilisateurConnecte(), genre.Code);
+                    continue;
+                }
+                // Refused: nothing changed.
+                EXPECT_EQ(Regles->Verrouille(), verrouillee);
+                EXPECT_EQ(Etat->UtilisateurConnecte(), connecte);
+                EXPECT_TRUE(Regles->VerrouillageAuto());
+                EXPECT_EQ(Hote->Ouvert, ouvert);
+                EXPECT_FALSE(Hote->Choisi);
+                EXPECT_EQ(Essai->Serveur->ServiceWeb().Activation(), publie);
+            }
+        }
+    }
+}
+
+}  // namespace
