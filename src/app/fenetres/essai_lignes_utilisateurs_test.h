@@ -14,6 +14,7 @@
 #include "clientserver/codec/codage.h"
 #include "clientserver/codec/octets_le.h"
 #include "clientserver/userbase/base_utilisateurs.h"
+#include "clientserver/userbase/essai_base_utilisateurs_test.h"
 
 namespace essai_lignes {
 
@@ -44,12 +45,8 @@ inline void ProfilUtilisateur(TBaseUtilisateurs& Base, std::int32_t Numero, std:
 
 inline void Affectation(TBaseUtilisateurs& Base, std::int32_t Numero, std::int32_t ProfilServeur,
                         std::int32_t ProfilUtilisateur, std::int32_t Utilisateur) {
-    std::uint8_t ligne[kTailleAffectation] = {};
-    octets_le::EcrireI32(ligne + champs_affectation::Numero, Numero);
-    octets_le::EcrireI32(ligne + champs_affectation::ProfilServeur, ProfilServeur);
-    octets_le::EcrireI32(ligne + champs_affectation::ProfilUtilisateur, ProfilUtilisateur);
-    octets_le::EcrireI32(ligne + champs_affectation::Utilisateur, Utilisateur);
-    ASSERT_TRUE(Base.CreerLigneAffectation(ligne));
+    const auto ligne = essai_base::LigneAffectation(Numero, ProfilServeur, ProfilUtilisateur, Utilisateur);
+    ASSERT_TRUE(Base.CreerLigneAffectation(ligne.data()));
 }
 
 }  // namespace essai_lignes

@@ -698,11 +698,10 @@ TEST_F(ServeurHttp, LaMemoireDesReponsesEnAttenteEstBornee) {
     TLimiteurLignes limiteur("Connexions HTTP abandonnées : ", 100);
     const std::string corps(8 << 20, 'm');
     THorlogeTest* horloge = DemarrerEnMemoire(corps, 5 << 22, limiteur);
-    const std::string& requete = kRequeteMemoire;
     std::vector<std::unique_ptr<TConnexionBrute>> muets;
     for (std::size_t i = 0; i < 3; ++i) {
         muets.push_back(std::make_unique<TConnexionBrute>("127.0.0.1", serveur.PortEcoute(), 4096));
-        muets.back()->Envoyer(requete);
+        muets.back()->Envoyer(kRequeteMemoire);
         // The answer fills the peer's buffers, then stands still (the third one's start drops the first).
         const auto derniere = [&]() -> THttpConnection& { return serveur.Client(serveur.ClientCount() - 1); };
         ASSERT_TRUE(AttendreQue([&] {
@@ -732,7 +731,7 @@ TEST_F(ServeurHttp, LaMemoireDesReponsesEnAttenteEstBornee) {
     // A reader's answer passes it again: the first of the two goes, the reader is served whole, and so is
     // the last silent client once it reads.
     TClientTest lecteur(serveur.PortEcoute());
-    lecteur.Envoyer(requete);
+    lecteur.Envoyer(kRequeteMemoire);
     // Known on the server's side first: reading a dropped client's bytes makes no reader of it, but reading
     // one still held would.
     ASSERT_TRUE(AttendreQue([&] { return puits.Textes().size() == 2; }, 60000));
@@ -764,14 +763,13 @@ TEST_F(ServeurHttp, LesLecteursLentsSontServisEntiersParmiDesNonLecteurs) {
     TLimiteurLignes limiteur("Connexions HTTP abandonnées : ", 100);
     const std::string corps(1 << 20, 'l');
     THorlogeTest* horloge = DemarrerEnMemoire(corps, 5 << 20, limiteur);
-    const std::string& requete = kRequeteMemoire;
     constexpr int kSegment = 1460;
     constexpr std::int64_t kDebit = 2;  // bytes a millisecond
     std::vector<std::unique_ptr<TConnexionBrute>> lecteurs;
     for (const int tampon : {0, 0, 16384}) {
         lecteurs.push_back(
             std::make_unique<TConnexionBrute>("127.0.0.1", serveur.PortEcoute(), tampon, kSegment));
-        lecteurs.back()->Envoyer(requete);
+        lecteurs.back()->Envoyer(kRequeteMemoire);
     }
     QElapsedTimer debut;
     debut.start();
@@ -797,7 +795,7 @@ TEST_F(ServeurHttp, LesLecteursLentsSontServisEntiersParmiDesNonLecteurs) {
     constexpr int kNonLecteurs = 8;
     for (int t = 0; t < kNonLecteurs; ++t) {
         muets.push_back(std::make_unique<TConnexionBrute>("127.0.0.1", serveur.PortEcoute(), 4096, kSegment));
-        muets.back()->Envoyer(requete);
+        muets.back()->Envoyer(kRequeteMemoire);
         ASSERT_TRUE(tour()) << t;
     }
     // Every reader then reads at full speed and gets its whole answer.
@@ -820,13 +818,12 @@ TEST_F(ServeurHttp, QuandDesLecteursTiennentLaMemoireUneNouvelleReponseEstRefuse
     serveur.LimiteurRefus = &refus;
     const std::string corps(1 << 20, 'r');
     DemarrerEnMemoire(corps, 4 << 20, abandons);
-    const std::string& requete = kRequeteMemoire;
     std::vector<std::unique_ptr<TConnexionBrute>> lecteurs;
     QElapsedTimer debut;
     debut.start();
     for (int i = 0; i < 3; ++i) {
         lecteurs.push_back(std::make_unique<TConnexionBrute>("127.0.0.1", serveur.PortEcoute(), 0, 1460));
-        lecteurs.back()->Envoyer(requete);
+        lecteurs.back()->Envoyer(kRequeteMemoire);
     }
     const auto pomper = [&] { PomperLecteurs(lecteurs, debut, 2); };
     ASSERT_TRUE(AttendreQue(
@@ -838,7 +835,7 @@ TEST_F(ServeurHttp, QuandDesLecteursTiennentLaMemoireUneNouvelleReponseEstRefuse
         },
         60000));
     TClientTest nouveau(serveur.PortEcoute());
-    nouveau.Envoyer(requete);
+    nouveau.Envoyer(kRequeteMemoire);
     ASSERT_TRUE(AttendreQue(
         [&] {
             pomper();
@@ -856,7 +853,7 @@ TEST_F(ServeurHttp, QuandDesLecteursTiennentLaMemoireUneNouvelleReponseEstRefuse
         << lignes[0];
     ASSERT_NO_FATAL_FAILURE(LireReponsesEntieres(lecteurs, corps));
     TClientTest encore(serveur.PortEcoute());
-    encore.Envoyer(requete);
+    encore.Envoyer(kRequeteMemoire);
     ASSERT_TRUE(AttendreQue([&] { return Corps(encore.Recu).size() >= corps.size(); }, 60000));
     EXPECT_EQ(Corps(encore.Recu), corps);
     EXPECT_EQ(puits.Textes().size(), 1u);

@@ -4,17 +4,18 @@
 // window is that state (FenetreHttp), whose users' check is the program's over that client (Utilisateurs)
 // and whose open planning is kPlanningLogins (Profils). The journal of the connections goes nowhere.
 //
-// CreerClient: the client data module and its state; returns its user base, which holds user profiles 10
-// (administration), 11 (modification) and 12 (consultation), for the test's users and assignments (rows of
-// essai_lignes_utilisateurs_test.h). CreerServeur, once the base is filled and the check of the window's
-// logins installed: the HTTP data module. Liberer, after the test's own objects over them: the HTTP data
-// module, the process's login hooks (the check of the window's logins, the journal, the guard of failed
-// attempts), the client and the users' operations.
+// CreerClient(Personnes): the client data module and its state, its user base (returned) filled (rows of
+// essai_lignes_utilisateurs_test.h): the users, user profiles 10 (administration), 11 (modification) and
+// 12 (consultation), and for each user with a profile, in order, its assignment to kPlanningLogins, numbered
+// from 20. CreerServeur, once the check of the window's logins is installed: the HTTP data module. Liberer,
+// after the test's own objects over them: the HTTP data module, the process's login hooks (the check of the
+// window's logins, the journal, the guard of failed attempts), the client and the users' operations.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -39,7 +40,16 @@ class EssaiLoginsPublication : public testing::Test {
         std::int32_t ProfilCourant() override { return kPlanningLogins; }
     };
 
-    TBaseUtilisateurs& CreerClient() {
+    // A user of the test: its row, and the user profile through which it reaches kPlanningLogins (0: none).
+    struct TPersonneLogins {
+        std::int32_t Numero;
+        const char* Code;
+        const char* MotDePasse;
+        bool Administrateur;
+        std::int32_t Profil;
+    };
+
+    TBaseUtilisateurs& CreerClient(std::initializer_list<TPersonneLogins> Personnes) {
         ReinitialiserOperationsUtilisateurs();
         DefinirJournalConnexions([](const std::string&) {});
         auto fiche = std::make_unique<TFicheNetClient>(&Horloge);
@@ -48,9 +58,15 @@ class EssaiLoginsPublication : public testing::Test {
         Client->DesActivationServiceWeb = [] {};
         Client->Fiche().SetProfilServeurConnecte(kPlanningLogins);
         TBaseUtilisateurs& base = Client->Fiche().BaseUtilisateurs();
+        for (const TPersonneLogins& p : Personnes)
+            essai_lignes::Utilisateur(base, p.Numero, p.Code, p.MotDePasse, p.Administrateur);
         essai_lignes::ProfilUtilisateur(base, 10, kGenreProfilAdministration);
         essai_lignes::ProfilUtilisateur(base, 11, kGenreProfilModification);
         essai_lignes::ProfilUtilisateur(base, 12, kGenreProfilConsultation);
+        std::int32_t affectation = 20;
+        for (const TPersonneLogins& p : Personnes)
+            if (p.Profil != 0)
+                essai_lignes::Affectation(base, affectation++, kPlanningLogins, p.Profil, p.Numero);
         return base;
     }
     void CreerServeur() {

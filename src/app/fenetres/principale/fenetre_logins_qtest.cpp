@@ -23,14 +23,12 @@
 
 #include "app/environnement_test.h"
 #include "app/fenetres/dialogue_mot_de_passe.h"
-#include "app/fenetres/essai_lignes_utilisateurs_test.h"
 #include "app/fenetres/garde_connexion.h"
 #include "app/fenetres/principale/essai_logins_publication_test.h"
 #include "app/fenetres/principale/fenetre_client_nouveau.h"
 #include "app/fenetres/principale/navigation_principale.h"
 #include "app/fenetres/principale/regles_ecran_principal.h"
 #include "app/publication/publication_fenetre.h"
-#include "clientserver/userbase/base_utilisateurs.h"
 #include "i18n/dictionnaire.h"
 #include "platform/attente_test.h"
 #include "ui/controls/menus/main_menu.h"
@@ -91,13 +89,9 @@ class FenetreLogins : public EssaiLoginsPublication {
         Reglages = modele;
         Machine.emplace("TV_REGLAGES_MACHINE", (Reglages / "machine").c_str());
         Personne.emplace("TV_REGLAGES_UTILISATEUR", (Reglages / "utilisateur").c_str());
-        TBaseUtilisateurs& base = CreerClient();
-        essai_lignes::Utilisateur(base, 1, "ADM", "ADMIN2024", true);
-        essai_lignes::Utilisateur(base, 2, "MAR", "MARTIN2024", false);
-        essai_lignes::Utilisateur(base, 3, "HWK", "", false);
-        essai_lignes::Affectation(base, 20, kPlanningLogins, 10, 1);
-        essai_lignes::Affectation(base, 21, kPlanningLogins, 11, 2);
-        essai_lignes::Affectation(base, 22, kPlanningLogins, 12, 3);
+        CreerClient({{1, "ADM", "ADMIN2024", true, 10},
+                     {2, "MAR", "MARTIN2024", false, 11},
+                     {3, "HWK", "", false, 12}});
         InstallerControleUtilisateursFenetre();
         CreerServeur();
         Publication = std::make_unique<TPublicationFenetre>(*Essai->Serveur);

@@ -16,7 +16,6 @@
 
 #include "app/admin/parametres/essai_serveur_http_test.h"
 #include "app/fenetres/controle_connexion.h"
-#include "app/fenetres/essai_lignes_utilisateurs_test.h"
 #include "app/fenetres/garde_connexion.h"
 #include "app/fenetres/principale/essai_logins_publication_test.h"
 #include "app/fenetres/principale/regles_ecran_principal.h"
@@ -146,17 +145,14 @@ class THoteLogins : public IHoteEcranPrincipal {
 class LoginsLocaux : public EssaiLoginsPublication {
   protected:
     void SetUp() override {
-        TBaseUtilisateurs& base = CreerClient();
-        essai_lignes::Utilisateur(base, 1, "KXF", "MAITRE", false);
-        essai_lignes::Utilisateur(base, 2, "DRA", "DRAPEAU", true);
-        essai_lignes::Utilisateur(base, 3, "ADM", "ADMIN", false);
-        essai_lignes::Utilisateur(base, 4, "MAR", "MARTIN", false);
-        essai_lignes::Utilisateur(base, 5, "CON", "CONSULTE", false);
-        essai_lignes::Utilisateur(base, 6, "HWK", "", false);
-        essai_lignes::Affectation(base, 20, kPlanningLogins, 10, 3);
-        essai_lignes::Affectation(base, 21, kPlanningLogins, 11, 4);
-        essai_lignes::Affectation(base, 22, kPlanningLogins, 12, 5);
-        essai_lignes::Affectation(base, 23, kPlanningLogins, 12, 6);
+        // The kinds of kGenresLogins: the supervisor and the holder of the administration flag reach the
+        // planning through no profile.
+        TBaseUtilisateurs& base = CreerClient({{1, "KXF", "MAITRE", false, 0},
+                                               {2, "DRA", "DRAPEAU", true, 0},
+                                               {3, "ADM", "ADMIN", false, 10},
+                                               {4, "MAR", "MARTIN", false, 11},
+                                               {5, "CON", "CONSULTE", false, 12},
+                                               {6, "HWK", "", false, 12}});
         DefinirControleConnexionFenetre(
             [this](TBaseUtilisateurs& Base, int Mode, std::int32_t Profil, std::string& Code) {
                 return ControlerConnexionUtilisateur(Invite, Base, Profil, Mode, false, Code);
