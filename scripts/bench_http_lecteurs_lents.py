@@ -16,54 +16,31 @@ scripts/bench_http_lecteurs_lents.sh.
       the mean rate; for the silent one, the seconds after its request at which the server dropped it.
 
 Traffic goes to 127.0.0.1 only, bounded in count and time (a reader stops after length / rate + 120 s)."""
-import re
-import socket
 import subprocess
 import sys
 import threading
 import time
+
+from lecture_http import ReponseLue, ouvrir_get
 
 # How long the non-reader waits to be dropped: past the server's send deadline (two minutes).
 ATTENTE_MUET = 180
 
 
 def lire_lentement(port, segment, tampon, nom, chemin, debit, resultats):
-    s = socket.socket()
-    if tampon > 0:
-        s.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, tampon)
-    if segment > 0:
-        s.setsockopt(socket.IPPROTO_TCP, socket.TCP_MAXSEG, segment)
-    s.connect(("127.0.0.1", port))
-    s.sendall(f"GET {chemin} HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n".encode())
+    s = ouvrir_get(port, chemin, segment, tampon)
     debut = time.monotonic()
-    recu = bytearray()
-    longueur = None
-    fin_entete = -1
+    r = ReponseLue(s)
     limite = None
     s.settimeout(1.0)
-    ferme = False
     while True:
         tranche = max(1, int(debit / 10))
-        prochain = debut + (len(recu) + tranche) / debit
-        try:
-            bloc = s.recv(tranche)
-        except socket.timeout:
-            bloc = None
-        except OSError:
-            ferme = True
+        prochain = debut + (len(r.recu) + tranche) / debit
+        if not r.recevoir(tranche):
             break
-        if bloc == b"":
-            ferme = True
-            break
-        if bloc:
-            recu += bloc
-        if longueur is None:
-            fin_entete = recu.find(b"\r\n\r\n")
-            if fin_entete >= 0:
-                m = re.search(rb"(?i)\r\ncontent-length:\s*(\d+)", bytes(recu[:fin_entete + 2]))
-                longueur = int(m.group(1)) if m else 0
-                limite = debut + longueur / debit + 120
-        if longueur is not None and len(recu) - fin_entete - 4 >= longueur:
+        if limite is None and r.longueur is not None:
+            limite = debut + r.longueur / debit + 120
+        if r.entiere:
             break
         if limite is not None and time.monotonic() > limite:
             break
@@ -72,17 +49,12 @@ def lire_lentement(port, segment, tampon, nom, chemin, debit, resultats):
             time.sleep(attente)
     duree = time.monotonic() - debut
     s.close()
-    corps = len(recu) - fin_entete - 4 if fin_entete >= 0 else 0
-    entier = longueur is not None and corps >= longueur
-    resultats[nom] = (longueur, corps, entier, duree, ferme and not entier)
+    resultats[nom] = (r.longueur, r.corps, r.entiere, duree, r.fermee and not r.entiere)
 
 
 def muet(port, chemin, resultats):
-    s = socket.socket()
-    s.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
-    s.connect(("127.0.0.1", port))
+    s = ouvrir_get(port, chemin, tampon=4096)
     local = s.getsockname()[1]
-    s.sendall(f"GET {chemin} HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n".encode())
     debut = time.monotonic()
     lache = None
     while time.monotonic() - debut < ATTENTE_MUET:

@@ -20,12 +20,13 @@ of the tests); driven by scripts/bench_http_memoire.sh.
       were cut (closed before the end), with the bytes each cut one had.
 
 Traffic goes to 127.0.0.1 only, bounded in count and time."""
-import re
 import socket
 import subprocess
 import sys
 import threading
 import time
+
+from lecture_http import ReponseLue, ouvrir_get
 
 
 def rss(pid):
@@ -85,46 +86,24 @@ def inonder(port, source, n, chemin, secondes, pid, par_seconde=0, segment=0):
 
 
 def lire(port, chemin, debit, secondes, resultats, i):
-    s = socket.socket()
-    s.setsockopt(socket.IPPROTO_TCP, socket.TCP_MAXSEG, 1460)
-    s.connect(("127.0.0.1", port))
-    s.sendall(f"GET {chemin} HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n".encode())
+    s = ouvrir_get(port, chemin, segment=1460)
     s.settimeout(1.0)
     debut = time.monotonic()
-    recu = bytearray()
-    longueur = None
-    fin = -1
-    ferme = False
+    r = ReponseLue(s)
     while True:
         lent = time.monotonic() - debut < secondes
-        try:
-            bloc = s.recv(max(1, int(debit / 10)) if lent else 65536)
-        except socket.timeout:
-            bloc = None
-        except OSError:
-            ferme = True
+        if not r.recevoir(max(1, int(debit / 10)) if lent else 65536):
             break
-        if bloc == b"":
-            ferme = True
-            break
-        if bloc:
-            recu += bloc
-        if longueur is None and recu.find(b"\r\n\r\n") >= 0:
-            fin = recu.find(b"\r\n\r\n")
-            m = re.search(rb"(?i)\r\ncontent-length:\s*(\d+)", bytes(recu[:fin + 2]))
-            longueur = int(m.group(1)) if m else 0
-        if longueur is not None and len(recu) - fin - 4 >= longueur:
+        if r.entiere:
             break
         if time.monotonic() - debut > secondes + 300:
             break
         if lent:
-            attente = debut + len(recu) / debit - time.monotonic()
+            attente = debut + len(r.recu) / debit - time.monotonic()
             if attente > 0:
                 time.sleep(attente)
     s.close()
-    statut = bytes(recu[:12])
-    corps = len(recu) - fin - 4 if fin >= 0 else 0
-    resultats[i] = (statut, longueur, corps, ferme)
+    resultats[i] = (bytes(r.recu[:12]), r.longueur, r.corps, r.fermee)
 
 
 def lecteurs(port, n, chemin, debit, secondes):

@@ -142,40 +142,40 @@ IServicesInterface* DefinirServicesInterface(IServicesInterface* Services) {
     return Installee().exchange(Services, std::memory_order_acq_rel);
 }
 
-int AfficherMessage(int Afficher, const std::string& Texte, const std::string& Titre, int Genre,
-                    std::uint32_t Boutons, void* ControleHeberge, int, int, int, bool Immediat) {
+namespace {
+// The request of the message functions below: the text, caption, kind and buttons of the box, shown at once
+// (Immediat) or in turn; the other fields keep their defaults.
+TDemandeMessage DemandeBoite(const std::string& Texte, const std::string& Titre, int Genre,
+                             std::uint32_t Boutons, bool Immediat) {
     TDemandeMessage d;
-    d.Afficher = Afficher;
     d.Texte = Texte;
     d.Titre = Titre;
     d.Genre = Genre;
     d.Boutons = Boutons;
-    d.ControleHeberge = ControleHeberge;
     d.Immediat = Immediat;
+    return d;
+}
+}  // namespace
+
+int AfficherMessage(int Afficher, const std::string& Texte, const std::string& Titre, int Genre,
+                    std::uint32_t Boutons, void* ControleHeberge, int, int, int, bool Immediat) {
+    TDemandeMessage d = DemandeBoite(Texte, Titre, Genre, Boutons, Immediat);
+    d.Afficher = Afficher;
+    d.ControleHeberge = ControleHeberge;
     return ServicesInterface().AfficherMessage(d);
 }
 
 int AfficherQuestionSansCommande(const std::string& Texte, const std::string& Titre, int Genre,
                                  std::uint32_t Boutons) {
-    TDemandeMessage d;
-    d.Texte = Texte;
-    d.Titre = Titre;
-    d.Genre = Genre;
-    d.Boutons = Boutons;
-    d.Immediat = true;
+    TDemandeMessage d = DemandeBoite(Texte, Titre, Genre, Boutons, true);
     d.SansCommande = true;
     return ServicesInterface().AfficherMessage(d);
 }
 
 int AfficherMessageAvecDelai(const std::string& Texte, const std::string& Titre, int DelaiMs, int Genre,
                              std::uint32_t Boutons, int, bool Immediat) {
-    TDemandeMessage d;
-    d.Texte = Texte;
-    d.Titre = Titre;
-    d.Genre = Genre;
-    d.Boutons = Boutons;
-    d.Immediat = Immediat;
-    return ServicesInterface().AfficherMessageAvecDelai(d, DelaiMs);
+    return ServicesInterface().AfficherMessageAvecDelai(DemandeBoite(Texte, Titre, Genre, Boutons, Immediat),
+                                                        DelaiMs);
 }
 
 void ActualiserProgression(const std::string& Texte, int Valeur, int Maximum, bool Afficher) {

@@ -4,11 +4,9 @@
 
 #include "app/fenetres/garde_connexion.h"
 
-#include <algorithm>
 #include <deque>
 
-#include "clientserver/codec/codage.h"
-#include "clientserver/codec/octets_le.h"
+#include "app/fenetres/essai_lignes_utilisateurs_test.h"
 #include "clientserver/dataclient/essai_client_identifie_test.h"
 #include "clientserver/userbase/base_utilisateurs.h"
 #include "clientserver/userbase/operations_utilisateurs.h"
@@ -54,55 +52,26 @@ class ControleConnexionTest : public testing::Test {
         // The guard on the test's clock, the journal's lines kept here.
         GardeConnexionFenetre().Reinitialiser([this] { return Maintenant; });
         DefinirJournalConnexions([this](const std::string& Ligne) { Journal.push_back(Ligne); });
-        Utilisateur(1, "KXF", "MAITRE", false);
-        Utilisateur(2, "ADM", "SECRET", true);
-        Utilisateur(3, "USR", "PASSE", false);
-        Utilisateur(4, "REF", "PASSE", true);
-        Utilisateur(5, "PRO", "PASSE", false);
-        Utilisateur(6, "HWK", "", false);
+        essai_lignes::Utilisateur(base, 1, "KXF", "MAITRE", false);
+        essai_lignes::Utilisateur(base, 2, "ADM", "SECRET", true);
+        essai_lignes::Utilisateur(base, 3, "USR", "PASSE", false);
+        essai_lignes::Utilisateur(base, 4, "REF", "PASSE", true);
+        essai_lignes::Utilisateur(base, 5, "PRO", "PASSE", false);
+        essai_lignes::Utilisateur(base, 6, "HWK", "", false);
         // User profiles 10 (allowed) and 11 (refused: right 0) of the modification kind, 12 of the
         // administrators' kind; on server profile 5: USR and the guest with 10, REF with 11, PRO with 12.
-        ProfilUtilisateur(10, false);
-        ProfilUtilisateur(11, true);
-        ProfilUtilisateur(12, false, kGenreProfilAdministration);
-        Affectation(20, 5, 10, 3);
-        Affectation(21, 5, 11, 4);
-        Affectation(22, 5, 12, 5);
-        Affectation(23, 5, 10, 6);
+        essai_lignes::ProfilUtilisateur(base, 10, kGenreProfilModification);
+        essai_lignes::ProfilUtilisateur(base, 11, kGenreProfilModification, true);
+        essai_lignes::ProfilUtilisateur(base, 12, kGenreProfilAdministration);
+        essai_lignes::Affectation(base, 20, 5, 10, 3);
+        essai_lignes::Affectation(base, 21, 5, 11, 4);
+        essai_lignes::Affectation(base, 22, 5, 12, 5);
+        essai_lignes::Affectation(base, 23, 5, 10, 6);
     }
     void TearDown() override {
         DefinirJournalConnexions(nullptr);
         GardeConnexionFenetre().Reinitialiser();
         ReinitialiserOperationsUtilisateurs();
-    }
-    void Utilisateur(std::int32_t Numero, const char* Code, const char* MotDePasse, bool Administrateur) {
-        TUtilisateur u;
-        u.Numero = Numero;
-        u.Code = Code;
-        u.Nom = Code;
-        u.Identifiant = std::string("id") + Code;
-        u.MotDePasseCode = TMotDePasse(MotDePasse).TexteCode();
-        u.PeutAdministrer = Administrateur;
-        ASSERT_TRUE(base.CreerLigneUtilisateur(u));
-    }
-    void ProfilUtilisateur(std::int32_t Numero, bool Refuse, std::uint8_t Genre = kGenreProfilModification) {
-        std::uint8_t ligne[kTailleProfilUtilisateur] = {};
-        octets_le::EcrireI32(ligne, Numero);
-        // The name, a short string (length byte first), is unique.
-        const std::string nom = "Profil" + std::to_string(Numero);
-        ligne[champs_profil_utilisateur::Nom] = static_cast<std::uint8_t>(nom.size());
-        std::copy(nom.begin(), nom.end(), ligne + champs_profil_utilisateur::Nom + 1);
-        ligne[champs_profil_utilisateur::Genre] = Genre;
-        ligne[champs_profil_utilisateur::Droits] = Refuse ? 0xFF : 0xFE;
-        ASSERT_TRUE(base.CreerLigneProfilUtilisateur(ligne));
-    }
-    void Affectation(std::int32_t Numero, std::int32_t Serveur, std::int32_t Profil, std::int32_t Qui) {
-        std::uint8_t ligne[kTailleAffectation] = {};
-        octets_le::EcrireI32(ligne + champs_affectation::Numero, Numero);
-        octets_le::EcrireI32(ligne + champs_affectation::ProfilServeur, Serveur);
-        octets_le::EcrireI32(ligne + champs_affectation::ProfilUtilisateur, Profil);
-        octets_le::EcrireI32(ligne + champs_affectation::Utilisateur, Qui);
-        ASSERT_TRUE(base.CreerLigneAffectation(ligne));
     }
     TBaseUtilisateurs base;
     TGardeConnexion::TInstant Maintenant{};

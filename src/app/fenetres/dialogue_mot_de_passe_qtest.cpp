@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "app/fenetres/dialogue_mot_de_passe.h"
+#include "app/fenetres/essai_lignes_utilisateurs_test.h"
 #include "app/fenetres/garde_connexion.h"
-#include "clientserver/codec/codage.h"
 #include "clientserver/userbase/base_utilisateurs.h"
 #include "clientserver/userbase/operations_utilisateurs.h"
 #include "platform/attente_test.h"
@@ -93,11 +93,11 @@ class DialogueMotDePasseQt : public testing::Test {
   protected:
     void SetUp() override {
         ReinitialiserOperationsUtilisateurs();
-        Utilisateur(1, "KXF", "MAITRE", false);
-        Utilisateur(2, "ADM", "SECRET", true);
-        Utilisateur(3, "USR", "PASSE", false);
+        essai_lignes::Utilisateur(Base, 1, "KXF", "MAITRE", false);
+        essai_lignes::Utilisateur(Base, 2, "ADM", "SECRET", true);
+        essai_lignes::Utilisateur(Base, 3, "USR", "PASSE", false);
         // A password with a letter outside ASCII, stored as the user base stores it (CP1252).
-        Utilisateur(4, "ACC", "S\xC9SAME", true);
+        essai_lignes::Utilisateur(Base, 4, "ACC", "S\xC9SAME", true);
         // The guard of failed attempts on the test's clock; the attempts' lines kept here.
         GardeConnexionFenetre().Reinitialiser([this] { return Maintenant; });
         DefinirJournalConnexions([this](const std::string& Ligne) { Journal.push_back(Ligne); });
@@ -106,16 +106,6 @@ class DialogueMotDePasseQt : public testing::Test {
         DefinirJournalConnexions(nullptr);
         GardeConnexionFenetre().Reinitialiser();
         ReinitialiserOperationsUtilisateurs();
-    }
-    void Utilisateur(std::int32_t Numero, const char* Code, const char* MotDePasse, bool Administrateur) {
-        TUtilisateur u;
-        u.Numero = Numero;
-        u.Code = Code;
-        u.Nom = Code;
-        u.Identifiant = std::string("id") + Code;
-        u.MotDePasseCode = TMotDePasse(MotDePasse).TexteCode();
-        u.PeutAdministrer = Administrateur;
-        ASSERT_TRUE(Base.CreerLigneUtilisateur(u));
     }
     int Messages(const std::string& Texte) const {
         int n = 0;

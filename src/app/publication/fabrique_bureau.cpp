@@ -3,7 +3,6 @@
 #include <QEventLoop>
 #include <QWidget>
 
-#include <string_view>
 #include <vector>
 
 #include "app/admin/frames_admin.h"
@@ -20,6 +19,7 @@
 #include "app/publication/machine_etats_client.h"
 #include "app/publication/ecran_client_nouveau.h"
 #include "app/publication/journal_connexion.h"
+#include "app/publication/publication_fenetre.h"
 #include "clientserver/dataclient/fiche_net_client.h"
 #include "foundation/services/ramasse_miettes.h"
 #include "platform/application_plateforme.h"
@@ -27,36 +27,6 @@
 #include "webserver/publishing/fiche_serveur_http.h"
 
 namespace {
-
-// The HTTP data module as the main window uses it.
-class TPublicationFenetre : public IPublicationFenetre {
-  public:
-    explicit TPublicationFenetre(TFicheServeurHttp& Fiche) : fiche_(Fiche) {}
-    bool ServiceWebActif() override { return fiche_.ServiceWeb().Activation(); }
-    void SetControleLoginRequis(bool Valeur) override { fiche_.SetControleLoginRequis(Valeur); }
-    bool VerifierLoginAdministrateur(std::int32_t Profil) override {
-        return fiche_.VerifierLoginAdministrateur(false, Profil);
-    }
-    void DesActivationServiceWeb() override { fiche_.DesActivationServiceWeb(); }
-    bool FormCloseQuery() override { return fiche_.FormCloseQuery(); }
-    void ActualiserMenusServiceNT() override { fiche_.ActualiserMenusServiceNT(); }
-    void OublierOuvertureAuto() override { fiche_.NomPlanning.clear(); }
-    void Commande(std::string_view Nom) override {
-        if (Nom == "Activerleserveur1")
-            fiche_.Activerleserveur1Click();
-        else if (Nom == "BtnMettreEnServiceBase")
-            fiche_.BoutonActivation1Click();
-        else if (Nom == "CmdEnregistrerServiceNT")
-            fiche_.CmdEnregistrerServiceNTClick();
-        else if (Nom == "CmdDesenregistrerServiceNT")
-            fiche_.CmdDesenregistrerServiceNTClick();
-        else if (Nom == "CmdDesenregistrerServicesNTZR")
-            fiche_.CmdDesenregistrerServicesNTZRClick();
-    }
-
-  private:
-    TFicheServeurHttp& fiche_;
-};
 
 // The questions the program asks by itself, over the main window: its lock and administrator check, a
 // nested event loop while one waits, the journal of the connection.

@@ -4,19 +4,19 @@
 // main-window state.
 //
 // TRacineBureau, once the root's modules exist: the window made with the client data module, the HTTP data
-// module (behind IPublicationFenetre), its users' checks, the administration frames of its displays
-// (frames_admin.h, over the user base of the client data module and its operations, skin set 0), skin sets 0
-// and 1, the caption's version label
-// (edition form, year and every version part), the about box and the protocol trace window, the inactivity
-// controller's delay; then installed: as the HTTP data module's main window and the writer's gauge, as the
-// state machine's window steps, as the toolkit's main window (the owner of windows made without a parent),
-// as what a refused second copy of the program brings to the front, as the inactivity controller's lock,
-// and as what a user-base order pushed by the server refreshes (the hosted frame); then shown. The questions
-// the program asks by itself go through the guard of questions_sans_commande.h over this window (its lock,
-// its administrator check, a change of its connected user waking a question that waits) and the client data
-// module's journal (TJournalConnexion::QuestionEnAttente). The window closed ends the main loop. Its
-// destructor undoes all of that and frees the window (saving the connection settings) before the root frees
-// the modules. Main thread only.
+// module (TPublicationFenetre, publication_fenetre.h), its users' checks, the administration frames of its
+// displays (frames_admin.h, over the user base of the client data module and its operations, skin set 0),
+// skin sets 0 and 1, the caption's version label (edition form, year and every version part), the about box
+// and the protocol trace window, the inactivity controller's delay; then installed: as the HTTP data module's
+// main window and the writer's gauge, as the state machine's window steps, as the toolkit's main window (the
+// owner of windows made without a parent), as what a refused second copy of the program brings to the front,
+// as the inactivity controller's lock, and as what a user-base order pushed by the server refreshes (the
+// hosted frame); then shown. The questions the program asks by itself go through the guard of
+// questions_sans_commande.h over this window (its lock, its administrator check, a change of its connected
+// user waking a question that waits) and the client data module's journal
+// (TJournalConnexion::QuestionEnAttente). The window closed ends the main loop. Its destructor undoes all of
+// that and frees the window (saving the connection settings) before the root frees the modules. Main thread
+// only.
 #pragma once
 
 #include <memory>

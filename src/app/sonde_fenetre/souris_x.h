@@ -56,15 +56,7 @@ class TSourisX {
     // (UTF-8), else its WM_NAME; empty when it has neither.
     std::string NomFenetre(std::uint32_t Fenetre) {
         if (xcb_connection_has_error(Connexion_) != 0) return {};
-        const auto atome = [this](const char* Nom) -> xcb_atom_t {
-            xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(
-                Connexion_, xcb_intern_atom(Connexion_, 0, static_cast<std::uint16_t>(std::strlen(Nom)), Nom),
-                nullptr);
-            const xcb_atom_t a = r != nullptr ? r->atom : XCB_ATOM_NONE;
-            std::free(r);
-            return a;
-        };
-        for (const xcb_atom_t nom : {atome("_NET_WM_NAME"), xcb_atom_t{XCB_ATOM_WM_NAME}}) {
+        for (const xcb_atom_t nom : {Atome("_NET_WM_NAME"), xcb_atom_t{XCB_ATOM_WM_NAME}}) {
             if (nom == XCB_ATOM_NONE) continue;
             xcb_get_property_reply_t* r = xcb_get_property_reply(
                 Connexion_, xcb_get_property(Connexion_, 0, Fenetre, nom, XCB_GET_PROPERTY_TYPE_ANY, 0, 4096),
@@ -98,6 +90,7 @@ class TSourisX {
     }
 
   private:
+    // The atom of Nom (made when the server has none yet); XCB_ATOM_NONE when the server does not answer.
     xcb_atom_t Atome(const char* Nom) {
         xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(
             Connexion_, xcb_intern_atom(Connexion_, 0, static_cast<std::uint16_t>(std::strlen(Nom)), Nom),

@@ -1,6 +1,6 @@
 // The user base of the tests: the test peer's scenario (users 1 KXF supervisor, 2 HWK guest, 3 BLO;
 // user profile 1 "Administration" of kind 0; server profile 5 "Principal" on "49300"; assignment 9 of KXF
-// on 5 through 1) received as the server sends it, and small builders of rows.
+// on 5 through 1) received as the server sends it, and small builders of records and rows.
 #pragma once
 
 #include <cstdint>
@@ -64,6 +64,18 @@ inline dbpeer::TProfilUtilisateurScenario ProfilUtilisateur(std::int32_t Numero,
 inline dbpeer::TAffectationScenario Affectation(std::int32_t Numero, std::int32_t ProfilServeur,
                                                 std::int32_t ProfilUtilisateur, std::int32_t Utilisateur) {
     return {Numero, ProfilServeur, ProfilUtilisateur, Utilisateur};
+}
+
+// An assignment's row as the base keeps it (kTailleAffectation bytes): user Utilisateur given server profile
+// ProfilServeur through user profile ProfilUtilisateur.
+inline Octets LigneAffectation(std::int32_t Numero, std::int32_t ProfilServeur,
+                               std::int32_t ProfilUtilisateur, std::int32_t Utilisateur) {
+    Octets l(kTailleAffectation, 0);
+    octets_le::EcrireI32(l.data() + champs_affectation::Numero, Numero);
+    octets_le::EcrireI32(l.data() + champs_affectation::ProfilServeur, ProfilServeur);
+    octets_le::EcrireI32(l.data() + champs_affectation::ProfilUtilisateur, ProfilUtilisateur);
+    octets_le::EcrireI32(l.data() + champs_affectation::Utilisateur, Utilisateur);
+    return l;
 }
 
 inline dbpeer::TProfilServeurScenario ProfilServeur(std::int32_t Numero, const std::string& Port) {

@@ -150,6 +150,45 @@ std::string Corps(const std::string& Reponse) {
     return fin == std::string::npos ? std::string() : Reponse.substr(fin + 4);
 }
 
+// Puts Serveur on a clock of the test's, moved by hand; returns it (the server owns it).
+THorlogeTest* HorlogeDeTest(THttpServer& Serveur) {
+    auto h = std::make_unique<THorlogeTest>();
+    THorlogeTest* horloge = h.get();
+    Serveur.SetHorloge(std::move(h));
+    return horloge;
+}
+
+// The request of the answer that ServirEnMemoire composes, on a connection kept alive.
+const std::string kRequeteMemoire = "GET /memoire HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n";
+
+// Each of Lecteurs reads what a reader taking OctetsParMs bytes a millisecond since Debut may have read.
+void PomperLecteurs(std::vector<std::unique_ptr<TConnexionBrute>>& Lecteurs, const QElapsedTimer& Debut,
+                    std::int64_t OctetsParMs) {
+    for (auto& l : Lecteurs) {
+        const std::int64_t permis = Debut.elapsed() * OctetsParMs - static_cast<std::int64_t>(l->Recu.size());
+        if (permis > 0) l->Lire(static_cast<std::size_t>(permis));
+    }
+}
+
+// Each of Lecteurs then reads at full speed until its answer has come whole: its body is Attendu, and the
+// connection stays open.
+void LireReponsesEntieres(std::vector<std::unique_ptr<TConnexionBrute>>& Lecteurs,
+                          const std::string& Attendu) {
+    ASSERT_TRUE(AttendreQue(
+        [&] {
+            for (auto& l : Lecteurs) {
+                l->Lire(Attendu.size());
+                if (Corps(l->Recu).size() < Attendu.size()) return false;
+            }
+            return true;
+        },
+        60000));
+    for (auto& l : Lecteurs) {
+        EXPECT_EQ(Corps(l->Recu), Attendu);
+        EXPECT_FALSE(l->Fermee());
+    }
+}
+
 std::uint16_t PortLibre() {
     QTcpServer essai;
     essai.listen(QHostAddress::LocalHost, 0);
@@ -180,6 +219,19 @@ class ServeurHttp : public ::testing::Test {
             c.DocStream = std::move(flux);
             c.SendStream();
         };
+    }
+
+    // The server started on the test's clock (returned), answering GET /memoire with Corps (ServirEnMemoire),
+    // the answers that wait for their peers bounded to MemoireMax bytes, its connections dropped at that
+    // bound said through Abandons.
+    THorlogeTest* DemarrerEnMemoire(const std::string& Corps, std::int64_t MemoireMax,
+                                    TLimiteurLignes& Abandons) {
+        THorlogeTest* horloge = HorlogeDeTest(serveur);
+        serveur.LimiteurJournal = &Abandons;
+        serveur.Limites.MemoireReponsesMax = MemoireMax;
+        ServirEnMemoire(Corps);
+        serveur.Start();
+        return horloge;
     }
 
     TDossierHttp dossier;
@@ -360,9 +412,7 @@ TEST_F(ServeurHttp, StopLacheChaqueClient) {
 // kept-alive ones and new ones that have sent nothing for DelaiCessionMs, of the same address, are closed for
 // it, the longest idle first.
 TEST_F(ServeurHttp, PlafondParAdresseEtMaxClients) {
-    auto h = std::make_unique<THorlogeTest>();
-    THorlogeTest* horloge = h.get();
-    serveur.SetHorloge(std::move(h));
+    THorlogeTest* horloge = HorlogeDeTest(serveur);
     serveur.Limites.ConnexionsParAdresseMax = 2;
     serveur.Start();
     TClientTest muet(serveur.PortEcoute());
@@ -441,9 +491,7 @@ TEST(ServeurHttpPlafond, LeNouveauVenuNePrendQueLaPlaceDUneConnexionQuiAttend) {
         serveur.SetDocDir(dossier.DocDir());
         serveur.SetAddr("127.0.0.1");
         serveur.SetPort("0");
-        auto h = std::make_unique<THorlogeTest>();
-        THorlogeTest* horloge = h.get();
-        serveur.SetHorloge(std::move(h));
+        THorlogeTest* horloge = HorlogeDeTest(serveur);
         serveur.Limites.ConnexionsParAdresseMax = 2;
         serveur.Start();
         auto preparer = [&](TClientTest& client, TEtat etat, std::size_t rang) {
@@ -487,8 +535,7 @@ TEST(ServeurHttpPlafond, LeNouveauVenuNePrendQueLaPlaceDUneConnexionQuiAttend) {
 // server takes at most kAcceptationsParTour of them in a turn of its event loop and refuses them at once,
 // and a client of another address (127.0.0.1) is answered while the flood is still being taken.
 TEST_F(ServeurHttp, UneInondationEstPriseParLotsEtLesAutresAdressesSontServies) {
-    auto h = std::make_unique<THorlogeTest>();
-    serveur.SetHorloge(std::move(h));
+    HorlogeDeTest(serveur);
     serveur.Limites.ConnexionsParAdresseMax = 2;
     serveur.ListenBacklog = 512;
     serveur.Start();
@@ -595,9 +642,7 @@ TEST_F(ServeurHttp, UnGestionnaireQuiLeveNeLacheQueSonClient) {
 }
 
 TEST_F(ServeurHttp, DelaisSurLHorlogeDuServeur) {
-    auto h = std::make_unique<THorlogeTest>();
-    THorlogeTest* horloge = h.get();
-    serveur.SetHorloge(std::move(h));
+    THorlogeTest* horloge = HorlogeDeTest(serveur);
     serveur.Start();
     TClientTest lent(serveur.PortEcoute());
     ASSERT_TRUE(AttendreQue([&] { return serveur.ClientCount() == 1; }));
@@ -621,9 +666,7 @@ TEST_F(ServeurHttp, DelaisSurLHorlogeDuServeur) {
 }
 
 TEST_F(ServeurHttp, UnLecteurQuiNeLitPlusEstLache) {
-    auto h = std::make_unique<THorlogeTest>();
-    THorlogeTest* horloge = h.get();
-    serveur.SetHorloge(std::move(h));
+    THorlogeTest* horloge = HorlogeDeTest(serveur);
     TDossierHttp::Ecrire(dossier.DocDir() + "/gros.bin", std::string(24 << 20, 'g'));
     serveur.Start();
     TClientTest client(serveur.PortEcoute());
@@ -651,21 +694,14 @@ TEST_F(ServeurHttp, UnLecteurQuiNeLitPlusEstLache) {
 // reader are served whole. Three clients that never read ask an 8 MiB answer composed in memory (more than
 // the system's send buffer takes), a second apart on the server's clock, under a bound of 20 MiB.
 TEST_F(ServeurHttp, LaMemoireDesReponsesEnAttenteEstBornee) {
-    auto h = std::make_unique<THorlogeTest>();
-    THorlogeTest* horloge = h.get();
-    serveur.SetHorloge(std::move(h));
     TPuitsErreursCollecteur puits;
     TLimiteurLignes limiteur("Connexions HTTP abandonnées : ", 100);
-    serveur.LimiteurJournal = &limiteur;
-    serveur.Limites.MemoireReponsesMax = 5 << 22;
     const std::string corps(8 << 20, 'm');
-    ServirEnMemoire(corps);
-    serveur.Start();
-    const std::string requete = "GET /memoire HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n";
+    THorlogeTest* horloge = DemarrerEnMemoire(corps, 5 << 22, limiteur);
     std::vector<std::unique_ptr<TConnexionBrute>> muets;
     for (std::size_t i = 0; i < 3; ++i) {
         muets.push_back(std::make_unique<TConnexionBrute>("127.0.0.1", serveur.PortEcoute(), 4096));
-        muets.back()->Envoyer(requete);
+        muets.back()->Envoyer(kRequeteMemoire);
         // The answer fills the peer's buffers, then stands still (the third one's start drops the first).
         const auto derniere = [&]() -> THttpConnection& { return serveur.Client(serveur.ClientCount() - 1); };
         ASSERT_TRUE(AttendreQue([&] {
@@ -695,7 +731,7 @@ TEST_F(ServeurHttp, LaMemoireDesReponsesEnAttenteEstBornee) {
     // A reader's answer passes it again: the first of the two goes, the reader is served whole, and so is
     // the last silent client once it reads.
     TClientTest lecteur(serveur.PortEcoute());
-    lecteur.Envoyer(requete);
+    lecteur.Envoyer(kRequeteMemoire);
     // Known on the server's side first: reading a dropped client's bytes makes no reader of it, but reading
     // one still held would.
     ASSERT_TRUE(AttendreQue([&] { return puits.Textes().size() == 2; }, 60000));
@@ -723,33 +759,21 @@ TEST_F(ServeurHttp, LaMemoireDesReponsesEnAttenteEstBornee) {
 // the memory bound: each newcomer's answer drops the non-reader before it, never a reader, whose answer comes
 // whole. The server's clock moves a second at each round, as the readers read about 2 KB each.
 TEST_F(ServeurHttp, LesLecteursLentsSontServisEntiersParmiDesNonLecteurs) {
-    auto h = std::make_unique<THorlogeTest>();
-    THorlogeTest* horloge = h.get();
-    serveur.SetHorloge(std::move(h));
     TPuitsErreursCollecteur puits;
     TLimiteurLignes limiteur("Connexions HTTP abandonnées : ", 100);
-    serveur.LimiteurJournal = &limiteur;
-    serveur.Limites.MemoireReponsesMax = 5 << 20;
     const std::string corps(1 << 20, 'l');
-    ServirEnMemoire(corps);
-    serveur.Start();
-    const std::string requete = "GET /memoire HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n";
+    THorlogeTest* horloge = DemarrerEnMemoire(corps, 5 << 20, limiteur);
     constexpr int kSegment = 1460;
     constexpr std::int64_t kDebit = 2;  // bytes a millisecond
     std::vector<std::unique_ptr<TConnexionBrute>> lecteurs;
     for (const int tampon : {0, 0, 16384}) {
         lecteurs.push_back(
             std::make_unique<TConnexionBrute>("127.0.0.1", serveur.PortEcoute(), tampon, kSegment));
-        lecteurs.back()->Envoyer(requete);
+        lecteurs.back()->Envoyer(kRequeteMemoire);
     }
     QElapsedTimer debut;
     debut.start();
-    const auto pomper = [&] {
-        for (auto& l : lecteurs) {
-            const std::int64_t permis = debut.elapsed() * kDebit - static_cast<std::int64_t>(l->Recu.size());
-            if (permis > 0) l->Lire(static_cast<std::size_t>(permis));
-        }
-    };
+    const auto pomper = [&] { PomperLecteurs(lecteurs, debut, kDebit); };
     std::vector<std::unique_ptr<TConnexionBrute>> muets;
     const auto tour = [&] {
         horloge->Ms += 1000;
@@ -771,23 +795,11 @@ TEST_F(ServeurHttp, LesLecteursLentsSontServisEntiersParmiDesNonLecteurs) {
     constexpr int kNonLecteurs = 8;
     for (int t = 0; t < kNonLecteurs; ++t) {
         muets.push_back(std::make_unique<TConnexionBrute>("127.0.0.1", serveur.PortEcoute(), 4096, kSegment));
-        muets.back()->Envoyer(requete);
+        muets.back()->Envoyer(kRequeteMemoire);
         ASSERT_TRUE(tour()) << t;
     }
     // Every reader then reads at full speed and gets its whole answer.
-    ASSERT_TRUE(AttendreQue(
-        [&] {
-            for (auto& l : lecteurs) {
-                l->Lire(corps.size());
-                if (Corps(l->Recu).size() < corps.size()) return false;
-            }
-            return true;
-        },
-        60000));
-    for (auto& l : lecteurs) {
-        EXPECT_EQ(Corps(l->Recu), corps);
-        EXPECT_FALSE(l->Fermee());
-    }
+    ASSERT_NO_FATAL_FAILURE(LireReponsesEntieres(lecteurs, corps));
     // The non-readers went, each with its line, all but the last one or two.
     const std::vector<std::string> lignes = puits.Textes();
     EXPECT_GE(lignes.size(), static_cast<std::size_t>(kNonLecteurs - 2));
@@ -800,31 +812,20 @@ TEST_F(ServeurHttp, LesLecteursLentsSontServisEntiersParmiDesNonLecteurs) {
 // is not started. Its client gets "503 Service Unavailable" with Retry-After (and a line is written), no
 // reader is cut, and once the readers have their answers the client asking again is served.
 TEST_F(ServeurHttp, QuandDesLecteursTiennentLaMemoireUneNouvelleReponseEstRefusee) {
-    auto h = std::make_unique<THorlogeTest>();
-    serveur.SetHorloge(std::move(h));
     TPuitsErreursCollecteur puits;
     TLimiteurLignes abandons("Connexions HTTP abandonnées : ", 100);
     TLimiteurLignes refus("Connexions HTTP refusées : ", 100);
-    serveur.LimiteurJournal = &abandons;
     serveur.LimiteurRefus = &refus;
-    serveur.Limites.MemoireReponsesMax = 4 << 20;
     const std::string corps(1 << 20, 'r');
-    ServirEnMemoire(corps);
-    serveur.Start();
-    const std::string requete = "GET /memoire HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n";
+    DemarrerEnMemoire(corps, 4 << 20, abandons);
     std::vector<std::unique_ptr<TConnexionBrute>> lecteurs;
     QElapsedTimer debut;
     debut.start();
     for (int i = 0; i < 3; ++i) {
         lecteurs.push_back(std::make_unique<TConnexionBrute>("127.0.0.1", serveur.PortEcoute(), 0, 1460));
-        lecteurs.back()->Envoyer(requete);
+        lecteurs.back()->Envoyer(kRequeteMemoire);
     }
-    const auto pomper = [&] {
-        for (auto& l : lecteurs) {
-            const std::int64_t permis = debut.elapsed() * 2 - static_cast<std::int64_t>(l->Recu.size());
-            if (permis > 0) l->Lire(static_cast<std::size_t>(permis));
-        }
-    };
+    const auto pomper = [&] { PomperLecteurs(lecteurs, debut, 2); };
     ASSERT_TRUE(AttendreQue(
         [&] {
             pomper();
@@ -834,7 +835,7 @@ TEST_F(ServeurHttp, QuandDesLecteursTiennentLaMemoireUneNouvelleReponseEstRefuse
         },
         60000));
     TClientTest nouveau(serveur.PortEcoute());
-    nouveau.Envoyer(requete);
+    nouveau.Envoyer(kRequeteMemoire);
     ASSERT_TRUE(AttendreQue(
         [&] {
             pomper();
@@ -850,21 +851,9 @@ TEST_F(ServeurHttp, QuandDesLecteursTiennentLaMemoireUneNouvelleReponseEstRefuse
     EXPECT_NE(lignes[0].find(" octet(s) à 127.0.0.1 refusée au plafond de mémoire des réponses (503) : "),
               std::string::npos)
         << lignes[0];
-    ASSERT_TRUE(AttendreQue(
-        [&] {
-            for (auto& l : lecteurs) {
-                l->Lire(corps.size());
-                if (Corps(l->Recu).size() < corps.size()) return false;
-            }
-            return true;
-        },
-        60000));
-    for (auto& l : lecteurs) {
-        EXPECT_EQ(Corps(l->Recu), corps);
-        EXPECT_FALSE(l->Fermee());
-    }
+    ASSERT_NO_FATAL_FAILURE(LireReponsesEntieres(lecteurs, corps));
     TClientTest encore(serveur.PortEcoute());
-    encore.Envoyer(requete);
+    encore.Envoyer(kRequeteMemoire);
     ASSERT_TRUE(AttendreQue([&] { return Corps(encore.Recu).size() >= corps.size(); }, 60000));
     EXPECT_EQ(Corps(encore.Recu), corps);
     EXPECT_EQ(puits.Textes().size(), 1u);
@@ -873,9 +862,7 @@ TEST_F(ServeurHttp, QuandDesLecteursTiennentLaMemoireUneNouvelleReponseEstRefuse
 // Connections refused at their address's cap leave one line per address and minute, with their count,
 // written once the minute is over.
 TEST_F(ServeurHttp, LesRefusAuPlafondSontJournalisesParMinute) {
-    auto h = std::make_unique<THorlogeTest>();
-    THorlogeTest* horloge = h.get();
-    serveur.SetHorloge(std::move(h));
+    THorlogeTest* horloge = HorlogeDeTest(serveur);
     TPuitsErreursCollecteur puits;
     TLimiteurLignes limiteur("Connexions HTTP refusées : ", 100);
     serveur.LimiteurRefus = &limiteur;

@@ -15,6 +15,7 @@
 #include "clientserver/codec/octets_le.h"
 #include "clientserver/codec/protocole.h"
 #include "clientserver/userbase/base_utilisateurs.h"
+#include "clientserver/userbase/essai_base_utilisateurs_test.h"
 #include "foundation/serialization/texte_court_fixe.h"
 
 namespace essai_profils {
@@ -56,12 +57,8 @@ inline bool RecevoirUtilisateur(TBaseUtilisateurs& Base, std::int32_t Numero, co
 
 inline bool RecevoirAffectation(TBaseUtilisateurs& Base, std::int32_t Numero, std::int32_t ProfilServeur,
                                 std::int32_t ProfilUtilisateur, std::int32_t Utilisateur) {
-    std::uint8_t a[kTailleAffectation] = {};
-    octets_le::EcrireI32(a + champs_affectation::Numero, Numero);
-    octets_le::EcrireI32(a + champs_affectation::ProfilServeur, ProfilServeur);
-    octets_le::EcrireI32(a + champs_affectation::ProfilUtilisateur, ProfilUtilisateur);
-    octets_le::EcrireI32(a + champs_affectation::Utilisateur, Utilisateur);
-    return Base.AppliquerEnregistrement(CM_ENVOYER_AFFECTATION_UTIL, a, kTailleAffectation);
+    const auto a = essai_base::LigneAffectation(Numero, ProfilServeur, ProfilUtilisateur, Utilisateur);
+    return Base.AppliquerEnregistrement(CM_ENVOYER_AFFECTATION_UTIL, a.data(), kTailleAffectation);
 }
 
 inline void RemplirBaseProfils(TBaseUtilisateurs& Base) {

@@ -1,11 +1,12 @@
-// A locked, publishing main window with its widgets (offscreen), over the real HTTP data module, the users'
-// check of the program and the real dialog "Connexion", whose showings are answered by typing a code and a
-// password (answered as it shows). The guest with its empty password and a user who may only modify try every
-// way a locked window offers past an administrator's check: Ctrl+Q, the band's close button, the window
-// system's close (Alt+F4) and the publication tab clicked in the strip, and, for the guest, the lock button
-// (which any other user of the planning may use to unlock); none gets through and nothing changes. Unlocked
-// by that user, the menu's auto-lock toggle is refused. An administrator of the planning quits with Ctrl+Q.
-// The whole table of paths and users is tested without widgets (regles_ecran_principal_logins_test.cpp).
+// A locked, publishing main window with its widgets (offscreen), over the real HTTP data module (through the
+// program's own adapter, publication_fenetre.h), the users' check of the program and the real dialog
+// "Connexion", whose showings are answered by typing a code and a password (answered as it shows). The guest
+// with its empty password and a user who may only modify try every way a locked window offers past an
+// administrator's check: Ctrl+Q, the band's close button, the window system's close (Alt+F4) and the
+// publication tab clicked in the strip, and, for the guest, the lock button (which any other user of the
+// planning may use to unlock); none gets through and nothing changes. Unlocked by that user, the menu's
+// auto-lock toggle is refused. An administrator of the planning quits with Ctrl+Q. The whole table of paths
+// and users is tested without widgets (regles_ecran_principal_logins_test.cpp).
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -20,22 +21,14 @@
 #include <memory>
 #include <string>
 
-#include "app/admin/parametres/essai_serveur_http_test.h"
 #include "app/environnement_test.h"
 #include "app/fenetres/dialogue_mot_de_passe.h"
 #include "app/fenetres/garde_connexion.h"
+#include "app/fenetres/principale/essai_logins_publication_test.h"
 #include "app/fenetres/principale/fenetre_client_nouveau.h"
 #include "app/fenetres/principale/navigation_principale.h"
 #include "app/fenetres/principale/regles_ecran_principal.h"
-#include "app/publication/dependances_publication.h"
-#include "app/publication/ecran_client_nouveau.h"
-#include "app/publication/fiche_net_client_http.h"
-#include "clientserver/codec/codage.h"
-#include "clientserver/codec/octets_le.h"
-#include "clientserver/dataclient/fiche_net_client.h"
-#include "clientserver/transport/minuteur.h"
-#include "clientserver/userbase/base_utilisateurs.h"
-#include "clientserver/userbase/operations_utilisateurs.h"
+#include "app/publication/publication_fenetre.h"
 #include "i18n/dictionnaire.h"
 #include "platform/attente_test.h"
 #include "ui/controls/menus/main_menu.h"
@@ -48,34 +41,11 @@
 
 namespace {
 
-constexpr std::int32_t kPlanningFenetreLogins = 5;
-
 QString TexteCleLogins(const char* Cle) {
     std::string t;
     Traduire(Cle, t);
     return TexteQtCp1252(t);
 }
-
-// The HTTP data module as the window uses it.
-class TPublicationLogins : public IPublicationFenetre {
-  public:
-    explicit TPublicationLogins(TFicheServeurHttp& Fiche) : fiche_(Fiche) {}
-    bool ServiceWebActif() override { return fiche_.ServiceWeb().Activation(); }
-    void SetControleLoginRequis(bool Valeur) override { fiche_.SetControleLoginRequis(Valeur); }
-    bool VerifierLoginAdministrateur(std::int32_t Profil) override {
-        return fiche_.VerifierLoginAdministrateur(false, Profil);
-    }
-    void DesActivationServiceWeb() override { fiche_.DesActivationServiceWeb(); }
-    bool FormCloseQuery() override { return fiche_.FormCloseQuery(); }
-    void ActualiserMenusServiceNT() override {}
-    void OublierOuvertureAuto() override {}
-    void Commande(std::string_view Nom) override {
-        if (Nom == "Activerleserveur1") fiche_.Activerleserveur1Click();
-    }
-
-  private:
-    TFicheServeurHttp& fiche_;
-};
 
 // Answers every showing of "Connexion": the first with the code and password typed and OK, any further one
 // (asked again after a refusal) with Annuler.
@@ -110,12 +80,7 @@ class TRepondeurConnexion : public QObject {
     const char* motDePasse_;
 };
 
-class TProfilsFenetreLogins : public TProfilsServeurSansClient {
-  public:
-    std::int32_t ProfilCourant() override { return kPlanningFenetreLogins; }
-};
-
-class FenetreLogins : public testing::Test {
+class FenetreLogins : public EssaiLoginsPublication {
   protected:
     void SetUp() override {
         // The settings a login writes (the last code accepted) go to the test's own store.
@@ -124,31 +89,12 @@ class FenetreLogins : public testing::Test {
         Reglages = modele;
         Machine.emplace("TV_REGLAGES_MACHINE", (Reglages / "machine").c_str());
         Personne.emplace("TV_REGLAGES_UTILISATEUR", (Reglages / "utilisateur").c_str());
-        ReinitialiserOperationsUtilisateurs();
-        DefinirJournalConnexions([](const std::string&) {});
-        auto fiche = std::make_unique<TFicheNetClient>(&Horloge);
-        Etat = std::make_unique<TEcranClientNouveau>(fiche.get());
-        Client = std::make_unique<TFicheNetClientHttp>(std::move(fiche), *Etat);
-        Client->DesActivationServiceWeb = [] {};
-        Client->Fiche().SetProfilServeurConnecte(kPlanningFenetreLogins);
-        TBaseUtilisateurs& base = Client->Fiche().BaseUtilisateurs();
-        Utilisateur(base, 1, "ADM", "ADMIN2024", true);
-        Utilisateur(base, 2, "MAR", "MARTIN2024", false);
-        Utilisateur(base, 3, "HWK", "", false);
-        ProfilUtilisateur(base, 10, kGenreProfilAdministration);
-        ProfilUtilisateur(base, 11, kGenreProfilModification);
-        ProfilUtilisateur(base, 12, kGenreProfilConsultation);
-        Affectation(base, 20, 10, 1);
-        Affectation(base, 21, 11, 2);
-        Affectation(base, 22, 12, 3);
+        CreerClient({{1, "ADM", "ADMIN2024", true, 10},
+                     {2, "MAR", "MARTIN2024", false, 11},
+                     {3, "HWK", "", false, 12}});
         InstallerControleUtilisateursFenetre();
-        Essai = std::make_unique<TServeurHttpEssai>("", [this](TDependancesServeurHttp& d) {
-            d.Fenetre = &FenetreHttp;
-            d.Utilisateurs = &Utilisateurs;
-            d.Profils = &Profils;
-        });
-        Essai->Serveur->ParametresHttp().Port = "0";  // a port the system chooses
-        Publication = std::make_unique<TPublicationLogins>(*Essai->Serveur);
+        CreerServeur();
+        Publication = std::make_unique<TPublicationFenetre>(*Essai->Serveur);
         TDependancesFenetreClient d;
         d.Client = Client.get();
         d.Publication = Publication.get();
@@ -169,46 +115,11 @@ class FenetreLogins : public testing::Test {
     void TearDown() override {
         Fenetre.reset();
         FenetreHttp.Fenetre = nullptr;
-        Essai.reset();
-        DefinirControleConnexionFenetre(nullptr);
-        DefinirJournalConnexions(nullptr);
-        GardeConnexionFenetre().Reinitialiser();
-        Client.reset();
-        ReinitialiserOperationsUtilisateurs();
+        Liberer();
         Personne.reset();
         Machine.reset();
         std::error_code e;
         std::filesystem::remove_all(Reglages, e);
-    }
-    static void Utilisateur(TBaseUtilisateurs& Base, std::int32_t Numero, const char* Code,
-                            const char* MotDePasse, bool Administrateur) {
-        TUtilisateur u;
-        u.Numero = Numero;
-        u.Code = Code;
-        u.Nom = Code;
-        u.Identifiant = std::string("id") + Code;
-        u.MotDePasseCode = TMotDePasse(MotDePasse).TexteCode();
-        u.PeutAdministrer = Administrateur;
-        ASSERT_TRUE(Base.CreerLigneUtilisateur(u));
-    }
-    static void ProfilUtilisateur(TBaseUtilisateurs& Base, std::int32_t Numero, std::uint8_t Genre) {
-        std::uint8_t ligne[kTailleProfilUtilisateur] = {};
-        octets_le::EcrireI32(ligne, Numero);
-        const std::string nom = "Profil" + std::to_string(Numero);
-        ligne[champs_profil_utilisateur::Nom] = static_cast<std::uint8_t>(nom.size());
-        std::copy(nom.begin(), nom.end(), ligne + champs_profil_utilisateur::Nom + 1);
-        ligne[champs_profil_utilisateur::Genre] = Genre;
-        ligne[champs_profil_utilisateur::Droits] = 0xFE;
-        ASSERT_TRUE(Base.CreerLigneProfilUtilisateur(ligne));
-    }
-    static void Affectation(TBaseUtilisateurs& Base, std::int32_t Numero, std::int32_t Profil,
-                            std::int32_t Qui) {
-        std::uint8_t ligne[kTailleAffectation] = {};
-        octets_le::EcrireI32(ligne + champs_affectation::Numero, Numero);
-        octets_le::EcrireI32(ligne + champs_affectation::ProfilServeur, kPlanningFenetreLogins);
-        octets_le::EcrireI32(ligne + champs_affectation::ProfilUtilisateur, Profil);
-        octets_le::EcrireI32(ligne + champs_affectation::Utilisateur, Qui);
-        ASSERT_TRUE(Base.CreerLigneAffectation(ligne));
     }
 
   public:
@@ -230,7 +141,7 @@ class FenetreLogins : public testing::Test {
         EXPECT_TRUE(Fenetre->isVisible());
         EXPECT_EQ(Terminaisons, 0);
         EXPECT_TRUE(Essai->Serveur->ServiceWeb().Activation());
-        EXPECT_EQ(Client->Fiche().ProfilServeurConnecte(), kPlanningFenetreLogins);
+        EXPECT_EQ(Client->Fiche().ProfilServeurConnecte(), kPlanningLogins);
         EXPECT_TRUE(Fenetre->Regles().Verrouille());
         EXPECT_EQ(Etat->UtilisateurConnecte(), "");
         EXPECT_NE(Fenetre->Navigation().OngletCourant(), "PRM_PUB");
@@ -240,14 +151,7 @@ class FenetreLogins : public testing::Test {
     TModuleFrancaisEssai Francais;
     std::filesystem::path Reglages;
     std::optional<TVariableTemporaire> Machine, Personne;
-    THorlogeManuelle Horloge;
-    std::unique_ptr<TEcranClientNouveau> Etat;
-    std::unique_ptr<TFicheNetClientHttp> Client;
-    TFenetrePrincipalePublication FenetreHttp{[this] { return Etat.get(); }};
-    TControleUtilisateursPublication Utilisateurs{[this] { return Client.get(); }};
-    TProfilsFenetreLogins Profils;
-    std::unique_ptr<TServeurHttpEssai> Essai;
-    std::unique_ptr<TPublicationLogins> Publication;
+    std::unique_ptr<TPublicationFenetre> Publication;
     std::unique_ptr<TFenetreClientNouveau> Fenetre;
     int Terminaisons = 0;
 };

@@ -17,20 +17,13 @@
 #include "app/admin/parametres/essai_serveur_http_test.h"
 #include "app/fenetres/controle_connexion.h"
 #include "app/fenetres/garde_connexion.h"
+#include "app/fenetres/principale/essai_logins_publication_test.h"
 #include "app/fenetres/principale/regles_ecran_principal.h"
 #include "app/publication/dependances_publication.h"
 #include "app/publication/ecran_client_nouveau.h"
-#include "app/publication/fiche_net_client_http.h"
-#include "clientserver/codec/codage.h"
-#include "clientserver/codec/octets_le.h"
-#include "clientserver/dataclient/fiche_net_client.h"
-#include "clientserver/transport/minuteur.h"
 #include "clientserver/userbase/base_utilisateurs.h"
-#include "clientserver/userbase/operations_utilisateurs.h"
 
 namespace {
-
-constexpr std::int32_t kPlanningLogins = 5;
 
 // The kinds of user, in the order of the table's columns: the code and password the dialog is given.
 struct TGenreUtilisateurLogin {
@@ -66,11 +59,6 @@ class TInviteLogins : public IInviteConnexion {
         return true;
     }
     void Message(const std::string&) override {}
-};
-
-class TProfilsLogins : public TProfilsServeurSansClient {
-  public:
-    std::int32_t ProfilCourant() override { return kPlanningLogins; }
 };
 
 // What the rules ask of the window, answered over the real checks (as the window's host does).
@@ -154,40 +142,22 @@ class THoteLogins : public IHoteEcranPrincipal {
     TInviteLogins& invite_;
 };
 
-class LoginsLocaux : public testing::Test {
+class LoginsLocaux : public EssaiLoginsPublication {
   protected:
     void SetUp() override {
-        ReinitialiserOperationsUtilisateurs();
-        DefinirJournalConnexions([](const std::string&) {});
-        auto fiche = std::make_unique<TFicheNetClient>(&Horloge);
-        Etat = std::make_unique<TEcranClientNouveau>(fiche.get());
-        Client = std::make_unique<TFicheNetClientHttp>(std::move(fiche), *Etat);
-        Client->DesActivationServiceWeb = [] {};
-        Client->Fiche().SetProfilServeurConnecte(kPlanningLogins);
-        TBaseUtilisateurs& base = Client->Fiche().BaseUtilisateurs();
-        Utilisateur(base, 1, "KXF", "MAITRE", false);
-        Utilisateur(base, 2, "DRA", "DRAPEAU", true);
-        Utilisateur(base, 3, "ADM", "ADMIN", false);
-        Utilisateur(base, 4, "MAR", "MARTIN", false);
-        Utilisateur(base, 5, "CON", "CONSULTE", false);
-        Utilisateur(base, 6, "HWK", "", false);
-        ProfilUtilisateur(base, 10, kGenreProfilAdministration);
-        ProfilUtilisateur(base, 11, kGenreProfilModification);
-        ProfilUtilisateur(base, 12, kGenreProfilConsultation);
-        Affectation(base, 20, 10, 3);
-        Affectation(base, 21, 11, 4);
-        Affectation(base, 22, 12, 5);
-        Affectation(base, 23, 12, 6);
+        // The kinds of kGenresLogins: the supervisor and the holder of the administration flag reach the
+        // planning through no profile.
+        TBaseUtilisateurs& base = CreerClient({{1, "KXF", "MAITRE", false, 0},
+                                               {2, "DRA", "DRAPEAU", true, 0},
+                                               {3, "ADM", "ADMIN", false, 10},
+                                               {4, "MAR", "MARTIN", false, 11},
+                                               {5, "CON", "CONSULTE", false, 12},
+                                               {6, "HWK", "", false, 12}});
         DefinirControleConnexionFenetre(
             [this](TBaseUtilisateurs& Base, int Mode, std::int32_t Profil, std::string& Code) {
                 return ControlerConnexionUtilisateur(Invite, Base, Profil, Mode, false, Code);
             });
-        Essai = std::make_unique<TServeurHttpEssai>("", [this](TDependancesServeurHttp& d) {
-            d.Fenetre = &Fenetre;
-            d.Utilisateurs = &Utilisateurs;
-            d.Profils = &Profils;
-        });
-        Essai->Serveur->ParametresHttp().Port = "0";  // a port the system chooses
+        CreerServeur();
         Hote = std::make_unique<THoteLogins>(base, Utilisateurs, Invite);
         Hote->Fiche = Essai->Serveur.get();
         Regles = std::make_unique<TReglesEcranPrincipal>(*Etat, *Hote);
@@ -195,42 +165,7 @@ class LoginsLocaux : public testing::Test {
     }
     void TearDown() override {
         Regles.reset();
-        Essai.reset();
-        DefinirControleConnexionFenetre(nullptr);
-        DefinirJournalConnexions(nullptr);
-        GardeConnexionFenetre().Reinitialiser();
-        Client.reset();
-        ReinitialiserOperationsUtilisateurs();
-    }
-    static void Utilisateur(TBaseUtilisateurs& Base, std::int32_t Numero, const char* Code,
-                            const char* MotDePasse, bool Administrateur) {
-        TUtilisateur u;
-        u.Numero = Numero;
-        u.Code = Code;
-        u.Nom = Code;
-        u.Identifiant = std::string("id") + Code;
-        u.MotDePasseCode = TMotDePasse(MotDePasse).TexteCode();
-        u.PeutAdministrer = Administrateur;
-        ASSERT_TRUE(Base.CreerLigneUtilisateur(u));
-    }
-    static void ProfilUtilisateur(TBaseUtilisateurs& Base, std::int32_t Numero, std::uint8_t Genre) {
-        std::uint8_t ligne[kTailleProfilUtilisateur] = {};
-        octets_le::EcrireI32(ligne, Numero);
-        const std::string nom = "Profil" + std::to_string(Numero);
-        ligne[champs_profil_utilisateur::Nom] = static_cast<std::uint8_t>(nom.size());
-        std::copy(nom.begin(), nom.end(), ligne + champs_profil_utilisateur::Nom + 1);
-        ligne[champs_profil_utilisateur::Genre] = Genre;
-        ligne[champs_profil_utilisateur::Droits] = 0xFE;
-        ASSERT_TRUE(Base.CreerLigneProfilUtilisateur(ligne));
-    }
-    static void Affectation(TBaseUtilisateurs& Base, std::int32_t Numero, std::int32_t Profil,
-                            std::int32_t Qui) {
-        std::uint8_t ligne[kTailleAffectation] = {};
-        octets_le::EcrireI32(ligne + champs_affectation::Numero, Numero);
-        octets_le::EcrireI32(ligne + champs_affectation::ProfilServeur, kPlanningLogins);
-        octets_le::EcrireI32(ligne + champs_affectation::ProfilUtilisateur, Profil);
-        octets_le::EcrireI32(ligne + champs_affectation::Utilisateur, Qui);
-        ASSERT_TRUE(Base.CreerLigneAffectation(ligne));
+        Liberer();
     }
     // The window as the case starts it: publishing planning 5, the access list shown, the auto-lock on;
     // locked, or unlocked by Connecte.
@@ -261,14 +196,7 @@ class LoginsLocaux : public testing::Test {
         Invite.Demandes = 0;
     }
 
-    THorlogeManuelle Horloge;
-    std::unique_ptr<TEcranClientNouveau> Etat;
-    std::unique_ptr<TFicheNetClientHttp> Client;
     TInviteLogins Invite;
-    TFenetrePrincipalePublication Fenetre{[this] { return Etat.get(); }};
-    TControleUtilisateursPublication Utilisateurs{[this] { return Client.get(); }};
-    TProfilsLogins Profils;
-    std::unique_ptr<TServeurHttpEssai> Essai;
     std::unique_ptr<THoteLogins> Hote;
     std::unique_ptr<TReglesEcranPrincipal> Regles;
 };
