@@ -59,7 +59,7 @@ class TPublicationBanc : public IModulePublication {
     std::string NomPlanning() override { return {}; }
     bool ControleLoginRequis() override { return false; }
     void SetControleLoginRequis(bool) override {}
-    void Activation() override {}
+    bool Activation() override { return true; }
     void ActualiserCommandes() override {}
 };
 
