@@ -769,8 +769,9 @@ void THttpConnection::CloseDelayed() {
 void THttpConnection::ObserverPrise(std::int64_t Maintenant) {
     if (!socket_ || !socket_->Connecte()) return;
     // The system's queue is asked from a hand-over until it is seen empty: an idle connection costs no call.
+    const bool consulter = fileAConsulter_ || fileVue_ != 0;
     std::int64_t file = 0;
-    if (fileAConsulter_ || fileVue_ != 0) file = socket_->NonPrisParPair();
+    if (consulter) file = socket_->NonPrisParPair();
     fileAConsulter_ = false;
     // The queue shrinks only as the peer acknowledges bytes; it grows when the system takes more of the send
     // buffer, which is notified (SocketDataSent) and counts already. Between two observations it may have
@@ -780,9 +781,13 @@ void THttpConnection::ObserverPrise(std::int64_t Maintenant) {
         pris = true;
         prisVus_ += fileVue_ - file;
     }
-    const std::int64_t acquittes = socket_->PrisParPair();
-    if (acquittes >= 0 && acquittesVus_ >= 0 && acquittes > acquittesVus_) pris = true;
-    acquittesVus_ = acquittes;
+    // The count of bytes acknowledged moves only while the system holds bytes for the peer: asked only then,
+    // so that an idle kept-alive connection costs no system call at each pass.
+    if (consulter) {
+        const std::int64_t acquittes = socket_->PrisParPair();
+        if (acquittes >= 0 && acquittesVus_ >= 0 && acquittes > acquittesVus_) pris = true;
+        acquittesVus_ = acquittes;
+    }
     if (pris) dernierProgres_ = Maintenant;
     fileVue_ = file;
     retenusVus_ = socket_->EnAttentePair() + std::max<std::int64_t>(file, 0);
