@@ -216,6 +216,7 @@ void THttpConnection::LireEtTraiter() {
     if (!socket_) return;
     const bool plein = socket_->EnAttente() > Limites.EnvoiEnAttenteMax;
     socket_->Vider();
+    if (FinDesRequetes()) CloseDelayed();
     // Requests left unread while the send buffer was over its limit: when the system has just taken enough
     // of it, no drain will be signalled, so they are read in a call from the event loop (after the other
     // clients' turn); otherwise the drain brings them (SocketDataSent).
@@ -227,6 +228,15 @@ void THttpConnection::LireEtTraiter() {
             Proteger([this] { LireEtTraiter(); });
         });
     }
+}
+
+bool THttpConnection::FinDesRequetes() const {
+    // The peer ended its input: once every request received is answered (none being answered or awaited,
+    // none left unread behind a full send buffer), the connection closes; a request cut by the end is never
+    // answered.
+    if (!socket_ || !socket_->FinEntree() || fermeture_ || !socket_->Connecte()) return false;
+    if (DocStream || attenteReponse_ || socket_->OctetsArrives()) return false;
+    return EnTampon() == 0 || socket_->EnAttente() <= Limites.EnvoiEnAttenteMax;
 }
 
 void THttpConnection::TraiterEntree() {
@@ -875,15 +885,21 @@ void THttpConnection::VerifierDelais(std::int64_t Maintenant) {
 void THttpConnection::Lacher(const char* Raison) {
     fermeture_ = true;
     if (!socket_) return;
-    // The bytes the system holds still go to the peer after the close; those of the send buffer do not.
-    const std::int64_t enAttente = socket_->Connecte() ? socket_->EnAttente() : 0;
-    if (enAttente > 0 || DocStream) {
-        // What the peer will never get: the bytes not handed over, and the rest of a document being sent.
+    // What the peer has not taken: the bytes of the send buffer, those the system still holds for it (a
+    // peer dropped for taking nothing takes none of them after the close either), and the rest of a document
+    // being sent. An answer of which any byte is missing is journaled.
+    const bool connecte = socket_->Connecte();
+    const std::int64_t enAttente = connecte ? socket_->EnAttente() : 0;
+    const std::int64_t file = connecte ? std::max<std::int64_t>(socket_->NonPrisParPair(), 0) : 0;
+    if (enAttente > 0 || file > 0 || DocStream || attenteReponse_) {
         const std::int64_t perdus =
-            enAttente + (DocStream ? std::max<std::int64_t>(DocSize - DataSent, 0) : 0);
-        const std::string ligne = std::string("connexion de ") + AdresseClient() + " abandonnée au " +
-                                  Raison + " : réponse en attente, " + std::to_string(perdus) +
-                                  " octet(s) non remis";
+            enAttente + file + (DocStream ? std::max<std::int64_t>(DocSize - DataSent, 0) : 0);
+        // "au délai d'écriture", "à l'arrêt du serveur".
+        const char c = Raison[0];
+        const bool voyelle = c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u';
+        const std::string ligne = std::string("connexion de ") + AdresseClient() + " abandonnée " +
+                                  (voyelle ? "à l'" : "au ") + Raison + " : réponse en attente, " +
+                                  std::to_string(perdus) + " octet(s) non remis";
         if (LimiteurJournal != nullptr)
             LimiteurJournal->Journaliser(Raison, ligne,
                                          [](const std::string& l) { SignalerErreur("HTTP", l); });

@@ -343,6 +343,8 @@ class THttpConnection {
   private:
     // Nothing read and not handled, nothing being answered or waiting to be sent.
     bool Libre() const;
+    // True when the peer has ended its input and every request received has been answered.
+    bool FinDesRequetes() const;
     void LireEtTraiter();
     void TraiterEntree();
     void TraiterLigne(std::string_view Ligne, std::size_t LongueurBrute);

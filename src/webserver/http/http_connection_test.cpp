@@ -1143,7 +1143,7 @@ TEST_F(ConnexionHttp, TableDesDelais) {
          nullptr,
          {}},
         // The same answer, never taken from the system's queue: dropped at the send deadline from its
-        // hand-over (the system still delivers what it holds after the close: no line).
+        // hand-over, and said so (a peer that takes nothing takes none of it after the close either).
         {"answer in the system's queue, never taken",
          [&](TBancConnexion& b) {
              const std::int64_t debut = horloge->Ms;
@@ -1153,7 +1153,7 @@ TEST_F(ConnexionHttp, TableDesDelais) {
              return debut;
          },
          ecriture,
-         nullptr,
+         "délai d'écriture",
          {}},
         {"status answer never taken",
          [&](TBancConnexion& b) {

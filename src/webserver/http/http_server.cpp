@@ -66,6 +66,7 @@ TLimiteurLignes& LimiteurRefusHttp() {
 
 constexpr const char* kMotifRefus = "plafond par adresse";
 constexpr const char* kMotifMemoire = "plafond de mémoire des réponses";
+constexpr const char* kMotifArret = "arrêt du serveur";
 
 }  // namespace
 
@@ -201,7 +202,8 @@ void THttpServer::Stop() {
         if (client->Parti) continue;
         // An error while dropping one client is reported and does not keep the others.
         try {
-            if (ISocketHttp* socket = client->Connexion->Socket()) socket->Abandonner();
+            // An answer cut by the stop is journaled as every other drop.
+            client->Connexion->Lacher(kMotifArret);
         } catch (const std::exception& e) {
             SignalerErreur("HTTP", std::string("arrêt : client abandonné sur une erreur : ") + e.what());
         } catch (...) {

@@ -13,7 +13,9 @@
 // nothing. Limites holds the limits and deadlines of the connections (limites_http.h).
 //
 // Start raises ESocketException when the address or the port cannot be bound; the server stays stopped.
-// Stop closes the listener and drops every client, the last first.
+// Stop closes the listener and drops every client, the last first; a client whose answer was not wholly
+// taken gets the connection's capped line "connexion de <address> abandonnée à l'arrêt du serveur : réponse
+// en attente, <n> octet(s) non remis" (THttpConnection::Lacher).
 //
 // Room. The per-address cap (Limites.ConnexionsParAdresseMax) counts the connections of an address that hold
 // resources: those reading a request, being answered or sending, and new ones. An idle kept-alive connection

@@ -101,6 +101,8 @@ class TConnexionBrute {
         EXPECT_EQ(::send(fd_, Octets.data(), Octets.size(), MSG_NOSIGNAL),
                   static_cast<ssize_t>(Octets.size()));
     }
+    // Shuts the sending side down: the server reads the end of the stream (as nc -N and scripts do).
+    void FermerEnvoi() { EXPECT_EQ(::shutdown(fd_, SHUT_WR), 0); }
     TConnexionBrute(const TConnexionBrute&) = delete;
     TConnexionBrute& operator=(const TConnexionBrute&) = delete;
     // Reads what has arrived; true once the server has closed the connection.
@@ -406,6 +408,48 @@ TEST_F(ServeurHttp, StopLacheChaqueClient) {
     EXPECT_TRUE(a.AttendreFermeture());
     EXPECT_TRUE(b.AttendreFermeture());
     EXPECT_EQ(serveur.ClientCount(), 0u);
+}
+
+// A client that shuts its sending side down after its requests gets every answer whole and byte-exact, then
+// the close: the end of its input ends the reading, not the answers. Its small receive buffer keeps most of
+// each answer on the server's side when the end of input arrives.
+TEST_F(ServeurHttp, UnClientQuiFermeSonEnvoiRecoitChaqueReponseEntiere) {
+    // Megabytes under the sanitizers on busy cores: the cap only ends a test that has already failed.
+    constexpr int kAttenteMs = 5 * 60000;
+    struct TCas {
+        const char* Nom;
+        std::size_t Taille;
+        int Requetes;
+    };
+    const TCas cas[] = {
+        {"one GET of 5 MB", 5 << 20, 1},
+        {"200 pipelined GETs of 73 KB", 73 * 1024, 200},
+    };
+    serveur.Start();
+    for (const TCas& c : cas) {
+        std::string contenu(c.Taille, '\0');
+        for (std::size_t i = 0; i < contenu.size(); ++i)
+            contenu[i] = static_cast<char>((i * 7919) >> 5);
+        TDossierHttp::Ecrire(dossier.DocDir() + "/demi.bin", contenu);
+        TConnexionBrute client("127.0.0.1", serveur.PortEcoute(), 16 * 1024, 1460);
+        std::string requetes;
+        for (int i = 0; i < c.Requetes; ++i)
+            requetes += "GET /demi.bin HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n";
+        client.Envoyer(requetes);
+        client.FermerEnvoi();
+        ASSERT_TRUE(AttendreQue([&] { return client.Fermee(); }, kAttenteMs)) << c.Nom;
+        // The answers one after the other, each whole, and nothing after the last.
+        std::size_t debut = 0;
+        int entieres = 0;
+        for (; entieres < c.Requetes; ++entieres) {
+            const std::size_t fin = client.Recu.find("\r\n\r\n", debut);
+            if (fin == std::string::npos || client.Recu.compare(debut, 15, "HTTP/1.1 200 OK") != 0) break;
+            if (client.Recu.compare(fin + 4, contenu.size(), contenu) != 0) break;
+            debut = fin + 4 + contenu.size();
+        }
+        EXPECT_EQ(entieres, c.Requetes) << c.Nom << ": " << client.Recu.size() << " bytes received";
+        EXPECT_EQ(debut, client.Recu.size()) << c.Nom;
+    }
 }
 
 // The per-address cap counts the connections that hold resources: busy ones refuse the newcomer, idle

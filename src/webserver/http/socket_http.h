@@ -52,6 +52,9 @@ class ISocketHttp {
     virtual void Differer(std::function<void()> Appel) = 0;
     // True when bytes have arrived that have not been read yet (their notification is still to come).
     virtual bool OctetsArrives() const { return false; }
+    // True once the peer has ended its input (shut its sending side down): nothing arrives after what has
+    // arrived; the sending side stays open.
+    virtual bool FinEntree() const { return false; }
     // The peer's address as text ("127.0.0.1").
     virtual std::string AdressePair() const = 0;
     // Sends up to Taille bytes of the open file Descripteur from Position straight from the system to the

@@ -8,7 +8,7 @@
 // (NonPrisParPair): the bytes the system took and the peer has not; the test lowers it as a peer that reads
 // slowly would, -1 (the default) for a system that cannot tell. Acquittes stands for what the peer took since
 // the connection opened (PrisParPair), raised by the test as the peer takes bytes; -1 (the default) for a
-// system that cannot tell.
+// system that cannot tell; AppelsPrisParPair counts its calls.
 #pragma once
 
 #include <cstdint>
@@ -34,8 +34,12 @@ class TSocketHttpMemoire : public ISocketHttp {
     void Differer(std::function<void()> Appel) override { differes_.push_back(std::move(Appel)); }
     std::string AdressePair() const override { return Adresse; }
     bool OctetsArrives() const override { return !entree_.empty(); }
+    bool FinEntree() const override { return Fin; }
     std::int64_t NonPrisParPair() const override { return Abandonne ? 0 : FileSysteme; }
-    std::int64_t PrisParPair() const override { return Abandonne ? -1 : Acquittes; }
+    std::int64_t PrisParPair() const override {
+        ++AppelsPrisParPair;
+        return Abandonne ? -1 : Acquittes;
+    }
 
     void Arriver(std::string_view Octets) { entree_.append(Octets); }
     // Bytes sent that the connection has not read yet.
@@ -51,8 +55,10 @@ class TSocketHttpMemoire : public ISocketHttp {
     bool VidageDiffere = false;
     bool EnvoiFerme = false;  // the sending side was shut down (after the send buffer drained)
     bool Abandonne = false;
+    bool Fin = false;  // the peer ended its input (FinEntree)
     std::int64_t FileSysteme = -1;
     std::int64_t Acquittes = -1;
+    mutable int AppelsPrisParPair = 0;  // the calls of PrisParPair (each a system call on a real socket)
 
   private:
     std::string entree_;
