@@ -791,9 +791,10 @@ void THttpConnection::ObserverPrise(std::int64_t Maintenant) {
         pris = true;
         prisVus_ += fileVue_ - file;
     }
-    // The count of bytes acknowledged moves only while the system holds bytes for the peer: asked only then,
-    // so that an idle kept-alive connection costs no system call at each pass.
-    if (consulter) {
+    // The count of bytes acknowledged moves only while the system holds bytes for the peer, and is of use
+    // only for an answer it did not take whole (acquittesDebut_): asked only then, so that an idle kept-alive
+    // connection, and an answer handed over whole, cost no such call.
+    if (consulter && acquittesDebut_ >= 0) {
         const std::int64_t acquittes = socket_->PrisParPair();
         if (acquittes >= 0 && acquittesVus_ >= 0 && acquittes > acquittesVus_) pris = true;
         acquittesVus_ = acquittes;
@@ -813,7 +814,7 @@ void THttpConnection::ObserverPrise(std::int64_t Maintenant) {
 }
 
 std::int64_t THttpConnection::PrisDepuisReponse() const {
-    const std::int64_t acquittes = socket_ ? socket_->PrisParPair() : -1;
+    const std::int64_t acquittes = socket_ && acquittesDebut_ >= 0 ? socket_->PrisParPair() : -1;
     if (acquittes >= 0 && acquittesDebut_ >= 0) return std::max<std::int64_t>(acquittes - acquittesDebut_, 0);
     return prisVus_;
 }

@@ -135,7 +135,7 @@ void THttpConnection::DemarrerEnvoi() {
     DataSent = 0;
     // What the peer takes of this answer is counted from here (the memory bound judges by it).
     debutReponse_ = Horloge->Millisecondes();
-    acquittesDebut_ = socket_ ? socket_->PrisParPair() : -1;
+    acquittesDebut_ = -1;
     // The first observation sets the count it compares with: what the peer took before it (its system's
     // first bytes, taken at once) is not seen as a taking of the moment.
     acquittesVus_ = -1;
@@ -143,7 +143,20 @@ void THttpConnection::DemarrerEnvoi() {
     priseSignalee_ = false;
     observationReponse_ = debutReponse_;
     reprise_ = false;
+    const std::int64_t avant = socket_ ? socket_->EnAttente() : 0;
     ConnectionDataSent();
+    // The system's count of bytes acknowledged is asked only for an answer it did not take whole: one it
+    // took whole costs no call. The count at the answer's start is then what it counts now less what it
+    // acknowledged of the bytes of the answer it took (those it took and no longer holds).
+    if (socket_ && socket_->Connecte() && (DocStream || socket_->EnAttente() > 0)) {
+        const std::int64_t acquittes = socket_->PrisParPair();
+        if (acquittes >= 0) {
+            const std::int64_t remis = avant + DataSent - socket_->EnAttente();
+            const std::int64_t file = socket_->NonPrisParPair();
+            const std::int64_t acquittesReponse = file >= 0 ? std::max<std::int64_t>(remis - file, 0) : 0;
+            acquittesDebut_ = std::max<std::int64_t>(acquittes - acquittesReponse, 0);
+        }
+    }
     // An answer that waits for its peer now holds memory: the server keeps the total bounded.
     if (DocStream && serveur_ != nullptr) serveur_->ReponseEnAttente(*this);
 }
