@@ -1375,6 +1375,76 @@ TEST_F(ConnexionHttp, UneFinDeReponseQueLePairNAPasPriseNEstPasInactive) {
     EXPECT_TRUE(b.Connexion->Inactive());
 }
 
+// The system's count of bytes acknowledged (a system call on a real socket) is asked only for an answer the
+// system does not take whole; then it counts what the peer takes from the answer's start.
+TEST_F(ConnexionHttp, LeCompteAcquitteNEstDemandeQuePourUneReponseNonPriseEntiere) {
+    TDossierHttp::Ecrire(dossier.DocDir() + "/gros.bin", std::string(1 << 20, 'g'));
+    struct TCas {
+        const char* Nom;
+        const char* Chemin;
+        bool Bloque;
+    };
+    const TCas cas[] = {
+        {"a small answer taken whole", "/a.txt", false},
+        {"a large answer taken whole", "/gros.bin", false},
+        {"a small answer the system leaves", "/a.txt", true},
+        {"a large answer the system leaves", "/gros.bin", true},
+    };
+    for (const TCas& c : cas) {
+        TBancConnexion b(serveur);
+        b.Socket->Bloque = c.Bloque;
+        b.Socket->Acquittes = 0;
+        b.Socket->FileSysteme = 0;
+        b.Envoyer(std::string("GET ") + c.Chemin + " HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n");
+        horloge->Ms += 1000;
+        b.Connexion->ObserverPrise(horloge->Ms);
+        b.Socket->Acquittes += 500;
+        const TReponseTenue tenue = b.Connexion->Tenue();
+        if (c.Bloque) {
+            EXPECT_GT(b.Socket->AppelsPrisParPair, 0) << c.Nom;
+            EXPECT_EQ(tenue.Pris, 500) << c.Nom;
+        } else {
+            EXPECT_EQ(b.Socket->AppelsPrisParPair, 0) << c.Nom;
+        }
+    }
+}
+
+// The peer's end of input ends the reading: the requests received before it are answered whole, in order,
+// then the sending side is shut down; a request cut by the end gets nothing. Neither is a drop.
+TEST_F(ConnexionHttp, LaFinDEntreeDuPairTermineLaLectureNonLesReponses) {
+    const std::string ka = "GET /a.txt HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n";
+    const std::string reponse = Rep200("HTTP/1.1", "text/plain", "bonjour", true);
+    struct TCas {
+        const char* Nom;
+        std::string Requetes;
+        bool Bloque;
+        std::string Attendu;
+    };
+    const TCas cas[] = {
+        {"one request, its answer held by the peer", ka, true, reponse},
+        {"three pipelined requests", ka + ka + ka, false, reponse + reponse + reponse},
+        {"three pipelined requests, answers held", ka + ka + ka, true, reponse + reponse + reponse},
+        {"a request, then one cut by the end", ka + "GET /a.txt HTTP/1.1\r\nHo", false, reponse},
+        {"nothing but the end", "", false, ""},
+    };
+    TPuitsErreursCollecteur puits;
+    for (const TCas& c : cas) {
+        puits.Vider();
+        TBancConnexion b(serveur);
+        b.Socket->Bloque = c.Bloque;
+        b.Socket->Fin = true;
+        b.Envoyer(c.Requetes);
+        b.Socket->ExecuterDifferes();
+        EXPECT_FALSE(b.Socket->Abandonne) << c.Nom;
+        b.Socket->Debloquer();
+        b.Connexion->SocketDataSent();
+        b.Socket->ExecuterDifferes();
+        EXPECT_EQ(b.Socket->Sortie, c.Attendu) << c.Nom;
+        EXPECT_TRUE(b.Socket->EnvoiFerme) << c.Nom;
+        EXPECT_TRUE(puits.Textes().empty()) << c.Nom;
+    }
+}
+
 TEST_F(ConnexionHttp, EnTeteHttpInattendu) {
     EXPECT_THROW(THttpConnection::CreateHttpHeader("HTTP/1.1", 500, "text/plain", 1, 1, THttpRangeList{}),
                  std::logic_error);

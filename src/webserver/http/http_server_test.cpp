@@ -96,13 +96,22 @@ class TConnexionBrute {
         EXPECT_EQ(::connect(fd_, reinterpret_cast<sockaddr*>(&adresse), sizeof(adresse)), 0);
         ::fcntl(fd_, F_SETFL, O_NONBLOCK);
     }
-    ~TConnexionBrute() { ::close(fd_); }
+    ~TConnexionBrute() {
+        if (fd_ >= 0) ::close(fd_);
+    }
     void Envoyer(const std::string& Octets) {
         EXPECT_EQ(::send(fd_, Octets.data(), Octets.size(), MSG_NOSIGNAL),
                   static_cast<ssize_t>(Octets.size()));
     }
     // Shuts the sending side down: the server reads the end of the stream (as nc -N and scripts do).
     void FermerEnvoi() { EXPECT_EQ(::shutdown(fd_, SHUT_WR), 0); }
+    // Closes with a reset (the connection torn down, as a client killed or a tab closed mid-download).
+    void Reinitialiser() {
+        const linger l{1, 0};
+        EXPECT_EQ(::setsockopt(fd_, SOL_SOCKET, SO_LINGER, &l, sizeof l), 0);
+        ::close(fd_);
+        fd_ = -1;
+    }
     TConnexionBrute(const TConnexionBrute&) = delete;
     TConnexionBrute& operator=(const TConnexionBrute&) = delete;
     // Reads what has arrived; true once the server has closed the connection.
@@ -449,6 +458,45 @@ TEST_F(ServeurHttp, UnClientQuiFermeSonEnvoiRecoitChaqueReponseEntiere) {
         }
         EXPECT_EQ(entieres, c.Requetes) << c.Nom << ": " << client.Recu.size() << " bytes received";
         EXPECT_EQ(debut, client.Recu.size()) << c.Nom;
+    }
+}
+
+// An answer cut by the peer's reset or by the server's stop is journaled with the cause, as the deadlines'
+// drops are. The client's small receive buffer keeps most of the 8 MiB answer on the server's side.
+TEST_F(ServeurHttp, UneReponseCoupeeParLePairOuLArretEstJournalisee) {
+    TDossierHttp::Ecrire(dossier.DocDir() + "/gros.bin", std::string(8 << 20, 'c'));
+    struct TCas {
+        const char* Nom;
+        bool Reinitialiser;  // else the server stops
+        const char* Ligne;
+    };
+    const TCas cas[] = {
+        {"the peer resets", true, "abandonnée au départ du pair : réponse en attente, "},
+        {"the server stops", false, "abandonnée à l'arrêt du serveur : réponse en attente, "},
+    };
+    TPuitsErreursCollecteur puits;
+    TLimiteurLignes limiteur("Connexions HTTP abandonnées : ", 100);
+    serveur.LimiteurJournal = &limiteur;
+    for (const TCas& c : cas) {
+        puits.Vider();
+        serveur.Start();
+        auto client = std::make_unique<TConnexionBrute>("127.0.0.1", serveur.PortEcoute(), 16 * 1024, 1460);
+        client->Envoyer("GET /gros.bin HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n");
+        ASSERT_TRUE(AttendreQue([&] {
+            return serveur.ClientCount() == 1 && serveur.Client(0).DocStream != nullptr &&
+                   serveur.Client(0).Socket()->EnAttentePair() > 0;
+        })) << c.Nom;
+        if (c.Reinitialiser) {
+            client->Reinitialiser();
+            ASSERT_TRUE(AttendreQue([&] { return serveur.ClientCount() == 0; })) << c.Nom;
+        } else {
+            serveur.Stop();
+        }
+        const std::vector<std::string> lignes = puits.Textes();
+        ASSERT_EQ(lignes.size(), 1u) << c.Nom;
+        EXPECT_NE(lignes[0].find(c.Ligne), std::string::npos) << lignes[0];
+        client.reset();
+        serveur.Stop();
     }
 }
 
