@@ -67,7 +67,10 @@
 // drains (http_connection_envoi.cpp): ranges, deflate (zlib format), cache dates. Requests are answered in
 // order: while an answer streams, or while the send buffer holds more than the limit, no further request is
 // read. At the end of a streamed answer the request-done notification (OnHttpRequestDone) runs as a queued
-// call; without KeepAlive the sending side is shut down and the connection closes.
+// call; without KeepAlive the sending side is shut down and the connection closes. The peer's end of input
+// (ISocketHttp::FinEntree: a client that shut its sending side down after its requests) ends the reading,
+// not the answers: every request received before it is answered whole, in order, then the sending side is
+// shut down and the connection closes; a request cut by the end gets nothing.
 //
 // Deferred answers. A handler that has its answer composed elsewhere (a worker thread) calls
 // AttendreReponse: from then on the connection reads no further request (pipelined requests wait and are
@@ -177,10 +180,10 @@ class THttpConnection {
     // that reads slowly from a large buffer shows its progress in steps.) Bytes written and not yet handed
     // over wait for this server, and no deadline runs meanwhile. The waits after an answer (the next
     // request, the peer's close) run from the time the peer had taken its last byte (or, where the system
-    // cannot tell, from its hand-over). A connection dropped with an answer not wholly handed over (the
-    // system still delivers what it holds) writes a line naming the deadline to the error sink (origin
-    // "HTTP"), at most kLignesAbandonParMinute a minute for each deadline, the rest counted in a summary
-    // line (LimiteurJournal).
+    // cannot tell, from its hand-over). A connection dropped with an answer its peer has not taken whole
+    // (bytes of the send buffer, of the system's queue, or of the document still to send) writes a line
+    // naming the deadline to the error sink (origin "HTTP"), at most kLignesAbandonParMinute a minute for
+    // each deadline, the rest counted in a summary line (LimiteurJournal).
     void VerifierDelais(std::int64_t Maintenant);
     // Notes at Maintenant whether the peer has taken bytes since the previous observation (VerifierDelais
     // makes one at each check): the system's queue shrank, it took more of the send buffer (SocketDataSent),
@@ -202,8 +205,10 @@ class THttpConnection {
     // The answer as the memory bound judges it (memoire_reponses.h): its memory, start, what its peer took
     // and whether it took again after a wait, as last observed.
     TReponseTenue Tenue() const;
-    // Drops the connection at once; with an answer not wholly handed over, writes the capped line saying
-    // that it was dropped "au " Raison (as VerifierDelais does for a deadline).
+    // Drops the connection at once; with an answer its peer has not taken whole (or a deferred one awaited),
+    // writes the capped line "connexion de <address> abandonnée au <Raison> : réponse en attente, <n>
+    // octet(s) non remis" ("à l'" before a Raison that starts with a vowel), as VerifierDelais does for a
+    // deadline; the server's stop and the peer's departure (a reset, a read error) come here too.
     void Lacher(const char* Raison);
 
     // Operations of the connection.
