@@ -216,12 +216,16 @@ void THttpConnection::LireEtTraiter() {
     if (!socket_) return;
     const bool plein = socket_->EnAttente() > Limites.EnvoiEnAttenteMax;
     socket_->Vider();
-    if (FinDesRequetes()) CloseDelayed();
+    if (!plein && FinDesRequetes()) CloseDelayed();
     // Requests left unread while the send buffer was over its limit: when the system has just taken enough
     // of it, no drain will be signalled, so they are read in a call from the event loop (after the other
-    // clients' turn); otherwise the drain brings them (SocketDataSent).
-    if (plein && !relecturePrevue_ && !fermeture_ && EnTampon() > 0 &&
-        socket_->EnAttente() <= Limites.EnvoiEnAttenteMax) {
+    // clients' turn); otherwise the drain brings them (SocketDataSent). After the peer's end of input no
+    // arrival is signalled any more: requests the socket still holds beyond what was read (a long pipeline)
+    // are read the same way once those read are handled.
+    const bool aRelire = plein ? EnTampon() > 0 && socket_->EnAttente() <= Limites.EnvoiEnAttenteMax
+                               : socket_->FinEntree() && EnTampon() < kEntreeMax && socket_->OctetsArrives() &&
+                                     !DocStream && !attenteReponse_;
+    if (aRelire && !relecturePrevue_ && !fermeture_) {
         relecturePrevue_ = true;
         socket_->Differer([this] {
             relecturePrevue_ = false;
@@ -232,11 +236,10 @@ void THttpConnection::LireEtTraiter() {
 
 bool THttpConnection::FinDesRequetes() const {
     // The peer ended its input: once every request received is answered (none being answered or awaited,
-    // none left unread behind a full send buffer), the connection closes; a request cut by the end is never
-    // answered.
+    // none left in the socket), the connection closes; a request cut by the end is never answered. (Called
+    // when the reading stopped for want of input, not behind a full send buffer.)
     if (!socket_ || !socket_->FinEntree() || fermeture_ || !socket_->Connecte()) return false;
-    if (DocStream || attenteReponse_ || socket_->OctetsArrives()) return false;
-    return EnTampon() == 0 || socket_->EnAttente() <= Limites.EnvoiEnAttenteMax;
+    return !DocStream && !attenteReponse_ && !socket_->OctetsArrives();
 }
 
 void THttpConnection::TraiterEntree() {

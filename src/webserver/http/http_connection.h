@@ -348,7 +348,8 @@ class THttpConnection {
   private:
     // Nothing read and not handled, nothing being answered or waiting to be sent.
     bool Libre() const;
-    // True when the peer has ended its input and every request received has been answered.
+    // True when the peer has ended its input and every request received has been answered (the reading
+    // having stopped for want of input).
     bool FinDesRequetes() const;
     void LireEtTraiter();
     void TraiterEntree();

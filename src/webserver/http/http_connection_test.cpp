@@ -1414,6 +1414,21 @@ TEST_F(ConnexionHttp, LeCompteAcquitteNEstDemandeQuePourUneReponseNonPriseEntier
 TEST_F(ConnexionHttp, LaFinDEntreeDuPairTermineLaLectureNonLesReponses) {
     const std::string ka = "GET /a.txt HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n";
     const std::string reponse = Rep200("HTTP/1.1", "text/plain", "bonjour", true);
+    // More requests than one read takes (the connection reads 64 KiB ahead), answered 404 (their answers
+    // fill the send buffer) or 304 (they do not).
+    const auto pipeline = [&](const std::string& Requete, std::string& Requetes, std::string& Reponses) {
+        TBancConnexion b(serveur);
+        const std::string une = b.Envoyer(Requete);
+        for (int i = 0; i < 2000; ++i) {
+            Requetes += Requete;
+            Reponses += une;
+        }
+    };
+    std::string absents, reponsesAbsents, inchanges, reponsesInchanges;
+    pipeline("GET /absent HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n", absents, reponsesAbsents);
+    pipeline(std::string("GET /script/a.js HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\nIf-Modified-Since: ") +
+                 kLastModified + " GMT\r\n\r\n",
+             inchanges, reponsesInchanges);
     struct TCas {
         const char* Nom;
         std::string Requetes;
@@ -1421,6 +1436,8 @@ TEST_F(ConnexionHttp, LaFinDEntreeDuPairTermineLaLectureNonLesReponses) {
         std::string Attendu;
     };
     const TCas cas[] = {
+        {"2000 pipelined requests answered 404, more than one read takes", absents, false, reponsesAbsents},
+        {"2000 pipelined requests answered 304, more than one read takes", inchanges, false, reponsesInchanges},
         {"one request, its answer held by the peer", ka, true, reponse},
         {"three pipelined requests", ka + ka + ka, false, reponse + reponse + reponse},
         {"three pipelined requests, answers held", ka + ka + ka, true, reponse + reponse + reponse},
@@ -1436,10 +1453,14 @@ TEST_F(ConnexionHttp, LaFinDEntreeDuPairTermineLaLectureNonLesReponses) {
         b.Envoyer(c.Requetes);
         b.Socket->ExecuterDifferes();
         EXPECT_FALSE(b.Socket->Abandonne) << c.Nom;
-        b.Socket->Debloquer();
-        b.Connexion->SocketDataSent();
-        b.Socket->ExecuterDifferes();
-        EXPECT_EQ(b.Socket->Sortie, c.Attendu) << c.Nom;
+        if (c.Bloque) {
+            // The peer reads: the system takes what it had left, and says so.
+            b.Socket->Debloquer();
+            b.Connexion->SocketDataSent();
+            b.Socket->ExecuterDifferes();
+        }
+        EXPECT_EQ(b.Socket->Sortie.size(), c.Attendu.size()) << c.Nom;
+        EXPECT_TRUE(b.Socket->Sortie == c.Attendu) << c.Nom;
         EXPECT_TRUE(b.Socket->EnvoiFerme) << c.Nom;
         EXPECT_TRUE(puits.Textes().empty()) << c.Nom;
     }
