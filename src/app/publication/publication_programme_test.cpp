@@ -973,6 +973,7 @@ TEST_F(JournauxProgramme, EachEventIsJournaledOnceWhenItHappens) {
         const char* FinFenetre = nullptr;  // the same with the window (a box's line too); nullptr: Fin
         const char* Sonde = "--verrou";    // how the probe acts with the window
         int Signal = SIGTERM;              // how a run that does not end by itself is stopped
+        bool Quitte = false;               // the run ends by itself with exit code 0 (the user quits)
         std::optional<TAttendu> SansFenetre, Fenetre;  // the modes it runs in
     };
     const std::string refus = "Des articles de la table .RLC";
@@ -1180,6 +1181,16 @@ TEST_F(JournauxProgramme, EachEventIsJournaledOnceWhenItHappens) {
                              {publie[3], arretee + parUtilisateur, perdue + "liaison interrompue"},
                              {publie[3], arretee + parUtilisateur, perdue + "liaison interrompue"},
                              {boite + interrompue + " | oui"}}},
+        // The user quits while publishing: the end of the publication, then the end's cause.
+        {.Nom = "quitter",
+         .Pilote = "quitter",
+         .Fin = "Arr\xC3\xAAt du programme",
+         .Quitte = true,
+         .Fenetre = TAttendu{0,
+                             {publie[3], fin + "fen\xC3\xAAtre principale ferm\xC3\xA9"
+                                               "e"},
+                             {publie[3], fin + "fen\xC3\xAAtre principale ferm\xC3\xA9"
+                                               "e"}}},
         // The user cancels the login dialog: a close of the user's, no lost link.
         {.Nom = "identification annulee",
          .Fin = suspendue.c_str(),
@@ -1272,15 +1283,15 @@ TEST_F(JournauxProgramme, EachEventIsJournaledOnceWhenItHappens) {
             if (fenetre) Jusqua([&] { return Boites().size() >= attendu->Boites.size(); });
             // A run that ends by itself (exit code 1) is let end, its cause said when it stopped; the others
             // are stopped by the signal, which their last line gives.
-            if (attendu->Code == 0 && Serveur.state() == QProcess::Running)
-                ::kill(static_cast<pid_t>(Serveur.processId()), c.Signal);
+            const bool arrete = attendu->Code == 0 && !c.Quitte && Serveur.state() == QProcess::Running;
+            if (arrete) ::kill(static_cast<pid_t>(Serveur.processId()), c.Signal);
             if (Serveur.state() != QProcess::NotRunning)
                 ASSERT_TRUE(Serveur.waitForFinished(attente_essais::kPlafondMs));
             Lire();
             if (tenu >= 0) ::close(tenu);
             EXPECT_EQ(Serveur.exitCode(), attendu->Code) << Journal;
             TAttendu attenduFin = *attendu;
-            if (attendu->Code == 0)
+            if (arrete)
                 for (auto* lignes : {&attenduFin.Erreurs, &attenduFin.Sortie})
                     lignes->push_back(fin + (c.Signal == SIGINT ? "signal SIGINT re\xC3\xA7u"
                                                                 : "signal SIGTERM re\xC3\xA7u"));
