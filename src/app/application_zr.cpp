@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "app/demarrage.h"
 #include "app/fenetre_programme.h"
 #include "app/fenetres/bureau_application.h"
 #include "app/fenetres/fenetres_qt.h"
@@ -85,7 +86,10 @@ void TApplicationZR::SuivreFinDeSession() {
         if (auto* plateforme = plateforme::TApplicationPlateforme::Instance()) plateforme->Terminer();
     };
     QObject::connect(gui, &QGuiApplication::commitDataRequest, FinDeSession_.get(),
-                     [terminer](QSessionManager&) { terminer(); });
+                     [terminer](QSessionManager&) {
+                         DefinirCauseArretProgramme("fin de la session du bureau");
+                         terminer();
+                     });
     QObject::connect(gui, &QCoreApplication::aboutToQuit, FinDeSession_.get(), terminer);
     // However the loop is asked to end (a stop signal, the session's end, the quit command), a modal box or
     // a wait open at that moment runs a loop nested in the main loop, which would keep the program waiting

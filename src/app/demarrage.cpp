@@ -1,8 +1,10 @@
 #include "app/demarrage.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include "app/application_serveur_http.h"
@@ -10,6 +12,7 @@
 #include "app/fenetres/ecran_licence.h"
 #include "app/journal_erreurs.h"
 #include "app/publication/fabrique_bureau.h"
+#include "app/publication/journal_connexion.h"
 #include "clientserver/module_clientserver.h"
 #include "dataengines/objectdb/columns/custom_champ.h"
 #include "dataengines/objectdb/module_objectdb.h"
@@ -19,6 +22,7 @@
 #include "i18n/dictionnaire.h"
 #include "i18n/module_i18n.h"
 #include "platform/application_plateforme.h"
+#include "platform/interface_utilisateur.h"
 #include "platform/limite_descripteurs.h"
 #include "platform/signal_arret.h"
 #include "webserver/spacesettings/arbre_publication.h"
@@ -91,6 +95,27 @@ std::string TexteAide(const std::string& Programme) {
            "                             ram\xC3\xA8ne la premi\xC3\xA8re au premier plan\n";
 }
 
+namespace {
+
+std::mutex verrouCauseArret;
+std::string causeArret;
+
+std::string CauseArretProgramme() {
+    std::lock_guard garde(verrouCauseArret);
+    return causeArret.empty() ? "?" : causeArret;
+}
+
+}  // namespace
+
+void DefinirCauseArretProgramme(const std::string& Cause) {
+    std::lock_guard garde(verrouCauseArret);
+    if (causeArret.empty()) causeArret = Cause;
+}
+
+std::string CauseSignalArret(int Signal) {
+    return std::string("signal ") + (Signal == SIGINT ? "SIGINT" : "SIGTERM") + " re\xE7u";
+}
+
 int ExecuterProgramme(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
@@ -126,8 +151,10 @@ int ExecuterProgramme(int argc, char** argv) {
         if (!application->EnModeService()) {
             arret = std::make_unique<plateforme::TAttenteArret>();
             veille = std::thread([&arret] {
-                if (arret->Attendre() == plateforme::TAttenteArret::TCause::Signal)
+                if (arret->Attendre() == plateforme::TAttenteArret::TCause::Signal) {
+                    DefinirCauseArretProgramme(CauseSignalArret(arret->SignalRecu()));
                     plateforme::TApplicationPlateforme::Instance()->Terminer();
+                }
             });
         }
         application->Executer();
@@ -136,6 +163,10 @@ int ExecuterProgramme(int argc, char** argv) {
             veille.join();
         }
         code = application->CodeSortie();
+        if (code == 0) {
+            ViderJournalVersPuits();
+            plateforme::JournaliserLigne(TJournalConnexion::LigneArretProgramme(CauseArretProgramme()));
+        }
     } catch (const std::exception& e) {
         JournaliserTexte(e.what());
         code = 1;

@@ -40,9 +40,28 @@ TJournalVersPuits::TJournalVersPuits(TLimiteurLignes::THorloge Horloge, IMinuter
         std::lock_guard garde(verrouJournalVersPuits);
         limiteurJournalVersPuits = &limiteur_;
     }
-    // The line is its own reason: the layers below write a text of the program and its cause.
-    plateforme::DefinirSortieJournal(
-        [this](const std::string& Texte) { limiteur_.Journaliser(Texte, Texte, EcrireJournalVersPuits); });
+    // The line is its own reason: the layers below write a text of the program and its cause. The route
+    // holds the passage, not the object: a writer that took it just before the end finds it closed.
+    plateforme::DefinirSortieJournal([passage = passage_, limiteur = &limiteur_](const std::string& Texte) {
+        bool ouvert = false;
+        {
+            std::lock_guard garde(passage->Verrou);
+            ouvert = passage->Ouvert;
+            if (ouvert) ++passage->Ecrivains;
+        }
+        if (!ouvert) {
+            EcrireJournalVersPuits(Texte);
+            return;
+        }
+        struct TSortie {
+            TPassage& P;
+            ~TSortie() {
+                std::lock_guard garde(P.Verrou);
+                if (--P.Ecrivains == 0) P.Libre.notify_all();
+            }
+        } sortie{*passage};
+        limiteur->Journaliser(Texte, Texte, EcrireJournalVersPuits);
+    });
 }
 
 TJournalVersPuits::~TJournalVersPuits() {
@@ -50,6 +69,11 @@ TJournalVersPuits::~TJournalVersPuits() {
     {
         std::lock_guard garde(verrouJournalVersPuits);
         limiteurJournalVersPuits = nullptr;
+    }
+    {
+        std::unique_lock garde(passage_->Verrou);
+        passage_->Ouvert = false;
+        passage_->Libre.wait(garde, [this] { return passage_->Ecrivains == 0; });
     }
     limiteur_.Vider(EcrireJournalVersPuits);
 }

@@ -15,10 +15,14 @@
 // A line repeated within its minute is counted, not written (TLimiteurLignes, one line a minute for each
 // line: what every try against a server that keeps refusing writes again, as the records of a base it
 // refuses at each try); ViderJournalVersPuits writes the counts at once (the destructor too).
+// The destructor takes the route back, then waits for the lines being written through it (another thread may
+// be writing one); a line that reaches the route after that goes to the error sink uncapped.
 //
 // Thread-safe: errors come from any thread; the journal is written under a lock of the object's own.
 #pragma once
 
+#include <condition_variable>
+#include <memory>
 #include <mutex>
 
 #include "foundation/results/limiteur_lignes.h"
@@ -49,7 +53,15 @@ class TJournalVersPuits {
     TJournalVersPuits& operator=(const TJournalVersPuits&) = delete;
 
   private:
+    // Shared with the route handed to the platform, which a writer may still hold after the destructor.
+    struct TPassage {
+        std::mutex Verrou;
+        std::condition_variable Libre;
+        int Ecrivains = 0;      // lines being written through the cap
+        bool Ouvert = true;     // false once the destructor began
+    };
     TLimiteurLignes limiteur_;
+    std::shared_ptr<TPassage> passage_ = std::make_shared<TPassage>();
 };
 
 // The counts of the lines TJournalVersPuits left out, written at once (nothing when none is installed).

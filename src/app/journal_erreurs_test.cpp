@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "app/environnement_test.h"
 #include "platform/files/dossier_programme.h"
@@ -85,6 +88,37 @@ TEST_F(JournalErreurs, JournalLinesOfTheLayersBelowGoToTheSink) {
     testing::internal::CaptureStderr();
     plateforme::JournaliserLigne("seul");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "[journal] seul\n");
+}
+
+// The route ends while another thread writes journal lines through it (the end of the program with a thread
+// still journaling): the end waits for the line being written, and a line that comes after goes to the
+// sink; nothing touches the ended object (the sanitizer watches).
+TEST(JournalVersPuits, EndsSafelyWhileAnotherThreadJournals) {
+    struct TCompteur : IPuitsErreurs {
+        void Recevoir(const TErreurSignalee&) override { ++Recues; }
+        std::atomic<int> Recues{0};
+    } compteur;
+    const TRemplacementPuitsErreurs remplacement(compteur);
+    testing::internal::CaptureStderr();  // the lines between two routes are the platform's own
+    std::atomic<bool> arret{false};
+    std::atomic<int> ecrites{0};
+    std::thread ecrivain([&] {
+        for (int i = 0; !arret; ++i) {
+            plateforme::JournaliserLigne("ligne " + std::to_string(i));  // each its own: none capped
+            ++ecrites;
+        }
+    });
+    for (int fin = 0; fin < 5000; ++fin) {
+        auto versPuits = std::make_unique<TJournalVersPuits>();
+        // At least one line through this route before its end.
+        const int avant = compteur.Recues;
+        while (compteur.Recues == avant) std::this_thread::yield();
+        versPuits.reset();
+    }
+    arret = true;
+    ecrivain.join();
+    testing::internal::GetCapturedStderr();
+    EXPECT_GT(ecrites.load(), 0);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "app/application_calvane.h"
+#include "app/demarrage.h"
 #include "foundation/text/chaine_unicode.h"
 #include "platform/application_plateforme.h"
 #include "platform/files/dossier_programme.h"
@@ -176,7 +177,10 @@ void TServiceStartThread::Execute() {
     } else {
         Service_.DemarrerService();
         // The stop control comes as SIGTERM; a wake-up comes from Arreter, which has reported already.
-        if (Arret_->Attendre() == plateforme::TAttenteArret::TCause::Signal) Service_.TraiterControle(1);
+        if (Arret_->Attendre() == plateforme::TAttenteArret::TCause::Signal) {
+            DefinirCauseArretProgramme(CauseSignalArret(Arret_->SignalRecu()));
+            Service_.TraiterControle(1);
+        }
     }
     if (plateforme::TApplicationPlateforme* application = plateforme::TApplicationPlateforme::Instance())
         application->Terminer();

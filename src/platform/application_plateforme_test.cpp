@@ -156,10 +156,12 @@ TEST_F(Boucle, TheTimerFiresWhileEnabledWithAnEventAndKeepsItsTag) {
 TEST(AttenteArret, ASignalOrAWakeUpEndsTheWaitAndTheDispositionIsRestored) {
     {
         TAttenteArret attente;
-        raise(SIGTERM);
-        EXPECT_EQ(attente.Attendre(), TAttenteArret::TCause::Signal);
-        raise(SIGINT);
-        EXPECT_EQ(attente.Attendre(), TAttenteArret::TCause::Signal);
+        EXPECT_EQ(attente.SignalRecu(), 0);
+        for (const int signal : {SIGTERM, SIGINT, SIGTERM}) {  // which one, as the program's end says it
+            raise(signal);
+            EXPECT_EQ(attente.Attendre(), TAttenteArret::TCause::Signal);
+            EXPECT_EQ(attente.SignalRecu(), signal);
+        }
         std::thread t([&attente] { attente.Reveiller(); });
         EXPECT_EQ(attente.Attendre(), TAttenteArret::TCause::Reveil);
         t.join();

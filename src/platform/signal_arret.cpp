@@ -15,14 +15,16 @@ namespace {
 volatile sig_atomic_t ecritureSignal = -1;
 struct sigaction ancienTerm, ancienInt;
 
-constexpr char kOctetSignal = 'S';
+// One byte per stop signal (which one), another for the wake-up.
+constexpr char kOctetTerm = 'T';
+constexpr char kOctetInt = 'I';
 constexpr char kOctetReveil = 'R';
 
-extern "C" void SurSignalArret(int) {
+extern "C" void SurSignalArret(int Signal) {
     const int sauve = errno;
     const int fd = ecritureSignal;
     if (fd >= 0) {
-        const char octet = kOctetSignal;
+        const char octet = Signal == SIGINT ? kOctetInt : kOctetTerm;
         [[maybe_unused]] ssize_t n = write(fd, &octet, 1);
     }
     errno = sauve;
@@ -61,7 +63,11 @@ TAttenteArret::TCause TAttenteArret::Attendre() {
     for (;;) {
         char octet = 0;
         const ssize_t n = read(Lecture_, &octet, 1);
-        if (n == 1) return octet == kOctetReveil ? TCause::Reveil : TCause::Signal;
+        if (n == 1 && octet == kOctetReveil) return TCause::Reveil;
+        if (n == 1) {
+            signalRecu_ = octet == kOctetInt ? SIGINT : SIGTERM;
+            return TCause::Signal;
+        }
         if (n < 0 && errno == EINTR) continue;
         // The pipe cannot fail while the object lives; an end of file would mean it was closed under us.
         return TCause::Reveil;

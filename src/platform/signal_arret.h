@@ -4,6 +4,7 @@
 // into a pipe (the one async-signal-safe way to hand a signal to a thread). Attendre blocks the calling
 // thread until a stop signal arrives or Reveiller is called from another thread, and answers which. The
 // previous dispositions of both signals are put back by the destructor. One object at a time per process.
+// SignalRecu: the signal of the last stop Attendre answered (SIGTERM or SIGINT; 0 before one).
 //
 // Errors: the constructor throws std::system_error when the pipe or a handler cannot be installed.
 #pragma once
@@ -23,8 +24,11 @@ class TAttenteArret {
     TCause Attendre();
     // Thread-safe.
     void Reveiller() noexcept;
+    // To read once Attendre has answered (from its thread, or after joining it).
+    int SignalRecu() const { return signalRecu_; }
 
   private:
+    int signalRecu_ = 0;
     int Lecture_ = -1;
     int Ecriture_ = -1;
 };

@@ -8,6 +8,7 @@
 #include "app/admin/frames_admin.h"
 #include "app/admin/operations_admin.h"
 #include "app/application_serveur_http.h"
+#include "app/demarrage.h"
 #include "app/fenetre_programme.h"
 #include "app/fenetres/a_propos.h"
 #include "app/fenetres/controleur_activite_serveur.h"
@@ -96,6 +97,8 @@ TRacineBureau::TRacineBureau(TApplicationServeurHttp& Application) : TRacinePubl
             controleur->DefinirDelai(Secondes);
     };
     d.Terminer = [] {
+        DefinirCauseArretProgramme("fen\xEAtre principale ferm\xE9"
+                                   "e");
         if (auto* p = plateforme::TApplicationPlateforme::Instance()) p->Terminer();
     };
     fenetre_ = std::make_unique<TFenetreClientNouveau>(*Ecran(), std::move(d));

@@ -10,8 +10,10 @@
 // ("dd/MM/yyyy hh:mm:ss"; default "5/2/2007 00:00:00"), "Adresse IP du Serveur", "Port TCP du Serveur",
 // "Mode Connexion Serveur" (default 2). The scope whose date is not older wins (the machine scope on equal
 // dates). Read also there (not written): "Delai Reconnexion" (seconds, default 30), the delay after which an
-// unattended server connects again after a lost connection, and "Delai Reponse" (seconds, default 120), how
-// long the server may stay silent while the connection waits for it (TMachineEtatsClient).
+// unattended server connects again after a lost connection (0, which an earlier version wrote, is read as it
+// stands: the retry then comes after the machine's smallest delay, TMachineEtatsClient::kDelaiReconnexionMin),
+// and "Delai Reponse" (seconds, default 120), how long the server may stay silent while the connection waits
+// for it (TMachineEtatsClient).
 // Each value has one rule, the same when it is read (with or without the window) and when it is typed in
 // the connection frame (modele_parametres_client.h): the address an IPv4 dotted quad or a host name of at
 // most 255 characters (plateforme::AdresseReglage), the port 1 to 65535 (plateforme::PortReglage), the mode

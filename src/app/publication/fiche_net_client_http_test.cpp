@@ -693,16 +693,25 @@ TEST_F(MachineEtats, WithALoginDialogItWaitsForTheTypedLoginAndShowsTheDialogMea
     EXPECT_EQ(affichages, (std::vector<bool>{true, false, true, false}));
 }
 
+// The delay 0 (which the settings accept, an earlier version wrote it) is the smallest one, not a retry at
+// once: at once, an outage was about 40,000 tries a minute.
 TEST_F(MachineEtats, ALostConnectionReturnsToTwoAfterTheDelay) {
-    Module->DelaiReconnexion = 7;
-    Ecran->SetEtatClient(0);
-    EXPECT_EQ(Pas(), 1);
-    EXPECT_EQ(Delai, 7000);
-    ASSERT_TRUE(Differe);
-    EXPECT_EQ(Pas(), 1);
-    Differe();
-    EXPECT_EQ(Ecran->EtatClient(), 2);
-    EXPECT_EQ(Arret, -1);
+    struct Cas {
+        std::int32_t Reglage;
+        int DelaiMs;
+    };
+    for (const Cas c : {Cas{7, 7000}, Cas{1, 1000}, Cas{0, 1000}}) {
+        Module->DelaiReconnexion = c.Reglage;
+        Differe = nullptr;
+        Ecran->SetEtatClient(0);
+        EXPECT_EQ(Pas(), 1);
+        EXPECT_EQ(Delai, c.DelaiMs) << c.Reglage;
+        ASSERT_TRUE(Differe);
+        EXPECT_EQ(Pas(), 1);
+        Differe();
+        EXPECT_EQ(Ecran->EtatClient(), 2);
+        EXPECT_EQ(Arret, -1);
+    }
 }
 
 TEST_F(MachineEtats, ARefusedServerStopsTheProgram) {
@@ -804,6 +813,25 @@ TEST_F(FicheNetClientHttp, TheDefaultTimerOfADestroyedMachineNeverFires) {
         ASSERT_TRUE(passe) << detruire;
         EXPECT_EQ(Ecran->EtatClient(), detruire ? 28 : 0) << detruire;
     }
+}
+
+// An outage of many tries, each entering a state that waits for the server and then losing the connection:
+// with the default timers, what waits is one retry and one silence check, not one of each per try (each
+// silence check used to wait its whole delay, 2 minutes by default, long after its state was left).
+TEST_F(FicheNetClientHttp, WhatWaitsStaysTheSameHoweverManyTriesAnOutageTakes) {
+    ASSERT_NE(QCoreApplication::instance(), nullptr);
+    TPublicationEssai publication;
+    TMachineEtatsClient machine(*Ecran, *Module, publication);
+    machine.SansSurveillance = true;
+    for (int essai = 0; essai < 1000; ++essai) {
+        for (const std::uint8_t etat : {std::uint8_t{21}, std::uint8_t{0}}) {
+            Ecran->SetEtatClient(etat);
+            bool done = true;
+            machine.TraiterEtatClient(done);
+        }
+        ASSERT_EQ(Ecran->EtatClient(), 1);
+    }
+    EXPECT_EQ(machine.ActionsPlanifiees(), 2);
 }
 
 TEST_F(MachineEtats, AConnectionErrorInStateTwoStops) {

@@ -2,6 +2,8 @@
 
 #include <QTimer>
 
+#include <algorithm>
+
 #include "app/fenetres/principale/etat_ecran_principal.h"
 #include "app/publication/ecran_client_nouveau.h"
 #include "app/publication/fiche_net_client_http.h"
@@ -12,21 +14,40 @@
 TMachineEtatsClient::TMachineEtatsClient(TEcranClientNouveau& Ecran, TFicheNetClientHttp& Client,
                                          IModulePublication& Publication, TDiffere Differer)
     : ecran_(Ecran), client_(Client), publication_(Publication), differer_(std::move(Differer)) {
-    if (!differer_) {
-        minuteurs_ = std::make_unique<QObject>();
-        differer_ = [contexte = minuteurs_.get()](int delai, std::function<void()> action) {
-            QTimer::singleShot(delai, contexte, std::move(action));
-        };
+    if (differer_) return;
+    for (int genre = 0; genre < NbMinuteurs; ++genre) {
+        minuteurs_[genre] = std::make_unique<QTimer>();
+        minuteurs_[genre]->setSingleShot(true);
+        QObject::connect(minuteurs_[genre].get(), &QTimer::timeout, [this, genre] {
+            const std::function<void()> action = std::move(actions_[genre]);
+            actions_[genre] = nullptr;
+            if (action) action();
+        });
     }
 }
 
 TMachineEtatsClient::~TMachineEtatsClient() = default;
 
-void TMachineEtatsClient::Planifier(int DelaiMs, std::function<void()> Action) {
-    differer_(DelaiMs, [vivant = std::weak_ptr<const bool>(vivant_), action = std::move(Action)] {
+void TMachineEtatsClient::Planifier(EMinuteur Genre, int DelaiMs, std::function<void()> Action) {
+    // Counts the action for as long as its scheduler holds it.
+    struct TJeton {
+        std::shared_ptr<int> Compte;
+        explicit TJeton(std::shared_ptr<int> C) : Compte(std::move(C)) { ++*Compte; }
+        ~TJeton() { --*Compte; }
+        TJeton(const TJeton&) = delete;
+        TJeton& operator=(const TJeton&) = delete;
+    };
+    std::function<void()> gardee = [vivant = std::weak_ptr<const bool>(vivant_), action = std::move(Action),
+                                     jeton = std::make_shared<TJeton>(planifiees_)] {
         if (vivant.expired()) return;
         action();
-    });
+    };
+    if (differer_) {
+        differer_(DelaiMs, std::move(gardee));
+        return;
+    }
+    actions_[Genre] = std::move(gardee);
+    minuteurs_[Genre]->start(DelaiMs);
 }
 
 namespace {
@@ -51,7 +72,7 @@ void TMachineEtatsClient::TraiterEtatClient(bool& Done) {
 
 void TMachineEtatsClient::SurveillerSilence(std::uint8_t Etat, std::uint64_t Changement) {
     const std::uint64_t activite = client_.Activite;
-    Planifier(client_.DelaiReponse * 1000, [this, Etat, Changement, activite] {
+    Planifier(Silence, client_.DelaiReponse * 1000, [this, Etat, Changement, activite] {
         if (changements_ != Changement || ecran_.EtatClient() != Etat) return;
         // A transfer that moved on, or a message box waiting for its user (the question on refused records
         // asked while the base is read), is no silence of the server: checked again later.
@@ -92,7 +113,8 @@ void TMachineEtatsClient::Agir(std::uint8_t Etat) {
             }
             {
                 const unsigned generation = ++generation_;
-                Planifier(client_.DelaiReconnexion * 1000, [this, generation] {
+                const int delai = std::max(client_.DelaiReconnexion, kDelaiReconnexionMin);
+                Planifier(Reprise, delai * 1000, [this, generation] {
                     if (generation != generation_ || ecran_.EtatClient() != 1) return;
                     client_.EffacerErreurs();
                     ecran_.SetEtatClient(2);

@@ -6,8 +6,9 @@
 //   0   go to 1. Unattended (SansSurveillance): when the server refused this client (ConnexionRefusee:
 //       its version or address, or a login refused for good), the cause journaled ("Arrêt du programme :
 //       <cause>", TJournalConnexion), Arreter(1) ends the program for the service manager to act on; otherwise
-//       a return to 2 is scheduled after DelaiReconnexion seconds, the errors cleared (the connect command
-//       that no user gives);
+//       a return to 2 is scheduled after DelaiReconnexion seconds, at least kDelaiReconnexionMin (a delay 0
+//       would try again at once, without end, while the server is away), the errors cleared (the connect
+//       command that no user gives);
 //   1   nothing;
 //   2   to 0 when ErreurConnexion is set, else 20;
 //   8   a planning named on the command line (NomPlanning) is selected by name; else 10;
@@ -48,8 +49,10 @@
 // read, shown or waiting for an administrator's login), is checked again after the same delay.
 //
 // Scheduled actions (the unattended retry, the silence checks) live no longer than the machine: the default
-// single-shot timers belong to an object the machine owns, so destroying the machine drops them, and every
-// action handed to an injected scheduler does nothing once the machine is gone.
+// timers are the machine's own, so destroying the machine drops them, and every action handed to an injected
+// scheduler does nothing once the machine is gone. The default timers are one for the retry and one for the
+// silence checks: an action scheduled replaces the pending one of its kind (which a newer state made
+// pointless), so that what waits stays the same however many tries an outage takes.
 //
 // Main thread only.
 #pragma once
@@ -59,7 +62,7 @@
 #include <memory>
 #include <string>
 
-class QObject;
+class QTimer;
 class TEcranClientNouveau;
 class TFicheNetClientHttp;
 
@@ -93,7 +96,10 @@ class TMachineEtatsClient {
   public:
     using TDiffere = std::function<void(int DelaiMs, std::function<void()> Action)>;
 
-    // Differer empty: a single-shot Qt timer owned by the machine.
+    // The smallest delay of the unattended retry, in seconds.
+    static constexpr int kDelaiReconnexionMin = 1;
+
+    // Differer empty: the machine's own single-shot Qt timers.
     TMachineEtatsClient(TEcranClientNouveau& Ecran, TFicheNetClientHttp& Client,
                         IModulePublication& Publication, TDiffere Differer = {});
     ~TMachineEtatsClient();
@@ -101,6 +107,8 @@ class TMachineEtatsClient {
     TMachineEtatsClient& operator=(const TMachineEtatsClient&) = delete;
 
     void TraiterEtatClient(bool& Done);
+    // The scheduled actions not yet run nor dropped by their scheduler.
+    int ActionsPlanifiees() const { return *planifiees_; }
 
     bool SansSurveillance = false;
     bool DialogueLogin = false;  // a login dialog exists (a desktop run)
@@ -114,14 +122,18 @@ class TMachineEtatsClient {
     void AgirFenetre(std::uint8_t Etat);
     void SuivreOnglets(std::uint8_t Etat);
     void SurveillerSilence(std::uint8_t Etat, std::uint64_t Changement);
-    // Action run after DelaiMs unless the machine was destroyed meanwhile.
-    void Planifier(int DelaiMs, std::function<void()> Action);
+    enum EMinuteur { Reprise, Silence, NbMinuteurs };
+    // Action run after DelaiMs unless the machine was destroyed meanwhile; with the default timers, unless
+    // another action of its kind was scheduled meanwhile.
+    void Planifier(EMinuteur Genre, int DelaiMs, std::function<void()> Action);
 
     TEcranClientNouveau& ecran_;
     TFicheNetClientHttp& client_;
     IModulePublication& publication_;
-    std::unique_ptr<QObject> minuteurs_;  // context of the default timers: they die with it
+    std::unique_ptr<QTimer> minuteurs_[NbMinuteurs];  // the default timers (none with an injected one)
+    std::function<void()> actions_[NbMinuteurs];      // what each default timer runs
     std::shared_ptr<const bool> vivant_ = std::make_shared<const bool>(true);
+    std::shared_ptr<int> planifiees_ = std::make_shared<int>(0);
     TDiffere differer_;
     unsigned generation_ = 0;
     std::uint64_t changements_ = 0;

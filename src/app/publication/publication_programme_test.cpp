@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -971,6 +972,8 @@ TEST_F(JournauxProgramme, EachEventIsJournaledOnceWhenItHappens) {
         const char* Fin = nullptr;         // the line after which the run is stopped (or ends by itself)
         const char* FinFenetre = nullptr;  // the same with the window (a box's line too); nullptr: Fin
         const char* Sonde = "--verrou";    // how the probe acts with the window
+        int Signal = SIGTERM;              // how a run that does not end by itself is stopped
+        bool Quitte = false;               // the run ends by itself with exit code 0 (the user quits)
         std::optional<TAttendu> SansFenetre, Fenetre;  // the modes it runs in
     };
     const std::string refus = "Des articles de la table .RLC";
@@ -1085,6 +1088,12 @@ TEST_F(JournauxProgramme, EachEventIsJournaledOnceWhenItHappens) {
          .Fin = "Publication d\xC3\xA9marr\xC3\xA9",
          .SansFenetre =
              TAttendu{0, suite(demarrage, {arrete[0], arrete[1]}), suite(demarrage, {arrete[0], arrete[1]})}},
+        // Ctrl+C in a terminal: the end says so.
+        {.Nom = "publication (Ctrl+C)",
+         .Fin = "Publication d\xC3\xA9marr\xC3\xA9",
+         .Signal = SIGINT,
+         .SansFenetre = TAttendu{0, suite(demarrage, {arrete[0], arrete[1]}),
+                                 suite(demarrage, {arrete[0], arrete[1]})}},
         {.Nom = "liaison perdue",
          .TuerPair = true,
          .Fin = "Publication arr\xC3\xAAt\xC3\xA9"
@@ -1172,6 +1181,16 @@ TEST_F(JournauxProgramme, EachEventIsJournaledOnceWhenItHappens) {
                              {publie[3], arretee + parUtilisateur, perdue + "liaison interrompue"},
                              {publie[3], arretee + parUtilisateur, perdue + "liaison interrompue"},
                              {boite + interrompue + " | oui"}}},
+        // The user quits while publishing: the end of the publication, then the end's cause.
+        {.Nom = "quitter",
+         .Pilote = "quitter",
+         .Fin = "Arr\xC3\xAAt du programme",
+         .Quitte = true,
+         .Fenetre = TAttendu{0,
+                             {publie[3], fin + "fen\xC3\xAAtre principale ferm\xC3\xA9"
+                                               "e"},
+                             {publie[3], fin + "fen\xC3\xAAtre principale ferm\xC3\xA9"
+                                               "e"}}},
         // The user cancels the login dialog: a close of the user's, no lost link.
         {.Nom = "identification annulee",
          .Fin = suspendue.c_str(),
@@ -1262,13 +1281,20 @@ TEST_F(JournauxProgramme, EachEventIsJournaledOnceWhenItHappens) {
             }
             // With the window, the boxes expected shown too: a box may show before or after the last line.
             if (fenetre) Jusqua([&] { return Boites().size() >= attendu->Boites.size(); });
-            // A run that ends by itself (exit code 1) is let end; the others are stopped.
-            if (attendu->Code == 0 && Serveur.state() == QProcess::Running) Serveur.terminate();
+            // A run that ends by itself (exit code 1) is let end, its cause said when it stopped; the others
+            // are stopped by the signal, which their last line gives.
+            const bool arrete = attendu->Code == 0 && !c.Quitte && Serveur.state() == QProcess::Running;
+            if (arrete) ::kill(static_cast<pid_t>(Serveur.processId()), c.Signal);
             if (Serveur.state() != QProcess::NotRunning)
                 ASSERT_TRUE(Serveur.waitForFinished(attente_essais::kPlafondMs));
             Lire();
             if (tenu >= 0) ::close(tenu);
             EXPECT_EQ(Serveur.exitCode(), attendu->Code) << Journal;
+            TAttendu attenduFin = *attendu;
+            if (arrete)
+                for (auto* lignes : {&attenduFin.Erreurs, &attenduFin.Sortie})
+                    lignes->push_back(fin + (c.Signal == SIGINT ? "signal SIGINT re\xC3\xA7u"
+                                                                : "signal SIGTERM re\xC3\xA7u"));
             std::string e, s, b;
             for (const auto& l : Erreurs())
                 e += "        \"" + l + "\",\n";
@@ -1276,13 +1302,13 @@ TEST_F(JournauxProgramme, EachEventIsJournaledOnceWhenItHappens) {
                 s += "        \"" + l + "\",\n";
             for (const auto& l : Boites())
                 b += "        \"" + l + "\",\n";
-            EXPECT_EQ(Erreurs(), attendu->Erreurs) << "Erreurs:\n" << e;
+            EXPECT_EQ(Erreurs(), attenduFin.Erreurs) << "Erreurs:\n" << e;
             std::vector<std::string> sortie = Sortie();
             // The server down: whether a try came after the first one before the end is the scheduler's.
-            if (c.Base == nullptr && sortie.size() == 2 && !attendu->Sortie.empty() &&
+            if (c.Base == nullptr && sortie.size() == 3 && attendu->Sortie.size() == 1 &&
                 sortie[1] == attendu->Sortie[0] + omises)
-                sortie.pop_back();
-            EXPECT_EQ(sortie, attendu->Sortie) << "Sortie:\n" << s;
+                sortie.erase(sortie.begin() + 1);
+            EXPECT_EQ(sortie, attenduFin.Sortie) << "Sortie:\n" << s;
             if (fenetre) EXPECT_EQ(Boites(), attendu->Boites) << "Boites:\n" << b;
         }
 }

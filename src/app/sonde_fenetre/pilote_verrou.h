@@ -29,6 +29,7 @@
 //                               line ("publier absent" when the button cannot be clicked then).
 //   titre                       "titre <the main window's name as the desktop shows it>" (its _NET_WM_NAME on
 //                               a real X server; "titre -" without one), then the state line.
+//   quitter                     the state line, then the File menu's "Quitter" (the program ends);
 //   arreter                     as a user who stops the publication: a click on the main window's publication
 //                               button once it says "Arrêter la publication", shows enabled, with no box over
 //                               the window, the window active; clicked again while the click did nothing (the
@@ -418,6 +419,14 @@ inline void TPiloteVerrou::Executer(const std::string& Ligne) {
         Publier();
     } else if (commande == "arreter") {
         ArreterPublication();
+    } else if (commande == "quitter") {
+        Repondre();
+        QTimer::singleShot(0, [] {
+            TFenetreClientNouveau* fenetre = pilote_verrou::Fenetre();
+            if (TKSMenuItem* entree = fenetre != nullptr ? fenetre->Entree("CmdQuitter") : nullptr;
+                entree != nullptr && entree->OnClick)
+                entree->OnClick();
+        });
     } else if (commande == "capture") {
         QPixmap image;
         if (f != nullptr) {
