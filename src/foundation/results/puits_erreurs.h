@@ -42,7 +42,8 @@ void SignalerErreur(std::string_view Origine, std::string_view Texte) noexcept;
 void SignalerErreurUneFois(std::string_view Origine, std::string_view Texte) noexcept;
 
 // Installs a sink (not owned: it must outlive its installation; nullptr puts the default back) and answers
-// the one it replaces (nullptr for the default).
+// the one it replaces (nullptr for the default). It returns once no other thread is still inside the sink it
+// replaces, so that its owner may destroy it at once while other threads go on reporting.
 IPuitsErreurs* DefinirPuitsErreurs(IPuitsErreurs* Puits) noexcept;
 
 // The line the default sink writes, without its line end: "<origin> : <text>" in UTF-8.

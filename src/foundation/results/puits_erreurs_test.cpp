@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -127,4 +129,50 @@ TEST(PuitsErreurs, AnErrorReportedOnceIsSaidOncePerSink) {
     TRemplacementPuitsErreurs portee(second);
     SignalerErreurUneFois("Reglages", "Port : \"x\" refus\xE9");
     EXPECT_EQ(second.Erreurs().size(), 1u);
+}
+
+// A sink is destroyed by its owner as soon as it is taken back (the program's journal at its end), while
+// another thread may be reporting: taking it back waits for the report inside it, so nothing reaches a
+// destroyed sink (AddressSanitizer stops on the use after free otherwise). A sink that takes a sink back from
+// inside its own Recevoir does not wait for itself.
+TEST(PuitsErreurs, ASinkTakenBackIsNoLongerUsedOnceTheCallReturns) {
+    // The reporting thread is inside the sink when it is taken back: it enters, says so, and takes a while.
+    struct TPuitsLent : IPuitsErreurs {
+        std::atomic<bool> dedans{false};
+        std::vector<std::string> textes;
+        void Recevoir(const TErreurSignalee& e) override {
+            dedans.store(true);
+            for (int i = 0; i < 1000; ++i)
+                std::this_thread::yield();
+            textes.push_back(e.Texte);
+        }
+    };
+    std::atomic<bool> fin{false};
+    std::thread rapporteur([&] {
+        while (!fin.load())
+            SignalerErreur("Fil", "erreur");
+    });
+    for (int i = 0; i < 50; ++i) {
+        auto puits = std::make_unique<TPuitsLent>();
+        IPuitsErreurs* precedent = DefinirPuitsErreurs(puits.get());
+        while (!puits->dedans.load())
+            std::this_thread::yield();
+        EXPECT_EQ(DefinirPuitsErreurs(precedent), puits.get());
+        puits.reset();
+    }
+    fin.store(true);
+    rapporteur.join();
+
+    struct TPuitsQuiSeRetire : IPuitsErreurs {
+        IPuitsErreurs* precedent = nullptr;
+        int recus = 0;
+        void Recevoir(const TErreurSignalee&) override {
+            ++recus;
+            DefinirPuitsErreurs(precedent);
+        }
+    } seRetire;
+    seRetire.precedent = DefinirPuitsErreurs(&seRetire);
+    SignalerErreur("A", "un");
+    SignalerErreur("A", "deux");
+    EXPECT_EQ(seRetire.recus, 1);
 }
