@@ -202,6 +202,15 @@ class THttpConnection {
     // The answer as the memory bound judges it (memoire_reponses.h): its memory, start, what its peer took
     // and whether it took again after a wait, as last observed.
     TReponseTenue Tenue() const;
+    // The bytes of an answer composed in memory and not wholly handed over: what moving it to disk frees.
+    std::int64_t MemoireDebordable() const;
+    // Moves the rest of an answer composed in memory to a file of Dossier (debordement_reponses.h): its
+    // memory is freed and the answer goes on from the file, byte for byte. False when there is nothing to
+    // move, or when the file cannot be made or written whole (Raison then says why; the answer stays in
+    // memory, unchanged).
+    bool DeborderReponse(const std::string& Dossier, std::string& Raison);
+    // The bytes an answer moved to disk holds there; 0 when none.
+    std::int64_t DisqueReponse() const;
     // Drops the connection at once; with an answer not wholly handed over, writes the capped line saying
     // that it was dropped "au " Raison (as VerifierDelais does for a deadline).
     void Lacher(const char* Raison);
@@ -236,9 +245,10 @@ class THttpConnection {
     // True once CloseDelayed ran or the connection was dropped.
     bool Fermeture() const { return fermeture_; }
     // True between requests of a kept-alive connection that has answered at least one: nothing read and not
-    // handled, nothing being answered or waiting to be sent, nothing the system holds for the peer. Such a connection holds no resource but its
-    // socket and may be closed to make room (a client retries a request it sent on a reused connection that
-    // closed without an answer; a new connection, whose first request may be on its way, is never idle).
+    // handled, nothing being answered or waiting to be sent, nothing the system holds for the peer. Such a
+    // connection holds no resource but its socket and may be closed to make room (a client retries a request
+    // it sent on a reused connection that closed without an answer; a new connection, whose first request may
+    // be on its way, is never idle).
     bool Inactive() const;
     // True for a new connection that has received no byte yet (a browser's connection opened ahead). It
     // waits for its first request longer than a kept-alive one (TLimitesHttp::DelaiPremiereRequeteMs) and,
@@ -414,7 +424,7 @@ class THttpConnection {
     bool priseSignalee_ = false;
     std::int64_t observationReponse_ = 0;
     bool reprise_ = false;
-    bool vidageAttendu_ = false;   // VerifierDelais saw bytes waiting whose drain has not been noted yet
+    bool vidageAttendu_ = false;  // VerifierDelais saw bytes waiting whose drain has not been noted yet
     std::int64_t debutFermeture_ = 0;
     bool attenteReponse_ = false;                                      // a deferred answer is awaited
     std::shared_ptr<const int> vie_ = std::make_shared<const int>(0);  // expires with the connection

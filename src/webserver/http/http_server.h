@@ -170,6 +170,11 @@ class THttpServer {
     // Whether an answer of Octets bytes composed in memory may start on Connexion (see Memory above); a
     // refusal writes its capped line.
     bool PlacePourReponse(THttpConnection& Connexion, std::int64_t Octets);
+    // The bytes the answers moved to disk hold there, all connections together (see Memory above).
+    std::int64_t DisqueReponses() const;
+    // The folder of the files of the answers moved to disk; empty: the system's temporary folder (TMPDIR,
+    // else /tmp).
+    std::string DossierDebordement;
     // The Retry-After of an answer refused for want of memory.
     static constexpr int kReessaiMemoireSecondes = 10;
     // Out of descriptors: closes the longest idle connections, kept-alive ones between requests and new ones
@@ -217,6 +222,10 @@ class THttpServer {
     void Retirer(THttpConnection* Client);
     // Makes room for one more connection from Adresse (see Room above); false when none gives way.
     bool PlacePourAdresse(const std::string& Adresse);
+    // Moves Connexion's answer to disk within Limites.DisqueReponsesMax, Disque being what the moved answers
+    // hold there (grown by it); false when nothing was moved: the bound off (0) or nothing to move, or, with
+    // a capped line, the bound reached or the file impossible to make or write.
+    bool Deborder(THttpConnection& Connexion, std::int64_t& Disque);
     // Writes the refusals' lines of the addresses whose minute is over (all of them unless MinutesFinies).
     void EcrireRefus(bool MinutesFinies);
 

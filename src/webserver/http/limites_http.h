@@ -59,4 +59,5 @@ struct TLimitesHttp {
     std::int32_t ConnexionsParAdresseMax = 256;
     std::int64_t DelaiCessionMs = 5000;
     std::int64_t MemoireReponsesMax = 256LL * 1024 * 1024;
+    std::int64_t DisqueReponsesMax = 4LL * 1024 * 1024 * 1024;
 };
