@@ -19,18 +19,26 @@
 # on Ethernet-sized segments read the same list at 2 KB/s (then as fast as it comes): how many readers got
 # their list whole, were refused (503) or cut, and the server's resident size. The exports answer 127.0.0.1
 # alone, so the crowd comes from that address with the per-address cap off (ConnexionsParAdresse 0).
+# Then the attack (TV_ATTAQUE, default "127.0.0.2,127.0.0.3,127.0.0.4,127.0.0.5 256 6"; empty: none): that
+# many connections from each of the addresses, with the system's default receive buffer, ask the list and
+# never read for SECONDS, while the readers read it at 2 KB/s from 127.0.0.1. Past the bound the waiting
+# answers go on from temporary files: the lines print the server's resident size and the disk those files
+# hold (at most, and 5 s after), how many readers got their list whole, were refused (503) or cut, and the
+# journal's count of answers kept in memory for want of disk.
 # Environment:
 #   TV_BUILD        the build folder (default build/release, built here when missing)
 #   TV_SERVEUR      the server program to measure (default the build's), with its translation files and
 #                   wwwroot folder beside it
 #   TV_BENCH_COEURS, TV_BENCH_COEURS_CLIENTS   the server's and the clients' cores, as taskset takes them
 #   TV_CHURN        "NON-READERS PER-SECOND READERS" of the churn (empty: no churn)
+#   TV_ATTAQUE      "ADDRESSES PER-ADDRESS READERS" of the attack (empty: no attack)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 tailles="${1:-50 200}"
 bornes="${2:-256 0}"
 secondes="${3:-25}"
 churn="${TV_CHURN-300 20 6}"
+attaque="${TV_ATTAQUE-127.0.0.2,127.0.0.3,127.0.0.4,127.0.0.5 256 6}"
 build="${TV_BUILD:-$root/build/release}"
 # shellcheck source=scripts/banc_serveur.sh
 . "$root/scripts/banc_serveur.sh"
@@ -75,11 +83,26 @@ for borne in $bornes; do
         sleep 5
         echo "  RSS 5 s after the churn: $(python3 "$root/scripts/bench_http_memoire.py" rss "$serveur") MB"
     fi
+    if [ -n "$attaque" ]; then
+        read -r sources par_source lecteurs_attaque <<<"$attaque"
+        liste="${requete}2"
+        taskset -c "$clients" python3 "$root/scripts/bench_http_memoire.py" attaque "$port_nous" "$sources" \
+            "$par_source" "$liste" "$secondes" "$serveur" &
+        flot=$!
+        sleep 2
+        taskset -c "$clients" python3 "$root/scripts/bench_http_memoire.py" lecteurs "$port_nous" \
+            "$lecteurs_attaque" "$liste" 2000 $((secondes - 2))
+        wait "$flot"
+        sleep 5
+        echo "  5 s after the attack: RSS $(python3 "$root/scripts/bench_http_memoire.py" rss "$serveur") MB," \
+            "answer files $(python3 "$root/scripts/bench_http_memoire.py" disque "$serveur") MB"
+    fi
     erreurs="$(cat "$run/bin/journaux/Erreurs/"*.log 2>/dev/null || true)"
     # The journal is in Windows-1252: its accented letters are matched by any byte.
     echo "  journal lines: $(LC_ALL=C grep -ac 'plafond de m.moire' <<<"$erreurs" || true) dropped at the memory bound," \
         "$(LC_ALL=C grep -ac "lai d..criture" <<<"$erreurs" || true) at the send deadline," \
         "$(LC_ALL=C grep -ac 'refus.e au plafond de m.moire' <<<"$erreurs" || true) answers refused (503)," \
+        "$(LC_ALL=C grep -ac 'gard.e en m.moire' <<<"$erreurs" || true) kept in memory for want of disk," \
         "$(grep -ac 'omise' <<<"$erreurs" || true) summaries"
     grep -a -m3 -E 'plafond|omise' <<<"$erreurs" | iconv -f CP1252 -t UTF-8 | sed 's/^/    /' || true
     banc_nettoyer
