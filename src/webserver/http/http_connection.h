@@ -175,10 +175,12 @@ class THttpConnection {
     // system acknowledges bytes, however slowly, thus keeps its answer; one that takes nothing for the
     // deadline is dropped. (A peer's system acknowledges bytes only as its own buffer makes room: a reader
     // that reads slowly from a large buffer shows its progress in steps.) Bytes written and not yet handed
-    // over wait for this server, and no deadline runs meanwhile. The waits after an answer (the next
-    // request, the peer's close) run from the time the peer had taken its last byte (or, where the system
-    // cannot tell, from its hand-over). A connection dropped with an answer not wholly handed over (the
-    // system still delivers what it holds) writes a line naming the deadline to the error sink (origin
+    // over wait for this server, and no deadline runs meanwhile; so do bytes left in the send buffer while
+    // the system's queue is empty (the event loop too busy to hand them over), and what the peer took since
+    // its answer started counts at the first observation, however late it comes. The waits after an answer
+    // (the next request, the peer's close) run from the time the peer had taken its last byte (or, where the
+    // system cannot tell, from its hand-over). A connection dropped with an answer not wholly handed over
+    // (the system still delivers what it holds) writes a line naming the deadline to the error sink (origin
     // "HTTP"), at most kLignesAbandonParMinute a minute for each deadline, the rest counted in a summary
     // line (LimiteurJournal).
     void VerifierDelais(std::int64_t Maintenant);
