@@ -247,10 +247,9 @@ class THttpConnection {
     // True once CloseDelayed ran or the connection was dropped.
     bool Fermeture() const { return fermeture_; }
     // True between requests of a kept-alive connection that has answered at least one: nothing read and not
-    // handled, nothing being answered or waiting to be sent, nothing the system holds for the peer. Such a
-    // connection holds no resource but its socket and may be closed to make room (a client retries a request
-    // it sent on a reused connection that closed without an answer; a new connection, whose first request may
-    // be on its way, is never idle).
+    // handled, nothing being answered or waiting to be sent, nothing the system holds for the peer. Such a connection holds no resource but its
+    // socket and may be closed to make room (a client retries a request it sent on a reused connection that
+    // closed without an answer; a new connection, whose first request may be on its way, is never idle).
     bool Inactive() const;
     // True for a new connection that has received no byte yet (a browser's connection opened ahead). It
     // waits for its first request longer than a kept-alive one (TLimitesHttp::DelaiPremiereRequeteMs) and,
@@ -426,7 +425,7 @@ class THttpConnection {
     bool priseSignalee_ = false;
     std::int64_t observationReponse_ = 0;
     bool reprise_ = false;
-    bool vidageAttendu_ = false;  // VerifierDelais saw bytes waiting whose drain has not been noted yet
+    bool vidageAttendu_ = false;   // VerifierDelais saw bytes waiting whose drain has not been noted yet
     std::int64_t debutFermeture_ = 0;
     bool attenteReponse_ = false;                                      // a deferred answer is awaited
     std::shared_ptr<const int> vie_ = std::make_shared<const int>(0);  // expires with the connection
