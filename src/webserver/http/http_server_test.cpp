@@ -884,8 +884,8 @@ TEST_F(ServeurHttp, DesNonLecteursDePlusieursAdressesNeFontRefuserPersonne) {
     TLimiteurLignes abandons("Connexions HTTP abandonnées : ", 100);
     TLimiteurLignes refus("Connexions HTTP refusées : ", 100);
     serveur.LimiteurRefus = &refus;
-    const std::string corps = CorpsMarque(2 << 20);
-    constexpr std::int64_t kBorne = 4 << 20;
+    const std::string corps = CorpsMarque(4 << 20);
+    constexpr std::int64_t kBorne = 8 << 20;
     // The clients connect before the server's event loop accepts them.
     serveur.ListenBacklog = 64;
     DemarrerEnMemoire(corps, kBorne, abandons, std::int64_t{1} << 30);
@@ -902,7 +902,7 @@ TEST_F(ServeurHttp, DesNonLecteursDePlusieursAdressesNeFontRefuserPersonne) {
             return true;
         },
         60000));
-    // 32 MiB asked: what waits in memory stays within the bound, the rest is on disk.
+    // 64 MiB asked: what waits in memory stays within the bound, the rest is on disk.
     EXPECT_GT(serveur.DisqueReponses(), 0);
     std::int64_t memoire = 0;
     for (std::size_t i = 0; i < serveur.ClientCount(); ++i)
