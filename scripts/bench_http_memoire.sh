@@ -19,18 +19,29 @@
 # on Ethernet-sized segments read the same list at 2 KB/s (then as fast as it comes): how many readers got
 # their list whole, were refused (503) or cut, and the server's resident size. The exports answer 127.0.0.1
 # alone, so the crowd comes from that address with the per-address cap off (ConnexionsParAdresse 0).
+# Then the attack (TV_ATTAQUE, default "127.0.0.1 256 6"; empty: none): that many connections from each of
+# the comma-separated addresses, with the system's default receive buffer, ask the students' export (more
+# than the loopback's buffers take; it answers 127.0.0.1 alone) and never read for SECONDS, while the readers
+# read the list at 2 KB/s from 127.0.0.1 (then as fast as it comes). Past the bound the waiting
+# answers go on from temporary files: the lines print the server's resident size and the disk those files
+# hold (at most, and 5 s after), how many readers got their list whole, were refused (503) or cut, and the
+# journal's count of answers kept in memory for want of disk.
 # Environment:
 #   TV_BUILD        the build folder (default build/release, built here when missing)
 #   TV_SERVEUR      the server program to measure (default the build's), with its translation files and
 #                   wwwroot folder beside it
 #   TV_BENCH_COEURS, TV_BENCH_COEURS_CLIENTS   the server's and the clients' cores, as taskset takes them
 #   TV_CHURN        "NON-READERS PER-SECOND READERS" of the churn (empty: no churn)
+#   TV_ATTAQUE      "ADDRESSES PER-ADDRESS READERS" of the attack (empty: no attack)
+#   TV_BENCH_ELEMENTS  more settings items for the server ("CARDINAL:DisqueReponsesEnAttente:0;": nothing
+#                   goes to disk, the former rule)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 tailles="${1:-50 200}"
 bornes="${2:-256 0}"
 secondes="${3:-25}"
 churn="${TV_CHURN-300 20 6}"
+attaque="${TV_ATTAQUE-127.0.0.1 256 6}"
 build="${TV_BUILD:-$root/build/release}"
 # shellcheck source=scripts/banc_serveur.sh
 . "$root/scripts/banc_serveur.sh"
@@ -43,7 +54,7 @@ requete='/emploidutemps?nomdefonction=FonctionExportListeDeRessourcePourRequeteD
 for borne in $bornes; do
     banc_travail bench_http_memoire
     banc_demarrer "$build/echelle/ECHELLE.flux" "$build/sample/DEMO.scenario.json" 28680 \
-        "CARDINAL:MemoireReponsesEnAttente:$borne;CARDINAL:ConnexionsParAdresse:0;" taskset -c "$coeurs"
+        "CARDINAL:MemoireReponsesEnAttente:$borne;CARDINAL:ConnexionsParAdresse:0;${TV_BENCH_ELEMENTS:-}" taskset -c "$coeurs"
     echo "bound $borne MiB (0: none), server on cores $coeurs, clients on $clients:"
     # Once composed, so that the first flood meets a server that has served it.
     curl -s -o /dev/null "http://127.0.0.1:$port_nous${requete}1"
@@ -75,11 +86,26 @@ for borne in $bornes; do
         sleep 5
         echo "  RSS 5 s after the churn: $(python3 "$root/scripts/bench_http_memoire.py" rss "$serveur") MB"
     fi
+    if [ -n "$attaque" ]; then
+        read -r sources par_source lecteurs_attaque <<<"$attaque"
+        liste="${requete}2"
+        taskset -c "$clients" python3 "$root/scripts/bench_http_memoire.py" attaque "$port_nous" "$sources" \
+            "$par_source" "${requete}1" "$secondes" "$serveur" &
+        flot=$!
+        sleep 2
+        taskset -c "$clients" python3 "$root/scripts/bench_http_memoire.py" lecteurs "$port_nous" \
+            "$lecteurs_attaque" "$liste" 2000 $((secondes - 2))
+        wait "$flot"
+        sleep 5
+        echo "  5 s after the attack: RSS $(python3 "$root/scripts/bench_http_memoire.py" rss "$serveur") MB," \
+            "answer files $(python3 "$root/scripts/bench_http_memoire.py" disque "$serveur") MB"
+    fi
     erreurs="$(cat "$run/bin/journaux/Erreurs/"*.log 2>/dev/null || true)"
     # The journal is in Windows-1252: its accented letters are matched by any byte.
     echo "  journal lines: $(LC_ALL=C grep -ac 'plafond de m.moire' <<<"$erreurs" || true) dropped at the memory bound," \
         "$(LC_ALL=C grep -ac "lai d..criture" <<<"$erreurs" || true) at the send deadline," \
         "$(LC_ALL=C grep -ac 'refus.e au plafond de m.moire' <<<"$erreurs" || true) answers refused (503)," \
+        "$(LC_ALL=C grep -ac 'gard.e en m.moire' <<<"$erreurs" || true) kept in memory for want of disk," \
         "$(grep -ac 'omise' <<<"$erreurs" || true) summaries"
     grep -a -m3 -E 'plafond|omise' <<<"$erreurs" | iconv -f CP1252 -t UTF-8 | sed 's/^/    /' || true
     banc_nettoyer

@@ -781,8 +781,10 @@ void THttpConnection::CloseDelayed() {
 
 void THttpConnection::ObserverPrise(std::int64_t Maintenant) {
     if (!socket_ || !socket_->Connecte()) return;
-    // The system's queue is asked from a hand-over until it is seen empty: an idle connection costs no call.
-    const bool consulter = fileAConsulter_ || fileVue_ != 0;
+    // The system's queue is asked from a hand-over until it is seen empty, and while the send buffer holds
+    // bytes the system left: an idle connection costs no call.
+    const std::int64_t laisses = socket_->EnAttentePair();
+    const bool consulter = fileAConsulter_ || fileVue_ != 0 || laisses > 0;
     std::int64_t file = 0;
     if (consulter) file = socket_->NonPrisParPair();
     fileAConsulter_ = false;
@@ -804,7 +806,7 @@ void THttpConnection::ObserverPrise(std::int64_t Maintenant) {
     }
     if (pris) dernierProgres_ = Maintenant;
     fileVue_ = file;
-    retenusVus_ = socket_->EnAttentePair() + std::max<std::int64_t>(file, 0);
+    retenusVus_ = laisses + std::max<std::int64_t>(file, 0);
     // The first bytes of an answer go into the peer's receive buffer whether its reader reads or not; a
     // peer that takes more later, since an observation kPremiersOctetsMs or more after the answer started,
     // has a reader that reads.
@@ -814,6 +816,10 @@ void THttpConnection::ObserverPrise(std::int64_t Maintenant) {
     // Nothing waits for the peer: the send deadline starts when the system first leaves bytes, not when they
     // were written (they may wait for this server's own turn before they are offered).
     if (retenusVus_ == 0) dernierProgres_ = Maintenant;
+    // The system's queue empty while the send buffer holds bytes it left: the peer took all it was given,
+    // and the rest waits for this server's own hand-over (an event loop too busy to make it), not for the
+    // peer.
+    if (laisses > 0 && file == 0) dernierProgres_ = Maintenant;
 }
 
 std::int64_t THttpConnection::PrisDepuisReponse() const {

@@ -178,10 +178,12 @@ class THttpConnection {
     // system acknowledges bytes, however slowly, thus keeps its answer; one that takes nothing for the
     // deadline is dropped. (A peer's system acknowledges bytes only as its own buffer makes room: a reader
     // that reads slowly from a large buffer shows its progress in steps.) Bytes written and not yet handed
-    // over wait for this server, and no deadline runs meanwhile. The waits after an answer (the next
-    // request, the peer's close) run from the time the peer had taken its last byte (or, where the system
-    // cannot tell, from its hand-over). A connection dropped with an answer its peer has not taken whole
-    // (bytes of the send buffer, of the system's queue, or of the document still to send) writes a line
+    // over wait for this server, and no deadline runs meanwhile; so do bytes left in the send buffer while
+    // the system's queue is empty (the event loop too busy to hand them over), and what the peer took since
+    // its answer started counts at the first observation, however late it comes. The waits after an answer
+    // (the next request, the peer's close) run from the time the peer had taken its last byte (or, where the
+    // system cannot tell, from its hand-over). A connection dropped with an answer its peer has not taken
+    // whole (bytes of the send buffer, of the system's queue, or of the document still to send) writes a line
     // naming the deadline to the error sink (origin "HTTP"), at most kLignesAbandonParMinute a minute for
     // each deadline, the rest counted in a summary line (LimiteurJournal).
     void VerifierDelais(std::int64_t Maintenant);
@@ -205,6 +207,15 @@ class THttpConnection {
     // The answer as the memory bound judges it (memoire_reponses.h): its memory, start, what its peer took
     // and whether it took again after a wait, as last observed.
     TReponseTenue Tenue() const;
+    // The bytes of an answer composed in memory and not wholly handed over: what moving it to disk frees.
+    std::int64_t MemoireDebordable() const;
+    // Moves the rest of an answer composed in memory to a file of Dossier (debordement_reponses.h): its
+    // memory is freed and the answer goes on from the file, byte for byte. False when there is nothing to
+    // move, or when the file cannot be made or written whole (Raison then says why; the answer stays in
+    // memory, unchanged).
+    bool DeborderReponse(const std::string& Dossier, std::string& Raison);
+    // The bytes an answer moved to disk holds there; 0 when none.
+    std::int64_t DisqueReponse() const;
     // Drops the connection at once; with an answer its peer has not taken whole (or a deferred one awaited),
     // writes the capped line "connexion de <address> abandonnée au <Raison> : réponse en attente, <n>
     // octet(s) non remis" ("à l'" before a Raison that starts with a vowel), as VerifierDelais does for a

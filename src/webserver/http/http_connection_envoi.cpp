@@ -7,6 +7,7 @@
 #include "platform/streams/flux_fichier.h"
 #include "platform/streams/flux_memoire.h"
 #include "webserver/http/date_http.h"
+#include "webserver/http/debordement_reponses.h"
 #include "webserver/http/deflate_brut.h"
 #include "webserver/http/http_connection.h"
 #include "webserver/http/http_server.h"
@@ -129,6 +130,30 @@ bool THttpConnection::PlaceAccordee() {
     return false;
 }
 
+std::int64_t THttpConnection::MemoireDebordable() const {
+    auto* memoire = dynamic_cast<plateforme::TCustomMemoryStream*>(DocStream.get());
+    if (memoire == nullptr || memoire->Memory() == nullptr || DataSent >= DocSize) return 0;
+    return memoire->Size();
+}
+
+bool THttpConnection::DeborderReponse(const std::string& Dossier, std::string& Raison) {
+    auto* memoire = dynamic_cast<plateforme::TCustomMemoryStream*>(DocStream.get());
+    // As the send loop reads it: from its own bytes, DataSent of DocSize sent.
+    if (MemoireDebordable() == 0 || memoire->Size() < DocSize) return false;
+    try {
+        DocStream = ::DeborderReponse(*memoire, DataSent, Dossier);
+    } catch (const std::exception& e) {
+        Raison = e.what();
+        return false;
+    }
+    return true;
+}
+
+std::int64_t THttpConnection::DisqueReponse() const {
+    const auto* disque = dynamic_cast<const TFluxDebordement*>(DocStream.get());
+    return disque != nullptr ? disque->OctetsDisque() : 0;
+}
+
 void THttpConnection::DemarrerEnvoi() {
     if (DocBuf.empty())
         DocBuf.resize(static_cast<std::size_t>(std::max<std::int64_t>(Limites.TailleTampon, 512)));
@@ -136,8 +161,6 @@ void THttpConnection::DemarrerEnvoi() {
     // What the peer takes of this answer is counted from here (the memory bound judges by it).
     debutReponse_ = Horloge->Millisecondes();
     acquittesDebut_ = -1;
-    // The first observation sets the count it compares with: what the peer took before it (its system's
-    // first bytes, taken at once) is not seen as a taking of the moment.
     acquittesVus_ = -1;
     prisVus_ = 0;
     priseSignalee_ = false;
@@ -155,6 +178,11 @@ void THttpConnection::DemarrerEnvoi() {
             const std::int64_t file = socket_->NonPrisParPair();
             const std::int64_t acquittesReponse = file >= 0 ? std::max<std::int64_t>(remis - file, 0) : 0;
             acquittesDebut_ = std::max<std::int64_t>(acquittes - acquittesReponse, 0);
+            // What the peer acknowledges from the answer's start is a taking, the first observation
+            // included: the event loop may have been too busy to look for long while the peer took what the
+            // system held (the reader's Reprise still needs a taking seen after its first moments,
+            // ObserverPrise).
+            acquittesVus_ = acquittesDebut_;
         }
     }
     // An answer that waits for its peer now holds memory: the server keeps the total bounded.

@@ -1,5 +1,6 @@
 #include "webserver/http/http_server.h"
 
+#include <QDir>
 #include <QHostAddress>
 #include <QMetaObject>
 #include <QObject>
@@ -67,6 +68,7 @@ TLimiteurLignes& LimiteurRefusHttp() {
 constexpr const char* kMotifRefus = "plafond par adresse";
 constexpr const char* kMotifMemoire = "plafond de mémoire des réponses";
 constexpr const char* kMotifArret = "arrêt du serveur";
+constexpr const char* kMotifDisque = "débordement des réponses sur disque";
 
 }  // namespace
 
@@ -399,11 +401,45 @@ void THttpServer::ReponseEnAttente(THttpConnection& Connexion) {
         LimiterMemoireReponses(&Connexion);
 }
 
+std::int64_t THttpServer::DisqueReponses() const {
+    std::int64_t disque = 0;
+    for (const TClient& client : prive_->Clients)
+        if (!client.Parti) disque += client.Connexion->DisqueReponse();
+    return disque;
+}
+
+bool THttpServer::Deborder(THttpConnection& Connexion, std::int64_t& Disque) {
+    const std::int64_t borne = Limites.DisqueReponsesMax;
+    const std::int64_t octets = Connexion.MemoireDebordable();
+    if (borne <= 0 || octets == 0) return false;
+    std::string raison;
+    if (Disque + (octets - Connexion.DataSent) > borne) {
+        raison = "plafond de disque des réponses atteint (" + std::to_string(Disque) + " octet(s) sur " +
+                 std::to_string(borne) + ")";
+    } else {
+        const std::string dossier =
+            DossierDebordement.empty() ? QDir::tempPath().toStdString() : DossierDebordement;
+        if (Connexion.DeborderReponse(dossier, raison)) {
+            Disque += Connexion.DisqueReponse();
+            return true;
+        }
+        if (raison.empty()) return false;
+    }
+    const std::string ligne = "réponse de " + std::to_string(octets) + " octet(s) à " +
+                              Connexion.AdresseClient() + " gardée en mémoire : " + raison;
+    if (LimiteurRefus != nullptr)
+        LimiteurRefus->Journaliser(kMotifDisque, ligne,
+                                   [](const std::string& l) { SignalerErreur("HTTP", l); });
+    return false;
+}
+
 std::int64_t THttpServer::LimiterMemoireReponses(const THttpConnection* Epargnee, std::int64_t Entrante) {
     std::vector<THttpConnection*> connexions;
     std::int64_t total = 0;
+    std::int64_t disque = 0;
     for (const TClient& client : prive_->Clients) {
         if (client.Parti) continue;
+        disque += client.Connexion->DisqueReponse();
         // The answer about to start is counted as Entrante, not as what it holds now.
         if (Entrante > 0 && client.Connexion.get() == Epargnee) continue;
         const std::int64_t octets = client.Connexion->MemoireReponse();
@@ -413,7 +449,7 @@ std::int64_t THttpServer::LimiterMemoireReponses(const THttpConnection* Epargnee
     }
     const std::int64_t borne = Limites.MemoireReponsesMax;
     if (borne > 0 && total + Entrante > borne) {
-        // What each peer has taken is seen now, before the non-readers are chosen.
+        // What each peer has taken is seen now, before the answers to move or drop are chosen.
         const std::int64_t maintenant = horloge_->Millisecondes();
         std::vector<TReponseTenue> tenues;
         for (THttpConnection* c : connexions) {
@@ -421,10 +457,33 @@ std::int64_t THttpServer::LimiterMemoireReponses(const THttpConnection* Epargnee
             tenues.push_back(c->Tenue());
             tenues.back().Epargnee = c == Epargnee;
         }
+        // The answers composed in memory go on from disk: those whose peers hold bytes back first, the one
+        // started first first, until the total is back under the bound.
+        std::vector<std::size_t> ordre;
+        for (std::size_t i = 0; i < connexions.size(); ++i)
+            if (connexions[i]->MemoireDebordable() > 0) ordre.push_back(i);
+        std::stable_sort(ordre.begin(), ordre.end(), [&](std::size_t a, std::size_t b) {
+            if (tenues[a].PairRetient != tenues[b].PairRetient) return tenues[a].PairRetient;
+            return tenues[a].Debut < tenues[b].Debut;
+        });
+        bool disquePlein = false;
+        for (const std::size_t i : ordre) {
+            if (total + Entrante <= borne) break;
+            if (!Deborder(*connexions[i], disque)) {
+                disquePlein = true;
+                break;
+            }
+            const std::int64_t reste = connexions[i]->MemoireReponse();
+            total += reste - tenues[i].Octets;
+            tenues[i].Octets = reste;
+        }
+        // What the disk does not take stays in memory, bounded as it was: the non-readers are dropped.
         // Dropping one takes it off the server's lists (Retirer), not off this copy.
-        for (const std::size_t i : ReponsesALacher(tenues, borne, Entrante)) {
-            connexions[i]->Lacher(kMotifMemoire);
-            total -= tenues[i].Octets;
+        if (disquePlein) {
+            for (const std::size_t i : ReponsesALacher(tenues, borne, Entrante)) {
+                connexions[i]->Lacher(kMotifMemoire);
+                total -= tenues[i].Octets;
+            }
         }
     }
     prive_->MemoireEstimee = total;
@@ -437,11 +496,15 @@ bool THttpServer::PlacePourReponse(THttpConnection& Connexion, std::int64_t Octe
     const std::int64_t tenue = LimiterMemoireReponses(&Connexion, Octets);
     // Alone, an answer is served whatever its size: refused, it would never be.
     if (tenue == 0 || tenue + Octets <= borne) return true;
-    const std::string ligne = "réponse de " + std::to_string(Octets) + " octet(s) à " + Connexion.AdresseClient() +
-                              " refusée au " + kMotifMemoire + " (503) : " + std::to_string(tenue) +
-                              " octet(s) tenus par les réponses en cours";
+    // No room left in memory: the new answer goes from disk.
+    std::int64_t disque = DisqueReponses();
+    if (Deborder(Connexion, disque)) return true;
+    const std::string ligne =
+        "réponse de " + std::to_string(Octets) + " octet(s) à " + Connexion.AdresseClient() + " refusée au " +
+        kMotifMemoire + " (503) : " + std::to_string(tenue) + " octet(s) tenus par les réponses en cours";
     if (LimiteurRefus != nullptr)
-        LimiteurRefus->Journaliser(kMotifMemoire, ligne, [](const std::string& l) { SignalerErreur("HTTP", l); });
+        LimiteurRefus->Journaliser(kMotifMemoire, ligne,
+                                   [](const std::string& l) { SignalerErreur("HTTP", l); });
     return false;
 }
 

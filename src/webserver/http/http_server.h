@@ -41,25 +41,31 @@
 // refusées au plafond par adresse (<cap>) : <n> en une minute", at most kLignesRefusParMinute addresses a
 // minute, the others counted in a summary line (LimiteurRefus); Stop writes the minutes in progress.
 //
-// Memory of the answers waiting for their peers (Limites.MemoireReponsesMax). A connection whose peer keeps
-// taking bytes of its answer is never dropped for it; one that takes nothing may be. Before an answer
-// composed in memory of more than Limites.EnvoiEnAttenteMax bytes starts (PlacePourReponse), the memory held
-// by every other connection is counted (THttpConnection::MemoireReponse) and, when it and the new answer
-// pass the bound, the non-readers among them are dropped (memoire_reponses.h: peers that hold back bytes and
-// took neither kPrisLecteur bytes since their answer started nor any after making it wait), the answer
-// started first first, until the new one fits. When it still does not, readers hold the memory: the new
-// answer is not started and its client gets "503 Service Unavailable" with "Retry-After: 10"
-// (kReessaiMemoireSecondes), the connection closing after it, and the line "réponse de <n> octet(s) à
-// <address> refusée au plafond de mémoire des réponses (503) : <m> octet(s) tenus par les réponses en
-// cours" is written to the error sink, capped with the refusals' lines (LimiteurRefus). An answer alone is
-// started whatever its size. Each answer that starts and is not wholly handed over at once is added to an
-// estimate; when the estimate passes the bound, and at each tick of the deadline timer, the same count drops
-// the non-readers past the bound (the one whose answer just started is not dropped for its own), each
-// drop writing the connection's capped line "connexion de <address> abandonnée au plafond de mémoire des
-// réponses : réponse en attente, <n> octet(s) non remis". A reader that stops taking is left to the send
-// deadline. Once the falls of the count from tick to tick add up to kMemoireRendue bytes or more, the C
-// library is asked to give the freed memory back to the system (at the next tick, once the connections are
-// destroyed).
+// Memory of the answers waiting for their peers (Limites.MemoireReponsesMax). Nobody is cut or refused for
+// it while the disk takes the answers: past the bound, the rest of answers composed in memory goes to
+// temporary files (debordement_reponses.h: unnamed files of DossierDebordement, read back as the peers take
+// bytes) and is sent from there. Before an answer composed in memory of more than Limites.EnvoiEnAttenteMax
+// bytes starts (PlacePourReponse), the memory held by every other connection is counted
+// (THttpConnection::MemoireReponse) and, when it and the new answer pass the bound, the answers of the others
+// are moved, those whose peers hold bytes back first, the one started first first, until the new one fits;
+// when they do not make room, the new answer itself is moved. An answer alone is started whatever its size.
+// Each answer that starts and is not wholly handed over at once is added to an estimate; when the estimate
+// passes the bound, and at each tick of the deadline timer, the same count moves answers past the bound. The
+// files together hold at most Limites.DisqueReponsesMax bytes (DisqueReponses); an answer that would pass
+// it, or whose file cannot be made or written (a missing folder, a full disk), stays in memory, with the
+// line "réponse de <n> octet(s) à <address> gardée en mémoire : <reason>" to the error sink (origin "HTTP",
+// capped with the refusals' lines, LimiteurRefus). What stays in memory is then bounded by the former rule:
+// the non-readers are dropped (memoire_reponses.h: peers that hold back bytes and took neither kPrisLecteur
+// bytes since their answer started nor any after making it wait), the answer started first first (the one
+// whose answer just started is not dropped for its own), each drop writing the connection's capped line
+// "connexion de <address> abandonnée au plafond de mémoire des réponses : réponse en attente, <n> octet(s)
+// non remis"; and when readers hold the memory, a new answer that does not fit is not started: its client
+// gets "503 Service Unavailable" with "Retry-After: 10" (kReessaiMemoireSecondes), the connection closing
+// after it, and the line "réponse de <n> octet(s) à <address> refusée au plafond de mémoire des réponses
+// (503) : <m> octet(s) tenus par les réponses en cours" is written, capped with the refusals' lines. A
+// reader that stops taking is left to the send deadline. Once the falls of the count from tick to tick add
+// up to kMemoireRendue bytes or more, the C library is asked to give the freed memory back to the system (at
+// the next tick, once the connections are destroyed).
 //
 // Accepting. At most kAcceptationsParTour clients are accepted in one turn of the event loop: a burst of
 // connections, or a flood of them from one address, is taken in batches between which the requests of the
@@ -172,6 +178,11 @@ class THttpServer {
     // Whether an answer of Octets bytes composed in memory may start on Connexion (see Memory above); a
     // refusal writes its capped line.
     bool PlacePourReponse(THttpConnection& Connexion, std::int64_t Octets);
+    // The bytes the answers moved to disk hold there, all connections together (see Memory above).
+    std::int64_t DisqueReponses() const;
+    // The folder of the files of the answers moved to disk; empty: the system's temporary folder (TMPDIR,
+    // else /tmp).
+    std::string DossierDebordement;
     // The Retry-After of an answer refused for want of memory.
     static constexpr int kReessaiMemoireSecondes = 10;
     // Out of descriptors: closes the longest idle connections, kept-alive ones between requests and new ones
@@ -219,6 +230,10 @@ class THttpServer {
     void Retirer(THttpConnection* Client);
     // Makes room for one more connection from Adresse (see Room above); false when none gives way.
     bool PlacePourAdresse(const std::string& Adresse);
+    // Moves Connexion's answer to disk within Limites.DisqueReponsesMax, Disque being what the moved answers
+    // hold there (grown by it); false when nothing was moved: the bound off (0) or nothing to move, or, with
+    // a capped line, the bound reached or the file impossible to make or write.
+    bool Deborder(THttpConnection& Connexion, std::int64_t& Disque);
     // Writes the refusals' lines of the addresses whose minute is over (all of them unless MinutesFinies).
     void EcrireRefus(bool MinutesFinies);
 

@@ -233,13 +233,15 @@ class ServeurHttp : public ::testing::Test {
     }
 
     // The server started on the test's clock (returned), answering GET /memoire with Corps (ServirEnMemoire),
-    // the answers that wait for their peers bounded to MemoireMax bytes, its connections dropped at that
+    // the answers that wait for their peers bounded to MemoireMax bytes in memory and DisqueMax on disk (0:
+    // nothing goes to disk, the rule for what the disk does not take), its connections dropped at that
     // bound said through Abandons.
     THorlogeTest* DemarrerEnMemoire(const std::string& Corps, std::int64_t MemoireMax,
-                                    TLimiteurLignes& Abandons) {
+                                    TLimiteurLignes& Abandons, std::int64_t DisqueMax = 0) {
         THorlogeTest* horloge = HorlogeDeTest(serveur);
         serveur.LimiteurJournal = &Abandons;
         serveur.Limites.MemoireReponsesMax = MemoireMax;
+        serveur.Limites.DisqueReponsesMax = DisqueMax;
         ServirEnMemoire(Corps);
         serveur.Start();
         return horloge;
@@ -776,15 +778,19 @@ TEST_F(ServeurHttp, UnLecteurQuiNeLitPlusEstLache) {
         return immobile;
     }));
     EXPECT_LT(serveur.Client(0).DataSent, 24 << 20);
+    // The server's timer sees it so, then nothing moves for the deadline.
+    serveur.VerifierDelais();
+    ASSERT_EQ(serveur.ClientCount(), 1u);
     horloge->Ms += serveur.Limites.DelaiEcritureMs;
     serveur.VerifierDelais();
     EXPECT_EQ(serveur.ClientCount(), 0u);
 }
 
-// The answers that wait for their peers hold at most the server's bound: past it, the connection whose peer
-// takes nothing and whose answer started first is dropped (and said so), the answer just started and a
-// reader are served whole. Three clients that never read ask an 8 MiB answer composed in memory (more than
-// the system's send buffer takes), a second apart on the server's clock, under a bound of 20 MiB.
+// With nothing going to disk, the answers that wait for their peers hold at most the server's bound: past it,
+// the connection whose peer takes nothing and whose answer started first is dropped (and said so), the answer
+// just started and a reader are served whole. Three clients that never read ask an 8 MiB answer composed in
+// memory (more than the system's send buffer takes), a second apart on the server's clock, under a bound of
+// 20 MiB.
 TEST_F(ServeurHttp, LaMemoireDesReponsesEnAttenteEstBornee) {
     TPuitsErreursCollecteur puits;
     TLimiteurLignes limiteur("Connexions HTTP abandonnées : ", 100);
@@ -846,10 +852,11 @@ TEST_F(ServeurHttp, LaMemoireDesReponsesEnAttenteEstBornee) {
     EXPECT_EQ(lignes[1].rfind(ligne, 0), 0u) << lignes[1];
 }
 
-// Readers that take their answers at 2 KB/s over Ethernet-sized segments (two with the system's receive
-// buffer, one with a small one, as behind a slow link), while clients that never read come one a second past
-// the memory bound: each newcomer's answer drops the non-reader before it, never a reader, whose answer comes
-// whole. The server's clock moves a second at each round, as the readers read about 2 KB each.
+// With nothing going to disk: readers that take their answers at 2 KB/s over Ethernet-sized segments (two
+// with the system's receive buffer, one with a small one, as behind a slow link), while clients that never
+// read come one a second past the memory bound: each newcomer's answer drops the non-reader before it, never
+// a reader, whose answer comes whole. The server's clock moves a second at each round, as the readers read
+// about 2 KB each.
 TEST_F(ServeurHttp, LesLecteursLentsSontServisEntiersParmiDesNonLecteurs) {
     TPuitsErreursCollecteur puits;
     TLimiteurLignes limiteur("Connexions HTTP abandonnées : ", 100);
@@ -900,9 +907,10 @@ TEST_F(ServeurHttp, LesLecteursLentsSontServisEntiersParmiDesNonLecteurs) {
             << l;
 }
 
-// Readers that take their answers slowly hold the memory, up to the bound: a new answer composed in memory
-// is not started. Its client gets "503 Service Unavailable" with Retry-After (and a line is written), no
-// reader is cut, and once the readers have their answers the client asking again is served.
+// With nothing going to disk, readers that take their answers slowly hold the memory, up to the bound: a new
+// answer composed in memory is not started. Its client gets "503 Service Unavailable" with Retry-After (and a
+// line is written), no reader is cut, and once the readers have their answers the client asking again is
+// served.
 TEST_F(ServeurHttp, QuandDesLecteursTiennentLaMemoireUneNouvelleReponseEstRefusee) {
     TPuitsErreursCollecteur puits;
     TLimiteurLignes abandons("Connexions HTTP abandonnées : ", 100);
@@ -950,6 +958,163 @@ TEST_F(ServeurHttp, QuandDesLecteursTiennentLaMemoireUneNouvelleReponseEstRefuse
     EXPECT_EQ(Corps(encore.Recu), corps);
     EXPECT_EQ(puits.Textes().size(), 1u);
 }
+
+// A body whose bytes tell their place, so that a byte moved, doubled or lost shows.
+std::string CorpsMarque(std::size_t Taille) {
+    std::string corps(Taille, '\0');
+    for (std::size_t i = 0; i < Taille; ++i)
+        corps[i] = static_cast<char>((i * 7 + i / 4093) & 0xFF);
+    return corps;
+}
+
+// Clients that never read, with the system's default receive buffers, from four addresses, ask answers
+// composed in memory that hold far more than the bound, while list calls come: past the bound the waiting
+// answers go on from disk, so that no call is refused or cut. The readers get their lists whole, and so do
+// the non-readers once they read, byte for byte from the disk.
+TEST_F(ServeurHttp, DesNonLecteursDePlusieursAdressesNeFontRefuserPersonne) {
+    TPuitsErreursCollecteur puits;
+    TLimiteurLignes abandons("Connexions HTTP abandonnées : ", 100);
+    TLimiteurLignes refus("Connexions HTTP refusées : ", 100);
+    serveur.LimiteurRefus = &refus;
+    const std::string corps = CorpsMarque(4 << 20);
+    constexpr std::int64_t kBorne = 8 << 20;
+    // The clients connect before the server's event loop accepts them.
+    serveur.ListenBacklog = 64;
+    DemarrerEnMemoire(corps, kBorne, abandons, std::int64_t{1} << 30);
+    std::vector<std::unique_ptr<TConnexionBrute>> muets;
+    for (const char* adresse : {"127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5"})
+        for (int i = 0; i < 4; ++i) {
+            muets.push_back(std::make_unique<TConnexionBrute>(adresse, serveur.PortEcoute(), 0, 1460));
+            muets.back()->Envoyer(kRequeteMemoire);
+        }
+    ASSERT_TRUE(AttendreQue(
+        [&] {
+            for (auto& m : muets)
+                if (!m->Commence("HTTP/1.1 200 OK\r\n")) return false;
+            return true;
+        },
+        60000));
+    // 64 MiB asked: what waits in memory stays within the bound, the rest is on disk.
+    EXPECT_GT(serveur.DisqueReponses(), 0);
+    std::int64_t memoire = 0;
+    for (std::size_t i = 0; i < serveur.ClientCount(); ++i)
+        memoire += serveur.Client(i).MemoireReponse();
+    EXPECT_LE(memoire, kBorne);
+    std::vector<std::unique_ptr<TConnexionBrute>> lecteurs;
+    for (int i = 0; i < 6; ++i) {
+        lecteurs.push_back(std::make_unique<TConnexionBrute>("127.0.0.1", serveur.PortEcoute(), 0, 1460));
+        lecteurs.back()->Envoyer(kRequeteMemoire);
+    }
+    ASSERT_NO_FATAL_FAILURE(LireReponsesEntieres(lecteurs, corps));
+    ASSERT_NO_FATAL_FAILURE(LireReponsesEntieres(muets, corps));
+    EXPECT_EQ(puits.Textes(), std::vector<std::string>{});
+    ASSERT_TRUE(AttendreQue([&] { return serveur.DisqueReponses() == 0; }));
+}
+
+// A server whose event loop is held two minutes (composing other answers) right after an answer started
+// counts none of that time against the peer: whether the peer took all that the system held meanwhile or
+// nothing since its system's first bytes, the check that follows keeps it. The send deadline then runs from
+// there: a peer that takes nothing is dropped once it has passed, one that reads gets its answer whole.
+TEST_F(ServeurHttp, UnServeurAffameNeCompteRienContreSonPair) {
+    THorlogeTest* horloge = HorlogeDeTest(serveur);
+    serveur.Limites.MemoireReponsesMax = 0;
+    const std::string corps = CorpsMarque(8 << 20);
+    ServirEnMemoire(corps);
+    serveur.Start();
+    for (const bool lit : {true, false}) {
+        SCOPED_TRACE(lit ? "the peer takes all the system holds" : "the peer takes nothing");
+        std::vector<std::unique_ptr<TConnexionBrute>> pair;
+        pair.push_back(std::make_unique<TConnexionBrute>("127.0.0.1", serveur.PortEcoute(), 0, 1460));
+        pair[0]->Envoyer(kRequeteMemoire);
+        // The answer has started: the system took what it could, the send buffer holds the rest of a chunk.
+        ASSERT_TRUE(AttendreQue([&] {
+            return serveur.ClientCount() == 1 && serveur.Client(0).DocStream != nullptr &&
+                   serveur.Client(0).Socket()->EnAttentePair() > 0;
+        }));
+        ISocketHttp* socket = serveur.Client(0).Socket();
+        // Two minutes without a turn of the server's event loop.
+        horloge->Ms += serveur.Limites.DelaiEcritureMs;
+        if (lit) {
+            QElapsedTimer attente;
+            attente.start();
+            while (socket->NonPrisParPair() > 0 && attente.elapsed() < 60000)
+                pair[0]->Lire(1 << 20);
+            ASSERT_EQ(socket->NonPrisParPair(), 0);
+        }
+        serveur.VerifierDelais();
+        ASSERT_EQ(serveur.ClientCount(), 1u);
+        if (lit) {
+            ASSERT_NO_FATAL_FAILURE(LireReponsesEntieres(pair, corps));
+            pair.clear();
+            ASSERT_TRUE(AttendreQue([&] { return serveur.ClientCount() == 0; }));
+            continue;
+        }
+        // The server hands over what it can; then nothing moves, and the deadline passes.
+        std::int32_t avant = -1;
+        ASSERT_TRUE(AttendreQue([&] {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            const std::int32_t envoye = serveur.Client(0).DataSent;
+            const bool immobile = envoye == avant && socket->EnAttente() > 0;
+            avant = envoye;
+            return immobile;
+        }));
+        serveur.VerifierDelais();
+        ASSERT_EQ(serveur.ClientCount(), 1u);
+        horloge->Ms += serveur.Limites.DelaiEcritureMs;
+        serveur.VerifierDelais();
+        EXPECT_EQ(serveur.ClientCount(), 0u);
+    }
+}
+
+// Where the disk does not take an answer (its folder cannot hold the file, or the disk's bound is reached),
+// a line says why and the answers stay in memory under the rule of the bound: the non-reader whose answer
+// started first is dropped to make room for the newcomer, who is served whole.
+struct TCasDisque {
+    const char* Nom;
+    bool DossierAbsent;
+    std::int64_t DisqueMax;
+    const char* Raison;  // what the line says after "gardée en mémoire : "
+};
+
+class ServeurHttpDisque : public ServeurHttp, public ::testing::WithParamInterface<TCasDisque> {};
+
+TEST_P(ServeurHttpDisque, CeQueLeDisqueNePrendPasResteEnMemoireEtLeDit) {
+    const TCasDisque& cas = GetParam();
+    TPuitsErreursCollecteur puits;
+    TLimiteurLignes abandons("Connexions HTTP abandonnées : ", 100);
+    TLimiteurLignes refus("Connexions HTTP refusées : ", 100);
+    serveur.LimiteurRefus = &refus;
+    if (cas.DossierAbsent) serveur.DossierDebordement = dossier.DocDir() + "/absent";
+    const std::string corps = CorpsMarque(3 << 20);
+    DemarrerEnMemoire(corps, 4 << 20, abandons, cas.DisqueMax);
+    std::vector<std::unique_ptr<TConnexionBrute>> muets;
+    for (const char* adresse : {"127.0.0.2", "127.0.0.3"}) {
+        muets.push_back(std::make_unique<TConnexionBrute>(adresse, serveur.PortEcoute(), 4096, 1460));
+        muets.back()->Envoyer(kRequeteMemoire);
+        ASSERT_TRUE(AttendreQue([&] { return muets.back()->Commence("HTTP/1.1 200 OK\r\n"); }, 60000));
+    }
+    ASSERT_TRUE(AttendreQue([&] { return muets[0]->Fermee(); }, 60000));
+    std::vector<std::unique_ptr<TConnexionBrute>> dernier;
+    dernier.push_back(std::move(muets[1]));
+    ASSERT_NO_FATAL_FAILURE(LireReponsesEntieres(dernier, corps));
+    const std::vector<std::string> lignes = puits.Textes();
+    ASSERT_EQ(lignes.size(), 2u);
+    EXPECT_EQ(lignes[0].rfind("réponse de ", 0), 0u) << lignes[0];
+    EXPECT_NE(lignes[0].find(" octet(s) à 127.0.0.2 gardée en mémoire : " + std::string(cas.Raison)),
+              std::string::npos)
+        << lignes[0];
+    EXPECT_EQ(lignes[1].rfind("connexion de 127.0.0.2 abandonnée au plafond de mémoire des réponses : ", 0),
+              0u)
+        << lignes[1];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cas, ServeurHttpDisque,
+    ::testing::Values(TCasDisque{"DossierAbsent", true, std::int64_t{1} << 30,
+                                 "Impossible de créer un fichier de débordement dans "},
+                      TCasDisque{"PlafondDeDisque", false, 1 << 20,
+                                 "plafond de disque des réponses atteint (0 octet(s) sur 1048576)"}),
+    [](const ::testing::TestParamInfo<TCasDisque>& Info) { return std::string(Info.param.Nom); });
 
 // Connections refused at their address's cap leave one line per address and minute, with their count,
 // written once the minute is over.

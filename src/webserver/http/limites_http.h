@@ -23,8 +23,10 @@
 //                       answer that waits for this server's own turn to be handed over is not counted. A
 //                       reader's system reopens its window only once the reader has drained much of what
 //                       it holds unread (most of its 128 KiB on Linux, the first time): a reader of 2 KB/s
-//                       shows no taking for a minute at a time, hence two minutes here. What readers that
-//                       take nothing hold meanwhile is bounded by MemoireReponsesMax.
+//                       shows no taking for a minute at a time, hence two minutes here. Time in which the
+//                       server itself hands nothing over (its event loop held up: the system's queue empty
+//                       while the send buffer holds bytes) does not count. What readers that take nothing
+//                       hold meanwhile is bounded by MemoireReponsesMax and DisqueReponsesMax.
 // EnvoiEnAttenteMax: while the send buffer holds more, no further request is read (pipelined requests wait);
 // answers are streamed in chunks of TailleTampon bytes, a chunk being written when the buffer holds less.
 // ConnexionsParAdresseMax: connections at once from one peer address that hold resources; idle kept-alive
@@ -33,11 +35,14 @@
 // (load tests over the loopback).
 // MemoireReponsesMax: the memory that answers waiting for their peers may hold across all connections
 // (THttpConnection::MemoireReponse: answers composed in memory and not wholly handed over, and the send
-// buffers). Past it, the connections whose peers take nothing of their answers are dropped, the answer
-// started first first, until the total is back under it; a peer that keeps taking bytes is never dropped
-// for it (memoire_reponses.h), and when such readers hold the memory a new answer composed in memory of more
-// than EnvoiEnAttenteMax bytes is refused with 503 and Retry-After instead (THttpServer::PlacePourReponse).
-// 0 switches the bound off.
+// buffers). Past it, the rest of answers composed in memory is moved to temporary files and sent from there
+// (THttpServer, "Memory"), so that nobody is cut or refused for memory; only what the disk does not take
+// stays under the former rule: the connections whose peers take nothing of their answers are dropped, and
+// when readers hold the memory a new answer of more than EnvoiEnAttenteMax bytes is refused with 503 and
+// Retry-After (memoire_reponses.h, THttpServer::PlacePourReponse). 0 switches the bound off (nothing is
+// moved either).
+// DisqueReponsesMax: the disk those files may hold together; an answer that would pass it stays in memory,
+// with a journal line. 0: nothing goes to disk.
 // DelaiCessionMs: how long a new connection that has sent nothing keeps its place at its address's cap. A
 // browser uses the connection it opened ahead within moments; a client that reopens at once every
 // connection closed under it would otherwise have the server close and accept without end.
@@ -59,4 +64,5 @@ struct TLimitesHttp {
     std::int32_t ConnexionsParAdresseMax = 256;
     std::int64_t DelaiCessionMs = 5000;
     std::int64_t MemoireReponsesMax = 256LL * 1024 * 1024;
+    std::int64_t DisqueReponsesMax = 4LL * 1024 * 1024 * 1024;
 };

@@ -1,5 +1,7 @@
 // The choice of the connections dropped when the answers waiting for their peers hold more memory than the
-// server's bound (THttpServer, limites_http.h MemoireReponsesMax).
+// server's bound (THttpServer, limites_http.h MemoireReponsesMax) and the disk takes no more of them
+// (DisqueReponsesMax reached or off, or the file impossible to make): the answers it takes are moved there
+// and nobody is dropped.
 //
 // A peer that takes bytes of its answer is a reader, and a reader is never dropped here, however long ago it
 // last took some: a reader's system shows its progress only in steps, up to a minute apart for a slow one,

@@ -170,6 +170,8 @@ TFicheServeurHttp::TFicheServeurHttp(TDependancesServeurHttp Dependances) : d_(s
         static_cast<std::int32_t>(std::min<std::uint32_t>(parametres_->ConnexionsParAdresse, 0x7FFFFFFF));
     serviceWeb_->Serveur().Limites.MemoireReponsesMax =
         static_cast<std::int64_t>(parametres_->MemoireReponsesEnAttente) * 1024 * 1024;
+    serviceWeb_->Serveur().Limites.DisqueReponsesMax =
+        static_cast<std::int64_t>(parametres_->DisqueReponsesEnAttente) * 1024 * 1024;
     {
         // The settings logged a list that does not read and kept none.
         std::string erreur;

@@ -519,6 +519,7 @@ const std::vector<Class_Parametre_serveur_http::TLimite>& Class_Parametre_serveu
         {"BlocageEchecsMotDePasse", &Class_Parametre_serveur_http::BlocageEchecsMotDePasse, 600, false},
         {"ConnexionsParAdresse", &Class_Parametre_serveur_http::ConnexionsParAdresse, 256, true},
         {"MemoireReponsesEnAttente", &Class_Parametre_serveur_http::MemoireReponsesEnAttente, 256, true},
+        {"DisqueReponsesEnAttente", &Class_Parametre_serveur_http::DisqueReponsesEnAttente, 4096, true},
     };
     return limites;
 }

@@ -26,8 +26,10 @@
 //                                       (0: no limit): idle kept-alive ones of the address are closed to
 //                                       make room; when all are busy the next one is answered 503
 //   MemoireReponsesEnAttente      256   MiB that the answers waiting for their peers may hold across all
-//                                       HTTP connections (0: no limit); past it the connections whose peers
-//                                       have taken nothing for longest are dropped
+//                                       HTTP connections (0: no limit); past it the rest of their answers
+//                                       goes on from temporary files
+//   DisqueReponsesEnAttente      4096   MiB those files may hold together (0: nothing goes to disk); what
+//                                       the disk does not take stays in memory, its non-readers dropped
 // Only a limit marked "(0: off)" or "(0: no limit)" above may be 0; a 0 elsewhere, or a value that is not
 // a decimal number, keeps the default and leaves a line in the program's log (Avertissements).
 // Then, written only when it differs from its default:
@@ -141,6 +143,7 @@ class Class_Parametre_serveur_http {
     std::uint32_t BlocageEchecsMotDePasse = 600;
     std::uint32_t ConnexionsParAdresse = 256;
     std::uint32_t MemoireReponsesEnAttente = 256;
+    std::uint32_t DisqueReponsesEnAttente = 4096;
     std::string ProxysDeConfiance;
     std::uint32_t SessionsParCompte = kSessionsParCompteDefaut;
     static constexpr std::uint32_t kSessionsParCompteDefaut = 20;

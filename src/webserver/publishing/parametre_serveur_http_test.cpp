@@ -162,7 +162,8 @@ TEST_F(ParametreServeurHttp, ZeroTurnsOffOnlyTheLimitsThatSaySo) {
         {"BlocageEchecsMotDePasse", "0", 600, true},   {"FenetreEchecsMotDePasse", "1", 1, false},
         {"BlocageEchecsMotDePasse", "abc", 600, true}, {"ConnexionsParAdresse", "-1", 256, true},
         {"ConnexionsParAdresse", "", 256, true},       {"MemoireReponsesEnAttente", "0", 0, false},
-        {"MemoireReponsesEnAttente", "x", 256, true},
+        {"MemoireReponsesEnAttente", "x", 256, true},  {"DisqueReponsesEnAttente", "0", 0, false},
+        {"DisqueReponsesEnAttente", "-5", 4096, true},
     };
     for (const Cas& c : cas) {
         Ecrire(std::string("version1.0;CARDINAL:") + c.Cle + ":" + c.Valeur + ";\r\n");
