@@ -60,6 +60,12 @@ class TFenetreEssai : public IFenetreMachineEtats {
         return true;
     }
     void RafraichirOnglets() override { Journal.push_back("rafraichir"); }
+    bool Consentement = true;
+    std::vector<std::int32_t> LoginsDemandes;
+    bool AutoriserLogin(std::int32_t Profil) override {
+        LoginsDemandes.push_back(Profil);
+        return Consentement;
+    }
 };
 
 class MachineEtatsFenetre : public testing::Test {
