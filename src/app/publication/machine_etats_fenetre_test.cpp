@@ -121,6 +121,29 @@ TEST_F(MachineEtatsFenetre, NoSilenceWhileAMessageBoxWaitsForItsUser) {
     EXPECT_EQ(Ecran->EtatClient(), 0);
 }
 
+// Before a login is sent the window is asked for its consent for the planning the data client holds (a
+// planning its administrator closed asks for that administrator again). Refused, no login goes: the
+// connection closes as a cancelled login (no lost link reported) and the machine stops.
+TEST_F(MachineEtatsFenetre, ALoginWaitsForTheWindowsConsent) {
+    Module->Fiche().ClientDonnees().SetParametreLogin(7);
+    for (const bool consentement : {false, true}) {
+        SCOPED_TRACE(consentement);
+        Fenetre.Consentement = consentement;
+        Fenetre.LoginsDemandes.clear();
+        Ecran->LoginEnvoye = false;
+        Ecran->DeconnexionDemandee = false;
+        Ecran->SetEtatClient(25);
+        const std::uint8_t etat = Pas();
+        EXPECT_EQ(Fenetre.LoginsDemandes, std::vector<std::int32_t>{7});
+        EXPECT_EQ(Ecran->LoginEnvoye, consentement);
+        EXPECT_EQ(Ecran->DeconnexionDemandee, !consentement);
+        if (consentement)
+            EXPECT_GE(etat, 26);
+        else
+            EXPECT_EQ(etat, 0);
+    }
+}
+
 TEST_F(MachineEtatsFenetre, TheWaitWindowShowsWhileConnecting) {
     Ecran->SetEtatClient(20);
     Pas();

@@ -376,4 +376,45 @@ TEST_F(LoginsLocaux, EveryPathByEveryKindOfUserLockedAndUnlocked) {
     }
 }
 
+// After its administrator's "Fermer le planning", the next login to that planning (asked before the state
+// machine sends it: "Se connecter" then any login in "Identification", the server's guest included, or the
+// program's own login for a connected user) asks the check the close asked, of whoever answers "Connexion"
+// on a locked window or of the user who unlocked it. Given, the planning opens freely again; refused, the
+// next login asks again. After a lost link (nothing closed) and for another planning, nothing is asked.
+TEST_F(LoginsLocaux, APlanningItsAdministratorClosedAsksForOneToOpenAgain) {
+    const char* const attendus[] = {"o.o.....", "o.o..."};  // locked, unlocked
+    for (const bool verrouillee : {true, false}) {
+        for (std::size_t g = 0; g < (verrouillee ? std::size(kGenresLogins) : kGenresConnectables); ++g) {
+            const TGenreUtilisateurLogin& genre = kGenresLogins[g];
+            SCOPED_TRACE(std::string(genre.Genre) + (verrouillee ? ", locked" : ", unlocked"));
+            // The window as the program starts it: nothing closed yet.
+            Preparer(std::string(), false);
+            Regles.reset();
+            Regles = std::make_unique<TReglesEcranPrincipal>(*Etat, *Hote);
+            Hote->Regles = Regles.get();
+            const std::string connecte = verrouillee ? std::string() : std::string(genre.Code);
+            Preparer(connecte, false);
+            Invite.Reponse = genre;
+            EXPECT_TRUE(Regles->AutoriserLogin(kPlanningLogins));
+            EXPECT_EQ(Invite.Demandes, 0);
+
+            // The planning's administrator closes it; the window locks; the user of the column comes.
+            Preparer("ADM", false);
+            Regles->BtnOuvrirPlanningClick();
+            ASSERT_EQ(Hote->Ouvert, 0);
+            ASSERT_FALSE(Essai->Serveur->ServiceWeb().Activation());
+            Regles->Verrouiller(true);
+            if (!verrouillee) Etat->DefinirUtilisateurConnecte(genre.Code);
+            Invite.Demandes = 0;
+            Invite.Reponse = genre;
+            EXPECT_TRUE(Regles->AutoriserLogin(kPlanningLogins + 1));
+            EXPECT_EQ(Invite.Demandes, 0);
+            const bool attendu = attendus[verrouillee ? 0 : 1][g] == 'o';
+            EXPECT_EQ(Regles->AutoriserLogin(kPlanningLogins), attendu);
+            if (verrouillee) EXPECT_GE(Invite.Demandes, 1);
+            EXPECT_EQ(Regles->PlanningFerme(), attendu ? 0 : kPlanningLogins);
+        }
+    }
+}
+
 }  // namespace
