@@ -241,7 +241,12 @@ TEST_F(FenetreLogins, TheLockButtonOverTheHiddenPublicationSettingsTakesAUserOfT
     } cas[] = {{"MAR", "MARTIN2024", "ACCES"}, {"ADM", "ADMIN2024", "PUB_HTTP_ADRESSE"}};
     for (const auto& c : cas) {
         SCOPED_TRACE(c.Code);
-        ASSERT_TRUE(Fenetre->AfficherAffichage("PRM_PUB", "PUB_HTTP_ADRESSE", true));
+        {
+            // The program's own display asks nobody: no "Connexion" shows (one would be left unanswered).
+            TRepondeurConnexion personne("", "");
+            ASSERT_TRUE(Fenetre->AfficherAffichage("PRM_PUB", "PUB_HTTP_ADRESSE", true));
+            EXPECT_EQ(personne.Affichages, 0);
+        }
         ASSERT_EQ(Fenetre->FrameCourante(), nullptr);
         TMessagesComptes messages;
         plateforme::TRemplacementServicesInterface remplacement(messages);
