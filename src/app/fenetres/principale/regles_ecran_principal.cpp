@@ -67,7 +67,8 @@ bool TReglesEcranPrincipal::UtilisateurPasse(std::string_view Onglet, std::strin
 void TReglesEcranPrincipal::QuitterAffichageInterdit() {
     const std::string onglet = hote_.OngletCourant();
     if (UtilisateurPasse(onglet, hote_.AffichageCourant())) return;
-    if (!AfficherAffichage("PLANGS", "ACCES", false, true)) AfficherAffichage("PRM_CNX", "LISTE", false, true);
+    if (!AfficherAffichage("PLANGS", "ACCES", false, true))
+        AfficherAffichage("PRM_CNX", "LISTE", false, true);
 }
 
 void TReglesEcranPrincipal::BasculerVerrouillageAuto() {

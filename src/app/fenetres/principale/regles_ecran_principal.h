@@ -47,7 +47,7 @@
 // AffichageProtege(Onglet, Affichage): PLANGS/LISTE, every display of UTLS and of PRM_PUB. UtilisateurPasse:
 // whether the connected user passes that display's check without being asked anything: PLANGS/LISTE and
 // UTLS the supervisor or a user allowed to administer; PRM_PUB an administrator of the open planning (with
-// none open, a user allowed to administer); an unprotected display anyone; nobody connected, no protected one.
+// none open, a user allowed to administer); an unprotected display anyone; nobody connected, none of them.
 //
 // AutoriserActivation(Onglet, Affichage): the activation guard of every display. An open in-place entry:
 // refused, the entry cancelled. PLANGS/LISTE and every display of UTLS: DemanderLogin(True, False, True).

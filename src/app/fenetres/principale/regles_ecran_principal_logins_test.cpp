@@ -4,11 +4,12 @@
 // settings), and each way the program shows a protected display by itself (the publication tab once
 // publishing, after a login typed in "Identification" or the program's own login), by each kind of user, on a
 // locked window (the user answers the dialog "Connexion") and on a window that user unlocked. The lock
-// button is tried over each display that can be current, hidden, behind a locked window. The rules run over the real checks: the HTTP data module's administrator check
-// (publishing, planning 5 open), the users' check of the program over a user base, and the dialog's rules,
-// whose dialog answers the user's code and password once and is then cancelled. A refused path changes
-// nothing: the lock, the connected user, the publication, the open planning and the auto-lock stay. After
-// every path, an unlocked window shows no protected display to a user who may not see it.
+// button is tried over each display that can be current, hidden, behind a locked window. The rules run over
+// the real checks: the HTTP data module's administrator check (publishing, planning 5 open), the users' check
+// of the program over a user base, and the dialog's rules, whose dialog answers the user's code and password
+// once and is then cancelled. A refused path changes nothing: the lock, the connected user, the publication,
+// the open planning and the auto-lock stay. After every path, an unlocked window shows no protected display
+// to a user who may not see it.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -227,7 +228,8 @@ struct TCheminLogin {
 // administration flag; the publication settings, the supervisor and the open planning's administrator.
 bool PeutVoir(std::string_view Code, std::string_view Onglet, std::string_view Affichage) {
     if (Onglet == "PRM_PUB") return Code == "KXF" || Code == "ADM";
-    if (Onglet == "UTLS" || (Onglet == "PLANGS" && Affichage == "LISTE")) return Code == "KXF" || Code == "DRA";
+    if (Onglet == "UTLS" || (Onglet == "PLANGS" && Affichage == "LISTE"))
+        return Code == "KXF" || Code == "DRA";
     return true;
 }
 
@@ -272,10 +274,10 @@ const TCheminLogin kCheminsLogins[] = {
      [](TReglesEcranPrincipal& R, THoteLogins& H, TFicheServeurHttp&) {
          TEcranClientNouveau& ecran = R.Etat();
          if (R.Verrouille()) {
-             const bool accepte = std::string_view(H.Genre->Code) == "HWK"
-                                      ? std::string_view(H.Genre->MotDePasse).empty()
-                                      : H.Base().VerifierLoginUtilisateur(H.Genre->Code, H.Genre->MotDePasse) ==
-                                            LoginOk;
+             const bool accepte =
+                 std::string_view(H.Genre->Code) == "HWK"
+                     ? std::string_view(H.Genre->MotDePasse).empty()
+                     : H.Base().VerifierLoginUtilisateur(H.Genre->Code, H.Genre->MotDePasse) == LoginOk;
              ecran.IdentifiantLogin = H.Genre->Code;
              ecran.LoginSaisiParUtilisateur = true;
              if (accepte) ecran.ConnecterUtilisateurDuLogin();
