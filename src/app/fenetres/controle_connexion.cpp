@@ -89,7 +89,9 @@ std::int32_t SaisirConnexionControlee(IInviteConnexion& Invite, TBaseUtilisateur
         if (raison == LoginOk && Base.ChercherUtilisateurParCode(code)) {
             // Another user's right password would let a guesser start the count again between guesses.
             if (AdministrateurLocal(Base)) garde.Succes();
+            // A user allowed to administer administers every planning, assigned to it or not.
             const bool permis = IgnorerAccesProfil || ProfilServeurConnecte() == 0 ||
+                                UtilisateurAutoriseAdministration(Base) ||
                                 UtilisateurAccedeProfilServeur(Base, ProfilServeurConnecte());
             if (permis) {
                 const TUtilisateur utilisateur = Base.LireUtilisateur();

@@ -6,7 +6,8 @@
 // Code, or the operation user's code when Code is empty; up to three attempts. Cancel answers 0. OK with an
 // empty code asks again without using an attempt. Otherwise the code and password are checked
 // (VerifierLoginUtilisateur); an accepted login is allowed when IgnorerAccesProfil, or no server profile is
-// connected, or the user may use the connected one (reason 8 otherwise). Allowed: with DevenirCourant the
+// connected, or the user is allowed to administer (an administrator of the user base, assigned or not), or
+// the user may use the connected one (reason 8 otherwise). Allowed: with DevenirCourant the
 // code becomes the operation user's code and the current user's, which stamps modifications (the data
 // client of the requests, TKsClientDonnees::DefinirCodeUtilisateurCourant; none without one); the answer is
 // the user's record number. Refused or not allowed: one message (NetUserUtilisateurAffecteAAucunProfils-

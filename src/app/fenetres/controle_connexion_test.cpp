@@ -113,15 +113,21 @@ TEST_F(ControleConnexionTest, DevenirCourantEtAccesAuProfilConnecte) {
     EXPECT_EQ(client.Client().CodeUtilisateurCourant(), "USR");
     EXPECT_EQ(client.Client().CodeUtilisateurIdentifie(), "KXF");
 
-    // Connected to server profile 6, where ADM has no assignment: reason 8, one attempt used each time.
+    // Connected to server profile 6, where PRO has no assignment: reason 8, one attempt used each time.
     DefinirProfilServeurConnecte(6);
     TInviteEssai refuse;
-    refuse.Reponses = {{"ADM", "SECRET"}, {"ADM", "SECRET"}, {"ADM", "SECRET"}};
+    refuse.Reponses = {{"PRO", "PASSE"}, {"PRO", "PASSE"}, {"PRO", "PASSE"}};
     EXPECT_EQ(SaisirConnexion(refuse, base, "", false, true, false), 0);
     EXPECT_EQ(refuse.Messages, 3);
     EXPECT_EQ(client.Client().CodeUtilisateurCourant(), "USR");
     EXPECT_EQ(client.Client().CodeUtilisateurIdentifie(), "KXF");
     EXPECT_EQ(CodeUtilisateurOperation(), "USR");
+    // ADM, allowed to administer, needs no assignment there.
+    TInviteEssai administrateur;
+    administrateur.Reponses = {{"ADM", "SECRET"}};
+    EXPECT_EQ(SaisirConnexion(administrateur, base, "", false, true, false), 2);
+    EXPECT_EQ(administrateur.Messages, 0);
+    EXPECT_EQ(CodeUtilisateurOperation(), "ADM");
 }
 
 TEST_F(ControleConnexionTest, ModesDeControle) {
@@ -258,9 +264,9 @@ TEST_F(ControleConnexionTest, RefusalsForRightsAreJournaledWithoutSlowingDown) {
     EXPECT_EQ(Journal.back(), "Connexion de USR refus\351e : pas administrateur");
     DefinirProfilServeurConnecte(6);
     TInviteEssai profil;
-    profil.Reponses = {{"ADM", "SECRET"}};
+    profil.Reponses = {{"PRO", "PASSE"}};
     EXPECT_EQ(SaisirConnexion(profil, base, "", false, false, false), 0);
-    EXPECT_EQ(Journal.back(), "Connexion de ADM refus\351e : aucun acc\350s au planning connect\351");
+    EXPECT_EQ(Journal.back(), "Connexion de PRO refus\351e : aucun acc\350s au planning connect\351");
     DefinirProfilServeurConnecte(0);
     // A control character typed never reaches the journal as such.
     TInviteEssai controle;

@@ -258,6 +258,18 @@ TEST_F(ProgrammeFenetre, TheCodeAndPasswordTypedInTheLoginDialogLogInAndTheBaseL
     EXPECT_TRUE(Arreter()) << Journal;
 }
 
+// A user of the planning who may only modify, typing the login in "Identification" at a fresh start, is
+// connected to the window; as the base is published the program does not hand that user the publication
+// settings (the planning's administrator's): the window stays on the planning access list.
+TEST_F(ProgrammeFenetre, AModifyingUserWhoLogsInAtStartIsNotLeftOnThePublicationSettings) {
+    Lancer({"--verrou", "mar", "martin2024"});
+    ASSERT_TRUE(Attendre(Journal, "de BaseChargee \xC3\xA0 EnEdition")) << Sortie << Journal;
+    EXPECT_EQ(Piloter("attendre 30"),
+              "etat 30 verrou non utilisateur MAR frame oui accueil non affichage PLANGS/ACCES")
+        << Sortie << Journal;
+    EXPECT_TRUE(Arreter()) << Journal;
+}
+
 // A desktop run is attended: a cancelled login, or a server that refuses this program's version, leaves it
 // in the stopped condition until its user asks to connect again: no reconnection after the delay (one
 // second here), no login dialog again, and the program goes on running.

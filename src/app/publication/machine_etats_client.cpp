@@ -163,6 +163,19 @@ void TMachineEtatsClient::Agir(std::uint8_t Etat) {
             ecran_.SetEtatClient(0);
             break;
         case 25:
+            if (Fenetre != nullptr) {
+                if (!Fenetre->AutoriserLogin(client.ParametreLogin())) {
+                    if (ecran_.EtatClient() != 25) break;
+                    ecran_.LoginEnvoye = false;
+                    ecran_.LoginSaisiParUtilisateur = false;
+                    ecran_.DeconnexionDemandee = true;
+                    client.Desactiver(0, 2, false);
+                    ecran_.SetEtatClient(0);
+                    break;
+                }
+                // The check waits for a person: a lost link meanwhile has moved the state on, and stands.
+                if (ecran_.EtatClient() != 25) break;
+            }
             if (DefinirIdentiteService) DefinirIdentiteService();
             ecran_.SetEtatClient(26);
             if (!ecran_.EnvoyerLogin(client)) ecran_.SetEtatClient(27);

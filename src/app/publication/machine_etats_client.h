@@ -22,7 +22,11 @@
 //       to 25; ControleLoginRequis cleared;
 //   24  (entered on a refused login) without a login dialog: nothing can be typed again: the connection is
 //       closed and the state goes to 0; a refusal for good (LoginRefuse) counts as a refused server;
-//   25  DefinirIdentiteService; go to 26; EnvoyerLogin; when the login had already been sent, go to 27;
+//   25  with a main window, the window's consent to the login for the planning the data client holds
+//       (AutoriserLogin: a planning its administrator closed asks that administrator's check again); refused,
+//       the connection is closed as a cancelled login (no lost link reported) and the state goes to 0; when
+//       the state moved while the check waited, nothing more; else DefinirIdentiteService; go to 26;
+//       EnvoyerLogin; when the login had already been sent, go to 27;
 //   27  go to 28; the whole-base stream asked;
 //   29  go to 30; publication started (Activation) and, when it runs, journaled (PublicationDemarree): a
 //       start that failed (the port) is not one;
@@ -90,6 +94,8 @@ class IFenetreMachineEtats {
     virtual void SetOngletDisponible(const char* Onglet, bool Disponible) = 0;
     virtual bool VerifierAffichageCourant() = 0;
     virtual void RafraichirOnglets() = 0;
+    // Before a login for the planning Profil (0: not known) is sent: false when the person asked refused.
+    virtual bool AutoriserLogin(std::int32_t Profil) = 0;
 };
 
 class TMachineEtatsClient {

@@ -60,6 +60,12 @@ class TFenetreEssai : public IFenetreMachineEtats {
         return true;
     }
     void RafraichirOnglets() override { Journal.push_back("rafraichir"); }
+    bool Consentement = true;
+    std::vector<std::int32_t> LoginsDemandes;
+    bool AutoriserLogin(std::int32_t Profil) override {
+        LoginsDemandes.push_back(Profil);
+        return Consentement;
+    }
 };
 
 class MachineEtatsFenetre : public testing::Test {
@@ -113,6 +119,29 @@ TEST_F(MachineEtatsFenetre, NoSilenceWhileAMessageBoxWaitsForItsUser) {
     Fenetre.Message = false;
     planifiees.back()();
     EXPECT_EQ(Ecran->EtatClient(), 0);
+}
+
+// Before a login is sent the window is asked for its consent for the planning the data client holds (a
+// planning its administrator closed asks for that administrator again). Refused, no login goes: the
+// connection closes as a cancelled login (no lost link reported) and the machine stops.
+TEST_F(MachineEtatsFenetre, ALoginWaitsForTheWindowsConsent) {
+    Module->Fiche().ClientDonnees().SetParametreLogin(7);
+    for (const bool consentement : {false, true}) {
+        SCOPED_TRACE(consentement);
+        Fenetre.Consentement = consentement;
+        Fenetre.LoginsDemandes.clear();
+        Ecran->LoginEnvoye = false;
+        Ecran->DeconnexionDemandee = false;
+        Ecran->SetEtatClient(25);
+        const std::uint8_t etat = Pas();
+        EXPECT_EQ(Fenetre.LoginsDemandes, std::vector<std::int32_t>{7});
+        EXPECT_EQ(Ecran->LoginEnvoye, consentement);
+        EXPECT_EQ(Ecran->DeconnexionDemandee, !consentement);
+        if (consentement)
+            EXPECT_GE(etat, 26);
+        else
+            EXPECT_EQ(etat, 0);
+    }
 }
 
 TEST_F(MachineEtatsFenetre, TheWaitWindowShowsWhileConnecting) {

@@ -132,6 +132,9 @@ class TFenetreClientNouveau::THote : public IHoteEcranPrincipal {
     bool AutoriseAdministration(const std::string& Code) override {
         return F_.D_.Utilisateurs != nullptr && F_.D_.Utilisateurs->AutoriseAdministration(Code);
     }
+    bool AdministrateurSurProfil(const std::string& Code, std::int32_t Profil) override {
+        return F_.D_.Utilisateurs != nullptr && F_.D_.Utilisateurs->AdministrateurSurProfil(Code, Profil);
+    }
     bool ControlerConnexionAdministrateur(std::string& Code) override {
         return F_.D_.Utilisateurs != nullptr && F_.D_.Utilisateurs->ControlerConnexion(2, 0, Code);
     }
@@ -659,6 +662,10 @@ void TFenetreClientNouveau::SetOngletDisponible(const char* Onglet, bool Disponi
 
 bool TFenetreClientNouveau::VerifierAffichageCourant() {
     return Regles_->VerifierAffichageCourant();
+}
+
+bool TFenetreClientNouveau::AutoriserLogin(std::int32_t Profil) {
+    return Regles_->AutoriserLogin(Profil);
 }
 
 void TFenetreClientNouveau::CommandeMenu(std::string_view Nom) {

@@ -195,6 +195,7 @@ class TFenetreClientNouveau : public TKSSkinFormArrondie,
     void SetOngletDisponible(const char* Onglet, bool Disponible) override;
     bool VerifierAffichageCourant() override;
     void RafraichirOnglets() override { ActualiserOnglets(); }
+    bool AutoriserLogin(std::int32_t Profil) override;
 
     QLabel* LabelTitre = nullptr;
     QLabel* LabelNomPlanning = nullptr;

@@ -43,12 +43,7 @@ class TPublicationEssai : public IPublicationFenetre {
     std::vector<std::string> Commandes;
     bool ServiceWebActif() override { return Publie; }
     void SetControleLoginRequis(bool) override {}
-    // What the administrator's check does besides answering (its dialog connecting a user).
-    std::function<void()> SurVerification;
-    bool VerifierLoginAdministrateur(std::int32_t) override {
-        if (SurVerification) SurVerification();
-        return true;
-    }
+    bool VerifierLoginAdministrateur(std::int32_t) override { return true; }
     void DesActivationServiceWeb() override { Publie = false; }
     bool FormCloseQuery() override {
         ++Gardes;
@@ -57,6 +52,17 @@ class TPublicationEssai : public IPublicationFenetre {
     void ActualiserMenusServiceNT() override {}
     void OublierOuvertureAuto() override {}
     void Commande(std::string_view Nom) override { Commandes.emplace_back(Nom); }
+};
+
+// The local users' checks: KXF is the supervisor, ADM administers (the planning too); no dialog here.
+class TUtilisateursEssai : public IControleUtilisateurs {
+  public:
+    bool EstSuperviseur(const std::string& Code) override { return Code == "KXF"; }
+    bool AutoriseAdministration(const std::string& Code) override { return Code == "ADM" || Code == "KXF"; }
+    bool AdministrateurSurProfil(const std::string& Code, std::int32_t) override {
+        return AutoriseAdministration(Code);
+    }
+    bool ControlerConnexion(int, std::int32_t, std::string&) override { return false; }
 };
 
 // A hosted frame that counts its refreshes.
@@ -95,6 +101,7 @@ class FenetreClientNouveau : public testing::Test {
         InstallerSaisieEnCours(&SaisieOuverteEssai, &FinSaisieEssai);
         TDependancesFenetreClient d;
         d.Publication = &Publication;
+        d.Utilisateurs = &Utilisateurs;
         d.LibelleVersion = "TORVENDALIQUE.net 2008 - 6.0.7.2";
         d.CreerFrame = [this](const std::string& Classe, QWidget* Parent, IEcranPrincipal&) -> QWidget* {
             auto* frame = new TFrameComptee(Classe, Parent);
@@ -117,6 +124,7 @@ class FenetreClientNouveau : public testing::Test {
     TModuleFrancaisEssai Francais;
     TEcranClientNouveau Etat;
     TPublicationEssai Publication;
+    TUtilisateursEssai Utilisateurs;
     std::vector<TFrameComptee*> Frames;
     QSize ContenuFrames;
     int Delai = -1, Terminaisons = 0;
@@ -420,9 +428,9 @@ TEST_F(FenetreClientNouveau, AHostedFrameHidesTheLockNotice) {
 
 // Locked (by the lock button or by inactivity), the displays the program shows as the connection goes on
 // (the planning access list, the publication settings, forced) become current behind the home picture and
-// its notice, without a frame; only the connection settings show theirs. A person's login unlocks and the
-// current display's frame shows, hosted once: by the unlock when nothing else hosts it, by the display's own
-// guard when the lock button asks for the login.
+// its notice, without a frame; only the connection settings show theirs. A person's login (an
+// administrator's) unlocks and the current display's frame shows, hosted once. The lock button's own login
+// over the real dialog is tested in fenetre_logins_qtest.cpp.
 TEST_F(FenetreClientNouveau, LockedTheDisplaysTheProgramShowsStayBehindTheHomePicture) {
     Fenetre->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(Fenetre.get(), attente_essais::kPlafondMs));
@@ -459,17 +467,8 @@ TEST_F(FenetreClientNouveau, LockedTheDisplaysTheProgramShowsStayBehindTheHomePi
         QCoreApplication::processEvents();
         accueil();
         const std::size_t faites = Frames.size();
-        if (inactivite) {
-            // A person's login (the dialog's) unlocks: the current display's frame shows.
-            Fenetre->DefinirUtilisateurConnecte("KXF");
-        } else {
-            // The lock button: the publication display's guard asks the administrator's login.
-            Publication.SurVerification = [this] {
-                if (Etat.UtilisateurConnecte().empty()) Fenetre->DefinirUtilisateurConnecte("KXF");
-            };
-            QTest::mouseClick(Fenetre->BoutonVerrou, Qt::LeftButton);
-            Publication.SurVerification = nullptr;
-        }
+        // A person's login (the dialog's) unlocks: the current display's frame shows.
+        Fenetre->DefinirUtilisateurConnecte("KXF");
         ASSERT_TRUE(QTest::qWaitFor([this] { return Frame() != nullptr; }, attente_essais::kPlafondMs));
         QCoreApplication::processEvents();
         EXPECT_FALSE(Fenetre->Regles().Verrouille());

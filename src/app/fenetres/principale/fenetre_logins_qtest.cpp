@@ -5,7 +5,9 @@
 // administrator's check: Ctrl+Q, the band's close button, the window system's close (Alt+F4) and the
 // publication tab clicked in the strip, and, for the guest, the lock button (which any other user of the
 // planning may use to unlock); none gets through and nothing changes. Unlocked by that user, the menu's
-// auto-lock toggle is refused. An administrator of the planning quits with Ctrl+Q. The whole table of paths
+// auto-lock toggle is refused. An administrator of the planning quits with Ctrl+Q. Over the publication
+// settings the program showed behind the locked window, the lock button takes a user of the planning (to the
+// access list, without a box) as it takes its administrator (to those settings). The whole table of paths
 // and users is tested without widgets (regles_ecran_principal_logins_test.cpp).
 #include <QLineEdit>
 #include <QTest>
@@ -31,6 +33,7 @@
 #include "app/publication/publication_fenetre.h"
 #include "i18n/dictionnaire.h"
 #include "platform/attente_test.h"
+#include "platform/interface_utilisateur.h"
 #include "ui/controls/menus/main_menu.h"
 #include "ui/controls/panel_titre.h"
 #include "ui/controls/skinnes/bouton_skin.h"
@@ -78,6 +81,16 @@ class TRepondeurConnexion : public QObject {
   private:
     const char* code_;
     const char* motDePasse_;
+};
+
+// The message boxes shown (headless: lines on stderr), counted.
+class TMessagesComptes : public plateforme::TServicesInterfaceSansEcran {
+  public:
+    int Messages = 0;
+    int AfficherMessage(const plateforme::TDemandeMessage& Demande) override {
+        ++Messages;
+        return TServicesInterfaceSansEcran::AfficherMessage(Demande);
+    }
 };
 
 class FenetreLogins : public EssaiLoginsPublication {
@@ -213,6 +226,40 @@ TEST_F(FenetreLogins, OnlyAnAdministratorTurnsTheAutoLockOff) {
         // The caption says what the entry would do now.
         EXPECT_EQ(item->Caption, TexteCleLogins(administrateur ? "EslPrincipalActiverVerrouillageAuto"
                                                                : "EslPrincipalDesactiverVerrouillageAuto"));
+        Fenetre->Regles().Verrouiller(true);
+    }
+}
+
+// The program showed the publication settings as it started publishing, behind the locked window: the lock
+// button asks the same login as over any other display. A user who may only modify unlocks, without any box,
+// and is taken to the planning access list; the planning's administrator unlocks on the settings.
+TEST_F(FenetreLogins, TheLockButtonOverTheHiddenPublicationSettingsTakesAUserOfThePlanningToTheAccessList) {
+    const struct {
+        const char* Code;
+        const char* MotDePasse;
+        const char* Affichage;
+    } cas[] = {{"MAR", "MARTIN2024", "ACCES"}, {"ADM", "ADMIN2024", "PUB_HTTP_ADRESSE"}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Code);
+        {
+            // The program's own display asks nobody: no "Connexion" shows (one would be left unanswered).
+            TRepondeurConnexion personne("", "");
+            ASSERT_TRUE(Fenetre->AfficherAffichage("PRM_PUB", "PUB_HTTP_ADRESSE", true));
+            EXPECT_EQ(personne.Affichages, 0);
+        }
+        ASSERT_EQ(Fenetre->FrameCourante(), nullptr);
+        TMessagesComptes messages;
+        plateforme::TRemplacementServicesInterface remplacement(messages);
+        TRepondeurConnexion repondeur(c.Code, c.MotDePasse);
+        QTest::mouseClick(Fenetre->BoutonVerrou, Qt::LeftButton);
+        EXPECT_EQ(repondeur.Affichages, 1);
+        ASSERT_TRUE(QTest::qWaitFor([this] { return Fenetre->FrameCourante() != nullptr; },
+                                    attente_essais::kPlafondMs));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(Fenetre->Regles().Verrouille());
+        EXPECT_EQ(Etat->UtilisateurConnecte(), c.Code);
+        EXPECT_EQ(Fenetre->Navigation().AffichageCourant(), c.Affichage);
+        EXPECT_EQ(messages.Messages, 0);
         Fenetre->Regles().Verrouiller(true);
     }
 }

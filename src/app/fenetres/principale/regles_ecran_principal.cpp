@@ -35,6 +35,7 @@ void TReglesEcranPrincipal::Verrouiller(bool Etat) {
         return;
     }
     if (!hote_.FenetreVisible()) return;
+    QuitterAffichageInterdit();
     verrouille_ = false;
     hote_.MontrerVerrou(false);
     hote_.DefinirDelaiInactivite(verrouillageAuto_ ? kDelaiInactivite : 0);
@@ -45,9 +46,29 @@ void TReglesEcranPrincipal::BoutonVerrouClick() {
         Verrouiller(true);
         return;
     }
-    if (hote_.OngletCourant() == "PRM_CNX" || hote_.EstCourant("PLANGS", "ACCES"))
-        DemanderLogin(false, true, false);
+    // The same login whatever display is current: the unlock leaves a display this user may not see.
+    if (!DemanderLogin(false, true, false)) return;
     RafraichirAffichageCourant();
+}
+
+bool TReglesEcranPrincipal::AffichageProtege(std::string_view Onglet, std::string_view Affichage) const {
+    return (Onglet == "PLANGS" && Affichage == "LISTE") || Onglet == "UTLS" || Onglet == "PRM_PUB";
+}
+
+bool TReglesEcranPrincipal::UtilisateurPasse(std::string_view Onglet, std::string_view Affichage) {
+    if (!AffichageProtege(Onglet, Affichage)) return true;
+    const std::string utilisateur = etat_.UtilisateurConnecte();
+    if (utilisateur.empty()) return false;
+    const std::int32_t ouvert = hote_.ProfilOuvert();
+    if (Onglet == "PRM_PUB" && ouvert != 0) return hote_.AdministrateurSurProfil(utilisateur, ouvert);
+    return hote_.EstSuperviseur(utilisateur) || hote_.AutoriseAdministration(utilisateur);
+}
+
+void TReglesEcranPrincipal::QuitterAffichageInterdit() {
+    const std::string onglet = hote_.OngletCourant();
+    if (UtilisateurPasse(onglet, hote_.AffichageCourant())) return;
+    if (!AfficherAffichage("PLANGS", "ACCES", false, true))
+        AfficherAffichage("PRM_CNX", "LISTE", false, true);
 }
 
 void TReglesEcranPrincipal::BasculerVerrouillageAuto() {
@@ -101,8 +122,12 @@ bool TReglesEcranPrincipal::AutoriserActivation(std::string_view Onglet, std::st
     bool permis = true;
     if ((Onglet == "PLANGS" && Affichage == "LISTE") || Onglet == "UTLS") {
         permis = DemanderLogin(true, false, true);
+    } else if (Onglet == "PRM_PUB" && force_) {
+        // The program's own display asks nobody: locked, it waits behind the home picture for the unlock,
+        // which checks it; unlocked, only a user who passes gets it.
+        permis = verrouille_ || UtilisateurPasse(Onglet, Affichage);
     } else if (Onglet == "PRM_PUB") {
-        if (!force_) hote_.SetControleLoginRequis(true);
+        hote_.SetControleLoginRequis(true);
         permis = hote_.VerifierLoginAdministrateur(hote_.ProfilOuvert());
     }
     if (permis && !etat_.UtilisateurConnecte().empty())
@@ -167,6 +192,8 @@ void TReglesEcranPrincipal::BtnOuvrirPlanningClick() {
         if (!hote_.VerifierLoginAdministrateur(ouvert)) return;
         if (hote_.ServiceWebActif()) hote_.DesActivationServiceWeb();
         hote_.FermerPlanning();
+        // Closed by its administrator: opening it again asks the same check (AutoriserLogin).
+        planningFerme_ = ouvert;
         return;
     }
     if (const std::optional<std::int32_t> choisi = hote_.ChoisirPlanning()) ChangerPlanning(*choisi);
@@ -193,4 +220,12 @@ void TReglesEcranPrincipal::ChangerPlanning(std::int32_t Numero) {
 
 bool TReglesEcranPrincipal::FormCloseQuery() {
     return hote_.FormCloseQuery();
+}
+
+bool TReglesEcranPrincipal::AutoriserLogin(std::int32_t Profil) {
+    if (planningFerme_ == 0 || (Profil != 0 && Profil != planningFerme_)) return true;
+    hote_.SetControleLoginRequis(true);
+    if (!hote_.VerifierLoginAdministrateur(planningFerme_)) return false;
+    planningFerme_ = 0;
+    return true;
 }

@@ -6,8 +6,11 @@
 // Lock: Verrouille starts True, VerrouillageAuto True. Verrouiller(Etat): nothing when Etat equals
 // Verrouille, nor when locking is asked while no user is connected. Locking: the connected user cleared
 // (which does not lock again), the inactivity delay 0, the window shows the lock (frame freed, home picture),
-// LoginEnvoye and the mark of a typed login cleared. Unlocking (only while the window is visible): the window
-// shows it, the inactivity delay 180 s with VerrouillageAuto, else 0. The rules install themselves as the
+// LoginEnvoye and the mark of a typed login cleared. Unlocking (only while the window is visible): a current
+// display the new user may not see (QuitterAffichageInterdit) is first left, still behind the home picture,
+// for PLANGS/ACCES (else PRM_CNX/LISTE); then the window shows it, the inactivity delay 180 s with
+// VerrouillageAuto, else 0. So however a user comes to be connected, no frame of a protected display shows
+// to a user who does not pass its check. The rules install themselves as the
 // state's hook of a change of connected user: a new code unlocks, an empty one asks a lock (which does
 // nothing without a user: clearing the user alone never locks), and the caption is refreshed. Only a person's
 // successful login connects a user (DemanderLogin, the HTTP data module's administrator check, a login typed
@@ -36,10 +39,22 @@
 // free (DevenirCourant passed on); a success connects the user it checked (and so unlocks), then, unless
 // SansRafraichir, refreshes the hosted frame.
 //
+// BoutonVerrouClick (the lock button): unlocked, it locks. Locked, it asks its own login whatever display is
+// current (DemanderLogin(False, True, False): a user of the open planning or an administrator of the user
+// base, never the guest), then refreshes the current display, which the unlock has left when that user may
+// not see it: the same users unlock whatever was shown before the lock.
+//
+// AffichageProtege(Onglet, Affichage): PLANGS/LISTE, every display of UTLS and of PRM_PUB. UtilisateurPasse:
+// whether the connected user passes that display's check without being asked anything: PLANGS/LISTE and
+// UTLS the supervisor or a user allowed to administer; PRM_PUB an administrator of the open planning (with
+// none open, a user allowed to administer); an unprotected display anyone; nobody connected, none of them.
+//
 // AutoriserActivation(Onglet, Affichage): the activation guard of every display. An open in-place entry:
 // refused, the entry cancelled. PLANGS/LISTE and every display of UTLS: DemanderLogin(True, False, True).
-// The tab PRM_PUB: the HTTP data module's administrator check for the open profile, its login-required flag
-// set first unless the change is forced.
+// The tab PRM_PUB asked by a person: the HTTP data module's administrator check for the open profile, its
+// login-required flag set first. Forced (the program's own display once publishing): nothing is asked;
+// locked, it becomes current behind the home picture (the unlock checks it); unlocked, it is given only to
+// a connected user who passes (UtilisateurPasse), else refused and the window stays where it is.
 //
 // AfficherAffichage(Onglet, Affichage, Forcer, ParCode): refused while another change runs or while the tab
 // strip is not ready; without ParCode, False when already current. Otherwise the change is marked (forced
@@ -56,7 +71,12 @@
 // draws the rest from AffichageEtatClient.
 //
 // Planning: BtnOuvrirPlanningClick, ChangerPlanning, FermerPlanning as the window's commands; the closing
-// guard FormCloseQuery (the HTTP data module's). Refusals are messages and change nothing. Main thread.
+// guard FormCloseQuery (the HTTP data module's). Refusals are messages and change nothing.
+// A planning closed by "Fermer le planning" (its administrator's check given) is marked (PlanningFerme);
+// AutoriserLogin(Profil), asked by the state machine before it sends a login, then asks the same check for
+// that planning when Profil is the marked one (or 0, not known): given, the mark is cleared and the login
+// goes; refused, it does not. Without the mark (a lost link, a planning never closed) or for another
+// planning, true at once. Main thread.
 #pragma once
 
 #include <cstdint>
@@ -87,6 +107,8 @@ class IHoteEcranPrincipal {
     virtual bool PositionnerUtilisateur(const std::string& Code) = 0;
     virtual bool EstSuperviseur(const std::string& Code) = 0;
     virtual bool AutoriseAdministration(const std::string& Code) = 0;
+    // The supervisor or a user whose profile on Profil is of the administrators' kind (no question asked).
+    virtual bool AdministrateurSurProfil(const std::string& Code, std::int32_t Profil) = 0;
     virtual bool ControlerConnexionAdministrateur(std::string& Code) = 0;
     virtual bool SaisirConnexion(bool DevenirCourant, std::string& Code) = 0;
     // The HTTP data module.
@@ -141,6 +163,8 @@ class TReglesEcranPrincipal {
     bool DemanderLogin(bool Administrateur, bool DevenirCourant, bool SansRafraichir);
     bool AutoriserActivation(std::string_view Onglet, std::string_view Affichage);
     bool AfficherAffichage(std::string_view Onglet, std::string_view Affichage, bool Forcer, bool ParCode);
+    bool AffichageProtege(std::string_view Onglet, std::string_view Affichage) const;
+    bool UtilisateurPasse(std::string_view Onglet, std::string_view Affichage);
     bool RafraichirAffichageCourant();
     bool VerifierAffichageCourant();
     void ActualiserEtat();
@@ -148,9 +172,12 @@ class TReglesEcranPrincipal {
     void BtnOuvrirPlanningClick();
     void ChangerPlanning(std::int32_t Numero);
     bool FormCloseQuery();
+    bool AutoriserLogin(std::int32_t Profil);
+    std::int32_t PlanningFerme() const noexcept { return planningFerme_; }
 
   private:
     void SurUtilisateurConnecte();
+    void QuitterAffichageInterdit();
 
     TEcranClientNouveau& etat_;
     IHoteEcranPrincipal& hote_;
@@ -159,4 +186,5 @@ class TReglesEcranPrincipal {
     bool changement_ = false;
     bool force_ = false;
     std::string cleTexte_;
+    std::int32_t planningFerme_ = 0;
 };

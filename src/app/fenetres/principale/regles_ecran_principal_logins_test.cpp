@@ -1,11 +1,15 @@
 // Every local login of the main window, as one table: each path that checks a local user (the lock button,
 // the closing guard of Ctrl+Q, Alt+F4 and the band, "Fermer le planning", "Ouvrir un planning", the
 // publication, users and plannings tabs, "Arrêter la publication", the auto-lock toggle, the connection
-// settings) by each kind of user, on a locked window (the user answers the dialog "Connexion") and on a
-// window that user unlocked. The rules run over the real checks: the HTTP data module's administrator check
-// (publishing, planning 5 open), the users' check of the program over a user base, and the dialog's rules,
-// whose dialog answers the user's code and password once and is then cancelled. A refused path changes
-// nothing: the lock, the connected user, the publication, the open planning and the auto-lock stay.
+// settings), and each way the program shows a protected display by itself (the publication tab once
+// publishing, after a login typed in "Identification" or the program's own login), by each kind of user, on a
+// locked window (the user answers the dialog "Connexion") and on a window that user unlocked. The lock
+// button is tried over each display that can be current, hidden, behind a locked window. The rules run over
+// the real checks: the HTTP data module's administrator check (publishing, planning 5 open), the users' check
+// of the program over a user base, and the dialog's rules, whose dialog answers the user's code and password
+// once and is then cancelled. A refused path changes nothing: the lock, the connected user, the publication,
+// the open planning and the auto-lock stay. After every path, an unlocked window shows no protected display
+// to a user who may not see it.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -19,6 +23,7 @@
 #include "app/fenetres/garde_connexion.h"
 #include "app/fenetres/principale/essai_logins_publication_test.h"
 #include "app/fenetres/principale/regles_ecran_principal.h"
+#include "app/fenetres/regles_login.h"
 #include "app/publication/dependances_publication.h"
 #include "app/publication/ecran_client_nouveau.h"
 #include "clientserver/userbase/base_utilisateurs.h"
@@ -68,6 +73,9 @@ class THoteLogins : public IHoteEcranPrincipal {
         : base_(Base), utilisateurs_(Utilisateurs), invite_(Invite) {}
     TFicheServeurHttp* Fiche = nullptr;
     TReglesEcranPrincipal* Regles = nullptr;
+    // The user of the case's column (what it types in "Identification").
+    const TGenreUtilisateurLogin* Genre = nullptr;
+    TBaseUtilisateurs& Base() { return base_; }
     std::int32_t Ouvert = kPlanningLogins;
     std::string Onglet = "PLANGS", Affichage = "ACCES";
     bool Choisi = false;
@@ -88,6 +96,9 @@ class THoteLogins : public IHoteEcranPrincipal {
     bool EstSuperviseur(const std::string& Code) override { return utilisateurs_.EstSuperviseur(Code); }
     bool AutoriseAdministration(const std::string& Code) override {
         return utilisateurs_.AutoriseAdministration(Code);
+    }
+    bool AdministrateurSurProfil(const std::string& Code, std::int32_t Profil) override {
+        return utilisateurs_.AdministrateurSurProfil(Code, Profil);
     }
     bool ControlerConnexionAdministrateur(std::string& Code) override {
         return utilisateurs_.ControlerConnexion(IControleUtilisateurs::kModeConnexionAdministrateur, 0, Code);
@@ -169,8 +180,8 @@ class LoginsLocaux : public EssaiLoginsPublication {
     }
     // The window as the case starts it: publishing planning 5, the access list shown, the auto-lock on;
     // locked, or unlocked by Connecte.
-    // Without a planning: none open, nothing published.
-    void Preparer(const std::string& Connecte, bool SansPlanning) {
+    // Without a planning: none open, nothing published. Affiche: the display current before the path.
+    void Preparer(const std::string& Connecte, bool SansPlanning, const char* Affiche = "PLANGS/ACCES") {
         GardeConnexionFenetre().Reinitialiser();
         if (!Regles->Verrouille()) {
             // Only a connected user's window locks.
@@ -180,8 +191,9 @@ class LoginsLocaux : public EssaiLoginsPublication {
         ASSERT_TRUE(Etat->UtilisateurConnecte().empty());
         if (!Regles->VerrouillageAuto()) Regles->BasculerVerrouillageAuto();
         Hote->Ouvert = SansPlanning ? 0 : kPlanningLogins;
-        Hote->Onglet = "PLANGS";
-        Hote->Affichage = "ACCES";
+        const std::string_view affiche(Affiche);
+        Hote->Onglet = std::string(affiche.substr(0, affiche.find('/')));
+        Hote->Affichage = std::string(affiche.substr(affiche.find('/') + 1));
         Hote->Choisi = false;
         TFicheServeurHttp& fiche = *Essai->Serveur;
         if (fiche.ServiceWeb().Activation() == SansPlanning) {
@@ -209,19 +221,69 @@ struct TCheminLogin {
     const char* Deverrouillee;
     bool SansPlanning;  // run with no planning open (nor published)
     bool (*Executer)(TReglesEcranPrincipal& Regles, THoteLogins& Hote, TFicheServeurHttp& Fiche);
+    const char* Affiche = "PLANGS/ACCES";  // the display current (hidden while locked) before the path
 };
+
+// Who may see a protected display: the plannings list and the users, the supervisor and the holder of the
+// administration flag; the publication settings, the supervisor and the open planning's administrator.
+bool PeutVoir(std::string_view Code, std::string_view Onglet, std::string_view Affichage) {
+    if (Onglet == "PRM_PUB") return Code == "KXF" || Code == "ADM";
+    if (Onglet == "UTLS" || (Onglet == "PLANGS" && Affichage == "LISTE"))
+        return Code == "KXF" || Code == "DRA";
+    return true;
+}
+
+// The lock button, over the display current before it.
+bool BoutonVerrou(TReglesEcranPrincipal& R, THoteLogins&, TFicheServeurHttp&) {
+    const bool avant = R.Verrouille();
+    R.BoutonVerrouClick();
+    return R.Verrouille() != avant;
+}
+
+// What the state machine does once publishing: the publication tab shown by the program (forced).
+void AffichagePublicationParLeProgramme(TReglesEcranPrincipal& R) {
+    R.AfficherAffichage("PRM_PUB", "PUB_HTTP_ADRESSE", true, false);
+}
 
 bool CommandeLogin(TReglesEcranPrincipal& Regles, std::string_view Nom) {
     return Regles.CommandePermise(Nom);
 }
 
 const TCheminLogin kCheminsLogins[] = {
-    // Locked, a login (the planning's users; never the guest): the window unlocks. Unlocked, it locks.
-    {"lock button", "o.ooo...", "oooooo", false,
-     [](TReglesEcranPrincipal& R, THoteLogins&, TFicheServeurHttp&) {
-         const bool avant = R.Verrouille();
-         R.BoutonVerrouClick();
-         return R.Verrouille() != avant;
+    // Locked, a login (the planning's users and the administrators; never the guest): the window unlocks,
+    // whatever display was current, hidden; a user who may not see it is taken to the access list.
+    // Unlocked, it locks.
+    {"lock button", "ooooo...", "oooooo", false, BoutonVerrou},
+    {"lock button over the plannings list", "ooooo...", "oooooo", false, BoutonVerrou, "PLANGS/LISTE"},
+    {"lock button over the users", "ooooo...", "oooooo", false, BoutonVerrou, "UTLS/LST_UTIL"},
+    {"lock button over the publication settings", "ooooo...", "oooooo", false, BoutonVerrou,
+     "PRM_PUB/PUB_HTTP_ADRESSE"},
+    {"lock button over the connection settings", "ooooo...", "oooooo", false, BoutonVerrou, "PRM_CNX/LISTE"},
+    // The program shows the publication tab once publishing: locked, it waits behind the home picture
+    // (nobody reaches it); unlocked, only the open planning's administrator gets it.
+    {"the program's display of the publication tab", "........", "o.o...", false,
+     [](TReglesEcranPrincipal& R, THoteLogins& H, TFicheServeurHttp&) {
+         AffichagePublicationParLeProgramme(R);
+         return H.Onglet == "PRM_PUB" && !R.Verrouille();
+     }},
+    // A fresh start, locked: the user types the login in "Identification", the database server accepts it
+    // (as the replica's check does; the guest under its empty password too) and connects that user, then the
+    // program shows the publication tab. Unlocked: the program's own login for the connected user (no
+    // dialog), then the same display. The user is connected either way; where it lands is checked below.
+    {"Identification", "ooooo...", "oooooo", false,
+     [](TReglesEcranPrincipal& R, THoteLogins& H, TFicheServeurHttp&) {
+         TEcranClientNouveau& ecran = R.Etat();
+         if (R.Verrouille()) {
+             const bool accepte =
+                 std::string_view(H.Genre->Code) == "HWK"
+                     ? std::string_view(H.Genre->MotDePasse).empty()
+                     : H.Base().VerifierLoginUtilisateur(H.Genre->Code, H.Genre->MotDePasse) == LoginOk;
+             ecran.IdentifiantLogin = H.Genre->Code;
+             ecran.LoginSaisiParUtilisateur = true;
+             if (accepte) ecran.ConnecterUtilisateurDuLogin();
+         }
+         AffichagePublicationParLeProgramme(R);
+         return !R.Verrouille() && ecran.UtilisateurConnecte() == H.Genre->Code;
      }},
     // The closing guard of CmdQuitter (Ctrl+Q), Alt+F4 and the band's close: the open planning's
     // administrator while publishing.
@@ -286,12 +348,17 @@ TEST_F(LoginsLocaux, EveryPathByEveryKindOfUserLockedAndUnlocked) {
                 SCOPED_TRACE(std::string(chemin.Nom) + ", " + genre.Genre +
                              (verrouillee ? ", locked" : ", unlocked"));
                 const std::string connecte = verrouillee ? std::string() : std::string(genre.Code);
-                Preparer(connecte, chemin.SansPlanning);
+                Preparer(connecte, chemin.SansPlanning, chemin.Affiche);
                 Invite.Reponse = genre;
+                Hote->Genre = &genre;
                 const bool attendu = (verrouillee ? chemin.Verrouillee : chemin.Deverrouillee)[g] == 'o';
                 const std::int32_t ouvert = Hote->Ouvert;
                 const bool publie = Essai->Serveur->ServiceWeb().Activation();
                 EXPECT_EQ(chemin.Executer(*Regles, *Hote, *Essai->Serveur), attendu);
+                // Never left on a protected display it may not see.
+                if (!Regles->Verrouille())
+                    EXPECT_TRUE(PeutVoir(Etat->UtilisateurConnecte(), Hote->Onglet, Hote->Affichage))
+                        << Hote->Onglet << "/" << Hote->Affichage;
                 // Unlocked, nothing asks a login.
                 if (!verrouillee) EXPECT_EQ(Invite.Demandes, 0);
                 if (attendu) {
@@ -307,6 +374,47 @@ TEST_F(LoginsLocaux, EveryPathByEveryKindOfUserLockedAndUnlocked) {
                 EXPECT_FALSE(Hote->Choisi);
                 EXPECT_EQ(Essai->Serveur->ServiceWeb().Activation(), publie);
             }
+        }
+    }
+}
+
+// After its administrator's "Fermer le planning", the next login to that planning (asked before the state
+// machine sends it: "Se connecter" then any login in "Identification", the server's guest included, or the
+// program's own login for a connected user) asks the check the close asked, of whoever answers "Connexion"
+// on a locked window or of the user who unlocked it. Given, the planning opens freely again; refused, the
+// next login asks again. After a lost link (nothing closed) and for another planning, nothing is asked.
+TEST_F(LoginsLocaux, APlanningItsAdministratorClosedAsksForOneToOpenAgain) {
+    const char* const attendus[] = {"o.o.....", "o.o..."};  // locked, unlocked
+    for (const bool verrouillee : {true, false}) {
+        for (std::size_t g = 0; g < (verrouillee ? std::size(kGenresLogins) : kGenresConnectables); ++g) {
+            const TGenreUtilisateurLogin& genre = kGenresLogins[g];
+            SCOPED_TRACE(std::string(genre.Genre) + (verrouillee ? ", locked" : ", unlocked"));
+            // The window as the program starts it: nothing closed yet.
+            Preparer(std::string(), false);
+            Regles.reset();
+            Regles = std::make_unique<TReglesEcranPrincipal>(*Etat, *Hote);
+            Hote->Regles = Regles.get();
+            const std::string connecte = verrouillee ? std::string() : std::string(genre.Code);
+            Preparer(connecte, false);
+            Invite.Reponse = genre;
+            EXPECT_TRUE(Regles->AutoriserLogin(kPlanningLogins));
+            EXPECT_EQ(Invite.Demandes, 0);
+
+            // The planning's administrator closes it; the window locks; the user of the column comes.
+            Preparer("ADM", false);
+            Regles->BtnOuvrirPlanningClick();
+            ASSERT_EQ(Hote->Ouvert, 0);
+            ASSERT_FALSE(Essai->Serveur->ServiceWeb().Activation());
+            Regles->Verrouiller(true);
+            if (!verrouillee) Etat->DefinirUtilisateurConnecte(genre.Code);
+            Invite.Demandes = 0;
+            Invite.Reponse = genre;
+            EXPECT_TRUE(Regles->AutoriserLogin(kPlanningLogins + 1));
+            EXPECT_EQ(Invite.Demandes, 0);
+            const bool attendu = attendus[verrouillee ? 0 : 1][g] == 'o';
+            EXPECT_EQ(Regles->AutoriserLogin(kPlanningLogins), attendu);
+            if (verrouillee) EXPECT_GE(Invite.Demandes, 1);
+            EXPECT_EQ(Regles->PlanningFerme(), attendu ? 0 : kPlanningLogins);
         }
     }
 }

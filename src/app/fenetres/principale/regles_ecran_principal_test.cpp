@@ -51,6 +51,9 @@ class THoteEnregistre : public IHoteEcranPrincipal {
     bool PositionnerUtilisateur(const std::string& C) override { return Utilisateurs.count(C) != 0; }
     bool EstSuperviseur(const std::string& C) override { return Superviseurs.count(C) != 0; }
     bool AutoriseAdministration(const std::string& C) override { return Administrateurs.count(C) != 0; }
+    bool AdministrateurSurProfil(const std::string& C, std::int32_t) override {
+        return Superviseurs.count(C) != 0 || Administrateurs.count(C) != 0;
+    }
     bool ControlerConnexionAdministrateur(std::string& C) override {
         Journal.push_back("dialogue admin");
         C = CodeDialogue;
@@ -259,12 +262,13 @@ TEST_F(ReglesEcranPrincipal, PublicationTabRefusedWhileAnEntryIsOpen) {
     EXPECT_FALSE(Regles.AfficherAffichage("PRM_PUB", "PUB_HTTP_ADRESSE", true, true));
     EXPECT_EQ(Hote.Onglet, "PLANGS");
     EXPECT_FALSE(Regles.ChangementAffichageEnCours());
-    // A forced change does not set the login-required flag.
+    // A forced change asks nothing: on a locked window the display waits behind the home picture.
     Hote.Saisie = false;
     Hote.Journal.clear();
+    ASSERT_TRUE(Regles.Verrouille());
     EXPECT_TRUE(Regles.AfficherAffichage("PRM_PUB", "PUB_HTTP_ADRESSE", true, false));
-    EXPECT_EQ(Hote.Journal, (std::vector<std::string>{"activer PRM_PUB/PUB_HTTP_ADRESSE", "verifier admin 0",
-                                                      "accueil masque", "redessiner"}));
+    EXPECT_EQ(Hote.Journal,
+              (std::vector<std::string>{"activer PRM_PUB/PUB_HTTP_ADRESSE", "accueil masque", "redessiner"}));
 }
 
 TEST_F(ReglesEcranPrincipal, DisplayChangeRefusals) {
