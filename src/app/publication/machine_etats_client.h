@@ -79,7 +79,7 @@ class IModulePublication {
 class IFenetreMachineEtats {
   public:
     virtual ~IFenetreMachineEtats() = default;
-    // A message box shown, or a question of the program's own waiting for an administrator.
+    // A message box shown (to a person at the window).
     virtual bool MessageEnCours() = 0;
     virtual void AfficherAttenteConnexion(bool Afficher) = 0;
     virtual bool AfficherAffichage(const char* Onglet, const char* Affichage, bool Forcer) = 0;

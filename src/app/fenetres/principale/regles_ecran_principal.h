@@ -35,6 +35,8 @@
 // in administrator mode (2, no profile) with Administrateur, else a password confirmation with the code
 // free (DevenirCourant passed on); a success connects the user it checked (and so unlocks), then, unless
 // SansRafraichir, refreshes the hosted frame.
+// AdministrateurConnecte: whether an administrator is at the window now: unlocked, its user found and the
+// supervisor or allowed to administer (DemanderLogin's check, without its message nor a login).
 //
 // AutoriserActivation(Onglet, Affichage): the activation guard of every display. An open in-place entry:
 // refused, the entry cancelled. PLANGS/LISTE and every display of UTLS: DemanderLogin(True, False, True).
@@ -139,6 +141,7 @@ class TReglesEcranPrincipal {
     void BasculerVerrouillageAuto();
     bool CommandePermise(std::string_view Nom);
     bool DemanderLogin(bool Administrateur, bool DevenirCourant, bool SansRafraichir);
+    bool AdministrateurConnecte();
     bool AutoriserActivation(std::string_view Onglet, std::string_view Affichage);
     bool AfficherAffichage(std::string_view Onglet, std::string_view Affichage, bool Forcer, bool ParCode);
     bool RafraichirAffichageCourant();
