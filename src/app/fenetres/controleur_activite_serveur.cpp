@@ -5,6 +5,7 @@
 
 #include "app/fenetres/controleur_activite_qt.h"
 #include "app/fenetres/fenetres_qt.h"
+#include "clientserver/data/net_xi.h"
 #include "ui/lists/saisie_en_cours.h"
 
 namespace {
@@ -24,7 +25,7 @@ class TPorteurControleur : public QObject {
 }  // namespace
 
 TActionsInactivite ActionsInactiviteFenetrees() {
-    return {[] { TerminerSaisie(true); }, [] { FermerToutesFenetresQt(); }};
+    return {[] { TerminerSaisie(true); }, [] { FermerToutesFenetresQt(); }, [] { RetirerQuestionArticlesRefuses(); }};
 }
 
 TControleurActiviteUtilisateurServeurHttp::TControleurActiviteUtilisateurServeurHttp(
@@ -37,6 +38,8 @@ TControleurActiviteUtilisateurServeurHttp* TControleurActiviteUtilisateurServeur
 }
 
 void TControleurActiviteUtilisateurServeurHttp::SurInactivite() {
+    // First: the windows closed next would otherwise answer the program's own question No.
+    if (Actions_.RetirerQuestions) Actions_.RetirerQuestions();
     if (Actions_.AnnulerSaisie) Actions_.AnnulerSaisie();
     if (Actions_.FermerFenetres) Actions_.FermerFenetres();
     // A copy: the lock may replace the action.

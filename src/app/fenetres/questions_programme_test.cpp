@@ -104,7 +104,8 @@ class QuestionsProgramme : public testing::Test {
     QuestionsProgramme()
         : Plateforme(new TPlateformeHorloge(Maintenant)),
           Controleur(std::unique_ptr<IPlateformeActivite>(Plateforme),
-                     TActionsInactivite{[] {}, [this] { Boites.FermerFenetres(); }}) {
+                     TActionsInactivite{[] {}, [this] { Boites.FermerFenetres(); },
+                                        [] { RetirerQuestionArticlesRefuses(); }}) {
         // The window's lock: the user disconnected, the delay stopped (the rules' Verrouiller).
         Controleur.DefinirVerrouillage([this] { Connecter(""); });
         // The window's check: an administrator at the unlocked window (KXF; MAR is a user of the planning).
@@ -144,7 +145,8 @@ const std::string kPersonne = "r\xE9ponse \xE0 la question";
 // Who answers the question on refused records. Only an administrator connected to the unlocked window is
 // shown it; otherwise (locked, or unlocked by a user who is no administrator) the setting answers at once,
 // and nothing at all is shown (no question, no "rights insufficient" box). The inactivity lock while it
-// shows closes its box and the setting answers; the link lost while it shows closes it unanswered: No.
+// shows withdraws it (its box closes) and the setting answers; the link lost while it shows closes it
+// unanswered: No, even though the window then locks.
 TEST_F(QuestionsProgramme, OnlyAnAdministratorAtTheWindowIsAskedOtherwiseTheSettingAnswers) {
     enum class TPendant { Rien, Inactivite, LiaisonPerdue };
     const struct {
@@ -187,7 +189,11 @@ TEST_F(QuestionsProgramme, OnlyAnAdministratorAtTheWindowIsAskedOtherwiseTheSett
                 Plateforme->Avancer(1s);
                 EXPECT_EQ(Utilisateur, "");  // locked
             };
-        if (c.Pendant == TPendant::LiaisonPerdue) Boites.PendantBoite = [this] { Boites.FermerFenetres(); };
+        if (c.Pendant == TPendant::LiaisonPerdue)
+            Boites.PendantBoite = [this] {
+                Boites.FermerFenetres();
+                Connecter("");  // the lost link locks the window too
+            };
         QuestionsArticlesRefuses() = {{kQuestion, ".RLC"}};
         EXPECT_EQ(RepondreQuestionsArticlesRefuses(), c.Oui);
         EXPECT_EQ(Boites.Messages().size(), c.Affichee ? 1u : 0u);

@@ -87,6 +87,10 @@ bool NoterReponse(const TQuestionArticlesRefuses& Question, bool Oui, const std:
     return Oui;
 }
 
+// The question shown now, and whether the inactivity lock withdrew it.
+bool QuestionAffichee = false;
+bool QuestionRetiree = false;
+
 std::function<bool()>& AdministrateurConnecte() {
     static std::function<bool()> connecte;
     return connecte;
@@ -821,14 +825,17 @@ bool RepondreQuestionsArticlesRefuses() {
             oui = ReponseDuReglage(kAucunAdministrateur, qui);
         } else {
             // A confirmation with "Oui" and "Non" (an information box would show only "Fermer").
+            QuestionAffichee = true;
+            QuestionRetiree = false;
             const int reponse = plateforme::AfficherQuestionSansCommande(q.Texte, "", plateforme::GM_Confirmation,
                                                                          plateforme::BM_Oui | plateforme::BM_Non);
-            if (reponse == plateforme::MR_Oui || reponse == plateforme::MR_Non) {
-                oui = reponse == plateforme::MR_Oui;
-                qui = "r\xE9ponse \xE0 la question";
-            } else if (!AdministrateurPresent()) {
+            QuestionAffichee = false;
+            if (QuestionRetiree) {
                 // The inactivity lock closed the box: nobody is left to answer.
                 oui = ReponseDuReglage(kAucunAdministrateur, qui);
+            } else if (reponse == plateforme::MR_Oui || reponse == plateforme::MR_Non) {
+                oui = reponse == plateforme::MR_Oui;
+                qui = "r\xE9ponse \xE0 la question";
             } else {
                 // Closed otherwise (the link lost, the program ending, Escape): No.
                 qui =
@@ -839,4 +846,8 @@ bool RepondreQuestionsArticlesRefuses() {
         if (!NoterReponse(q, oui, qui)) return false;
     }
     return true;
+}
+
+void RetirerQuestionArticlesRefuses() {
+    if (QuestionAffichee) QuestionRetiree = true;
 }

@@ -178,12 +178,14 @@ inline constexpr const char* kReglageAccepterArticlesRefuses = "AccepterArticles
 // the order of the tables, the progress window hidden first. Each is shown as the program's own question
 // (AfficherQuestionSansCommande: a confirmation with "Oui" and "Non") when an administrator is connected
 // (the predicate of DefinirAdministrateurConnecte; always without one); otherwise the setting answers at
-// once, journaled "(AccepterArticlesRefuses : aucun administrateur connecté)", and so when the box closed
-// without a button while no administrator is connected any more (the inactivity lock). A box closed without
-// a button while one is still connected (the link lost, the program ending) says No, "question fermée sans
+// once, journaled "(AccepterArticlesRefuses : aucun administrateur connecté)", and so when the question shown
+// was withdrawn (RetirerQuestionArticlesRefuses: the inactivity lock, before it closes the windows). A box
+// closed otherwise without a button (the link lost, the program ending) says No, "question fermée sans
 // réponse". The first No ends the asking: false, CauseAbandonLecture set (the caller abandons the base as
 // for a read that failed); true when every answer is Yes or nothing was noted. Clears the questions.
 bool RepondreQuestionsArticlesRefuses();
+// The question shown is withdrawn: once its box closes, the setting answers it. Nothing when none shows.
+void RetirerQuestionArticlesRefuses();
 // Whether an administrator is connected to the window (unlocked, its user allowed to administer); nothing
 // asked nor shown by the call. Installed by the window for its life; empty removes it.
 void DefinirAdministrateurConnecte(std::function<bool()> Connecte);
