@@ -440,6 +440,18 @@ TEST_F(ProgrammeFenetreArticleRefuse, OnlyAnAdministratorAtTheWindowIsAskedAndTh
     ASSERT_TRUE(Jusqua([&] { return Compter(Journal, publiee) == 3; })) << Journal;
     EXPECT_EQ(Compter(Journal, personne), 1u) << Journal;
     EXPECT_EQ(Journal.find(" -> Non"), std::string::npos) << Journal;
+
+    // Locked while the base is being received again (the peer holds its pieces): the wait window that shows
+    // leaves the lock button its click, which reaches "Connexion" and unlocks.
+    EXPECT_NE(Piloter("verrouiller bouton").find(verrouillee), std::string::npos) << Sortie;
+    ASSERT_TRUE(Commande("pause_morceaux 1"));
+    ASSERT_TRUE(relireBase());
+    EXPECT_NE(Piloter("attente").find(verrouillee), std::string::npos) << Sortie;
+    EXPECT_NE(Sortie.find("attente libre\n"), std::string::npos) << Sortie;
+    EXPECT_NE(Piloter("deverrouiller kxf kxf").find(" verrou non utilisateur KXF "), std::string::npos) << Sortie;
+    EXPECT_EQ(Sortie.find("bloque\n"), std::string::npos) << Sortie;
+    ASSERT_TRUE(Commande("pause_morceaux 0"));
+    ASSERT_TRUE(Jusqua([&] { return Compter(Journal, publiee) == 4; })) << Journal;
     EXPECT_TRUE(Arreter()) << Journal;
 }
 
