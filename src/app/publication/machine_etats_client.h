@@ -44,8 +44,9 @@
 // server is taken as silent: logged ("Le serveur de données ne répond plus (<state>)"), that cause given to
 // the client data module's journal (SignalerCauseArret), the data client deactivated and the state set to 0
 // (then the unattended retry). A transfer that moves on, or a message box at the check (the window's
-// MessageEnCours: the program waits for its user, as while the question on refused records holds the base's
-// read, shown or waiting for an administrator's login), is checked again after the same delay.
+// MessageEnCours: a person at the window reads a box, as the question on refused records shown to an
+// administrator after the base's read), is checked again after the same delay: the check keeps running, and
+// a box lasts no longer than its person stays (the inactivity lock closes it).
 //
 // Scheduled actions (the unattended retry, the silence checks) live no longer than the machine: the default
 // single-shot timers belong to an object the machine owns, so destroying the machine drops them, and every
