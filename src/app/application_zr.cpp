@@ -12,7 +12,6 @@
 #include "app/fenetres/bureau_application.h"
 #include "app/fenetres/fenetres_qt.h"
 #include "app/fenetres/fiches_suivies.h"
-#include "app/fenetres/questions_sans_commande.h"
 #include "app/fenetres/skins_application.h"
 #include "clientserver/session/ks_client.h"
 #include "i18n/dictionnaire.h"
@@ -99,8 +98,6 @@ void TApplicationZR::SuivreFinDeSession() {
     if (auto* plateforme = plateforme::TApplicationPlateforme::Instance()) {
         QObject* contexte = FinDeSession_.get();
         plateforme->SetSurTerminer([contexte] {
-            // A question of the program's own waiting for an administrator ends too (unanswered).
-            AbandonnerQuestionsSansCommande();
             FermerToutesFenetresQt();
             auto* relance = new QTimer(contexte);
             QObject::connect(relance, &QTimer::timeout, contexte, [] {

@@ -65,6 +65,34 @@ inline int ConnecterLoopback(std::uint16_t Port) {
     return -1;
 }
 
+// One HTTP/1.0 request on the loopback: the whole answer, or empty when the connection is refused or times
+// out.
+inline std::string EchangeHttp(std::uint16_t Port, const std::string& Requete) {
+    const int s = ConnecterLoopback(Port);
+    std::string r;
+    if (s < 0) return r;
+    ::send(s, Requete.data(), Requete.size(), MSG_NOSIGNAL);
+    pollfd p{s, POLLIN, 0};
+    char tampon[8192];
+    while (::poll(&p, 1, attente_essais::kPlafondMs) > 0) {
+        const ssize_t n = ::recv(s, tampon, sizeof tampon, 0);
+        if (n <= 0) break;
+        r.append(tampon, static_cast<std::size_t>(n));
+    }
+    ::close(s);
+    return r;
+}
+
+// One GET on the loopback; the whole answer, or empty when the connection is refused or times out.
+inline std::string Get(std::uint16_t Port, const std::string& Chemin, bool Navigateur = true) {
+    return EchangeHttp(
+        Port, "GET " + Chemin + " HTTP/1.0\r\nHost: 127.0.0.1\r\n" +
+                  (Navigateur ? "User-Agent: Mozilla/5.0 (X11; Linux x86_64; rv:120.0) Gecko/20100101 "
+                                "Firefox/120.0\r\n"
+                              : "") +
+                  "\r\n");
+}
+
 inline std::string CommandePairControle(std::uint16_t Port, const std::string& Ligne) {
     const int s = ConnecterLoopback(Port);
     std::string r;

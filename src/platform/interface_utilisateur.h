@@ -189,9 +189,9 @@ int AfficherMessageAvecDelai(const std::string& Texte, const std::string& Titre,
                              std::uint32_t Boutons, int Inutilise = 0, bool Immediat = false);
 // A question the program asks by itself, not at a user's command (on a base received, after a login it made
 // itself, at the server's order, from a timer): shown at once, the caller waiting for the answer, and marked
-// (SansCommande) so that the implementation in use may hold it back; the desktop program lets no lock nor
-// timer answer it and, on a locked window, keeps it until an administrator has logged in. Answers the modal
-// result; MR_Aucun (or MR_Annuler) when it ended without an answer (the link lost, the program ending).
+// (SansCommande). The caller asks it only when a person can answer, and never while it holds a lock others
+// wait for. Answers the modal result; MR_Aucun (or MR_Annuler) when its box closed without an answer (the
+// inactivity lock, the link lost, the program ending).
 int AfficherQuestionSansCommande(const std::string& Texte, const std::string& Titre, int Genre,
                                  std::uint32_t Boutons);
 // Updates the global wait window's text, value and maximum; Afficher creates and shows it when missing.

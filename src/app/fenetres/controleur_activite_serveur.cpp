@@ -5,7 +5,7 @@
 
 #include "app/fenetres/controleur_activite_qt.h"
 #include "app/fenetres/fenetres_qt.h"
-#include "app/fenetres/questions_sans_commande.h"
+#include "clientserver/data/net_xi.h"
 #include "ui/lists/saisie_en_cours.h"
 
 namespace {
@@ -25,7 +25,7 @@ class TPorteurControleur : public QObject {
 }  // namespace
 
 TActionsInactivite ActionsInactiviteFenetrees() {
-    return {[] { TerminerSaisie(true); }, [] { FermerToutesFenetresQt(); }, [] { RetirerQuestionsSansCommande(); }};
+    return {[] { TerminerSaisie(true); }, [] { FermerToutesFenetresQt(); }, [] { RetirerQuestionArticlesRefuses(); }};
 }
 
 TControleurActiviteUtilisateurServeurHttp::TControleurActiviteUtilisateurServeurHttp(
@@ -38,7 +38,7 @@ TControleurActiviteUtilisateurServeurHttp* TControleurActiviteUtilisateurServeur
 }
 
 void TControleurActiviteUtilisateurServeurHttp::SurInactivite() {
-    // First: the windows closed next would otherwise answer the program's own questions.
+    // First: the windows closed next would otherwise answer the program's own question No.
     if (Actions_.RetirerQuestions) Actions_.RetirerQuestions();
     if (Actions_.AnnulerSaisie) Actions_.AnnulerSaisie();
     if (Actions_.FermerFenetres) Actions_.FermerFenetres();

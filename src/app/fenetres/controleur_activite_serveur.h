@@ -1,8 +1,8 @@
 // The inactivity controller of the HTTP server's window (TControleurActiviteUtilisateurServeurHttp): when no
 // key or mouse message has arrived for the delay, an unattended administration window falls back to its
-// locked state. SurInactivite, in order: withdraws the questions the program asked by itself that are shown
-// (questions_sans_commande.h: their boxes close without answering, and they wait for an administrator on the
-// locked window), cancels any in-place entry, closes every window other than the main window, locks the main
+// locked state. SurInactivite, in order: withdraws the question the program asked by itself that is shown
+// (net_xi.h RetirerQuestionArticlesRefuses: its box closes and its setting answers, nobody being left at the
+// window), cancels any in-place entry, closes every window other than the main window, locks the main
 // window (the action it gave with DefinirVerrouillage; nothing without one), then sets the delay to 0 (the
 // main window sets it again when it is unlocked).
 //
@@ -27,7 +27,7 @@ struct TActionsInactivite {
     std::function<void()> RetirerQuestions;
 };
 
-// The program's own questions withdrawn (RetirerQuestionsSansCommande), the in-place entry cancelled
+// The program's own question withdrawn (RetirerQuestionArticlesRefuses), the in-place entry cancelled
 // (saisie_en_cours.h) and every window but the main one closed (fenetres_qt.h).
 TActionsInactivite ActionsInactiviteFenetrees();
 

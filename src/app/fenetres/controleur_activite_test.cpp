@@ -176,7 +176,7 @@ TEST_F(ControleurActivite, TheServerFallsBackToTheLockedWindow) {
     // Without a lock action the other steps still run.
     controleur.DefinirDelai(180);
     Etat.controleur->SurExpiration();
-    // The program's own questions are withdrawn before the windows close (which would answer them).
+    // The program's own question is withdrawn before the windows close (which would answer it No).
     EXPECT_EQ(journal, (std::vector<std::string>{"retirer questions", "annuler saisie", "fermer fenetres"}));
     EXPECT_EQ(controleur.Delai(), 0);
 

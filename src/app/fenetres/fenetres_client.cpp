@@ -2,7 +2,6 @@
 
 #include "app/fenetres/ecran_licence.h"
 #include "app/fenetres/fenetres_qt.h"
-#include "app/fenetres/questions_sans_commande.h"
 #include "clientserver/codec/trace_protocole.h"
 #include "i18n/dictionnaire.h"
 #include "platform/application_plateforme.h"
@@ -39,9 +38,7 @@ void TFenetresClientQt::MasquerAttenteRequete() {
 void TFenetresClientQt::FermerFenetresSecondaires() {
     if (ApplicationSeTermine()) return;
     TerminerSaisie(true);
-    // The link is lost: a question of the program's own that waits for an administrator ends unanswered,
-    // as one shown does when its box closes below.
-    AbandonnerQuestionsSansCommande();
+    // The link is lost: a box shown closes unanswered (a question of the program's own then says No).
     FermerToutesFenetresQt();
 }
 

@@ -4,10 +4,9 @@
 // The request wait window: a skinned wait window in the skin set given, animated gauge (PO_Infinie), the
 // text of "EcrNetClientTraitementServeur", made and shown by AfficherAttenteRequete (once, however many
 // requests nest) and freed by MasquerAttenteRequete. FermerFenetresSecondaires (the TCP communication
-// deactivated): unless the application is ending, the open in-place entry cancelled, a question of the
-// program's own that waits for an administrator ended unanswered (questions_sans_commande.h) and every other
-// window closed (FermerToutesFenetresQt, the main window kept). FenetresAFermer: the entry and the windows
-// alike (a question waiting is left to wait), answering whether an
+// deactivated): unless the application is ending, the open in-place entry cancelled and every other window
+// closed (FermerToutesFenetresQt, the main window kept; a question of the program's own shown then answers
+// No). FenetresAFermer: the entry and the windows alike, answering whether an
 // entry was open or a window had to be asked to close. ActualiserLogin refreshes the login dialog when there
 // is one; AfficherSuiviConnexions shows the protocol trace window. Main thread only.
 #pragma once

@@ -326,8 +326,9 @@ class ProgrammeFenetreArticleRefuse : public ProgrammeFenetre {
     QString BaseServie() const override { return QStringLiteral(TV_ECHANTILLON "/refus/DEMO.flux"); }
 };
 
-// A base with a record the replica refuses: the window asks, while the base is read, with a confirmation
-// offering "Oui" and "Non", and the read waits for the answer, given by the probe as a user clicks. Oui: the
+// A base with a record the replica refuses: the window asks the supervisor, once the base is read (still in
+// the state of the base's load), with a confirmation offering "Oui" and "Non", and the load waits for the
+// answer, given by the probe as a user clicks. Oui: the
 // base is published without that record. Non: it is not published, and the journal says so and why.
 TEST_F(ProgrammeFenetreArticleRefuse, TheReadWaitsForTheQuestionOnTheRefusedRecord) {
     const std::string publiee = "de BaseChargee \xC3\xA0 EnEdition";
@@ -402,54 +403,67 @@ TEST_F(ProgrammeFenetreArticleRefuse, ALinkLostWhileTheQuestionWaitsLeavesTheBas
     EXPECT_TRUE(Arreter()) << Journal;
 }
 
-// The question on refused records is the program's own (a base received): no lock answers it, and only an
-// administrator does, driven through the probe (sonde_fenetre --verrou) as the user. The supervisor logs in,
-// the question shows and he walks away (his answer held until a file exists): the inactivity delay passes,
-// which locks the window and withdraws the question unanswered; the journal says once that it waits, and
-// nothing is published nor refused. His login through the lock button shows it again; answered, the base is
-// published. Then the window locked, the link lost and made again by the user's "Se connecter": the program
-// logs in by itself and the new base's question comes to the locked window, where it is not shown but waits,
-// journaled once, until an administrator's login shows it; answered, the base is published again.
-TEST_F(ProgrammeFenetreArticleRefuse, NoLockAnswersTheQuestionAndALockedWindowKeepsItForAnAdministrator) {
+// The question on refused records is asked only of an administrator at the unlocked window, once the base is
+// read, while the site keeps answering; otherwise its setting (here absent: Yes) answers at once. Driven
+// through the probe (sonde_fenetre --verrou) as the user: the supervisor logs in, the question shows and he
+// walks away (his answer held until a file exists): the inactivity delay passes, which locks the window and
+// withdraws the question, answered by the setting; the base is published. Another client's exclusive mode
+// released reads the base again: on the locked window nothing is shown, the setting answers and the new base
+// is published and served. Unlocked by the supervisor, the next read shows the question again, and the
+// site answers while it shows; his answer then publishes the base.
+TEST_F(ProgrammeFenetreArticleRefuse, OnlyAnAdministratorAtTheWindowIsAskedAndTheSiteAnswersMeanwhile) {
     const std::string feu = (Dossier->Chemin / "feu").string();
     Environnement.insert("TV_SONDE_QUESTION", "oui");
     Environnement.insert("TV_SONDE_QUESTION_FEU", QString::fromStdString(feu));
     const std::string question = " | Des articles de la table .RLC n'ont pas pu \xC3\xAAtre charg\xC3\xA9s.";
-    const std::string attente =
-        "Question en attente de la connexion d'un administrateur : Des articles de la table .RLC";
     const std::string publiee = "de BaseChargee \xC3\xA0 EnEdition";
-    const std::string repondu = " -> Oui (r\xC3\xA9ponse \xC3\xA0 la question)";
+    const std::string reglage =
+        " -> Oui (AccepterArticlesRefuses : aucun administrateur connect\xC3\xA9)";
+    const std::string personne = " -> Oui (r\xC3\xA9ponse \xC3\xA0 la question)";
     const std::string verrouillee = " verrou oui utilisateur - ";
+    const std::string site = "Universit\xE9 de D\xE9monstration";
+    // Another client takes the exclusive mode and releases it: the base is read again.
+    const auto relireBase = [&] {
+        return Commande("mode_exclusif 3 1 0 0 4242 Poste de Jean") &&
+               Commande("mode_exclusif 3 0 1 0 4242 Poste de Jean");
+    };
     Lancer({"--verrou", "kxf", "kxf"});
     ASSERT_TRUE(Attendre(Sortie, question)) << Sortie << Journal;
-    EXPECT_NE(Piloter("verrouiller inactivite").find("etat 28" + verrouillee), std::string::npos) << Sortie;
-    ASSERT_TRUE(Attendre(Journal, attente)) << Journal;
-    EXPECT_EQ(Piloter("etat").rfind("etat 28" + verrouillee, 0), 0u) << Sortie;
-    EXPECT_EQ(Journal.find(" -> Non"), std::string::npos) << Journal;
-    EXPECT_EQ(Compter(Sortie, question), 1u) << Sortie;
-    EXPECT_EQ(Sortie.find("reponse "), std::string::npos) << Sortie;
-
-    EXPECT_NE(Piloter("deverrouiller kxf kxf").find(" verrou non utilisateur KXF "), std::string::npos) << Sortie;
-    ASSERT_TRUE(Jusqua([&] { return Compter(Sortie, question) == 2; })) << Sortie << Journal;
-    std::ofstream(feu).put('1');
+    EXPECT_NE(Piloter("verrouiller inactivite").find(verrouillee), std::string::npos) << Sortie;
     ASSERT_TRUE(Attendre(Journal, publiee)) << Journal;
-    EXPECT_NE(Journal.find(repondu), std::string::npos) << Journal;
-    EXPECT_EQ(Compter(Journal, attente), 1u) << Journal;
+    EXPECT_EQ(Compter(Journal, reglage), 1u) << Journal;
+    EXPECT_EQ(Journal.find(" -> Non"), std::string::npos) << Journal;
+    EXPECT_EQ(Sortie.find("reponse "), std::string::npos) << Sortie;
+    EXPECT_EQ(Journal.find("Question en attente"), std::string::npos) << Journal;
 
-    EXPECT_NE(Piloter("verrouiller bouton").find(verrouillee), std::string::npos) << Sortie;
-    ASSERT_TRUE(Commande("fermer"));
-    EXPECT_EQ(Piloter("attendre 1").rfind("etat 1" + verrouillee, 0), 0u) << Sortie;
-    Piloter("connecter");
-    ASSERT_TRUE(Jusqua([&] { return Compter(Journal, attente) == 2; })) << Sortie << Journal;
-    EXPECT_EQ(Piloter("etat").rfind("etat 28" + verrouillee, 0), 0u) << Sortie;
-    EXPECT_EQ(Compter(Sortie, question), 2u) << Sortie;
-    EXPECT_EQ(Compter(Journal, publiee), 1u) << Journal;
+    ASSERT_TRUE(relireBase());
+    ASSERT_TRUE(Jusqua([&] { return Compter(Journal, publiee) == 2; })) << Journal;
+    EXPECT_EQ(Compter(Journal, reglage), 2u) << Journal;
+    EXPECT_EQ(Compter(Sortie, question), 1u) << Sortie;
+    EXPECT_NE(Get(PortHttp, "/", false).find(site), std::string::npos);
 
     EXPECT_NE(Piloter("deverrouiller kxf kxf").find(" verrou non utilisateur KXF "), std::string::npos) << Sortie;
-    ASSERT_TRUE(Jusqua([&] { return Compter(Journal, publiee) == 2; })) << Journal;
-    EXPECT_EQ(Compter(Sortie, question), 3u) << Sortie;
-    EXPECT_EQ(Compter(Journal, repondu), 2u) << Journal;
+    ASSERT_TRUE(relireBase());
+    ASSERT_TRUE(Jusqua([&] { return Compter(Sortie, question) == 2; })) << Sortie << Journal;
+    // The question shows, unanswered: the site answers from the base just read.
+    EXPECT_NE(Get(PortHttp, "/", false).find(site), std::string::npos);
+    EXPECT_EQ(Compter(Journal, publiee), 2u) << Journal;
+    std::ofstream(feu).put('1');
+    ASSERT_TRUE(Jusqua([&] { return Compter(Journal, publiee) == 3; })) << Journal;
+    EXPECT_EQ(Compter(Journal, personne), 1u) << Journal;
     EXPECT_EQ(Journal.find(" -> Non"), std::string::npos) << Journal;
+
+    // Locked while the base is being received again (the peer holds its pieces): the wait window that shows
+    // leaves the lock button its click, which reaches "Connexion" and unlocks.
+    EXPECT_NE(Piloter("verrouiller bouton").find(verrouillee), std::string::npos) << Sortie;
+    ASSERT_TRUE(Commande("pause_morceaux 1"));
+    ASSERT_TRUE(relireBase());
+    EXPECT_NE(Piloter("attente").find(verrouillee), std::string::npos) << Sortie;
+    EXPECT_NE(Sortie.find("attente libre\n"), std::string::npos) << Sortie;
+    EXPECT_NE(Piloter("deverrouiller kxf kxf").find(" verrou non utilisateur KXF "), std::string::npos) << Sortie;
+    EXPECT_EQ(Sortie.find("bloque\n"), std::string::npos) << Sortie;
+    ASSERT_TRUE(Commande("pause_morceaux 0"));
+    ASSERT_TRUE(Jusqua([&] { return Compter(Journal, publiee) == 4; })) << Journal;
     EXPECT_TRUE(Arreter()) << Journal;
 }
 

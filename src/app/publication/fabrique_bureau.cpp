@@ -1,9 +1,6 @@
 #include "app/publication/fabrique_bureau.h"
 
-#include <QEventLoop>
 #include <QWidget>
-
-#include <vector>
 
 #include "app/admin/frames_admin.h"
 #include "app/admin/operations_admin.h"
@@ -15,52 +12,17 @@
 #include "app/fenetres/ecran_licence.h"
 #include "app/fenetres/principale/fenetre_client_nouveau.h"
 #include "app/fenetres/principale/regles_ecran_principal.h"
-#include "app/fenetres/questions_sans_commande.h"
 #include "app/publication/fiche_net_client_http.h"
 #include "app/publication/machine_etats_client.h"
 #include "app/publication/ecran_client_nouveau.h"
 #include "app/publication/journal_connexion.h"
 #include "app/publication/publication_fenetre.h"
+#include "clientserver/data/net_xi.h"
 #include "clientserver/dataclient/fiche_net_client.h"
 #include "foundation/services/ramasse_miettes.h"
 #include "platform/application_plateforme.h"
 #include "platform/instance_unique.h"
 #include "webserver/publishing/fiche_serveur_http.h"
-
-namespace {
-
-// The questions the program asks by itself, over the main window: its lock and administrator check, a
-// nested event loop while one waits, the journal of the connection.
-class THoteQuestionsBureau : public IHoteQuestions {
-  public:
-    THoteQuestionsBureau(TFenetreClientNouveau& Fenetre, TFicheNetClientHttp& Client,
-                         plateforme::IServicesInterface& Services)
-        : fenetre_(Fenetre), client_(Client), services_(Services) {}
-    bool Verrouillee() override { return fenetre_.Regles().Verrouille(); }
-    bool AdministrateurAccepte() override { return fenetre_.Regles().DemanderLogin(true, false, true); }
-    int Afficher(const plateforme::TDemandeMessage& Demande) override {
-        return services_.AfficherMessage(Demande);
-    }
-    void Attendre() override {
-        QEventLoop boucle;
-        boucles_.push_back(&boucle);
-        ExecuterAttenteImbriquee([&] { return boucle.exec(); });
-        boucles_.pop_back();
-    }
-    void Reveiller() override {
-        for (QEventLoop* b : boucles_)
-            b->quit();
-    }
-    void SignalerAttente(const std::string& Question) override { client_.Journal().QuestionEnAttente(Question); }
-
-  private:
-    TFenetreClientNouveau& fenetre_;
-    TFicheNetClientHttp& client_;
-    plateforme::IServicesInterface& services_;
-    std::vector<QEventLoop*> boucles_;
-};
-
-}  // namespace
 
 TRacineBureau::TRacineBureau(TApplicationServeurHttp& Application) : TRacinePublication(Application) {
     publication_ = std::make_unique<TPublicationFenetre>(ServeurHttp());
@@ -110,16 +72,7 @@ TRacineBureau::TRacineBureau(TApplicationServeurHttp& Application) : TRacinePubl
     if (auto* controleur = TControleurActiviteUtilisateurServeurHttp::EnUsage())
         controleur->DefinirVerrouillage([fenetre] { fenetre->Regles().Verrouiller(true); });
     NetClient()->SurOrdreUtilisateur = [fenetre] { fenetre->ActualiserFrameCourante(); };
-    hoteQuestions_ =
-        std::make_unique<THoteQuestionsBureau>(*fenetre, *NetClient(), plateforme::ServicesInterface());
-    gardeQuestions_ = std::make_unique<TGardeQuestions>(*hoteQuestions_);
-    servicesQuestions_ = std::make_unique<TServicesQuestionsGardees>(*gardeQuestions_);
-    // After the window's own hook (its lock): a person's login, or a lock, wakes a question that waits.
-    Ecran()->SurChangementUtilisateur = [precedent = Ecran()->SurChangementUtilisateur,
-                                         garde = gardeQuestions_.get()] {
-        if (precedent) precedent();
-        garde->UtilisateurChange();
-    };
+    DefinirAdministrateurConnecte([fenetre] { return fenetre->Regles().AdministrateurConnecte(); });
     fenetre->show();
     fenetre->ActualiserEtat();
 }
@@ -135,11 +88,9 @@ TRacineBureau::~TRacineBureau() {
         if (application->FenetrePrincipale == fenetre_.get()) application->FenetrePrincipale = nullptr;
     Machine().Fenetre = nullptr;
     InstallerFenetre(nullptr, nullptr);
-    servicesQuestions_.reset();
+    DefinirAdministrateurConnecte({});
     // Its rules take their hook of a change of user away with them.
     fenetre_.reset();
-    gardeQuestions_.reset();
-    hoteQuestions_.reset();
 }
 
 std::unique_ptr<TModulesProgramme> TFabriqueBureau::CreerModules(TApplicationServeurHttp& Application) {

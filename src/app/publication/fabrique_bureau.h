@@ -11,10 +11,9 @@
 // main window and the writer's gauge, as the state machine's window steps, as the toolkit's main window (the
 // owner of windows made without a parent), as what a refused second copy of the program brings to the front,
 // as the inactivity controller's lock, and as what a user-base order pushed by the server refreshes (the
-// hosted frame); then shown. The questions the program asks by itself go through the guard of
-// questions_sans_commande.h over this window (its lock, its administrator check, a change of its connected
-// user waking a question that waits) and the client data module's journal
-// (TJournalConnexion::QuestionEnAttente). The window closed ends the main loop. Its destructor undoes all of
+// hosted frame), and as what says whether an administrator is connected to the window, for the question on
+// refused records (net_xi.h: shown to an administrator, otherwise answered by its setting); then shown. The
+// window closed ends the main loop. Its destructor undoes all of
 // that and frees the window (saving the connection settings) before the root frees the modules. Main thread
 // only.
 #pragma once
@@ -24,10 +23,7 @@
 #include "app/publication/fabrique_publication.h"
 
 class TFenetreClientNouveau;
-class IHoteQuestions;
 class IOperationsAdmin;
-class TGardeQuestions;
-class TServicesQuestionsGardees;
 class IPublicationFenetre;
 
 class TRacineBureau : public TRacinePublication {
@@ -41,9 +37,6 @@ class TRacineBureau : public TRacinePublication {
     std::unique_ptr<IPublicationFenetre> publication_;
     std::unique_ptr<IOperationsAdmin> operations_;
     std::unique_ptr<TFenetreClientNouveau> fenetre_;
-    std::unique_ptr<IHoteQuestions> hoteQuestions_;
-    std::unique_ptr<TGardeQuestions> gardeQuestions_;
-    std::unique_ptr<TServicesQuestionsGardees> servicesQuestions_;
 };
 
 class TFabriqueBureau : public TFabriquePublication {

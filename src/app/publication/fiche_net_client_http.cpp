@@ -123,17 +123,19 @@ TFicheNetClientHttp::TFicheNetClientHttp(std::unique_ptr<TFicheNetClient> Fiche,
         }
         ClientDonneesSurReponseLogin(static_cast<std::uint8_t>(r));
     };
+    // The base closed and the read shown under the same take of the tables' lock as the read itself.
+    fiche_->AvantLectureBase = [this] {
+        FermerBase(*fiche_, true);
+        BaseRecue = true;
+        plateforme::ActualiserProgression(Traduction("EcranVelLectureDeLaBase"), 0, 100, false);
+    };
     auto lire = c.SurLireStream;
     c.SurLireStream = [this, lire](TKsClientServeur& k, plateforme::TStream& flux, std::uint8_t genre,
                                    const std::string& code) {
-        // The stream changes the tables (a base load, the user information), and so may what follows it.
-        const TEcritureXi ecriture;
-        if (genre == StreamBase) {
-            FermerBase(*fiche_, true);
-            BaseRecue = true;
-            plateforme::ActualiserProgression(Traduction("EcranVelLectureDeLaBase"), 0, 100, false);
-        }
+        // The read takes the tables' lock itself, and releases it before a person is asked about the base
+        // read (the site answers meanwhile). What follows may change the tables.
         if (lire) lire(k, flux, genre, code);
+        const TEcritureXi ecriture;
         if (genre == StreamBase || genre == StreamInfosUtilisateur) plateforme::MasquerProgression();
         if (genre == StreamBase && fiche_->BaseChargee())
             if (TNetBase* base = NetBaseParIndice(IndiceBaseCourante()))

@@ -36,6 +36,8 @@
 //     (AfficherProgression / MasquerProgression); refused without a base or when the writing fails;
 //   stream progress and the base read: ActualiserProgression (the read: "EcranVelLectureDeLaBase", 0 of
 //     100), the progress window hidden after each stream read or refused, and when the connection is lost;
+//     the base closed and read under the tables' lock (the client data module's AvantLectureBase and read),
+//     the question on refused records asked after it with the lock released (fiche_net_client.h);
 //   a socket error: the socket closed (but after a send error), the message "VclCommTcpErreurReseauFormat"
 //     with the server address and "VclCommTcpVerifierParametresReseau" (25 s), except for a closed
 //     connection (the server's own close, which the lost connection reports); a connection error sets

@@ -108,11 +108,6 @@ std::string TJournalConnexion::LigneArretProgramme(const std::string& Cause) {
     return "Arr\xEAt du programme : " + Cause;
 }
 
-void TJournalConnexion::QuestionEnAttente(const std::string& Question) {
-    // Once per question by its caller; not capped: a second question within the minute is said too.
-    journal_("Question en attente de la connexion d'un administrateur : " + Question);
-}
-
 void TJournalConnexion::Log(const std::string& Ligne) {
     limiteurLog_.Journaliser(Ligne, Ligne, log_);
 }

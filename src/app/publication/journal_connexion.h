@@ -8,9 +8,6 @@
 //   "Publication démarrée" / "Publication reprise"           it started (the listener runs), the first
 //                                                            time / after a stop;
 //   "Arrêt du programme : <cause>"                           the unattended program ends (the last cause);
-//   "Question en attente de la connexion d'un administrateur : <question>"
-//                                                           a question of the program's own waits on a
-//                                                           locked window (QuestionEnAttente, not capped);
 //   and the other lines of the connection (Ligne), as a refused login.
 // Log lines (Log: by default the program's log alone, JournaliserTexte): the state changes and the headless
 // messages, which every try to connect writes again while the server is down.
@@ -82,9 +79,6 @@ class TJournalConnexion {
     // ends the outage: the counts left first, then the line.
     void EtatClient(std::uint8_t Ancien, std::uint8_t Nouveau);
     void Vider();
-
-    // A question the program asked by itself waits for an administrator's login (once per question).
-    void QuestionEnAttente(const std::string& Question);
 
     // Another journal line of the connection, capped the same way.
     void Ligne(const std::string& Texte);

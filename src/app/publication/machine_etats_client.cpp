@@ -75,7 +75,7 @@ void TMachineEtatsClient::SurveillerSilence(std::uint8_t Etat, std::uint64_t Cha
     Planifier(Silence, client_.DelaiReponse * 1000, [this, Etat, Changement, activite] {
         if (changements_ != Changement || ecran_.EtatClient() != Etat) return;
         // A transfer that moved on, or a message box waiting for its user (the question on refused records
-        // asked while the base is read), is no silence of the server: checked again later.
+        // asked once the base is read), is no silence of the server: checked again later.
         if (client_.Activite != activite || (Fenetre != nullptr && Fenetre->MessageEnCours())) {
             SurveillerSilence(Etat, Changement);
             return;

@@ -49,8 +49,9 @@
 // server is taken as silent: logged ("Le serveur de données ne répond plus (<state>)"), that cause given to
 // the client data module's journal (SignalerCauseArret), the data client deactivated and the state set to 0
 // (then the unattended retry). A transfer that moves on, or a message box at the check (the window's
-// MessageEnCours: the program waits for its user, as while the question on refused records holds the base's
-// read, shown or waiting for an administrator's login), is checked again after the same delay.
+// MessageEnCours: a person at the window reads a box, as the question on refused records shown to an
+// administrator after the base's read), is checked again after the same delay: the check keeps running, and
+// a box lasts no longer than its person stays (the inactivity lock closes it).
 //
 // Scheduled actions (the unattended retry, the silence checks) live no longer than the machine: the default
 // timers are the machine's own, so destroying the machine drops them, and every action handed to an injected
@@ -86,7 +87,7 @@ class IModulePublication {
 class IFenetreMachineEtats {
   public:
     virtual ~IFenetreMachineEtats() = default;
-    // A message box shown, or a question of the program's own waiting for an administrator.
+    // A message box shown (to a person at the window).
     virtual bool MessageEnCours() = 0;
     virtual void AfficherAttenteConnexion(bool Afficher) = 0;
     virtual bool AfficherAffichage(const char* Onglet, const char* Affichage, bool Forcer) = 0;

@@ -46,34 +46,6 @@ bool JusquA(const std::function<bool()>& Condition) {
     return true;
 }
 
-// One HTTP/1.0 request on the loopback: the whole answer, or empty when the connection is refused or times
-// out.
-std::string EchangeHttp(std::uint16_t Port, const std::string& Requete) {
-    const int s = ConnecterLoopback(Port);
-    std::string r;
-    if (s < 0) return r;
-    ::send(s, Requete.data(), Requete.size(), MSG_NOSIGNAL);
-    pollfd p{s, POLLIN, 0};
-    char tampon[8192];
-    while (::poll(&p, 1, attente_essais::kPlafondMs) > 0) {
-        const ssize_t n = ::recv(s, tampon, sizeof tampon, 0);
-        if (n <= 0) break;
-        r.append(tampon, static_cast<std::size_t>(n));
-    }
-    ::close(s);
-    return r;
-}
-
-// One GET on the loopback; the whole answer, or empty when the connection is refused or times out.
-std::string Get(std::uint16_t Port, const std::string& Chemin, bool Navigateur = true) {
-    return EchangeHttp(
-        Port, "GET " + Chemin + " HTTP/1.0\r\nHost: 127.0.0.1\r\n" +
-                  (Navigateur ? "User-Agent: Mozilla/5.0 (X11; Linux x86_64; rv:120.0) Gecko/20100101 "
-                                "Firefox/120.0\r\n"
-                              : "") +
-                  "\r\n");
-}
-
 // One "appelfonction" call in a session without its key yet (the payload in its checked coding; session 0
 // opens one): the decoded answer, or empty; Session takes the session number of the answer.
 std::string AppelerFonction(std::uint16_t Port, const std::string& Fonction, const std::string& Xml,

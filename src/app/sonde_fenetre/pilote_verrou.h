@@ -14,7 +14,11 @@
 //   connecter                   a click on the connection settings' connect button (BtnConnecter), once it
 //                               shows, enabled, with no message box over the window, the window active;
 //   deverrouiller CODE MDP      a click on the lock button; the password dialog that shows meanwhile is
-//                               typed CODE and MDP and validated, as a user would, once on the display;
+//                               typed CODE and MDP and validated, as a user would, once on the display.
+//                               While another window's modality blocks the main window, the click does
+//                               not reach it, as the window system's would not: "bloque", then the line;
+//   attente                     once a wait window ("Veuillez patienter") shows: "attente <modale|libre>"
+//                               (whether it blocks the other windows), then the line;
 //   capture FICHIER             the main window as the display shows it (its rendering where the platform
 //                               gives no screen picture) saved as PNG, then the line;
 //   publier                     as a user who clicks "Publier la base" right after the login dialog,
@@ -96,6 +100,7 @@
 #include "ui/controls/skinnes/controles_skin.h"
 #include "ui/dialogs/boite_dialogue.h"
 #include "ui/dialogs/messages/message_en_cours.h"
+#include "ui/dialogs/patience/patience.h"
 #include "webserver/publishing/fiche_serveur_http.h"
 
 class TPiloteVerrou : public QObject {
@@ -179,6 +184,13 @@ inline bool Publiee() {
     auto* modules =
         application != nullptr ? dynamic_cast<TRacinePublication*>(application->Modules) : nullptr;
     return modules != nullptr && modules->ServeurHttp().ServiceWeb().Activation();
+}
+
+// A wait window on the display, nullptr when none shows.
+inline QWidget* AttenteVisible() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (dynamic_cast<TKSCustomPatience*>(w) != nullptr && w->isVisible()) return w;
+    return nullptr;
 }
 
 inline const char* OuiNon(bool Oui) {
@@ -376,6 +388,18 @@ inline void TPiloteVerrou::Executer(const std::string& Ligne) {
                   if (TKSbsSkinButton* b = bouton()) QTest::mouseClick(b, Qt::LeftButton);
                   Repondre();
               });
+    } else if (commande == "attente") {
+        Quand([] { return pilote_verrou::AttenteVisible() != nullptr; },
+              [this] {
+                  QWidget* attente = pilote_verrou::AttenteVisible();
+                  std::printf("attente %s\n",
+                              attente != nullptr && attente->windowModality() != Qt::NonModal ? "modale" : "libre");
+                  Repondre();
+              });
+    } else if (commande == "deverrouiller" && f != nullptr && QGuiApplication::modalWindow() != nullptr &&
+               QGuiApplication::modalWindow() != f->windowHandle()) {
+        std::printf("bloque\n");
+        Repondre();
     } else if (commande == "deverrouiller") {
         Code_ = argument;
         mots >> MotDePasse_;

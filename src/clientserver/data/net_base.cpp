@@ -40,6 +40,11 @@ std::string& CauseAbandonLecture() {
     return cause;
 }
 
+std::vector<TQuestionArticlesRefuses>& QuestionsArticlesRefuses() {
+    static std::vector<TQuestionArticlesRefuses> questions;
+    return questions;
+}
+
 namespace {
 TNetBase*& BaseZero() {
     static TNetBase* base = nullptr;
@@ -235,6 +240,7 @@ TErreur* TNetBase::Lire(IFormatter* Source) {
     // A read starts afresh: the stop flag of an earlier failed read must not make this one take no row.
     ArretLecture() = false;
     CauseAbandonLecture().clear();
+    QuestionsArticlesRefuses().clear();
     AvantLecture();
     const bool disponible = Controle_->GetBaseDisponible();
     if (Source == nullptr) Controle_->SetBaseDisponible(false);

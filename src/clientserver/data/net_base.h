@@ -167,6 +167,14 @@ bool& ArretLecture();
 // Why the last base read was abandoned by its operator (the question on refused records answered No), in
 // the program's code page; empty when it was not. Cleared when a base read starts (TNetBase::Lire).
 std::string& CauseAbandonLecture();
+// The questions on refused records that a read with a window noted instead of asking them while the tables'
+// lock is held (net_xi.h: RepondreQuestionsArticlesRefuses asks them after the read). Cleared when a base
+// read starts.
+struct TQuestionArticlesRefuses {
+    std::string Texte;      // the question, as its box shows it
+    std::string Etiquette;  // the table it is about
+};
+std::vector<TQuestionArticlesRefuses>& QuestionsArticlesRefuses();
 
 // The base of index 0 (not owned; nullptr when none).
 TNetBase* NetBaseZero();

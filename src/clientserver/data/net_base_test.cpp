@@ -13,9 +13,11 @@
 
 #include "clientserver/data/commande_modification.h"
 #include "clientserver/data/essai_donnees_test.h"
+#include "clientserver/data/net_xi.h"
 #include "clientserver/data/net_database_formatter.h"
 #include "clientserver/data/verification_article.h"
 #include "foundation/serialization/binary_formatter_with_size.h"
+#include "platform/files/magasin_reglages.h"
 #include "platform/interface_utilisateur_enregistreuse.h"
 #include "platform/streams/flux_fichier.h"
 #include "platform/streams/flux_memoire.h"
@@ -502,29 +504,52 @@ TEST_F(NetBaseTest, AfterAFailedReadTheNextGoodStreamIsReadWhole) {
     EXPECT_EQ(Emplacement<1>::Lignes().size(), 1u);
 }
 
-TEST_F(NetBaseTest, TheOperatorRefusingARecordAbortsTheRead) {
+// Refused records answered No. Headless (the setting at 0) the read stops on them; with a window the read
+// goes on without them and the question, noted, is answered after it. Either way the cause names the table
+// and who answered, and the next read starts without it.
+TEST_F(NetBaseTest, ARefusedRecordAnsweredNoGivesTheCauseOfTheAbandonedRead) {
     std::vector<uint8_t> flux = NomFlux("base.KRN");
     AjouterBloc(flux, EnteteKrn());
     AjouterBloc(flux, Contenu8({{1, 10}, {2, kValeurRefusee}}));
     AjouterBloc(flux, Contenu8({{3, 30}}));
-    ui.RepondreProchain(plateforme::MR_Non);
-    TErreur* e = LireFlux(*Base, flux, Dossier.string());
-    ASSERT_NE(e, nullptr);
-    EXPECT_NE(Messages(e).find("Abandon lecture"), std::string::npos);
-    EXPECT_TRUE(Emplacement<1>::Lignes().empty());  // the read stopped before .RES
-    // The cause, for the report that the base is not published: the table and who answered.
-    const std::string cause =
-        "Des articles de la table .PON ont \xE9t\xE9 refus\xE9s et la lecture n'a pas \xE9t\xE9 poursuivie "
-        "(Non, r\xE9ponse \xE0 la question).";
-    EXPECT_EQ(CauseAbandonLecture(), cause);
-    EXPECT_NE(Messages(e).find("Abandon lecture : " + cause), std::string::npos) << Messages(e);
+    const std::string cause = "Des articles de la table .PON ont \xE9t\xE9 refus\xE9s et la lecture n'a pas "
+                              "\xE9t\xE9 poursuivie (Non, ";
+    {
+        SCOPED_TRACE("headless");
+        plateforme::TServicesInterfaceSansEcran sansEcran;
+        const plateforme::TRemplacementServicesInterface installation(sansEcran);
+        ::setenv(plateforme::kVariableReglagesMachine, Dossier.c_str(), 1);
+        ASSERT_TRUE(plateforme::EcrireTexteReglage(plateforme::EPorteeReglages::Machine, kCleReglagesReseau,
+                                                   kReglageAccepterArticlesRefuses, "0"));
+        TErreur* e = LireFlux(*Base, flux, Dossier.string());
+        ::unsetenv(plateforme::kVariableReglagesMachine);
+        ASSERT_NE(e, nullptr);
+        EXPECT_TRUE(Emplacement<1>::Lignes().empty());  // the read stopped before .RES
+        EXPECT_EQ(CauseAbandonLecture(), cause + "AccepterArticlesRefuses).");
+        EXPECT_NE(Messages(e).find("Abandon lecture : " + CauseAbandonLecture()), std::string::npos)
+            << Messages(e);
+        EXPECT_TRUE(QuestionsArticlesRefuses().empty());
+    }
+    {
+        SCOPED_TRACE("window");
+        ASSERT_EQ(LireFlux(*Base, flux, Dossier.string()), nullptr);
+        EXPECT_TRUE(CauseAbandonLecture().empty());
+        EXPECT_EQ(Emplacement<1>::Lignes().size(), 1u);  // read whole, without the refused record
+        EXPECT_TRUE(ui.Messages().empty());
+        ASSERT_EQ(QuestionsArticlesRefuses().size(), 1u);
+        ui.RepondreProchain(plateforme::MR_Non);
+        EXPECT_FALSE(RepondreQuestionsArticlesRefuses());
+        EXPECT_EQ(CauseAbandonLecture(), cause + "r\xE9ponse \xE0 la question).");
+    }
     // The next read starts without it.
+    QuestionsArticlesRefuses() = {{"?", ".PON"}};
     std::vector<uint8_t> bon = NomFlux("base.KRN");
     AjouterBloc(bon, EnteteKrn());
     AjouterBloc(bon, Contenu8({{1, 10}}));
     AjouterBloc(bon, Contenu8({{3, 30}}));
     ASSERT_EQ(LireFlux(*Base, bon, Dossier.string()), nullptr);
     EXPECT_TRUE(CauseAbandonLecture().empty());
+    EXPECT_TRUE(QuestionsArticlesRefuses().empty());
 }
 
 TEST_F(NetBaseTest, SupprimerBaseRemovesTheBaseFilesOnly) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 #include "clientserver/data/net_base.h"
 #include "clientserver/data/net_fichier.h"
@@ -56,40 +57,50 @@ std::string Traduit(const char* Cle) {
     return texte;
 }
 
-// The operator's answer to the question on refused records. With a window: a confirmation with "Oui" and
-// "Non", shown at once and waited for (an information box would show only "Fermer" and, asked while the base
-// is read, be queued and answer at once). Headless: the setting answers (default Yes). Either way the answer
-// goes to the journal with who gave it; Qui takes that too.
-bool PoursuivreLecture(const std::string& Texte, std::string& Qui) {
-    plateforme::IServicesInterface& services = plateforme::ServicesInterface();
-    bool oui = false;
-    if (dynamic_cast<plateforme::TServicesInterfaceSansEcran*>(&services) != nullptr) {
-        // The program's one rule for yes/no settings; a value that is no yes/no word keeps Yes, said.
-        std::string refus;
-        oui = plateforme::LireBooleenReglage(plateforme::EPorteeReglages::Machine, kCleReglagesReseau,
-                                             kReglageAccepterArticlesRefuses, true, refus);
-        if (!refus.empty()) SignalerErreurUneFois("Reglages", plateforme::Cp1252VersUtf8(refus));
-        Qui = kReglageAccepterArticlesRefuses;
-    } else {
-        // Asked by the program itself while a base it received is read: no lock nor timer answers it.
-        const int reponse = plateforme::AfficherQuestionSansCommande(Texte, "", plateforme::GM_Confirmation,
-                                                                     plateforme::BM_Oui | plateforme::BM_Non);
-        oui = reponse == plateforme::MR_Oui;
-        // A box closed without a button (Escape, or the windows closed when the link is lost or the program
-        // ends, the question then possibly still waiting for an administrator) says No.
-        if (reponse == plateforme::MR_Oui || reponse == plateforme::MR_Non)
-            Qui = "r\xE9ponse \xE0 la question";
-        else
-            Qui =
-                "question ferm\xE9"
-                "e sans r\xE9ponse";
-    }
-    std::string ligne = Texte;
-    for (std::size_t p; (p = ligne.find("\r\n")) != std::string::npos;)
-        ligne.erase(p, 2);
-    plateforme::JournaliserLigne(ligne + " -> " + (oui ? "Oui" : "Non") + " (" + Qui + ")");
+bool SansEcran() {
+    return dynamic_cast<plateforme::TServicesInterfaceSansEcran*>(&plateforme::ServicesInterface()) != nullptr;
+}
+
+// The answer of the setting AccepterArticlesRefuses (the program's one rule for yes/no settings; a value that
+// is no yes/no word keeps Yes, said). Qui takes the setting's name, with Pourquoi after it when given.
+bool ReponseDuReglage(const std::string& Pourquoi, std::string& Qui) {
+    std::string refus;
+    const bool oui = plateforme::LireBooleenReglage(plateforme::EPorteeReglages::Machine, kCleReglagesReseau,
+                                                    kReglageAccepterArticlesRefuses, true, refus);
+    if (!refus.empty()) SignalerErreurUneFois("Reglages", plateforme::Cp1252VersUtf8(refus));
+    Qui = kReglageAccepterArticlesRefuses;
+    if (!Pourquoi.empty()) Qui += " : " + Pourquoi;
     return oui;
 }
+
+// The question and its answer on one journal line; on No, the cause of the abandoned read.
+bool NoterReponse(const TQuestionArticlesRefuses& Question, bool Oui, const std::string& Qui) {
+    std::string ligne = Question.Texte;
+    for (std::size_t p; (p = ligne.find("\r\n")) != std::string::npos;)
+        ligne.erase(p, 2);
+    plateforme::JournaliserLigne(ligne + " -> " + (Oui ? "Oui" : "Non") + " (" + Qui + ")");
+    // Said again where the read's failure is reported: the base is not published, and why.
+    if (!Oui)
+        CauseAbandonLecture() =
+            "Des articles de la table " + Question.Etiquette +
+            " ont \xE9t\xE9 refus\xE9s et la lecture n'a pas \xE9t\xE9 poursuivie (Non, " + Qui + ").";
+    return Oui;
+}
+
+// The question shown now, and whether the inactivity lock withdrew it.
+bool QuestionAffichee = false;
+bool QuestionRetiree = false;
+
+std::function<bool()>& AdministrateurConnecte() {
+    static std::function<bool()> connecte;
+    return connecte;
+}
+
+bool AdministrateurPresent() {
+    return !AdministrateurConnecte() || AdministrateurConnecte()();
+}
+
+constexpr const char* kAucunAdministrateur = "aucun administrateur connect\xE9";
 
 }  // namespace
 
@@ -160,13 +171,15 @@ TErreur* TNetXi::LireContenu(IFormatter* Formatter) {
                                      " article(s) refus\xE9(s) : table " + etiquette);
         const std::string texte =
             Traduit("netxiP") + " " + etiquette + " " + Traduit("netxid") + " \r\n" + Traduit("netxiV");
-        std::string qui;
-        if (!PoursuivreLecture(texte, qui)) {
-            // Said again where the read's failure is reported: the base is not published, and why.
-            CauseAbandonLecture() =
-                "Des articles de la table " + etiquette +
-                " ont \xE9t\xE9 refus\xE9s et la lecture n'a pas \xE9t\xE9 poursuivie (Non, " + qui + ").";
-            throw EAbandonLecture(CauseAbandonLecture());
+        if (SansEcran()) {
+            // Headless: the setting answers at once, and a No stops the read here.
+            std::string qui;
+            if (!NoterReponse({texte, etiquette}, ReponseDuReglage({}, qui), qui))
+                throw EAbandonLecture(CauseAbandonLecture());
+        } else {
+            // With a window, nobody is asked while the tables' lock is held: the read goes on without the
+            // records, and the question waits for the end of the read (RepondreQuestionsArticlesRefuses).
+            QuestionsArticlesRefuses().push_back({texte, etiquette});
         }
     }
     return erreurs;
@@ -794,4 +807,47 @@ void NoterModificationTable(TypeGenreModif Genre, int32_t NumeroTable) {
 
 void NoterModificationTable(TypeGenreModif Genre, int32_t NumeroTable, uint32_t Numero) {
     NetBaseZero()->GetDonnee(NumeroTable)->ApresModificationArticleNumero(Genre, Numero);
+}
+
+void DefinirAdministrateurConnecte(std::function<bool()> Connecte) {
+    AdministrateurConnecte() = std::move(Connecte);
+}
+
+bool RepondreQuestionsArticlesRefuses() {
+    const std::vector<TQuestionArticlesRefuses> questions = std::exchange(QuestionsArticlesRefuses(), {});
+    if (questions.empty()) return true;
+    // No wait window stays over the question.
+    plateforme::MasquerProgression();
+    for (const TQuestionArticlesRefuses& q : questions) {
+        std::string qui;
+        bool oui = false;
+        if (!AdministrateurPresent()) {
+            oui = ReponseDuReglage(kAucunAdministrateur, qui);
+        } else {
+            // A confirmation with "Oui" and "Non" (an information box would show only "Fermer").
+            QuestionAffichee = true;
+            QuestionRetiree = false;
+            const int reponse = plateforme::AfficherQuestionSansCommande(q.Texte, "", plateforme::GM_Confirmation,
+                                                                         plateforme::BM_Oui | plateforme::BM_Non);
+            QuestionAffichee = false;
+            if (QuestionRetiree) {
+                // The inactivity lock closed the box: nobody is left to answer.
+                oui = ReponseDuReglage(kAucunAdministrateur, qui);
+            } else if (reponse == plateforme::MR_Oui || reponse == plateforme::MR_Non) {
+                oui = reponse == plateforme::MR_Oui;
+                qui = "r\xE9ponse \xE0 la question";
+            } else {
+                // Closed otherwise (the link lost, the program ending, Escape): No.
+                qui =
+                    "question ferm\xE9"
+                    "e sans r\xE9ponse";
+            }
+        }
+        if (!NoterReponse(q, oui, qui)) return false;
+    }
+    return true;
+}
+
+void RetirerQuestionArticlesRefuses() {
+    if (QuestionAffichee) QuestionRetiree = true;
 }

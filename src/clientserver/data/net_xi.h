@@ -17,12 +17,13 @@
 // writes a journal line "Article refusé : table <tag>, article <number> : <reason>" (the first
 // kJournalArticlesRefusesMax of a table; the tag is the file's extension, else the table's name), and the
 // table's count (NombreArticlesRefuses) goes to the journal as "<count> article(s) refusé(s) : table <tag>".
-// The operator is then asked whether to go on: with a window, a confirmation with "Oui" and "Non" shown at
-// once, the read waiting for the answer, asked as the program's own question (AfficherQuestionSansCommande:
-// no lock nor timer answers it, a locked window keeps it for an administrator); headless, the setting "AccepterArticlesRefuses" under
-// "Software\Ombrelys\Reseau" answers (default 1 = Yes). The question and its answer go to the journal
-// ("<question> -> Oui|Non (<who answered>)"). No raises EAbandonLecture, which aborts the base read, with the
-// cause (the table, the answer) also left in CauseAbandonLecture (net_base.h).
+// Whether to go on is then decided. Headless, at once: the setting "AccepterArticlesRefuses" under
+// "Software\Ombrelys\Reseau" answers (default 1 = Yes). With a window, nobody is asked during the read (it
+// runs under the tables' lock, which every call of the web site waits for): the read goes on without the
+// records, and the question is noted (QuestionsArticlesRefuses, net_base.h) for RepondreQuestionsArticlesRefuses,
+// which the caller runs once the read is over and the lock released. The question and its answer go to the
+// journal ("<question> -> Oui|Non (<who answered>)"). No: the cause (the table, the answer) is left in
+// CauseAbandonLecture (net_base.h); headless, EAbandonLecture aborts the base read.
 //
 // Writing: a row that fails to convert stops the table's write, and the error is answered by Ecrire (the
 // file's write and TNetBase::Ecrire pass it on): a table file is never silently truncated.
@@ -33,6 +34,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -171,6 +173,22 @@ inline constexpr uint32_t kJournalArticlesRefusesMax = 20;
 // The setting that answers the question on refused records when no one can be asked.
 inline constexpr const char* kCleReglagesReseau = "Software\\Ombrelys\\Reseau";
 inline constexpr const char* kReglageAccepterArticlesRefuses = "AccepterArticlesRefuses";
+
+// The questions noted by the last read with a window, asked now (the caller holds no lock), one by one in
+// the order of the tables, the progress window hidden first. Each is shown as the program's own question
+// (AfficherQuestionSansCommande: a confirmation with "Oui" and "Non") when an administrator is connected
+// (the predicate of DefinirAdministrateurConnecte; always without one); otherwise the setting answers at
+// once, journaled "(AccepterArticlesRefuses : aucun administrateur connecté)", and so when the question shown
+// was withdrawn (RetirerQuestionArticlesRefuses: the inactivity lock, before it closes the windows). A box
+// closed otherwise without a button (the link lost, the program ending) says No, "question fermée sans
+// réponse". The first No ends the asking: false, CauseAbandonLecture set (the caller abandons the base as
+// for a read that failed); true when every answer is Yes or nothing was noted. Clears the questions.
+bool RepondreQuestionsArticlesRefuses();
+// The question shown is withdrawn: once its box closes, the setting answers it. Nothing when none shows.
+void RetirerQuestionArticlesRefuses();
+// Whether an administrator is connected to the window (unlocked, its user allowed to administer); nothing
+// asked nor shown by the call. Installed by the window for its life; empty removes it.
+void DefinirAdministrateurConnecte(std::function<bool()> Connecte);
 
 // Declares a plain TNetXi in the base of index 0 (NetBaseZero); answers its table number. Arguments 1, 13 and
 // 16 are accepted and not used. REQUIRES: a base of index 0 is set, TailleArticle > 0.

@@ -57,10 +57,14 @@ class NetXiTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ArretLecture() = false;
+        QuestionsArticlesRefuses().clear();
         E0::Creer(false);
         T = DeclarerEssai<0>(Base, ".PON");
     }
-    void TearDown() override { E0::Detruire(); }
+    void TearDown() override {
+        QuestionsArticlesRefuses().clear();
+        E0::Detruire();
+    }
 
     plateforme::TInterfaceUtilisateurEnregistreuse ui;
     TNetBase Base;
@@ -185,67 +189,78 @@ TEST_F(NetXiTest, ARowThatFailsToConvertStopsTheWriteWithAnError) {
     EXPECT_EQ(ecrit, Contenu8({{1, 10}}));
 }
 
-TEST_F(NetXiTest, RefusedRecordsAskTheOperator) {
+// With a window, nobody is asked during the read: the records are left out, the journal names them, and the
+// question is noted for after the read. Asked then, its progress window hidden first, as a confirmation with
+// Yes and No of the program's own; the answer goes to the journal on one line with the question. No gives
+// the cause of the abandoned read and asks no further question; a box closed without a button says No.
+TEST_F(NetXiTest, WithAWindowTheQuestionIsAskedAfterTheRead) {
     const std::vector<uint8_t> c = Contenu8({{1, 10}, {2, kValeurRefusee}, {3, 30}});
-    ui.RepondreProchain(plateforme::MR_Oui);
     TErreur* e = LireOctets(T, c);
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->GetMessage(), "LireDonnee .PON : Erreur chargement");
     EXPECT_EQ(E0::Lignes(), (Lignes{{8, 1, 10}, {24, 3, 30}}));
-    // A question: a confirmation with Yes and No (an information box would show only "Fermer" and, asked
-    // without Immediat, answer at once).
-    const std::vector<std::string> messages = ui.Messages();
-    ASSERT_EQ(messages.size(), 1u);
-    const auto evenements = ui.Evenements();
-    const auto question = std::find_if(evenements.begin(), evenements.end(), [](const auto& e) {
-        return e.Genre == plateforme::TInterfaceUtilisateurEnregistreuse::EGenre::Message;
-    });
-    EXPECT_EQ(question->Type, plateforme::GM_Confirmation);
-    EXPECT_EQ(question->Boutons, plateforme::BM_Oui | plateforme::BM_Non);
-    // Asked by the program itself (a base received), not at a user's command: no lock may answer it.
-    EXPECT_TRUE(question->SansCommande);
-    // The journal names the table, the record and the reason, then the table's count, then the question and
-    // its answer on one line.
+    EXPECT_TRUE(ui.Messages().empty());
     EXPECT_EQ(T->NombreArticlesRefuses, 1u);
-    const std::vector<std::string> journal = ui.Journal();
-    ASSERT_EQ(journal.size(), 3u);
-    EXPECT_EQ(
-        journal[0].rfind(
-            "Article refus\xE9 : table .PON, article 16 : LireArticle .PON : Erreur de convertion : ", 0),
-        0u)
-        << journal[0];
-    EXPECT_GT(
-        journal[0].size(),
-        std::string("Article refus\xE9 : table .PON, article 16 : LireArticle .PON : Erreur de convertion : ")
-            .size());
+    std::vector<std::string> journal = ui.Journal();
+    ASSERT_EQ(journal.size(), 2u);
+    const std::string debut = "Article refus\xE9 : table .PON, article 16 : LireArticle .PON : Erreur de convertion : ";
+    EXPECT_EQ(journal[0].rfind(debut, 0), 0u) << journal[0];
+    EXPECT_GT(journal[0].size(), debut.size());
     EXPECT_EQ(journal[1], "1 article(s) refus\xE9(s) : table .PON");
-    EXPECT_EQ(journal[2], messages[0].substr(0, messages[0].find("\r\n")) +
-                              messages[0].substr(messages[0].find("\r\n") + 2) +
-                              " -> Oui (r\xE9ponse \xE0 la question)");
+    ASSERT_EQ(QuestionsArticlesRefuses().size(), 1u);
+    EXPECT_EQ(QuestionsArticlesRefuses()[0].Etiquette, ".PON");
 
-    E0::Creer(false);
     ui.Vider();
-    ui.RepondreProchain(plateforme::MR_Non);
-    EXPECT_THROW(LireOctets(T, c), EAbandonLecture);
-    ASSERT_FALSE(ui.Journal().empty());
-    EXPECT_NE(ui.Journal().back().find(" -> Non (r\xE9ponse \xE0 la question)"), std::string::npos);
-    // A box closed without a button says No, and the journal says it was not answered.
-    E0::Creer(false);
-    ui.RepondreProchain(plateforme::MR_Aucun);
-    EXPECT_THROW(LireOctets(T, c), EAbandonLecture);
-    EXPECT_NE(ui.Journal().back().find(" -> Non (question ferm\xE9"
-                                       "e sans r\xE9ponse)"),
-              std::string::npos);
+    ui.RepondreProchain(plateforme::MR_Oui);
+    EXPECT_TRUE(RepondreQuestionsArticlesRefuses());
+    EXPECT_TRUE(QuestionsArticlesRefuses().empty());
+    EXPECT_TRUE(CauseAbandonLecture().empty());
+    const auto evenements = ui.Evenements();
+    using EGenre = plateforme::TInterfaceUtilisateurEnregistreuse::EGenre;
+    ASSERT_GE(evenements.size(), 2u);
+    EXPECT_EQ(evenements[0].Genre, EGenre::ProgressionMasquee);
+    EXPECT_EQ(evenements[1].Genre, EGenre::Message);
+    EXPECT_EQ(evenements[1].Type, plateforme::GM_Confirmation);
+    EXPECT_EQ(evenements[1].Boutons, plateforme::BM_Oui | plateforme::BM_Non);
+    EXPECT_TRUE(evenements[1].SansCommande);
+    const std::string question = evenements[1].Texte;
+    ASSERT_NE(question.find("\r\n"), std::string::npos);
+    const std::string surUneLigne = question.substr(0, question.find("\r\n")) +
+                                    question.substr(question.find("\r\n") + 2);
+    EXPECT_EQ(ui.Journal(), std::vector<std::string>{surUneLigne + " -> Oui (r\xE9ponse \xE0 la question)"});
+
+    // Two tables noted: No to the first ends the asking.
+    const struct {
+        int Reponse;
+        const char* Qui;
+    } non[] = {{plateforme::MR_Non, "r\xE9ponse \xE0 la question"},
+               {plateforme::MR_Aucun, "question ferm\xE9" "e sans r\xE9ponse"}};
+    for (const auto& k : non) {
+        SCOPED_TRACE(k.Qui);
+        ui.Vider();
+        QuestionsArticlesRefuses() = {{question, ".PON"}, {question, ".RLC"}};
+        ui.RepondreProchain(k.Reponse);
+        EXPECT_FALSE(RepondreQuestionsArticlesRefuses());
+        EXPECT_EQ(ui.Messages().size(), 1u);
+        EXPECT_TRUE(QuestionsArticlesRefuses().empty());
+        EXPECT_EQ(ui.Journal(), std::vector<std::string>{surUneLigne + " -> Non (" + k.Qui + ")"});
+        EXPECT_EQ(CauseAbandonLecture(), "Des articles de la table .PON ont \xE9t\xE9 refus\xE9s et la lecture "
+                                         "n'a pas \xE9t\xE9 poursuivie (Non, " +
+                                             std::string(k.Qui) + ").");
+    }
+    // Nothing noted: nothing shown, Yes.
+    ui.Vider();
+    EXPECT_TRUE(RepondreQuestionsArticlesRefuses());
+    EXPECT_TRUE(ui.Evenements().empty());
 }
 
 // A record of the base the store refuses names the record and the unique key it repeats.
 TEST_F(NetXiTest, ARecordRepeatingAUniqueKeyNamesItInTheJournal) {
     E0::Creer(true);
-    ui.RepondreProchain(plateforme::MR_Oui);
     EXPECT_NE(LireOctets(T, Contenu8({{1, 10}, {1, 20}})), nullptr);
     EXPECT_EQ(E0::Lignes(), (Lignes{{8, 1, 10}}));
     const std::vector<std::string> journal = ui.Journal();
-    ASSERT_EQ(journal.size(), 3u);
+    ASSERT_EQ(journal.size(), 2u);
     EXPECT_EQ(journal[0],
               "Article refus\xE9 : table .PON, article 16 : LireArticle .PON : Erreur de cr\xE9"
               "ation : LireArticle .PON : article 16 non cr\xE9\xE9 : cl\xE9 unique 2 d\xE9j\xE0 prise par "
@@ -257,11 +272,10 @@ TEST_F(NetXiTest, RefusedRecordsPastTheDetailedOnesAreOnlyCounted) {
     for (uint32_t i = 1; i <= kJournalArticlesRefusesMax + 5; ++i)
         lignes.push_back({i, kValeurRefusee});
     lignes.push_back({999, 30});
-    ui.RepondreProchain(plateforme::MR_Oui);
     EXPECT_NE(LireOctets(T, Contenu8(lignes)), nullptr);
     EXPECT_EQ(T->NombreArticlesRefuses, kJournalArticlesRefusesMax + 5);
     const std::vector<std::string> journal = ui.Journal();
-    ASSERT_EQ(journal.size(), kJournalArticlesRefusesMax + 2);  // and the question's line
+    ASSERT_EQ(journal.size(), kJournalArticlesRefusesMax + 1);
     EXPECT_EQ(journal[kJournalArticlesRefusesMax],
               std::to_string(kJournalArticlesRefusesMax + 5) + " article(s) refus\xE9(s) : table .PON");
 

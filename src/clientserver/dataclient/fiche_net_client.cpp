@@ -118,11 +118,21 @@ void TFicheNetClient::SetProfilServeurConnecte(std::int32_t Numero) {
 
 void TFicheNetClient::LireStream(plateforme::TStream& Flux, std::uint8_t Genre) {
     // A base load (the close of the previous one with it) and the user information change the tables.
-    const TEcritureXi ecriture;
     if (Genre == StreamBase) {
-        SetBaseChargee(false);
-        if (FermerBase) FermerBase();
-        const bool lue = TraiterStreamBase && TraiterStreamBase(Flux);
+        bool lue = false;
+        {
+            const TEcritureXi ecriture;
+            if (AvantLectureBase) AvantLectureBase();
+            SetBaseChargee(false);
+            if (FermerBase) FermerBase();
+            lue = TraiterStreamBase && TraiterStreamBase(Flux);
+        }
+        // The lock released: the site's calls are answered while a person is asked about the read.
+        if (lue && ConfirmerLectureBase && !ConfirmerLectureBase()) {
+            const TEcritureXi ecriture;
+            if (FermerBase) FermerBase();
+            lue = false;
+        }
         if (!lue) {
             // Nothing to replay onto: the window closes, the held orders are dropped.
             client_->TerminerMiseEnAttente();
@@ -131,6 +141,7 @@ void TFicheNetClient::LireStream(plateforme::TStream& Flux, std::uint8_t Genre) 
         SetBaseChargee(true);
         client_->DemanderStream(StreamInfosUtilisateur);
     } else if (Genre == StreamInfosUtilisateur) {
+        const TEcritureXi ecriture;
         if (TraiterStreamInfosUtilisateurs) {
             TraiterStreamInfosUtilisateurs(Flux);
         } else if (TNetBase* base = NetBaseZero()) {

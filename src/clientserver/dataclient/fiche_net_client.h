@@ -24,15 +24,18 @@
 // would empty the orders it holds.
 //
 // The base stream and the server's requests are handled by the replica's own units: TraiterStreamBase gets
-// the base stream after the current base was closed (BaseChargee cleared) and answers whether it was read;
-// BaseChargee is then set and the user information asked for. TraiterStreamInfosUtilisateurs gets the
+// the base stream after AvantLectureBase (when set: the caller's own close) and after the current base was
+// closed (BaseChargee cleared), all under one take of the tables' lock, and answers whether it was read;
+// then, with the tables' lock released, ConfirmerLectureBase (when set) answers whether the base read is
+// kept (the questions a person answers about it are asked there); not kept, the base is closed again as for
+// a read that failed. BaseChargee is then set and the user information asked for. TraiterStreamInfosUtilisateurs gets the
 // user-information stream (unset: network base 0 reads it, LireInfosUtilisateurDansStream, a failure
 // reported to the error sink, foundation/results/puits_erreurs.h); ExecuterRequeteParametres answers a
 // request pushed by the server (its result; 0 when not installed). A login answered LoginOk sets the
 // connected profile (the login parameter) and the user code.
 //
-// The modification orders, the streams (a base load with the close before it, the user information) and the
-// server's requests run under the tables' lock taken exclusively (TEcritureXi, dataengines/xi/verrou_xi.h),
+// The modification orders, the streams (a base load with the close before it, the user information; not
+// ConfirmerLectureBase) and the server's requests run under the tables' lock taken exclusively (TEcritureXi, dataengines/xi/verrou_xi.h),
 // for the threads that read the tables meanwhile. Main thread only.
 #pragma once
 
@@ -78,6 +81,8 @@ class TFicheNetClient {
 
     // The replica's hooks.
     std::function<bool(plateforme::TStream& Flux)> TraiterStreamBase;
+    std::function<void()> AvantLectureBase;
+    std::function<bool()> ConfirmerLectureBase;
     std::function<void(plateforme::TStream& Flux)> TraiterStreamInfosUtilisateurs;
     std::function<void()> FermerBase;
     std::function<std::uint8_t(std::uint32_t Code, std::uint32_t Parametre, std::uint32_t Taille,

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <chrono>
+#include <future>
 #include <memory>
 #include <string>
 #include <utility>
@@ -13,6 +15,11 @@
 #include "clientserver/data/essai_donnees_test.h"
 #include "clientserver/data/net_base.h"
 #include "clientserver/data/net_controle_base.h"
+#include "clientserver/data/fichier_reseau.h"
+#include "clientserver/data/net_xi.h"
+#include "dataengines/xi/verrou_xi.h"
+#include "foundation/serialization/binary_formatter.h"
+#include "platform/streams/flux_memoire.h"
 #include "clientserver/dataclient/application_reseau.h"
 #include "clientserver/dataclient/base_utilisateurs_session.h"
 #include "clientserver/dataclient/essai_client_identifie_test.h"
@@ -217,6 +224,62 @@ TEST_F(DataClient, OrdersDuringTheStreamsAreHeldThenAppliedInArrivalOrderOnce) {
     Pousser("ordre_modif 1 0 8 " + Article(1, 12));
     ASSERT_TRUE(TournerJusqua([&] { return ordresTraites == 5; }));
     EXPECT_EQ(E0::Lignes(), (Lignes{{8, 1, 12}}));
+}
+
+// The message boxes of a person at a window: while one shows, another thread reads the tables (as the web
+// server's workers do for every call of the site); the box records whether that read got through.
+class TBoitesLecteur : public plateforme::TInterfaceUtilisateurEnregistreuse {
+  public:
+    int AfficherMessage(const plateforme::TDemandeMessage& Demande) override {
+        // Kept past the box: a reader still waiting for the lock is waited for once the lock is released.
+        lecteurs_.push_back(std::async(std::launch::async, [] { const TLectureXi lecture; }));
+        LecturesServies.push_back(lecteurs_.back().wait_for(std::chrono::milliseconds(
+                                      attente_essais::kPlafondMs)) == std::future_status::ready);
+        return TInterfaceUtilisateurEnregistreuse::AfficherMessage(Demande);
+    }
+    std::vector<bool> LecturesServies;
+
+  private:
+    std::vector<std::future<void>> lecteurs_;
+};
+
+// A base with a refused record read with a window: the question is asked once the read is over and the
+// tables' lock released, so the site's readers get through while it shows. Yes keeps the base and asks for
+// the user information; No closes it again and leaves it unloaded.
+TEST_F(DataClient, TheQuestionOnARefusedRecordHoldsNoLockTheSiteWaitsFor) {
+    auto* table = dynamic_cast<TNetXi*>(base.GetDonnee(0));
+    ASSERT_NE(table, nullptr);
+    int lectures = 0, fermetures = 0;
+    fiche->TraiterStreamBase = [&](plateforme::TStream&) {
+        ++lectures;
+        E0::Creer(false);
+        plateforme::TMemoryStream m;
+        const Octets contenu = essai::Contenu8({{1, 10}, {2, essai::kValeurRefusee}});
+        m.WriteBuffer(contenu.data(), static_cast<std::int64_t>(contenu.size()));
+        m.SetPosition(0);
+        TFichierReseau f(&m, ClasseFormatterDe<TBinaryFormatter>(), false);
+        table->Lire(&f);
+        return true;
+    };
+    fiche->FermerBase = [&] { ++fermetures; };
+    fiche->ConfirmerLectureBase = [] { return RepondreQuestionsArticlesRefuses(); };
+    for (const int reponse : {plateforme::MR_Oui, plateforme::MR_Non}) {
+        SCOPED_TRACE(reponse);
+        TBoitesLecteur boites;
+        boites.RepondreProchain(reponse);
+        const int lecturesAvant = lectures, fermeturesAvant = fermetures;
+        if (reponse == plateforme::MR_Oui) {
+            ChargerBase();
+        } else {
+            Client().DemanderStream(StreamBase);
+            ASSERT_TRUE(TournerJusqua([&] { return lectures > lecturesAvant && !FenetreOuverte(); }));
+        }
+        ASSERT_EQ(boites.LecturesServies, std::vector<bool>{true});
+        EXPECT_EQ(boites.Messages().size(), 1u);
+        EXPECT_EQ(BaseChargee(), reponse == plateforme::MR_Oui);
+        EXPECT_EQ(fermetures - fermeturesAvant, reponse == plateforme::MR_Oui ? 1 : 2);
+        EXPECT_EQ(infosLues, 1);
+    }
 }
 
 TEST_F(DataClient, ATruncatedOrderListKeepsTheEntriesBeforeTheBrokenOne) {

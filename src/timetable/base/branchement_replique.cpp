@@ -2,15 +2,30 @@
 
 #include <utility>
 
+#include "clientserver/data/net_xi.h"
 #include "clientserver/dataclient/fiche_net_client.h"
 #include "foundation/results/erreur.h"
 #include "timetable/base/base_zr.h"
 #include "timetable/base/requete_parametres.h"
 #include "timetable/base/vel_ouver.h"
 
+namespace {
+
+// The message of a base read stopped in its file (TNetFichier::Lire), which a read stopped on refused
+// records headless gives: a read abandoned after it says the same.
+constexpr const char* kMessageLectureAbandonnee = "TNetFichier.Lire : Erreur de lecture";
+
+}  // namespace
+
 std::unique_ptr<TBaseZR> BrancherReplique(TFicheNetClient& Fiche, const std::string& Dossier,
                                           std::function<void(const std::string&)> SurEchec) {
     Fiche.FermerBase = [] { FermerReplique(); };
+    // Refused records answered No after the read: the read is abandoned, said as when it stops on them.
+    Fiche.ConfirmerLectureBase = [SurEchec] {
+        if (RepondreQuestionsArticlesRefuses()) return true;
+        if (SurEchec) SurEchec(kMessageLectureAbandonnee);
+        return false;
+    };
     Fiche.TraiterStreamBase = [Dossier, SurEchec = std::move(SurEchec)](plateforme::TStream& Flux) {
         TErreur* e = OuvrirReplique(Flux, Dossier);
         if (e == nullptr) {

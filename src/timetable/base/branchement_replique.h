@@ -8,6 +8,9 @@
 //                              (PasseApresChargement, vel_ouver.h: the course pass); True when read. On a
 //                              failure the replica stays closed (no table, not loaded) and SurEchec, when
 //                              given, receives the error's message; the module then marks nothing loaded;
+//   ConfirmerLectureBase       RepondreQuestionsArticlesRefuses (net_xi.h: the questions on refused records
+//                              noted by the read, asked after it); on a No, SurEchec receives the message of
+//                              a read stopped in its file, as when the read itself stops on them;
 //   ExecuterRequeteParametres  ExecuterRequeteParametres (requete_parametres.h), its result as 1 or 0.
 //
 // The answer is the "Base ZR" object database (TBaseZR) over the module's data client with the database

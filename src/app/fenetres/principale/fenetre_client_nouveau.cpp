@@ -22,7 +22,6 @@
 #include "app/fenetres/principale/menu_ecran_principal.h"
 #include "app/fenetres/principale/navigation_principale.h"
 #include "app/fenetres/principale/regles_ecran_principal.h"
-#include "app/fenetres/questions_sans_commande.h"
 #include "app/publication/ecran_client_nouveau.h"
 #include "app/publication/fiche_net_client_http.h"
 #include "clientserver/dataclient/fiche_net_client.h"
@@ -40,6 +39,7 @@
 #include "ui/controls/skinnes/controles_skin.h"
 #include "ui/dialogs/formes/skin_frame.h"
 #include "ui/dialogs/messages/message_en_cours.h"
+#include "ui/dialogs/patience/patience.h"
 #include "ui/images/images_module.h"
 #include "ui/lists/saisie_en_cours.h"
 #include "ui/navigation/affichages/controle_onglets_affichages.h"
@@ -235,6 +235,7 @@ TFenetreClientNouveau::TFenetreClientNouveau(TEcranClientNouveau& Etat, TDependa
     Hote_ = std::make_unique<THote>(*this);
     Navigation_ = std::make_unique<TNavigationPrincipale>();
     Regles_ = std::make_unique<TReglesEcranPrincipal>(Etat_, *Hote_);
+    DefinirAttentesModales(!Regles_->Verrouille());
     Navigation_->Garde = [this](std::string_view Onglet, std::string_view Affichage) {
         return Regles_->AutoriserActivation(Onglet, Affichage);
     };
@@ -446,6 +447,7 @@ TFenetreClientNouveau::~TFenetreClientNouveau() {
     if (D_.Client != nullptr) D_.Client->EnregistrerParametresConnexion();
     LibererFrame();
     Regles_.reset();
+    DefinirAttentesModales(true);
 }
 
 TKSMenuItem* TFenetreClientNouveau::Entree(std::string_view Nom) const {
@@ -644,8 +646,7 @@ void TFenetreClientNouveau::ChangerPlanning(std::int32_t Numero) {
 }
 
 bool TFenetreClientNouveau::MessageEnCours() {
-    // A question of the program's own waiting for an administrator holds the program as its box would.
-    return MessageEnCoursAffichage() || QuestionSansCommandeEnCours();
+    return MessageEnCoursAffichage();
 }
 
 bool TFenetreClientNouveau::AfficherAffichage(const char* Onglet, const char* Affichage, bool Forcer) {
@@ -757,6 +758,8 @@ void TFenetreClientNouveau::LibererFrame() {
 }
 
 void TFenetreClientNouveau::MontrerVerrou(bool Verrouille) {
+    // A wait window shown while the window is locked leaves the lock button its click.
+    DefinirAttentesModales(!Verrouille);
     if (Verrouille) {
         BoutonVerrou->ChargerImage("VerrouillerApplicationDeverrouiller");
         MontrerAccueil();

@@ -114,6 +114,12 @@ bool TReglesEcranPrincipal::DemanderLogin(bool Administrateur, bool DevenirCoura
     return true;
 }
 
+bool TReglesEcranPrincipal::AdministrateurConnecte() {
+    const std::string utilisateur = etat_.UtilisateurConnecte();
+    return !verrouille_ && !utilisateur.empty() && hote_.PositionnerUtilisateur(utilisateur) &&
+           (hote_.EstSuperviseur(utilisateur) || hote_.AutoriseAdministration(utilisateur));
+}
+
 bool TReglesEcranPrincipal::AutoriserActivation(std::string_view Onglet, std::string_view Affichage) {
     if (hote_.SaisieOuverte()) {
         hote_.AnnulerSaisie();

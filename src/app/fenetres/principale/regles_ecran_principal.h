@@ -38,6 +38,8 @@
 // in administrator mode (2, no profile) with Administrateur, else a password confirmation with the code
 // free (DevenirCourant passed on); a success connects the user it checked (and so unlocks), then, unless
 // SansRafraichir, refreshes the hosted frame.
+// AdministrateurConnecte: whether an administrator is at the window now: unlocked, its user found and the
+// supervisor or allowed to administer (DemanderLogin's check, without its message nor a login).
 //
 // BoutonVerrouClick (the lock button): unlocked, it locks. Locked, it asks its own login whatever display is
 // current (DemanderLogin(False, True, False): a user of the open planning or an administrator of the user
@@ -161,6 +163,7 @@ class TReglesEcranPrincipal {
     void BasculerVerrouillageAuto();
     bool CommandePermise(std::string_view Nom);
     bool DemanderLogin(bool Administrateur, bool DevenirCourant, bool SansRafraichir);
+    bool AdministrateurConnecte();
     bool AutoriserActivation(std::string_view Onglet, std::string_view Affichage);
     bool AfficherAffichage(std::string_view Onglet, std::string_view Affichage, bool Forcer, bool ParCode);
     bool AffichageProtege(std::string_view Onglet, std::string_view Affichage) const;

@@ -139,6 +139,34 @@ class ReglesEcranPrincipal : public testing::Test {
     TReglesEcranPrincipal Regles{Etat, Hote};
 };
 
+// Whether an administrator is at the window, for the program's own question: asked of a window locked, or
+// unlocked by each kind of user, it shows nothing and asks no login (a user who is no administrator gets no
+// "rights insufficient" box he did not ask for).
+TEST_F(ReglesEcranPrincipal, WhetherAnAdministratorIsConnectedIsAskedWithoutABoxNorALogin) {
+    const struct {
+        const char* Nom;
+        const char* Utilisateur;  // "" : the window stays locked
+        bool Administrateur;
+    } cas[] = {
+        {"locked", "", false},
+        {"the supervisor", "KXF", true},
+        {"a user allowed to administer", "ADM", true},
+        {"a user of the planning", "USR", false},
+        {"a user unknown to the local base", "ZZZ", false},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        Regles.Verrouiller(true);
+        if (*c.Utilisateur != 0) Connecter(c.Utilisateur);
+        ASSERT_EQ(Regles.Verrouille(), *c.Utilisateur == 0);
+        Hote.Journal.clear();
+        Hote.CodeDialogue = "KXF";  // a dialog shown would log the supervisor in
+        EXPECT_EQ(Regles.AdministrateurConnecte(), c.Administrateur);
+        EXPECT_TRUE(Hote.Journal.empty()) << Hote.Journal.front();
+        EXPECT_EQ(Etat.UtilisateurConnecte(), c.Utilisateur);
+    }
+}
+
 TEST_F(ReglesEcranPrincipal, ConnectingUnlocksClearingDoesNotLockAndLockingForgetsTheLogin) {
     EXPECT_TRUE(Regles.Verrouille());
     Etat.DefinirUtilisateurConnecte("ADM");

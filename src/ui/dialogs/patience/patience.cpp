@@ -1,5 +1,6 @@
 #include "ui/dialogs/patience/patience.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -26,6 +27,8 @@ TV_CHAINE_RESSOURCE(KSPatienceVeuillezPatienter, "Veuillez patienter");
 namespace {
 
 constexpr int kBordure = 8, kLargeurTextes = 316;
+
+bool gAttentesModales = true;
 
 int EnEntier(std::uint32_t Valeur) {
     return static_cast<int>(std::min<std::uint32_t>(Valeur, INT_MAX));
@@ -232,7 +235,7 @@ void TKSCustomPatience::Disposer() {
 
 void TKSCustomPatience::Afficher() {
     if (!isVisible()) {
-        setWindowModality(Qt::ApplicationModal);
+        setWindowModality(gAttentesModales ? Qt::ApplicationModal : Qt::NonModal);
         CentrerSurFenetrePrincipale(*this);
         show();
         activateWindow();  // the interrupt button and Escape answer at once
@@ -283,4 +286,23 @@ void TKSSkinPatience::AppliquerSkin() {
     if (skin == nullptr || skin->SkinJeuxCouleurs().EstVide()) return;
     SetCouleurForme(skin->SkinJeuxCouleurs()[0]);
     Arrondi().CouleurBordure().SetCouleurActive(skin->SkinJeuxCouleurs()[5]);
+}
+
+void DefinirAttentesModales(bool Modales) {
+    gAttentesModales = Modales;
+    if (Modales) return;
+    // A window's modality changes only while it is hidden: each is shown again where it was.
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* attente = dynamic_cast<TKSCustomPatience*>(w);
+        if (attente == nullptr || !attente->isVisible() || attente->windowModality() == Qt::NonModal) continue;
+        const QPoint position = attente->pos();
+        attente->hide();
+        attente->setWindowModality(Qt::NonModal);
+        attente->move(position);
+        attente->show();
+    }
+}
+
+bool AttentesModales() {
+    return gAttentesModales;
 }

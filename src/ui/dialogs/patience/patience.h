@@ -5,7 +5,9 @@
 //
 // A window is hidden when made; Afficher shows it centred over the main window (centrage_fenetre.h; not in a
 // nested loop) and repaints it at once; while it
-// shows, the other windows of the program take no input (application-modal). Escape closes it (hides it);
+// shows, the other windows of the program take no input (application-modal), unless DefinirAttentesModales
+// said otherwise (then they keep theirs: a locked main window's lock button always answers). Escape closes
+// it (hides it);
 // the operation behind goes on and reads EstInterrompu. A press anywhere drags it.
 //
 // IPatience: the interface of the callers. Unlike the rest of the toolkit it owns the window: AjouterReference
@@ -158,3 +160,8 @@ class TKSSkinPatience : public TKSCustomPatience {
   private:
     void AppliquerSkin();
 };
+
+// Whether the wait windows shown from now on take the other windows' input (true at start). False: the wait
+// windows shown now with it are shown again at once without it. Main thread only.
+void DefinirAttentesModales(bool Modales);
+bool AttentesModales();

@@ -78,6 +78,33 @@ TEST(FenetrePatience, OptionsChooseTheGaugeAndTheLines) {
     EXPECT_EQ(compte.TexteJauge(), "0");
 }
 
+// Whether a wait window takes the other windows' input: by default it does. Told otherwise (a locked main
+// window), a window that shows keeps its place and leaves them theirs, and so does one shown from then on,
+// until told again; a window already shown without it stays so.
+TEST(FenetrePatience, WaitWindowsLeaveTheOtherWindowsTheirInputWhenToldSo) {
+    ASSERT_TRUE(AttentesModales());
+    TKSSkinPatience affichee(nullptr, nullptr, OptionPatience(KSPOInfinie), "Lecture");
+    TKSSkinPatience cachee(nullptr, nullptr, OptionPatience(KSPOInfinie), "Connexion");
+    affichee.Afficher();
+    EXPECT_EQ(affichee.windowModality(), Qt::ApplicationModal);
+    affichee.move(affichee.pos() + QPoint(7, 5));
+    const QPoint place = affichee.pos();
+
+    DefinirAttentesModales(false);
+    EXPECT_TRUE(affichee.isVisible());
+    EXPECT_EQ(affichee.windowModality(), Qt::NonModal);
+    EXPECT_EQ(affichee.pos(), place);
+    EXPECT_FALSE(cachee.isVisible());
+    cachee.Afficher();
+    EXPECT_EQ(cachee.windowModality(), Qt::NonModal);
+
+    DefinirAttentesModales(true);
+    EXPECT_EQ(affichee.windowModality(), Qt::NonModal);
+    cachee.Masquer();
+    cachee.Afficher();
+    EXPECT_EQ(cachee.windowModality(), Qt::ApplicationModal);
+}
+
 TEST(FenetrePatience, LongTextGrowsTheWindow) {
     TKSSkinPatience fenetre(nullptr, nullptr, 0, "Court");
     const int avant = fenetre.height();

@@ -1,0 +1,216 @@
+// The program's own question on refused records against the inactivity lock, on the injected clock: the
+// server's inactivity controller over a platform whose clock the test moves, a window that is only its lock
+// and its connected user, and message boxes that only record.
+//
+// Every question, wait window and nested wait the program opens by itself (not at a user's command), and
+// what holds while it shows. The replica's lock is never held while one waits for a person or for the
+// network; the site's calls (the web server's workers, under the shared lock) answer throughout. "Modal
+// while unlocked": a wait window takes the other windows' input only while the main window is unlocked
+// (patience.h, DefinirAttentesModales), so the lock button always answers and reaches "Connexion".
+//
+//   what (where)                             when                          lock  silence check / step  inactivity     padlock
+//   question on refused records              after a base read, the lock   no    runs, no verdict while  closes it: the reached (shown only
+//     (net_xi RepondreQuestionsArticles-     released, before the state          its box shows / waits   setting        to an administrator
+//     Refuses)                               machine hears of the read                                   answers        at the unlocked
+//                                                                                                                       window)
+//   progress window "Lecture de la base"     base reception (event loop    no    runs / runs             runs           modal while unlocked
+//     / transfer (global wait window)        runs); the read itself (no
+//                                            event loop) under the lock,
+//                                            hidden before the question
+//   progress window of the base sent         at the server's demand,       no    - / -                   -              -
+//     (SurPreparerStream)                    synchronous, no event loop
+//   connection wait window (state 20,        connecting (event loop runs)  no    runs / runs             runs           modal while unlocked
+//     AfficherAttenteConnexion)
+//   request wait window (AfficherAttente-    a request waiting for the     no    runs / runs             runs, closes   modal while unlocked
+//     Requete) and its nested wait           server's answer (nested loop,       (the request's delay    it
+//     (AttendreReponse, AttendreEchange)     its delay or the link's end)        ends it)
+//   self-closing messages (AfficherMessage-  shown from the idle queue     no    runs, no verdict while  closes it      reached after the
+//     AvecDelai: silence, refused base,      (a nested modal loop)               it shows / waits                       lock
+//     refused connection...)
+//   "Identification" (state 24)              no user connected (so the     no    not armed / waits for   not running    the dialog itself
+//                                            window is locked)                   its answer              (locked)       logs in
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/fenetres/controleur_activite_serveur.h"
+#include "clientserver/data/net_base.h"
+#include "clientserver/data/net_xi.h"
+#include "platform/files/magasin_reglages.h"
+#include "platform/interface_utilisateur_enregistreuse.h"
+
+namespace questions_programme_essai {
+
+using namespace std::chrono_literals;
+
+// The platform of the controller: a timer that only records, the clock the test moves.
+class TPlateformeHorloge : public IPlateformeActivite {
+  public:
+    explicit TPlateformeHorloge(TInstant& Maintenant) : maintenant_(Maintenant) {}
+    void Installer(TControleurActiviteUtilisateur& Controleur) override { controleur_ = &Controleur; }
+    void Desinstaller() override { controleur_ = nullptr; }
+    void Demarrer(int Millisecondes) override {
+        fin_ = maintenant_ + std::chrono::milliseconds(Millisecondes);
+        enMarche_ = true;
+    }
+    void Arreter() override { enMarche_ = false; }
+    bool EnMarche() const override { return enMarche_; }
+    TInstant Maintenant() const override { return maintenant_; }
+    // The time passes; the timer expires when its end is reached.
+    void Avancer(std::chrono::seconds Duree) {
+        maintenant_ += Duree;
+        if (enMarche_ && maintenant_ >= fin_ && controleur_ != nullptr) controleur_->SurExpiration();
+    }
+
+  private:
+    TInstant& maintenant_;
+    TControleurActiviteUtilisateur* controleur_ = nullptr;
+    TInstant fin_{};
+    bool enMarche_ = false;
+};
+
+// The message boxes: each one shown runs PendantBoite (what happens while it waits for its user), then
+// answers the next answer recorded, or MR_Annuler when the windows were closed meanwhile.
+class TBoitesEssai : public plateforme::TInterfaceUtilisateurEnregistreuse {
+  public:
+    int AfficherMessage(const plateforme::TDemandeMessage& Demande) override {
+        Fermee = false;
+        Ouverte = true;
+        if (PendantBoite) std::exchange(PendantBoite, nullptr)();
+        Ouverte = false;
+        const int reponse = TInterfaceUtilisateurEnregistreuse::AfficherMessage(Demande);
+        return Fermee ? plateforme::MR_Annuler : reponse;
+    }
+    void FermerFenetres() {
+        if (Ouverte) Fermee = true;
+    }
+
+    std::function<void()> PendantBoite;
+    bool Ouverte = false;
+    bool Fermee = false;
+};
+
+class QuestionsProgramme : public testing::Test {
+  protected:
+    QuestionsProgramme()
+        : Plateforme(new TPlateformeHorloge(Maintenant)),
+          Controleur(std::unique_ptr<IPlateformeActivite>(Plateforme),
+                     TActionsInactivite{[] {}, [this] { Boites.FermerFenetres(); },
+                                        [] { RetirerQuestionArticlesRefuses(); }}) {
+        // The window's lock: the user disconnected, the delay stopped (the rules' Verrouiller).
+        Controleur.DefinirVerrouillage([this] { Connecter(""); });
+        // The window's check: an administrator at the unlocked window (KXF; MAR is a user of the planning).
+        DefinirAdministrateurConnecte([this] { return Utilisateur == "KXF"; });
+        std::filesystem::create_directories(Reglages);
+        ::setenv(plateforme::kVariableReglagesMachine, Reglages.c_str(), 1);
+        QuestionsArticlesRefuses().clear();
+    }
+    ~QuestionsProgramme() override {
+        QuestionsArticlesRefuses().clear();
+        DefinirAdministrateurConnecte({});
+        ::unsetenv(plateforme::kVariableReglagesMachine);
+        std::filesystem::remove_all(Reglages);
+    }
+
+    // A person's login (or, with "", the lock).
+    void Connecter(const std::string& Code) {
+        Utilisateur = Code;
+        Controleur.DefinirDelai(Code.empty() ? 0 : 180);
+    }
+
+    const std::filesystem::path Reglages =
+        std::filesystem::temp_directory_path() / ("questions_programme_" + std::to_string(::getpid()));
+    IPlateformeActivite::TInstant Maintenant = IPlateformeActivite::TInstant{} + 1000s;
+    TPlateformeHorloge* Plateforme;
+    TControleurActiviteUtilisateurServeurHttp Controleur;
+    TBoitesEssai Boites;
+    std::string Utilisateur;
+};
+
+const std::string kQuestion = "Des articles de la table .RLC n'ont pas pu \xEAtre charg\xE9s.\r\nVoulez-vous poursuivre ?";
+const std::string kQuestionSurUneLigne =
+    "Des articles de la table .RLC n'ont pas pu \xEAtre charg\xE9s.Voulez-vous poursuivre ?";
+const std::string kReglage = "AccepterArticlesRefuses : aucun administrateur connect\xE9";
+const std::string kPersonne = "r\xE9ponse \xE0 la question";
+
+// Who answers the question on refused records. Only an administrator connected to the unlocked window is
+// shown it; otherwise (locked, or unlocked by a user who is no administrator) the setting answers at once,
+// and nothing at all is shown (no question, no "rights insufficient" box). The inactivity lock while it
+// shows withdraws it (its box closes) and the setting answers; the link lost while it shows closes it
+// unanswered: No, even though the window then locks.
+TEST_F(QuestionsProgramme, OnlyAnAdministratorAtTheWindowIsAskedOtherwiseTheSettingAnswers) {
+    enum class TPendant { Rien, Inactivite, LiaisonPerdue };
+    const struct {
+        const char* Nom;
+        const char* Utilisateur;
+        const char* Reglage;  // nullptr: not written (Yes)
+        int Reponse;          // the person's, when asked
+        TPendant Pendant;
+        bool Affichee;
+        bool Oui;
+        const std::string& Qui;
+    } cas[] = {
+        {"administrator, Oui", "KXF", "0", plateforme::MR_Oui, TPendant::Rien, true, true, kPersonne},
+        {"administrator, Non", "KXF", "1", plateforme::MR_Non, TPendant::Rien, true, false, kPersonne},
+        {"locked, setting absent", "", nullptr, plateforme::MR_Non, TPendant::Rien, false, true, kReglage},
+        {"locked, setting 0", "", "0", plateforme::MR_Oui, TPendant::Rien, false, false, kReglage},
+        {"unlocked by MAR, setting 1", "MAR", "1", plateforme::MR_Non, TPendant::Rien, false, true, kReglage},
+        {"unlocked by MAR, setting non", "MAR", "non", plateforme::MR_Oui, TPendant::Rien, false, false,
+         kReglage},
+        {"inactivity lock while shown, setting 1", "KXF", "1", plateforme::MR_Non, TPendant::Inactivite, true,
+         true, kReglage},
+        {"inactivity lock while shown, setting 0", "KXF", "0", plateforme::MR_Oui, TPendant::Inactivite, true,
+         false, kReglage},
+        {"link lost while shown", "KXF", "1", plateforme::MR_Oui, TPendant::LiaisonPerdue, true, false,
+         "question ferm\xE9"
+         "e sans r\xE9ponse"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        Boites.Vider();
+        Connecter(c.Utilisateur);
+        if (c.Reglage != nullptr)
+            ASSERT_TRUE(plateforme::EcrireTexteReglage(plateforme::EPorteeReglages::Machine, kCleReglagesReseau,
+                                                       kReglageAccepterArticlesRefuses, c.Reglage));
+        Boites.RepondreProchain(c.Reponse);
+        if (c.Pendant == TPendant::Inactivite)
+            Boites.PendantBoite = [this] {
+                Plateforme->Avancer(179s);
+                EXPECT_EQ(Utilisateur, "KXF");  // not yet
+                Plateforme->Avancer(1s);
+                EXPECT_EQ(Utilisateur, "");  // locked
+            };
+        if (c.Pendant == TPendant::LiaisonPerdue)
+            Boites.PendantBoite = [this] {
+                Boites.FermerFenetres();
+                Connecter("");  // the lost link locks the window too
+            };
+        QuestionsArticlesRefuses() = {{kQuestion, ".RLC"}};
+        EXPECT_EQ(RepondreQuestionsArticlesRefuses(), c.Oui);
+        EXPECT_EQ(Boites.Messages().size(), c.Affichee ? 1u : 0u);
+        EXPECT_EQ(Boites.Journal(), std::vector<std::string>{kQuestionSurUneLigne + " -> " +
+                                                             (c.Oui ? "Oui" : "Non") + " (" + c.Qui + ")"});
+        EXPECT_TRUE(QuestionsArticlesRefuses().empty());
+        EXPECT_FALSE(Boites.PendantBoite);
+        // Answered: nothing is left waiting; a later login shows nothing.
+        Boites.Vider();
+        Connecter("KXF");
+        Plateforme->Avancer(10s);
+        EXPECT_TRUE(Boites.Evenements().empty());
+        Connecter("");
+        // A setting not written for the next case.
+        std::filesystem::remove_all(Reglages);
+        std::filesystem::create_directories(Reglages);
+    }
+}
+
+}  // namespace questions_programme_essai
