@@ -254,17 +254,18 @@ void TFicheNetClientHttp::ChargerParametresConnexion() {
     const std::int32_t priorite = machine >= utilisateur ? 1 : 0;
     // Each value by its rule; one that breaks it keeps the default, with a notice that names it.
     // Raison: why the rule refuses a text, empty when it accepts it.
-    const auto lire = [&](const char* Nom, std::string (*Raison)(std::string_view), const std::string& Defaut) {
+    const auto lire = [&](const char* Nom, std::string (*Raison)(std::string_view),
+                          const std::string& Defaut) {
         const std::optional<TRegistre::TValeurLue> v = Registres.LireValeur(Nom, priorite);
         if (!v) return Defaut;
         const std::string raison = Raison(v->Texte);
         if (raison.empty()) return v->Texte;
         SignalerErreurUneFois("Reglages",
-                       plateforme::Cp1252VersUtf8(plateforme::AvisRefusReglage(
-                           v->Fichier + " : " + Registres.GetRacine() + "\\" + Nom, v->Texte, raison,
-                           "valeur par d\xe9"
-                           "faut " +
-                               Defaut)));
+                              plateforme::Cp1252VersUtf8(plateforme::AvisRefusReglage(
+                                  v->Fichier + " : " + Registres.GetRacine() + "\\" + Nom, v->Texte, raison,
+                                  "valeur par d\xe9"
+                                  "faut " +
+                                      Defaut)));
         return Defaut;
     };
     const auto entier = [&](const char* Nom, std::int32_t Min, std::int32_t Max, std::int32_t Defaut) {

@@ -186,8 +186,8 @@ TEST_F(TraceSimpleTest, NiveauDeLaTraceReseauDansLeMagasin) {
         const char* Valeur;
         int Niveau;
         bool Avis;
-    } cas[] = {{"3", 3, false},  {"10", 9, false},         {"255", 9, false},
-               {"4294967295", 9, false}, {"4294967296", 0, true}, {"-1", 0, true}, {"tout", 0, true}};
+    } cas[] = {{"3", 3, false},         {"10", 9, false}, {"255", 9, false}, {"4294967295", 9, false},
+               {"4294967296", 0, true}, {"-1", 0, true},  {"tout", 0, true}};
     for (const auto& c : cas) {
         SCOPED_TRACE(c.Valeur);
         ASSERT_TRUE(plateforme::EcrireTexteReglage(plateforme::EPorteeReglages::Machine,

@@ -4,12 +4,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QTemporaryFile>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QSettings>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryFile>
 #include <charconv>
 #include <cstdlib>
 #include <mutex>
@@ -112,7 +112,8 @@ std::optional<QByteArray> LignesReparees(const QByteArray& contenu) {
         while (finTexte < contenu.size() && contenu[finTexte] != '\n' && contenu[finTexte] != '\r')
             ++finTexte;
         qsizetype fin = finTexte;
-        if (fin < contenu.size()) fin += contenu[fin] == '\r' && fin + 1 < contenu.size() && contenu[fin + 1] == '\n' ? 2 : 1;
+        if (fin < contenu.size())
+            fin += contenu[fin] == '\r' && fin + 1 < contenu.size() && contenu[fin + 1] == '\n' ? 2 : 1;
         const QByteArray ligne = contenu.mid(debut, finTexte - debut);
         const QByteArray finLigne = contenu.mid(finTexte, fin - finTexte);
         debut = fin;
@@ -173,7 +174,8 @@ std::optional<std::string> Lire(EPorteeReglages portee, std::string_view cle, st
     QFile f(fichier);
     if (f.open(QIODevice::ReadOnly)) {
         if (const std::optional<QByteArray> repare = LignesReparees(f.readAll())) {
-            if (!copie.open() || copie.write(*repare) != repare->size() || !copie.flush()) return std::nullopt;
+            if (!copie.open() || copie.write(*repare) != repare->size() || !copie.flush())
+                return std::nullopt;
             lu = copie.fileName();
         }
     }
@@ -252,8 +254,9 @@ bool LireBooleenReglage(EPorteeReglages Portee, std::string_view Cle, std::strin
             CitationValeurReglage(*texte) +
             " n'est ni oui ni non (1, oui, true, vrai / 0, non, false, faux) ; valeur par d\xe9"
             "faut " +
-            (Defaut ? "1" : "0") + " gard\xe9"
-                                 "e";
+            (Defaut ? "1" : "0") +
+            " gard\xe9"
+            "e";
     return Defaut;
 }
 

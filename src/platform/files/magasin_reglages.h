@@ -21,9 +21,9 @@
 // text of its own line: a value that ends with a lone "\" or holds an unclosed double quote (which the INI
 // reader would join to the next lines, the next keys with them) or a comma outside quotes (which it would
 // make a list) reads as its text between "=" and a ";" comment, blanks around removed; reading leaves the
-// file as it is, a write stores such a line again in the store's own form, the text unchanged. A missing file or value answers the default; a write to a
-// file that cannot be written (the machine scope under /etc for a user without the right, a folder that
-// cannot be created) answers False and changes nothing.
+// file as it is, a write stores such a line again in the store's own form, the text unchanged. A missing file
+// or value answers the default; a write to a file that cannot be written (the machine scope under /etc for a
+// user without the right, a folder that cannot be created) answers False and changes nothing.
 //
 // Thread-safe: every operation holds one process-wide lock.
 #pragma once

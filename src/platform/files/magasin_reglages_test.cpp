@@ -249,8 +249,8 @@ TEST_F(MagasinReglagesTest, LignesEditeesALaMain) {
             SCOPED_TRACE(std::string(c.Ligne) + (fin[0] == '\r' ? " CR LF" : " LF"));
             std::ofstream(racine_ / "machine" / "Reglages.ini", std::ios::binary)
                 << "[Software]" << fin << "Ombrelys\\Reseau\\Valeur=" << c.Ligne << fin
-                << "Ombrelys\\Reseau\\MotDePasse=MonSecret#42" << fin << "Ombrelys\\Reseau\\Bourrage="
-                << std::string(++bourrage, 'x') << fin;
+                << "Ombrelys\\Reseau\\MotDePasse=MonSecret#42" << fin
+                << "Ombrelys\\Reseau\\Bourrage=" << std::string(++bourrage, 'x') << fin;
             const std::string avant = Contenu(FichierReglages(M));
             EXPECT_EQ(LireTexteReglage(M, cle, "Valeur", "?"), c.Attendu);
             EXPECT_EQ(LireTexteReglage(M, cle, "MotDePasse", "?"), "MonSecret#42");
@@ -278,7 +278,8 @@ TEST_F(MagasinReglagesTest, LignesEditeesALaMain) {
     EXPECT_TRUE(LireBooleenReglage(M, cle, "Valeur", true, refus));
     EXPECT_FALSE(refus.empty());
     EXPECT_EQ(refus.find("MonSecret"), std::string::npos) << refus;
-    EXPECT_NE(AvisRefusReglage("Cle", "peut-etre", "ni oui ni non", "1").find("\"peut-etre\""), std::string::npos);
+    EXPECT_NE(AvisRefusReglage("Cle", "peut-etre", "ni oui ni non", "1").find("\"peut-etre\""),
+              std::string::npos);
     EXPECT_EQ(AvisRefusReglage("Cle", "a\nb=c", "ni oui ni non", "1").find("b=c"), std::string::npos);
 }
 

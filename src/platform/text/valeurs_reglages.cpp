@@ -154,8 +154,8 @@ bool EntierReglage(std::string_view Texte, std::int64_t Min, std::int64_t Max, s
 
 std::string AvisRefusReglage(std::string_view Qui, std::string_view Valeur, std::string_view Regle,
                              std::string_view Garde) {
-    return std::string(Qui) + " " + CitationValeurReglage(Valeur) + " refus\xe9 (" + std::string(Regle) + ") ; " +
-           std::string(Garde) +
+    return std::string(Qui) + " " + CitationValeurReglage(Valeur) + " refus\xe9 (" + std::string(Regle) +
+           ") ; " + std::string(Garde) +
            " gard\xe9"
            "e";
 }

@@ -475,7 +475,8 @@ std::array<ERefusNomPage, 4> Class_Parametre_serveur_http::RegleNomsPages(
     };
     for (std::size_t espace = 0; espace < 4; ++espace) {
         const std::string& nom = Noms[espace];
-        if (const ERefusNomPage r = RegleNomPage(static_cast<int>(espace), nom, {}); r != ERefusNomPage::Aucun)
+        if (const ERefusNomPage r = RegleNomPage(static_cast<int>(espace), nom, {});
+            r != ERefusNomPage::Aucun)
             refuser(espace, r);
         else if (!nom.empty() && Reserve && Reserve(nom))
             refuser(espace, ERefusNomPage::Reserve);
@@ -496,7 +497,8 @@ std::array<ERefusNomPage, 4> Class_Parametre_serveur_http::RegleNomsPages(
 }
 
 void Class_Parametre_serveur_http::VerifierNomsPages(const std::function<bool(std::string_view)>& Reserve) {
-    std::array<std::string, 4> noms = {NomPageAccueil, NomPageEnseignants, NomPageEtudiants, NomEspaceInvites};
+    std::array<std::string, 4> noms = {NomPageAccueil, NomPageEnseignants, NomPageEtudiants,
+                                       NomEspaceInvites};
     const std::array<ERefusNomPage, 4> refus = RegleNomsPages(noms, Reserve);
     for (int espace = 0; espace < 4; ++espace) {
         const auto e = static_cast<std::size_t>(espace);
@@ -582,7 +584,8 @@ std::string Class_Parametre_serveur_http::ComposerLigne() const {
     // A field that the reading would refuse (set by code, not through a rule) is written as its default.
     std::string erreur;
     // The names as the reading takes them: the four as they stand, by the one rule.
-    std::array<std::string, 4> noms = {NomPageAccueil, NomPageEnseignants, NomPageEtudiants, NomEspaceInvites};
+    std::array<std::string, 4> noms = {NomPageAccueil, NomPageEnseignants, NomPageEtudiants,
+                                       NomEspaceInvites};
     RegleNomsPages(noms, {});
     const auto nom = [&](int espace) -> const std::string& { return noms[static_cast<std::size_t>(espace)]; };
     std::string l(kVersion);

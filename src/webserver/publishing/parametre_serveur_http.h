@@ -59,8 +59,8 @@
 //   NomPageAccueil and the    at most 255 characters, no control character, not empty (but the home page's,
 //   three space names         whose empty name is the site's root), not a reserved word of the server
 //                             (checked by the HTTP data module, which knows them), and no two spaces of one
-//                             name (ASCII case ignored) as the four stand once the whole file is read: of two,
-//                             the one not on its default takes it, the later one when both chose theirs
+//                             name (ASCII case ignored) as the four stand once the whole file is read: of
+//                             two, the one not on its default takes it, the later one when both chose theirs
 //                             (RegleNomsPages; VerifierNomPage for one name typed)
 //   DelaiDePublication        30 to 300 seconds
 //   ProxysDeConfiance         at most 65536 characters of addresses or networks
@@ -160,10 +160,10 @@ class Class_Parametre_serveur_http {
     // written to the program's log.
     std::vector<std::string> Avertissements;
 
-    // True when Port is a port number from 1 to 65535 in decimal without a leading zero, or a TCP service name
-    // the system knows (plateforme::PortReglage); else false with Erreur, the text that says what is wrong
-    // and why (Windows-1252, as the program's messages; the port quoted as the log quotes the file, cut at 60
-    // characters). kLongueurPortMax: the longest text the window's entry takes.
+    // True when Port is a port number from 1 to 65535 in decimal without a leading zero, or a TCP service
+    // name the system knows (plateforme::PortReglage); else false with Erreur, the text that says what is
+    // wrong and why (Windows-1252, as the program's messages; the port quoted as the log quotes the file, cut
+    // at 60 characters). kLongueurPortMax: the longest text the window's entry takes.
     static bool PortValide(std::string_view Port, std::string& Erreur);
     static constexpr std::size_t kLongueurPortMax = 32;
     static constexpr std::string_view kPortDefaut = "80";

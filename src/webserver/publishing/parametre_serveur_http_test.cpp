@@ -288,11 +288,12 @@ TEST_F(ParametreServeurHttp, PortValideTable) {
         EXPECT_LT(erreur.size(), 200u);
     }
     // The reason says why: a leading zero, a number out of range, a name the system does not know.
-    for (const auto& [port, raison] : {std::pair<std::string, std::string>{"080", "ne commence pas par un z\xe9ro"},
-                                       {"00080", "ne commence pas par un z\xe9ro"},
-                                       {"65536", "pas un port de 1 \xe0 65535"},
-                                       {"-1", "pas un port de 1 \xe0 65535"},
-                                       {"un-service-inconnu", "nom de service inconnu du syst\xe8me"}}) {
+    for (const auto& [port, raison] :
+         {std::pair<std::string, std::string>{"080", "ne commence pas par un z\xe9ro"},
+          {"00080", "ne commence pas par un z\xe9ro"},
+          {"65536", "pas un port de 1 \xe0 65535"},
+          {"-1", "pas un port de 1 \xe0 65535"},
+          {"un-service-inconnu", "nom de service inconnu du syst\xe8me"}}) {
         std::string erreur;
         EXPECT_FALSE(Class_Parametre_serveur_http::PortValide(port, erreur));
         EXPECT_NE(erreur.find(raison), std::string::npos) << erreur;

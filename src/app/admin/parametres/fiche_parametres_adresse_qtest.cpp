@@ -163,7 +163,8 @@ TEST_F(FicheParametresAdresseQt, APortThatIsNotOneIsRefusedAsItIsTyped) {
         // Kept up to the entry's length.
         {"300 digits typed", QString(300, QLatin1Char('9')), false,
          QStringLiteral("\"8080") + QString(28, QLatin1Char('9')) + QStringLiteral("\"")},
-        {"300 digits pasted", QString(300, QLatin1Char('1')), true, QStringLiteral("\"") + QString(32, QLatin1Char('1')) + QStringLiteral("\"")},
+        {"300 digits pasted", QString(300, QLatin1Char('1')), true,
+         QStringLiteral("\"") + QString(32, QLatin1Char('1')) + QStringLiteral("\"")},
         {"a letter", QStringLiteral("x"), false, QStringLiteral("\"8080x\"")},
     };
     for (const TCas& c : cas) {
@@ -202,8 +203,8 @@ TEST_F(FicheParametresAdresseQt, APortThatIsNotOneIsRefusedAsItIsTyped) {
     // comes back, in the file too; a service name the system knows is a port.
     const struct {
         QString Saisie;
-        const char* Port;     // stored once typed
-        QString Raison;       // a part of the reason shown; empty: none
+        const char* Port;  // stored once typed
+        QString Raison;    // a part of the reason shown; empty: none
     } saisies[] = {
         {QStringLiteral("018304"), "81", QStringLiteral("ne commence pas par un z\u00e9ro")},
         {QStringLiteral("655314"), "81", QStringLiteral("pas un port de 1 \u00e0 65535")},
@@ -218,7 +219,8 @@ TEST_F(FicheParametresAdresseQt, APortThatIsNotOneIsRefusedAsItIsTyped) {
         EXPECT_EQ(Essai->Serveur->ParametresHttp().Port, c.Port);
         EXPECT_NE(Essai->Fichier().find(std::string("STRING:Port:") + c.Port + ";"), std::string::npos);
         EXPECT_EQ(Frame->LabelRefusPort->text().isEmpty(), c.Raison.isEmpty());
-        EXPECT_TRUE(Frame->LabelRefusPort->text().contains(c.Raison)) << Frame->LabelRefusPort->text().toStdString();
+        EXPECT_TRUE(Frame->LabelRefusPort->text().contains(c.Raison))
+            << Frame->LabelRefusPort->text().toStdString();
         QTest::keyClick(Frame->PortHttp, Qt::Key_Return);
         EXPECT_EQ(Frame->PortHttp->text(), QString::fromLatin1(c.Port));
     }

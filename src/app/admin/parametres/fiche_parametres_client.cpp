@@ -202,8 +202,8 @@ void TFicheParametresClient::PanelSaisiePortClick() {
     QString texte = Cp(modele_->Port());
     TypeToucheDeValidation genre{};
     // A number or a service name the system knows, as the transport resolves it.
-    const bool valide = SaisirPortDansRectangle(texte, kProtocoleTcp, *PanelSaisiePortTcpServeur, true,
-                                                genre, PanelSaisiePortTcpServeur->rect());
+    const bool valide = SaisirPortDansRectangle(texte, kProtocoleTcp, *PanelSaisiePortTcpServeur, true, genre,
+                                                PanelSaisiePortTcpServeur->rect());
     if (vivant == nullptr) return;
     if (valide && !modele_->AppliquerPort(Cp1252Parametres(texte))) AfficherRefus();
     if (vivant == nullptr) return;

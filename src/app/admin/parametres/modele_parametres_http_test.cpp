@@ -167,7 +167,10 @@ TEST(ReglesValeursHttp, OneRulePerValueAtReadingAndAtTyping) {
         {"STRING", "NomPageEnseignants", "ETUDIANT", false, "enseignant", "autre espace"},
         {"STRING", "NomPageEnseignants", "krn", false, "enseignant", "r\xe9serv\xe9"},
         {"STRING", "NomPageEnseignants", "css/Impression-28327.css", false, "enseignant", "r\xe9serv\xe9"},
-        {"STRING", "NomPageEnseignants", "a\x01" "b", false, "enseignant", "contr\xf4le"},
+        {"STRING", "NomPageEnseignants",
+         "a\x01"
+         "b",
+         false, "enseignant", "contr\xf4le"},
         {"STRING", "NomPageAccueil", "", true, "", ""},
         {"STRING", "NomPageAccueil", long300, false, "", "plus de 255"},
     };
@@ -230,8 +233,8 @@ TEST(ReglesValeursHttp, PageNamesAsTheyStandOnceTheFileIsRead) {
     struct TCas {
         const char* Source;
         std::string Items;
-        std::array<const char*, 4> Noms;   // home, teachers, students, guests, as read
-        std::vector<const char*> Avis;     // a part of each notice, in order
+        std::array<const char*, 4> Noms;  // home, teachers, students, guests, as read
+        std::vector<const char*> Avis;    // a part of each notice, in order
     };
     const auto items = [](const char* Accueil, const char* Enseignants, const char* Etudiants,
                           const char* Invites) {
@@ -239,21 +242,40 @@ TEST(ReglesValeursHttp, PageNamesAsTheyStandOnceTheFileIsRead) {
                ";STRING:NomPageEtudiants:" + Etudiants + ";STRING:NomEspaceInvites:" + Invites + ";";
     };
     const TCas cas[] = {
-        {"previous version", items("", "Etudiant", "eleves", "invite"), {"", "Etudiant", "eleves", "invite"}, {}},
-        {"previous version", items("invite", "enseignant", "etudiant", "visiteurs"),
-         {"invite", "enseignant", "etudiant", "visiteurs"}, {}},
+        {"previous version",
+         items("", "Etudiant", "eleves", "invite"),
+         {"", "Etudiant", "eleves", "invite"},
+         {}},
+        {"previous version",
+         items("invite", "enseignant", "etudiant", "visiteurs"),
+         {"invite", "enseignant", "etudiant", "visiteurs"},
+         {}},
         {"window", items("", "etudiant", "eleves", "invite"), {"", "etudiant", "eleves", "invite"}, {}},
-        {"window", items("accueil", "invite", "enseignant", "etudiant"),
-         {"accueil", "invite", "enseignant", "etudiant"}, {}},
-        {"hand", items("", "krn", "enseignant", "invite"), {"", "enseignant", "etudiant", "invite"},
-         {"NomPageEnseignants \"krn\" refus\xe9 (mot r\xe9serv\xe9", "NomPageEtudiants \"enseignant\" refus\xe9 (d\xe9j\xe0"}},
-        {"hand", items("", "etudiant", "KRN", "invite"), {"", "enseignant", "etudiant", "invite"},
-         {"NomPageEnseignants \"etudiant\" refus\xe9 (d\xe9j\xe0", "NomPageEtudiants \"KRN\" refus\xe9 (mot r\xe9serv\xe9"}},
-        {"hand", items("", "prof", "PROF", "invite"), {"", "prof", "etudiant", "invite"},
+        {"window",
+         items("accueil", "invite", "enseignant", "etudiant"),
+         {"accueil", "invite", "enseignant", "etudiant"},
+         {}},
+        {"hand",
+         items("", "krn", "enseignant", "invite"),
+         {"", "enseignant", "etudiant", "invite"},
+         {"NomPageEnseignants \"krn\" refus\xe9 (mot r\xe9serv\xe9",
+          "NomPageEtudiants \"enseignant\" refus\xe9 (d\xe9j\xe0"}},
+        {"hand",
+         items("", "etudiant", "KRN", "invite"),
+         {"", "enseignant", "etudiant", "invite"},
+         {"NomPageEnseignants \"etudiant\" refus\xe9 (d\xe9j\xe0",
+          "NomPageEtudiants \"KRN\" refus\xe9 (mot r\xe9serv\xe9"}},
+        {"hand",
+         items("", "prof", "PROF", "invite"),
+         {"", "prof", "etudiant", "invite"},
          {"NomPageEtudiants \"PROF\" refus\xe9 (d\xe9j\xe0"}},
-        {"hand", items("", "etudiant", "etudiant", "invite"), {"", "enseignant", "etudiant", "invite"},
+        {"hand",
+         items("", "etudiant", "etudiant", "invite"),
+         {"", "enseignant", "etudiant", "invite"},
          {"NomPageEnseignants \"etudiant\" refus\xe9 (d\xe9j\xe0"}},
-        {"hand", items("", "enseignant", "", "enseignant"), {"", "enseignant", "etudiant", "invite"},
+        {"hand",
+         items("", "enseignant", "", "enseignant"),
+         {"", "enseignant", "etudiant", "invite"},
          {"NomPageEtudiants \"\" refus\xe9 (vide", "NomEspaceInvites \"enseignant\" refus\xe9 (d\xe9j\xe0"}},
     };
     for (const TCas& c : cas) {
@@ -275,7 +297,8 @@ TEST(ReglesValeursHttp, PageNamesAsTheyStandOnceTheFileIsRead) {
         for (std::size_t i = 0; i < 4; ++i) {
             EXPECT_EQ(motsCles[i], c.Noms[i]);
             for (std::size_t j = i + 1; j < 4; ++j)
-                EXPECT_NE(QString::fromStdString(motsCles[i]).toLower(), QString::fromStdString(motsCles[j]).toLower());
+                EXPECT_NE(QString::fromStdString(motsCles[i]).toLower(),
+                          QString::fromStdString(motsCles[j]).toLower());
         }
         essai.Serveur->DesActivationServiceWeb();
         p.Port = "http-alt";
@@ -295,7 +318,8 @@ TEST(ReglesValeursHttp, PageNamesAsTheyStandOnceTheFileIsRead) {
 TEST_F(ModeleParametresHttp, ARenameIntoAFreedNameIsSavedAsShown) {
     ASSERT_EQ(Modele.ChangerNomPage(2, "eleves"), ERefusNomPage::Aucun);
     ASSERT_EQ(Modele.ChangerNomPage(1, "etudiant"), ERefusNomPage::Aucun);
-    EXPECT_TRUE(Contient(Essai.Fichier(), "STRING:NomPageEnseignants:etudiant;STRING:NomPageEtudiants:eleves;"))
+    EXPECT_TRUE(
+        Contient(Essai.Fichier(), "STRING:NomPageEnseignants:etudiant;STRING:NomPageEtudiants:eleves;"))
         << Essai.Fichier();
     EXPECT_TRUE(Essai.Serveur->ServiceWeb().CheminGetAutorise("/etudiant", ""));
     // The reading of the next start, with or without the window.
