@@ -255,17 +255,19 @@ void TFicheNetClientHttp::ChargerParametresConnexion() {
     const auto machine = LireDate(Registres.LireChaineMachine("Derniere Sauvegarde", kDateParDefaut));
     const std::int32_t priorite = machine >= utilisateur ? 1 : 0;
     // Each value by its rule; one that breaks it keeps the default, with a notice that names it.
-    const auto lire = [&](const char* Nom, bool (*Regle)(std::string_view), std::string_view Raison,
+    // Raison: why the rule refuses a text, empty when it accepts it.
+    const auto lire = [&](const char* Nom, std::string (*Raison)(std::string_view),
                           const std::string& Defaut) {
         const std::optional<TRegistre::TValeurLue> v = Registres.LireValeur(Nom, priorite);
         if (!v) return Defaut;
-        if (Regle(v->Texte)) return v->Texte;
+        const std::string raison = Raison(v->Texte);
+        if (raison.empty()) return v->Texte;
         SignalerErreurUneFois("Reglages",
-                       plateforme::Cp1252VersUtf8(plateforme::AvisRefusReglage(
-                           v->Fichier + " : " + Registres.GetRacine() + "\\" + Nom, v->Texte, Raison,
-                           "valeur par d\xe9"
-                           "faut " +
-                               Defaut)));
+                              plateforme::Cp1252VersUtf8(plateforme::AvisRefusReglage(
+                                  v->Fichier + " : " + Registres.GetRacine() + "\\" + Nom, v->Texte, raison,
+                                  "valeur par d\xe9"
+                                  "faut " +
+                                      Defaut)));
         return Defaut;
     };
     const auto entier = [&](const char* Nom, std::int32_t Min, std::int32_t Max, std::int32_t Defaut) {
@@ -282,10 +284,13 @@ void TFicheNetClientHttp::ChargerParametresConnexion() {
         return static_cast<std::int32_t>(valeur);
     };
     TKsClientDonnees& c = fiche_->ClientDonnees();
-    c.SetAdresseIpServeur(
-        lire(kAdresseServeur, plateforme::AdresseReglage, plateforme::kRegleAdresse, c.AdresseIpServeur()));
-    c.SetPortTcpServeur(
-        lire(kPortServeur, plateforme::PortReglage, plateforme::kReglePort, c.PortTcpServeur()));
+    c.SetAdresseIpServeur(lire(
+        kAdresseServeur,
+        [](std::string_view t) {
+            return plateforme::AdresseReglage(t) ? std::string() : std::string(plateforme::kRegleAdresse);
+        },
+        c.AdresseIpServeur()));
+    c.SetPortTcpServeur(lire(kPortServeur, plateforme::RaisonRefusPort, c.PortTcpServeur()));
     ModeConnexion = static_cast<std::uint8_t>(entier("Mode Connexion Serveur", 0, 255, 2));
     DelaiReconnexion = entier("Delai Reconnexion", 0, kDelaiMax, kDelaiReconnexionParDefaut);
     DelaiReponse = entier("Delai Reponse", 1, kDelaiMax, kDelaiReponseParDefaut);

@@ -955,7 +955,7 @@ TEST_F(JournauxProgramme, EachEventIsJournaledOnceWhenItHappens) {
         return a;
     };
     const std::string portInvalide =
-        "Le port HTTP \"99999\" n'est pas valide : un port est un nombre de 1 \xC3\xA0 65535.";
+        "Le port HTTP \"99999\" n'est pas valide : pas un port de 1 \xC3\xA0 65535.";
     // The value refused as the file is read: named, the default kept, the publication not started.
     const std::string portRefuse =
         "ServeurHttp : parametreNet.txt : " + portInvalide +

@@ -155,8 +155,9 @@ void RelireNiveauTraceReseau() {
 
 int LireNiveauTrace(std::string_view Nom) {
     std::string refus;
-    const auto niveau = plateforme::LireEntierBorneReglage(
-        plateforme::EPorteeReglages::Machine, kCleNiveauTraces, Nom, 0, kNiveauTraceMax, 0, refus);
+    // Any value of the double word: from kNiveauTraceMax up, everything is written.
+    const auto niveau = plateforme::LireEntierBorneReglage(plateforme::EPorteeReglages::Machine,
+                                                           kCleNiveauTraces, Nom, 0, 0xFFFFFFFF, 0, refus);
     if (!refus.empty()) SignalerErreurUneFois("Reglages", plateforme::Cp1252VersUtf8(refus));
-    return static_cast<int>(niveau);
+    return static_cast<int>(std::min<std::int64_t>(niveau, kNiveauTraceMax));
 }

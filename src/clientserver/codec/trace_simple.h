@@ -86,9 +86,10 @@ inline constexpr std::string_view kExtensionTraceReseau = ".Reseau.traces";
 
 // The highest level a trace writes at (every order sent and dispatched).
 inline constexpr int kNiveauTraceMax = 9;
-// The level of the trace Nom: the integer value Nom under kCleNiveauTraces in the machine scope, 0 to
-// kNiveauTraceMax; 0 (off) when absent, and when it is no such number, with a notice that names it to the
-// error sink (origin "Reglages").
+// The level of the trace Nom: the integer value Nom under kCleNiveauTraces in the machine scope, a 32-bit
+// unsigned number (0 to 4294967295); kNiveauTraceMax and above write everything and read as kNiveauTraceMax;
+// 0 (off) when absent, and when it is no such number, with a notice that names it to the error sink (origin
+// "Reglages").
 int LireNiveauTrace(std::string_view Nom);
 
 // The network trace, created at first use.

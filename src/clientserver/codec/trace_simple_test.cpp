@@ -180,6 +180,22 @@ TEST_F(TraceSimpleTest, NiveauDeLaTraceReseauDansLeMagasin) {
                                                 "software\\ombrelys\\traces", "Reseau", 9));
     RelireNiveauTraceReseau();
     EXPECT_EQ(TraceReseau().Niveau(), 9);
+    // Any value of the double word: 9 and above write everything; what is no such number turns it off,
+    // with a notice.
+    const struct {
+        const char* Valeur;
+        int Niveau;
+        bool Avis;
+    } cas[] = {{"3", 3, false},         {"10", 9, false}, {"255", 9, false}, {"4294967295", 9, false},
+               {"4294967296", 0, true}, {"-1", 0, true},  {"tout", 0, true}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Valeur);
+        ASSERT_TRUE(plateforme::EcrireTexteReglage(plateforme::EPorteeReglages::Machine,
+                                                   "software\\ombrelys\\traces", "Reseau", c.Valeur));
+        TPuitsErreursCollecteur puits;
+        EXPECT_EQ(LireNiveauTrace("Reseau"), c.Niveau);
+        EXPECT_EQ(puits.Textes().empty(), !c.Avis) << testing::PrintToString(puits.Textes());
+    }
     TraceReseau().SetNiveau(0);
     if (sauve)
         setenv(plateforme::kVariableReglagesMachine, sauve->c_str(), 1);

@@ -1,11 +1,15 @@
 #include "platform/files/magasin_reglages.h"
 
+#include <QByteArray>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QSettings>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryFile>
 #include <charconv>
 #include <cstdlib>
 #include <mutex>
@@ -91,15 +95,108 @@ std::optional<QString> CleExistante(QSettings& s, const QString& nom) {
     return Trouver(s.childKeys(), nom);
 }
 
+// The value of a hand-edited line as the INI reader would misread it: a value that ends with a lone "\"
+// or holds an unclosed double quote takes in the lines after it (the next keys with their values), and one
+// with a comma outside quotes becomes a list. Such a value is written again between double quotes with its
+// "\" and double quotes escaped, so that it reads as the text of its own line, the next key stays its own
+// and nothing of the line is lost. A line without "=" that would take in the next one is made a comment.
+// Values the store writes never need it. Answers the content with its lines mended, none when no line
+// needed it.
+std::optional<QByteArray> LignesReparees(const QByteArray& contenu) {
+    QByteArray sortie;
+    bool repare = false;
+    qsizetype debut = 0;
+    while (debut < contenu.size()) {
+        // A line ends at LF, CR LF or a CR alone, as the reader takes them.
+        qsizetype finTexte = debut;
+        while (finTexte < contenu.size() && contenu[finTexte] != '\n' && contenu[finTexte] != '\r')
+            ++finTexte;
+        qsizetype fin = finTexte;
+        if (fin < contenu.size())
+            fin += contenu[fin] == '\r' && fin + 1 < contenu.size() && contenu[fin + 1] == '\n' ? 2 : 1;
+        const QByteArray ligne = contenu.mid(debut, finTexte - debut);
+        const QByteArray finLigne = contenu.mid(finTexte, fin - finTexte);
+        debut = fin;
+        const QByteArray texte = ligne.trimmed();
+        if (texte.isEmpty() || texte.startsWith(';') || texte.startsWith('[')) {
+            sortie += ligne + finLigne;
+            continue;
+        }
+        // As the reader goes through the line: "\" takes the next character, a double quote opens or closes,
+        // ";" outside quotes starts a comment.
+        qsizetype egal = -1;
+        qsizetype finValeur = ligne.size();
+        bool guillemets = false;
+        bool barreFinale = false;
+        bool virgule = false;
+        for (qsizetype i = 0; i < ligne.size(); ++i) {
+            const char c = ligne[i];
+            if (c == '\\') {
+                if (i + 1 == ligne.size()) barreFinale = true;
+                ++i;
+            } else if (c == '"') {
+                guillemets = !guillemets;
+            } else if (c == '=' && !guillemets && egal < 0) {
+                egal = i;
+            } else if (c == ',' && !guillemets && egal >= 0) {
+                virgule = true;
+            } else if (c == ';' && !guillemets) {
+                finValeur = i;
+                break;
+            }
+        }
+        const bool avale = guillemets || barreFinale;
+        if (!avale && !virgule) {
+            sortie += ligne + finLigne;
+            continue;
+        }
+        repare = true;
+        if (egal < 0) {
+            sortie += ";" + ligne + finLigne;
+            continue;
+        }
+        QByteArray valeur = ligne.mid(egal + 1, finValeur - egal - 1).trimmed();
+        valeur.replace("\\", "\\\\").replace("\"", "\\\"");
+        sortie += ligne.left(egal + 1) + "\"" + valeur + "\"" + ligne.mid(finValeur) + finLigne;
+    }
+    if (!repare) return std::nullopt;
+    return sortie;
+}
+
 std::optional<std::string> Lire(EPorteeReglages portee, std::string_view cle, std::string_view nom) {
     std::lock_guard<std::mutex> v(Verrou());
-    const std::string fichier = FichierReglages(portee);
-    if (!QFileInfo::exists(QString::fromStdString(fichier))) return std::nullopt;
-    QSettings s(QString::fromStdString(fichier), QSettings::IniFormat);
+    const QString fichier = QString::fromStdString(FichierReglages(portee));
+    if (!QFileInfo::exists(fichier)) return std::nullopt;
+    // A file with hand-edited lines that the reader would misread is read from a mended copy; the file
+    // itself stays as it is (it may not be the reader's to write).
+    QString lu = fichier;
+    QTemporaryFile copie;
+    QFile f(fichier);
+    if (f.open(QIODevice::ReadOnly)) {
+        if (const std::optional<QByteArray> repare = LignesReparees(f.readAll())) {
+            if (!copie.open() || copie.write(*repare) != repare->size() || !copie.flush())
+                return std::nullopt;
+            lu = copie.fileName();
+        }
+    }
+    QSettings s(lu, QSettings::IniFormat);
     if (!EntrerGroupes(s, Segments(cle), false)) return std::nullopt;
     const std::optional<QString> existante = CleExistante(s, NomValeur(nom));
     if (!existante) return std::nullopt;
     return DeQt(s.value(*existante).toString());
+}
+
+// Mends the file's misread lines (LignesReparees) before the store writes it through the INI reader, so
+// that the write keeps every key of the file as it reads.
+bool ReparerAvantEcriture(const QString& fichier) {
+    QFile f(fichier);
+    if (!f.exists()) return true;
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const std::optional<QByteArray> repare = LignesReparees(f.readAll());
+    f.close();
+    if (!repare) return true;
+    QSaveFile sortie(fichier);
+    return sortie.open(QIODevice::WriteOnly) && sortie.write(*repare) == repare->size() && sortie.commit();
 }
 
 bool Ecrire(EPorteeReglages portee, std::string_view cle, std::string_view nom,
@@ -109,6 +206,7 @@ bool Ecrire(EPorteeReglages portee, std::string_view cle, std::string_view nom,
     const QFileInfo info(fichier);
     if (!valeur && !info.exists()) return false;
     if (!QDir().mkpath(info.absolutePath())) return false;
+    if (!ReparerAvantEcriture(fichier)) return false;
     QSettings s(fichier, QSettings::IniFormat);
     if (s.status() != QSettings::NoError) return false;
     if (!EntrerGroupes(s, Segments(cle), valeur.has_value())) return false;
@@ -153,11 +251,12 @@ bool LireBooleenReglage(EPorteeReglages Portee, std::string_view Cle, std::strin
     bool valeur = Defaut;
     if (BooleenReglage(*texte, valeur)) return valeur;
     Refus = FichierReglages(Portee) + " : " + std::string(Cle) + "\\" + std::string(Nom) + " " +
-            CitationReglage(*texte) +
+            CitationValeurReglage(*texte) +
             " n'est ni oui ni non (1, oui, true, vrai / 0, non, false, faux) ; valeur par d\xe9"
             "faut " +
-            (Defaut ? "1" : "0") + " gard\xe9"
-                                 "e";
+            (Defaut ? "1" : "0") +
+            " gard\xe9"
+            "e";
     return Defaut;
 }
 

@@ -15,10 +15,15 @@
 // Values are stored as they are given, integers as their decimal text. Reading an integer from a value that
 // is not a decimal integer answers the default. A yes/no value is read by the program's one rule for them
 // (BooleenReglage, platform/text/valeurs_reglages.h: 1, oui, true, vrai / 0, non, false, faux, in any case);
-// any other text answers the default, with the notice that names it for the caller to report. A file that
-// starts with the UTF-8 byte-order mark reads as the same file without it. A missing file or value answers the default; a write to a
-// file that cannot be written (the machine scope under /etc for a user without the right, a folder that
-// cannot be created) answers False and changes nothing.
+// any other text answers the default, with the notice that names it for the caller to report; a notice
+// never quotes a value that holds a line end or "=" (plateforme::CitationValeurReglage). A file that
+// starts with the UTF-8 byte-order mark reads as the same file without it. A hand-edited line reads as the
+// text of its own line: a value that ends with a lone "\" or holds an unclosed double quote (which the INI
+// reader would join to the next lines, the next keys with them) or a comma outside quotes (which it would
+// make a list) reads as its text between "=" and a ";" comment, blanks around removed; reading leaves the
+// file as it is, a write stores such a line again in the store's own form, the text unchanged. A missing file
+// or value answers the default; a write to a file that cannot be written (the machine scope under /etc for a
+// user without the right, a folder that cannot be created) answers False and changes nothing.
 //
 // Thread-safe: every operation holds one process-wide lock.
 #pragma once

@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string>
 
+#include "platform/text/valeurs_reglages.h"
+
 namespace plateforme {
 namespace {
 
@@ -218,6 +220,67 @@ TEST_F(MagasinReglagesTest, MarqueOrdreOctets) {
         EXPECT_EQ(refus, "");
         EXPECT_EQ(LireTexteReglage(M, "Software\\Ombrelys\\Reseau", "Texte", ""), "\xE9t\xE9");
     }
+}
+
+// A hand-edited line reads as the text of its own line: a value that ends with "\\" or holds an unclosed
+// double quote does not take in the next key, a comma does not make it a list; a write keeps every key as
+// it reads; a refused value that could hold another key's text is never quoted.
+TEST_F(MagasinReglagesTest, LignesEditeesALaMain) {
+    struct TCas {
+        const char* Ligne;    // as written in the file, after "Valeur="
+        const char* Attendu;  // as read
+    };
+    const TCas cas[] = {
+        {"0\\", "0\\"},
+        {"C:\\\\dossier\\", "C:\\\\dossier\\"},
+        {"0\"", "0\""},
+        {"\"non", "\"non"},
+        {"a,b", "a,b"},
+        {"a, b ,c", "a, b ,c"},
+        {"\"a,b\"", "a,b"},            // quoted by the store: as it was
+        {"non ; commentaire", "non"},  // a comment stays a comment
+        {"oui\\\\", "oui\\"},          // an escaped "\\" as the store writes it
+    };
+    fs::create_directories(racine_ / "machine");
+    const std::string cle = "Software\\Ombrelys\\Reseau";
+    std::size_t bourrage = 0;
+    for (const char* fin : {"\n", "\r\n"}) {
+        for (const TCas& c : cas) {
+            SCOPED_TRACE(std::string(c.Ligne) + (fin[0] == '\r' ? " CR LF" : " LF"));
+            std::ofstream(racine_ / "machine" / "Reglages.ini", std::ios::binary)
+                << "[Software]" << fin << "Ombrelys\\Reseau\\Valeur=" << c.Ligne << fin
+                << "Ombrelys\\Reseau\\MotDePasse=MonSecret#42" << fin
+                << "Ombrelys\\Reseau\\Bourrage=" << std::string(++bourrage, 'x') << fin;
+            const std::string avant = Contenu(FichierReglages(M));
+            EXPECT_EQ(LireTexteReglage(M, cle, "Valeur", "?"), c.Attendu);
+            EXPECT_EQ(LireTexteReglage(M, cle, "MotDePasse", "?"), "MonSecret#42");
+            EXPECT_EQ(Contenu(FichierReglages(M)), avant);  // reading writes nothing
+            std::string refus;
+            LireBooleenReglage(M, cle, "Valeur", true, refus);
+            EXPECT_EQ(refus.find("MonSecret"), std::string::npos) << refus;
+            // A write keeps every key as it read.
+            ASSERT_TRUE(EcrireTexteReglage(M, cle, "Autre", "x"));
+            EXPECT_EQ(LireTexteReglage(M, cle, "Valeur", "?"), c.Attendu);
+            EXPECT_EQ(LireTexteReglage(M, cle, "MotDePasse", "?"), "MonSecret#42");
+            EXPECT_EQ(LireTexteReglage(M, cle, "Bourrage", "?"), std::string(bourrage, 'x'));
+            EXPECT_EQ(LireTexteReglage(M, cle, "Autre", "?"), "x");
+        }
+    }
+    // What the store writes reads back as it was given, whatever it holds.
+    for (const char* valeur : {"fin\\", "\"ouvert", "a,b", " blancs ", "x=y;z"}) {
+        ASSERT_TRUE(EcrireTexteReglage(U, cle, "Valeur", valeur));
+        EXPECT_EQ(LireTexteReglage(U, cle, "Valeur", "?"), valeur);
+    }
+    // A value that holds another key's text is not quoted, the others are.
+    std::ofstream(racine_ / "machine" / "Reglages.ini")
+        << "[Software]\nOmbrelys\\Reseau\\Valeur=\"0 MotDePasse=MonSecret#42\"\n";
+    std::string refus;
+    EXPECT_TRUE(LireBooleenReglage(M, cle, "Valeur", true, refus));
+    EXPECT_FALSE(refus.empty());
+    EXPECT_EQ(refus.find("MonSecret"), std::string::npos) << refus;
+    EXPECT_NE(AvisRefusReglage("Cle", "peut-etre", "ni oui ni non", "1").find("\"peut-etre\""),
+              std::string::npos);
+    EXPECT_EQ(AvisRefusReglage("Cle", "a\nb=c", "ni oui ni non", "1").find("b=c"), std::string::npos);
 }
 
 }  // namespace

@@ -59,9 +59,14 @@ std::optional<std::uint32_t> ResoudreAdresseIPv4(std::string_view Nom) {
 }
 
 std::optional<std::uint16_t> PortService(std::string_view Nom, const char* Protocole) {
+    // The reentrant reader, so that a setting's rule may ask from any thread.
     const std::string nom(Nom);
-    const servent* service = getservbyname(nom.c_str(), Protocole);
-    if (service == nullptr) return std::nullopt;
+    servent entree{};
+    servent* service = nullptr;
+    char tampon[4096];
+    if (getservbyname_r(nom.c_str(), Protocole, &entree, tampon, sizeof tampon, &service) != 0 ||
+        service == nullptr)
+        return std::nullopt;
     return DepuisOrdreReseau16(static_cast<std::uint16_t>(service->s_port));
 }
 

@@ -10,7 +10,7 @@
 //   (hosts file, DNS); none for an empty name, a name it cannot resolve, or one with no IPv4 address. It may
 //   wait for the network.
 // PortService: the port (machine order) of a service name in the system's service database for Protocole
-//   ("tcp", "udp"); none for an unknown name. Main thread only (the database's reader is not reentrant).
+//   ("tcp", "udp"); none for an unknown name. Any thread.
 #pragma once
 
 #include <cstdint>

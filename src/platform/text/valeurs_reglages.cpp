@@ -3,6 +3,8 @@
 #include <array>
 #include <charconv>
 
+#include "platform/network/reseau_ipv4.h"
+
 namespace plateforme {
 
 namespace {
@@ -57,10 +59,11 @@ std::string CitationReglage(std::string_view Texte) {
     return c + "\"";
 }
 
-bool PortReglage(std::string_view Texte) {
-    if (Texte.empty() || Texte.size() > 5 || Texte.front() == '0') return false;
-    std::int64_t port = 0;
-    return Texte.front() != '-' && EntierReglage(Texte, 1, 65535, port);
+std::string CitationValeurReglage(std::string_view Texte) {
+    if (Texte.find_first_of("\r\n=") != std::string_view::npos)
+        return "(valeur non cit\xe9"
+               "e : elle tient une fin de ligne ou un \"=\")";
+    return CitationReglage(Texte);
 }
 
 namespace {
@@ -68,6 +71,32 @@ namespace {
 bool ChiffreReglage(char c) {
     return c >= '0' && c <= '9';
 }
+
+}  // namespace
+
+bool PortReglage(std::string_view Texte) {
+    return RaisonRefusPort(Texte).empty();
+}
+
+std::string RaisonRefusPort(std::string_view Texte) {
+    static const std::string kNombreOuNom = "un port est un nombre de 1 \xe0 65535 ou un nom de service";
+    if (Texte.empty()) return "vide : " + kNombreOuNom;
+    if (ChiffreReglage(Texte.front()) || Texte.front() == '-' || Texte.front() == '+') {
+        std::int64_t port = 0;
+        if (Texte.front() == '0' && Texte.size() > 1 &&
+            Texte.find_first_not_of("0123456789") == std::string_view::npos)
+            return "un num\xe9ro de port ne commence pas par un z\xe9ro";
+        if (Texte.size() <= 5 && ChiffreReglage(Texte.front()) && EntierReglage(Texte, 1, 65535, port))
+            return "";
+        return "pas un port de 1 \xe0 65535";
+    }
+    // A name: the one the listener and the transport would look up.
+    if (Texte.size() > kLongueurNomServiceMax || !PortService(Texte, "tcp"))
+        return "nom de service inconnu du syst\xe8me : " + kNombreOuNom;
+    return "";
+}
+
+namespace {
 
 // Four decimal groups 0 to 255 without leading zero.
 bool QuadrupletReglage(std::string_view Texte) {
@@ -99,11 +128,16 @@ bool AdresseReglage(std::string_view Texte) {
         if (etiquette.empty() || etiquette.size() > 63 || etiquette.front() == '-' || etiquette.back() == '-')
             return false;
         for (const char c : etiquette)
-            if (!ChiffreReglage(c) && c != '-' && !((c | 0x20) >= 'a' && (c | 0x20) <= 'z')) return false;
+            if (!ChiffreReglage(c) && c != '-' && c != '_' && !((c | 0x20) >= 'a' && (c | 0x20) <= 'z'))
+                return false;
         dernier = etiquette;
         if (point == std::string_view::npos) break;
         Texte.remove_prefix(point + 1);
     }
+    // A last label that the address parser reads as a number (decimal, octal or "0x" hexadecimal) makes
+    // the whole text an address for the resolver.
+    if (dernier.size() >= 2 && dernier[0] == '0' && (dernier[1] | 0x20) == 'x')
+        return dernier.find_first_not_of("0123456789abcdefABCDEF", 2) != std::string_view::npos;
     for (const char c : dernier)
         if (!ChiffreReglage(c)) return true;
     return false;
@@ -120,8 +154,8 @@ bool EntierReglage(std::string_view Texte, std::int64_t Min, std::int64_t Max, s
 
 std::string AvisRefusReglage(std::string_view Qui, std::string_view Valeur, std::string_view Regle,
                              std::string_view Garde) {
-    return std::string(Qui) + " " + CitationReglage(Valeur) + " refus\xe9 (" + std::string(Regle) + ") ; " +
-           std::string(Garde) +
+    return std::string(Qui) + " " + CitationValeurReglage(Valeur) + " refus\xe9 (" + std::string(Regle) +
+           ") ; " + std::string(Garde) +
            " gard\xe9"
            "e";
 }

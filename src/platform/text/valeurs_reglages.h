@@ -10,20 +10,26 @@
 // "\xNN", cut at kLongueurCitationReglage characters ("..." after the quote's last character then), so that
 // a value of several MiB makes a line of the log, not a page.
 //
-// PortReglage: a TCP port as a setting holds it: 1 to 65535 in decimal, five digits at most, without sign,
-// blank or leading zero (the text is the number the program connects to or listens on, never another
-// spelling of it).
+// PortReglage: a TCP port as a setting holds it: a number, 1 to 65535 in decimal, five digits at most,
+// without sign, blank or leading zero (the text is the number the program connects to or listens on, never
+// another spelling of it), or a service name that the system's service database knows for TCP ("http",
+// "www", "http-alt"), which the listener and the transport resolve the same way. RaisonRefusPort says why a
+// text is refused: empty, a leading zero, a number out of range, a name the system does not know.
 //
 // AdresseReglage: a server's address as a setting holds it: an IPv4 dotted quad (four decimal groups 0 to
 // 255 without leading zero: "010" would be read as octal by the system's parser) or a host name of at most
-// kLongueurNomHoteMax characters (labels of letters, digits and "-", 1 to 63 characters each, neither
-// starting nor ending with "-", separated by single dots; a name whose last label is all digits is no
-// name: it is a dotted quad or nothing).
+// kLongueurNomHoteMax characters (labels of letters, digits, "-" and "_", 1 to 63 characters each, neither
+// starting nor ending with "-", separated by single dots). A name whose last label is a number as the
+// system's address parser reads one (all digits, or "0x" and hexadecimal digits) is no name: the resolver
+// would take the whole text as an address in another spelling ("0x7f.0x0.0x0.0x1", "127.1"), so it is a
+// dotted quad or nothing.
 //
 // EntierReglage: a whole number in decimal (an optional "-" first, no blank) from Min to Max.
 //
 // AvisRefusReglage: the notice of a refused value, "<Qui> "<value quoted, cut>" refusé (<Regle>) ;
 // <Garde> gardée" (CP1252), Garde naming what stays ("valeur par défaut 30", "valeur précédente 41000").
+// A value that holds a line end or "=" is not quoted (CitationValeurReglage): in a settings file it may be
+// a hand-edited line that took in the next ones, a password's among them.
 //
 // SansMarqueOrdreOctets: the text without the UTF-8 byte-order mark (EF BB BF) it may start with, so that a
 // file saved with the mark reads exactly as the same file without it.
@@ -41,9 +47,15 @@ bool BooleenReglage(std::string_view Texte, bool& Valeur);
 inline constexpr std::size_t kLongueurCitationReglage = 60;
 std::string CitationReglage(std::string_view Texte);
 
+// A value as a notice of the settings store quotes it: CitationReglage, but a text that holds a line end
+// or "=" is not quoted (it is named so).
+std::string CitationValeurReglage(std::string_view Texte);
+
 bool PortReglage(std::string_view Texte);
-// What a notice says a refused port or address is not (CP1252).
-inline constexpr std::string_view kReglePort = "pas un port de 1 \xe0 65535";
+// Why a port text is refused (CP1252); empty when PortReglage accepts it.
+std::string RaisonRefusPort(std::string_view Texte);
+inline constexpr std::size_t kLongueurNomServiceMax = 255;
+// What a notice says a refused address is not (CP1252).
 inline constexpr std::string_view kRegleAdresse = "ni une adresse IPv4 ni un nom d'h\xf4te";
 
 inline constexpr std::size_t kLongueurNomHoteMax = 255;

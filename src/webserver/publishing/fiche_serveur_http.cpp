@@ -193,9 +193,9 @@ TFicheServeurHttp::TFicheServeurHttp(TDependancesServeurHttp Dependances) : d_(s
     IntegrerLesKRNPourLesDiplomes = parametres_->IntegrerLesKRNPourLesDiplomes;
     IntegrerLesKRNPourLesSalles = parametres_->IntegrerLesKRNPourLesSalles;
     creationReussie_ = InitialiserFichiersWeb(*serviceWeb_, d_.Empreintes);
-    for (int espace = 0; espace < 4; ++espace)
-        if (!parametres_->NomPage(espace).empty() && NomPageReserve(parametres_->NomPage(espace)))
-            parametres_->RefuserNomPage(espace, ERefusNomPage::Reserve);
+    // The names read, with the reserved words that only this module knows: a name refused here takes a name
+    // that no other space holds.
+    parametres_->VerifierNomsPages([this](std::string_view Nom) { return NomPageReserve(Nom); });
     if (auto* application = plateforme::TApplicationPlateforme::Instance()) {
         const auto& ligne = application->LigneDeCommande();
         if (ligne.size() > 1) NomPlanning = ligne[1].substr(0, kLongueurNomPlanning);

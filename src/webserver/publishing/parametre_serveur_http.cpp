@@ -310,19 +310,20 @@ void Class_Parametre_serveur_http::Charger() {
     PreciserNomEspaceEnseignants = BooleenLu("PreciserNomEspaceEnseignants", false);
     PreciserNomEspaceEtudiants = BooleenLu("PreciserNomEspaceEtudiants", false);
     PreciserNomEspaceInvites = BooleenLu("PreciserNomEspaceInvites", false);
-    // Each name by the rule of the window's entry, checked against the names read before it.
-    for (int espace = 0; espace < 4; ++espace)
-        NomPage(espace) = std::string(NomPageDefaut(espace));
+    // Each name by the rule of the window's entry on its own, then the four as they stand once the whole
+    // file is read: one name per space.
     for (int espace = 0; espace < 4; ++espace) {
+        NomPage(espace) = std::string(NomPageDefaut(espace));
         std::string_view nom;
         if (!Chercher("STRING", ClePage(espace), nom)) continue;
-        const ERefusNomPage refus = VerifierNomPage(espace, nom);
+        const ERefusNomPage refus = RegleNomPage(espace, nom, {});
         if (refus == ERefusNomPage::Aucun)
             NomPage(espace) = std::string(nom);
         else
             RefuserValeur(ClePage(espace), nom, RaisonRefusNomPage(refus),
                           "\"" + std::string(NomPageDefaut(espace)) + "\"");
     }
+    VerifierNomsPages({});
     IntegrerLesKRNPourLesEnseignants = BooleenLu("IntegrerLesKRNPourLesEnseignants", false);
     IntegrerLesKRNPourLesEtudiants = BooleenLu("IntegrerLesKRNPourLesEtudiants", false);
     IntegrerLesKRNPourLesDiplomes = BooleenLu("IntegrerLesKRNPourLesDiplomes", false);
@@ -455,6 +456,58 @@ ERefusNomPage Class_Parametre_serveur_http::VerifierNomPage(int Espace, std::str
     return RegleNomPage(Espace, Nom, {NomPageAccueil, NomPageEnseignants, NomPageEtudiants, NomEspaceInvites});
 }
 
+namespace {
+
+bool MemeNomPage(std::string_view a, std::string_view b) {
+    const auto bas = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return bas(x) == bas(y); });
+}
+
+}  // namespace
+
+std::array<ERefusNomPage, 4> Class_Parametre_serveur_http::RegleNomsPages(
+    std::array<std::string, 4>& Noms, const std::function<bool(std::string_view)>& Reserve) {
+    std::array<ERefusNomPage, 4> refus{};
+    const auto refuser = [&](std::size_t espace, ERefusNomPage raison) {
+        if (refus[espace] == ERefusNomPage::Aucun) refus[espace] = raison;
+        Noms[espace] = std::string(NomPageDefaut(static_cast<int>(espace)));
+    };
+    for (std::size_t espace = 0; espace < 4; ++espace) {
+        const std::string& nom = Noms[espace];
+        if (const ERefusNomPage r = RegleNomPage(static_cast<int>(espace), nom, {});
+            r != ERefusNomPage::Aucun)
+            refuser(espace, r);
+        else if (!nom.empty() && Reserve && Reserve(nom))
+            refuser(espace, ERefusNomPage::Reserve);
+    }
+    // Two spaces of one name: the one that does not hold its default gives way (the later of two that
+    // both chose theirs). The defaults differ from one another and are never reserved, so each turn puts
+    // one more space on its default, and at most four turns leave four names apart.
+    for (bool double_ = true; double_;) {
+        double_ = false;
+        for (std::size_t a = 0; a < 4 && !double_; ++a)
+            for (std::size_t b = a + 1; b < 4 && !double_; ++b) {
+                if (!MemeNomPage(Noms[a], Noms[b])) continue;
+                double_ = true;
+                refuser(Noms[b] != NomPageDefaut(static_cast<int>(b)) ? b : a, ERefusNomPage::DejaUtilise);
+            }
+    }
+    return refus;
+}
+
+void Class_Parametre_serveur_http::VerifierNomsPages(const std::function<bool(std::string_view)>& Reserve) {
+    std::array<std::string, 4> noms = {NomPageAccueil, NomPageEnseignants, NomPageEtudiants,
+                                       NomEspaceInvites};
+    const std::array<ERefusNomPage, 4> refus = RegleNomsPages(noms, Reserve);
+    for (int espace = 0; espace < 4; ++espace) {
+        const auto e = static_cast<std::size_t>(espace);
+        if (refus[e] == ERefusNomPage::Aucun) continue;
+        RefuserValeur(ClePage(espace), NomPage(espace), RaisonRefusNomPage(refus[e]), "\"" + noms[e] + "\"");
+        NomPage(espace) = noms[e];
+    }
+}
+
 ERefusNomPage Class_Parametre_serveur_http::RegleNomPage(int Espace, std::string_view Nom,
                                                          const std::array<std::string_view, 4>& Noms) {
     if (Nom.empty()) return Espace == 0 ? ERefusNomPage::Aucun : ERefusNomPage::Vide;
@@ -463,13 +516,9 @@ ERefusNomPage Class_Parametre_serveur_http::RegleNomPage(int Espace, std::string
         const auto u = static_cast<unsigned char>(c);
         if (c == ':' || c == ';' || u < 0x20 || u == 0x7F) return ERefusNomPage::CaractereInterdit;
     }
-    const auto bas = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    for (int autre = 0; autre < 4; ++autre) {
-        const std::string_view nom = Noms[static_cast<std::size_t>(autre)];
-        if (autre != Espace && nom.size() == Nom.size() &&
-            std::equal(nom.begin(), nom.end(), Nom.begin(), [&](char a, char b) { return bas(a) == bas(b); }))
+    for (int autre = 0; autre < 4; ++autre)
+        if (autre != Espace && !Nom.empty() && MemeNomPage(Noms[static_cast<std::size_t>(autre)], Nom))
             return ERefusNomPage::DejaUtilise;
-    }
     return ERefusNomPage::Aucun;
 }
 
@@ -491,17 +540,11 @@ std::string Class_Parametre_serveur_http::RaisonRefusNomPage(ERefusNomPage Refus
     return "";
 }
 
-void Class_Parametre_serveur_http::RefuserNomPage(int Espace, ERefusNomPage Refus) {
-    RefuserValeur(ClePage(Espace), NomPage(Espace), RaisonRefusNomPage(Refus),
-                  "\"" + std::string(NomPageDefaut(Espace)) + "\"");
-    NomPage(Espace) = std::string(NomPageDefaut(Espace));
-}
-
 bool Class_Parametre_serveur_http::PortValide(std::string_view Port, std::string& Erreur) {
     // The program's one rule for a port setting: the text is the number the listener takes.
-    if (plateforme::PortReglage(Port)) return true;
-    Erreur = "Le port HTTP " + Citation(Port) +
-             " n'est pas valide : un port est un nombre de 1 \xe0 65535.";
+    const std::string raison = plateforme::RaisonRefusPort(Port);
+    if (raison.empty()) return true;
+    Erreur = "Le port HTTP " + Citation(Port) + " n'est pas valide : " + raison + ".";
     return false;
 }
 
@@ -541,14 +584,11 @@ void Class_Parametre_serveur_http::AjouterCardinal(std::string& Ligne, std::stri
 std::string Class_Parametre_serveur_http::ComposerLigne() const {
     // A field that the reading would refuse (set by code, not through a rule) is written as its default.
     std::string erreur;
-    // The names as the reading checks them: each against the names written before it and the defaults of
-    // the spaces after it.
-    std::array<std::string_view, 4> noms = {NomPageDefaut(0), NomPageDefaut(1), NomPageDefaut(2),
-                                            NomPageDefaut(3)};
-    for (int espace = 0; espace < 4; ++espace)
-        if (RegleNomPage(espace, NomPage(espace), noms) == ERefusNomPage::Aucun)
-            noms[static_cast<std::size_t>(espace)] = NomPage(espace);
-    const auto nom = [&](int espace) { return noms[static_cast<std::size_t>(espace)]; };
+    // The names as the reading takes them: the four as they stand, by the one rule.
+    std::array<std::string, 4> noms = {NomPageAccueil, NomPageEnseignants, NomPageEtudiants,
+                                       NomEspaceInvites};
+    RegleNomsPages(noms, {});
+    const auto nom = [&](int espace) -> const std::string& { return noms[static_cast<std::size_t>(espace)]; };
     std::string l(kVersion);
     l += ';';
     AjouterChaine(l, "Port", PortValide(Port, erreur) ? std::string_view(Port) : kPortDefaut);

@@ -51,16 +51,19 @@
 // Every value has one rule, the same when the file is read (with or without a window) and when the value is
 // typed in the settings frames; a value that breaks it is refused: the field keeps its default, and a line
 // of the log (Avertissements) names the key and quotes the value (cut at 60 characters):
-//   Port                      a number from 1 to 65535, in decimal without a leading zero (PortValide); a
+//   Port                      a number from 1 to 65535, in decimal without a leading zero, or a TCP service
+//                             name the system knows ("http", "http-alt"), as the listener resolves it
+//                             (PortValide, plateforme::PortReglage); a
 //                             port refused at reading also stops publication (PortRefuse) rather than
 //                             publish on another port than the file asked for
 //   Booleans                  1, oui, true, vrai / 0, non, false, faux, in any case
 //                             (plateforme::BooleenReglage); written 0 or 1
 //   NomPageAccueil and the    at most 255 characters, no control character, not empty (but the home page's,
-//   three space names         whose empty name is the site's root), not the name of another space (ASCII case
-//                             ignored; the spaces in the table's order, a later one refused), not a reserved
-//                             word of the server (checked by the HTTP data module, which knows them)
-//                             (VerifierNomPage)
+//   three space names         whose empty name is the site's root), not a reserved word of the server
+//                             (checked by the HTTP data module, which knows them), and no two spaces of one
+//                             name (ASCII case ignored) as the four stand once the whole file is read: of
+//                             two, the one not on its default takes it, the later one when both chose theirs
+//                             (RegleNomsPages; VerifierNomPage for one name typed)
 //   DelaiDePublication        30 to 300 seconds
 //   ProxysDeConfiance         at most 65536 characters of addresses or networks
 //   the limits below          as said there
@@ -92,6 +95,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -159,19 +163,20 @@ class Class_Parametre_serveur_http {
     // written to the program's log.
     std::vector<std::string> Avertissements;
 
-    // True when Port is a port number from 1 to 65535 in decimal without a leading zero (so at most
-    // kLongueurPortMax characters); else false with Erreur, the text that says what is wrong (Windows-1252,
-    // as the program's messages; the port quoted as the log quotes the file, cut at 60 characters).
+    // True when Port is a port number from 1 to 65535 in decimal without a leading zero, or a TCP service
+    // name the system knows (plateforme::PortReglage); else false with Erreur, the text that says what is
+    // wrong and why (Windows-1252, as the program's messages; the port quoted as the log quotes the file, cut
+    // at 60 characters). kLongueurPortMax: the longest text the window's entry takes.
     static bool PortValide(std::string_view Port, std::string& Erreur);
-    static constexpr std::size_t kLongueurPortMax = 5;
+    static constexpr std::size_t kLongueurPortMax = 32;
     static constexpr std::string_view kPortDefaut = "80";
     // The port the last Charger refused (Port then holds the default); none when it took the file's. The
     // HTTP data module refuses to publish while it is set; a port typed in the window clears it.
     std::optional<std::string> PortRefuse;
 
     // Page names: Espace 0 home page, 1 teachers, 2 students, 3 guests (NomPage). VerifierNomPage checks Nom
-    // as the name of that space against the rule above, the other spaces' current names included; the
-    // reserved words are the HTTP data module's to check.
+    // as the name of that space against the rule above, the other spaces' current names included (the names
+    // in force once Nom is taken); the reserved words are the HTTP data module's to check.
     static constexpr std::size_t kLongueurNomMax = 255;
     std::string& NomPage(int Espace);
     const std::string& NomPage(int Espace) const;
@@ -182,9 +187,16 @@ class Class_Parametre_serveur_http {
     static ERefusNomPage RegleNomPage(int Espace, std::string_view Nom, const std::array<std::string_view, 4>& Noms);
     // The refusal as the log says it (without the name).
     static std::string RaisonRefusNomPage(ERefusNomPage Refus);
-    // Puts back the default name of a space whose name the HTTP data module found reserved, with a line in
-    // the log (Avertissements) that quotes the refused name.
-    void RefuserNomPage(int Espace, ERefusNomPage Refus);
+    // The rule over the four names as they stand together (the reading once the whole file is read, the
+    // writing, the HTTP data module with its reserved words): each name by RegleNomPage on its own and, when
+    // Reserve is given, not a reserved word; a refused one takes its default. Then no two spaces share a
+    // name: of two, the one not on its default takes it (the later one when both chose theirs), until the
+    // four differ, so every space stays reachable. Answers each space's refusal (Aucun: kept).
+    static std::array<ERefusNomPage, 4> RegleNomsPages(std::array<std::string, 4>& Noms,
+                                                       const std::function<bool(std::string_view)>& Reserve);
+    // The same rule on the current names: each refused one is replaced, with a line in the log
+    // (Avertissements) that quotes it and names the name kept.
+    void VerifierNomsPages(const std::function<bool(std::string_view)>& Reserve);
 
     static constexpr std::uint32_t kDelaiMin = 30;
     static constexpr std::uint32_t kDelaiMax = 300;

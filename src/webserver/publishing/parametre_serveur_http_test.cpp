@@ -249,15 +249,19 @@ TEST_F(ParametreServeurHttp, SessionsParCompte) {
     }
 }
 
-// A port is a number from 1 to 65535 written in decimal without a leading zero (so at most five
-// characters: the entry never holds a longer text); a refused one is quoted cut at 60 characters.
+// A port is a number from 1 to 65535 written in decimal without a leading zero, or a TCP service name the
+// system knows, as the listener resolves it; a refused one is quoted cut at 60 characters, with the reason.
 TEST_F(ParametreServeurHttp, PortValideTable) {
     const std::pair<std::string, bool> cas[] = {
         {"80", true},
         {"1", true},
         {"65535", true},
         {"18340", true},
-        {"http", false},
+        {"http", true},
+        {"www", true},
+        {"http-alt", true},
+        {"HTTP-ALT", false},
+        {"http alt", false},
         {"99999", false},
         {"65536", false},
         {"0", false},
@@ -283,6 +287,17 @@ TEST_F(ParametreServeurHttp, PortValideTable) {
         const std::string cite = port.size() > 60 ? "\"" + port.substr(0, 60) + "...\"" : "\"" + port + "\"";
         EXPECT_NE(erreur.find(cite), std::string::npos) << erreur;
         EXPECT_LT(erreur.size(), 200u);
+    }
+    // The reason says why: a leading zero, a number out of range, a name the system does not know.
+    for (const auto& [port, raison] :
+         {std::pair<std::string, std::string>{"080", "ne commence pas par un z\xe9ro"},
+          {"00080", "ne commence pas par un z\xe9ro"},
+          {"65536", "pas un port de 1 \xe0 65535"},
+          {"-1", "pas un port de 1 \xe0 65535"},
+          {"un-service-inconnu", "nom de service inconnu du syst\xe8me"}}) {
+        std::string erreur;
+        EXPECT_FALSE(Class_Parametre_serveur_http::PortValide(port, erreur));
+        EXPECT_NE(erreur.find(raison), std::string::npos) << erreur;
     }
 }
 

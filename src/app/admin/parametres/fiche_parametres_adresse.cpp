@@ -67,8 +67,9 @@ TFicheParametresAdresseConnexion::TFicheParametresAdresseConnexion(QWidget* Pare
     PortHttp->setFixedWidth(70);
     PortHttp->setText(TexteQtCp1252(modele_->Parametres().Port));
     PortHttp->setEnabled(false);
-    PortHttp->setMaxLength(static_cast<int>(Class_Parametre_serveur_http::kLongueurPortMax) + 1);
+    PortHttp->setMaxLength(static_cast<int>(Class_Parametre_serveur_http::kLongueurPortMax));
     QObject::connect(PortHttp, &QLineEdit::textEdited, this, [this] { PortHttpKeyUp(); });
+    QObject::connect(PortHttp, &QLineEdit::editingFinished, this, [this] { PortHttpFinSaisie(); });
     LabelRefusPort = new QLabel(KSSkinGroupBoxPortHttp);
     LabelRefusPort->setObjectName(QStringLiteral("LabelRefusPort"));
     LabelRefusPort->setWordWrap(true);
@@ -165,7 +166,15 @@ void TFicheParametresAdresseConnexion::EditNomPageChange(int Espace) {
     AfficherAdresses();
 }
 
+void TFicheParametresAdresseConnexion::PortHttpFinSaisie() {
+    // The typing ends (Enter, the focus gone): a refused text gives way to the port stored, the reason stays.
+    portAvantSaisie_.reset();
+    const QString stocke = TexteQtCp1252(modele_->Parametres().Port);
+    if (PortHttp->text() != stocke) PortHttp->setText(stocke);
+}
+
 void TFicheParametresAdresseConnexion::CheckBoxModifierPortHttpClick() {
+    portAvantSaisie_.reset();
     const bool coche = modele_->CocherPort(CheckBoxModifierPortHttp->Checked());
     if (!coche && CheckBoxModifierPortHttp->Checked())
         CheckBoxModifierPortHttp->AffecterCocheSansNotification(false);
@@ -174,10 +183,12 @@ void TFicheParametresAdresseConnexion::CheckBoxModifierPortHttpClick() {
 
 void TFicheParametresAdresseConnexion::PortHttpKeyUp() {
     const QString saisi = PortHttp->text();
+    if (!portAvantSaisie_) portAvantSaisie_ = modele_->Parametres().Port;
     const bool accepte = modele_->ChangerPort(Cp1252Parametres(saisi));
     const QString refus = accepte ? QString() : TexteQtCp1252(modele_->RefusPort());
-    // A refused text leaves the entry with the port stored; only an emptied entry stays as it is.
-    if (!accepte && !saisi.isEmpty()) PortHttp->setText(TexteQtCp1252(modele_->Parametres().Port));
+    // A refused text keeps the port there was before this typing: a beginning that was a port, stored on
+    // the way ("6553" of "655314"), goes back. The entry keeps the text, so that a name can be typed.
+    if (!accepte && modele_->Parametres().Port != *portAvantSaisie_) modele_->ChangerPort(*portAvantSaisie_);
     LabelRefusPort->setText(refus);
     PortHttp->setToolTip(refus);
     AfficherAdresses();

@@ -14,11 +14,13 @@
 // address entry shows the page's address; refused, the entry turns red with the refusal as its hint and the
 // address entry shows the refusal. The check box asks the model (refused while publishing: message, box
 // unchecked) and enables or disables PortHttp. Every change typed or pasted in PortHttp (PortHttpKeyUp)
-// stores its text as the port when it is one (1 to 65535) and refreshes the addresses and the local address.
-// A text that is not a port is refused as it comes: nothing stored, the label LabelRefusPort under the entry
-// shows the reason (the refused text quoted, cut) in red, and the entry goes back to the port stored, so it
-// never holds more than a port's five digits and cannot widen or scroll the frame; an emptied entry stays
-// empty (to type the new port) with the same reason. Actualiser: while publication runs,
+// stores its text as the port when it is one (1 to 65535, or a TCP service name the system knows) and
+// refreshes the addresses and the local address. A text that is not a port is refused as it comes: the label
+// LabelRefusPort under the entry shows the reason (the refused text quoted, cut) in red, and the port stays
+// the one from before this typing (a beginning of the text that was a port and was stored on the way goes
+// back), while the entry keeps the text (at most kLongueurPortMax characters, in its fixed width: the frame
+// never widens nor scrolls). When the typing ends (Enter, the focus gone: PortHttpFinSaisie) the entry shows
+// the port stored again. Actualiser: while publication runs,
 // the box is unchecked and PortHttp disabled; otherwise they stay as they are.
 //
 // Main thread only.
@@ -27,6 +29,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/admin/frame_affichage.h"
@@ -52,6 +55,7 @@ class TFicheParametresAdresseConnexion : public TKSSkinFrame, public IFrameAffic
     void EditNomPageChange(int Espace);
     void CheckBoxModifierPortHttpClick();
     void PortHttpKeyUp();
+    void PortHttpFinSaisie();
 
     TModeleParametresHttp& Modele() { return *modele_; }
 
@@ -74,4 +78,6 @@ class TFicheParametresAdresseConnexion : public TKSSkinFrame, public IFrameAffic
     void AfficherAdresses();
 
     std::unique_ptr<TModeleParametresHttp> modele_;
+    // The port stored when the current typing in PortHttp began; none between typings.
+    std::optional<std::string> portAvantSaisie_;
 };

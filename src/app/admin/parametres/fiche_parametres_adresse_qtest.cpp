@@ -130,9 +130,11 @@ TEST_F(FicheParametresAdresseQt, ThePortBoxWhilePublishingAndThePortTyped) {
     Essai->Serveur->DesActivationServiceWeb();
 }
 
-// What is typed or pasted in the port entry that is not a port (1 to 65535) is refused as it comes: the
-// reason shows under the entry, the port stored stays in the entry, the file and the local address; the
-// entry never holds a long text, so the frame in its scrolled holder never moves sideways.
+// What is typed or pasted in the port entry that is not a port (1 to 65535, or a service name the system
+// knows) is refused as it comes: the reason shows under the entry, the port from before the typing stays in
+// the file and the local address (a beginning that was a port goes back), and the entry shows it again when
+// the typing ends; the entry never holds a long text, so the frame in its scrolled holder never moves
+// sideways.
 TEST_F(FicheParametresAdresseQt, APortThatIsNotOneIsRefusedAsItIsTyped) {
     QScrollArea defilement;
     defilement.setWidgetResizable(true);
@@ -147,6 +149,7 @@ TEST_F(FicheParametresAdresseQt, APortThatIsNotOneIsRefusedAsItIsTyped) {
     Frame->PortHttp->setFocus();
     Frame->PortHttp->selectAll();
     QTest::keyClicks(Frame->PortHttp, QStringLiteral("8080"));
+    QTest::keyClick(Frame->PortHttp, Qt::Key_Return);
     ASSERT_EQ(Essai->Serveur->ParametresHttp().Port, "8080");
     EXPECT_TRUE(Frame->LabelRefusPort->text().isEmpty());
     struct TCas {
@@ -157,8 +160,11 @@ TEST_F(FicheParametresAdresseQt, APortThatIsNotOneIsRefusedAsItIsTyped) {
     };
     const TCas cas[] = {
         {"a sixth digit", QStringLiteral("9"), false, QStringLiteral("\"80809\"")},
-        {"300 digits typed", QString(300, QLatin1Char('9')), false, QStringLiteral("\"80809\"")},
-        {"300 digits pasted", QString(300, QLatin1Char('1')), true, QStringLiteral("\"111111\"")},
+        // Kept up to the entry's length.
+        {"300 digits typed", QString(300, QLatin1Char('9')), false,
+         QStringLiteral("\"8080") + QString(28, QLatin1Char('9')) + QStringLiteral("\"")},
+        {"300 digits pasted", QString(300, QLatin1Char('1')), true,
+         QStringLiteral("\"") + QString(32, QLatin1Char('1')) + QStringLiteral("\"")},
         {"a letter", QStringLiteral("x"), false, QStringLiteral("\"8080x\"")},
     };
     for (const TCas& c : cas) {
@@ -172,8 +178,9 @@ TEST_F(FicheParametresAdresseQt, APortThatIsNotOneIsRefusedAsItIsTyped) {
             QTest::keyClicks(Frame->PortHttp, c.Saisie);
         }
         QCoreApplication::processEvents();
-        EXPECT_EQ(Frame->PortHttp->text(), QStringLiteral("8080"));
         EXPECT_EQ(Essai->Serveur->ParametresHttp().Port, "8080");
+        QTest::keyClick(Frame->PortHttp, Qt::Key_Return);
+        EXPECT_EQ(Frame->PortHttp->text(), QStringLiteral("8080"));
         EXPECT_NE(Essai->Fichier().find("STRING:Port:8080;"), std::string::npos);
         EXPECT_TRUE(Frame->LabelRefusPort->isVisible());
         EXPECT_TRUE(Frame->LabelRefusPort->text().contains(c.Cite)) << Frame->LabelRefusPort->text().toStdString();
@@ -191,6 +198,32 @@ TEST_F(FicheParametresAdresseQt, APortThatIsNotOneIsRefusedAsItIsTyped) {
     QTest::keyClicks(Frame->PortHttp, QStringLiteral("81"));
     EXPECT_EQ(Essai->Serveur->ParametresHttp().Port, "81");
     EXPECT_TRUE(Frame->LabelRefusPort->text().isEmpty());
+    QTest::keyClick(Frame->PortHttp, Qt::Key_Return);
+    // A text whose beginnings were ports, stored on the way, ends refused: the port from before the typing
+    // comes back, in the file too; a service name the system knows is a port.
+    const struct {
+        QString Saisie;
+        const char* Port;  // stored once typed
+        QString Raison;    // a part of the reason shown; empty: none
+    } saisies[] = {
+        {QStringLiteral("018304"), "81", QStringLiteral("ne commence pas par un z\u00e9ro")},
+        {QStringLiteral("655314"), "81", QStringLiteral("pas un port de 1 \u00e0 65535")},
+        {QString(300, QLatin1Char('9')), "81", QStringLiteral("pas un port de 1 \u00e0 65535")},
+        {QStringLiteral("http-alt"), "http-alt", QString()},
+        {QStringLiteral("pas-un-service"), "http-alt", QStringLiteral("nom de service inconnu")},
+    };
+    for (const auto& c : saisies) {
+        SCOPED_TRACE(c.Saisie.left(20).toStdString());
+        Frame->PortHttp->selectAll();
+        QTest::keyClicks(Frame->PortHttp, c.Saisie);
+        EXPECT_EQ(Essai->Serveur->ParametresHttp().Port, c.Port);
+        EXPECT_NE(Essai->Fichier().find(std::string("STRING:Port:") + c.Port + ";"), std::string::npos);
+        EXPECT_EQ(Frame->LabelRefusPort->text().isEmpty(), c.Raison.isEmpty());
+        EXPECT_TRUE(Frame->LabelRefusPort->text().contains(c.Raison))
+            << Frame->LabelRefusPort->text().toStdString();
+        QTest::keyClick(Frame->PortHttp, Qt::Key_Return);
+        EXPECT_EQ(Frame->PortHttp->text(), QString::fromLatin1(c.Port));
+    }
     EXPECT_TRUE(Essai->Ui.Messages().empty());
     defilement.takeWidget();
 }

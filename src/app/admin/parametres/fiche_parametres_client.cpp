@@ -201,9 +201,9 @@ void TFicheParametresClient::PanelSaisiePortClick() {
     }
     QString texte = Cp(modele_->Port());
     TypeToucheDeValidation genre{};
-    // A number only: the setting holds a port 1 to 65535, never a service name.
-    const bool valide = SaisirPortDansRectangle(texte, kProtocoleTcp, *PanelSaisiePortTcpServeur, false,
-                                                genre, PanelSaisiePortTcpServeur->rect());
+    // A number or a service name the system knows, as the transport resolves it.
+    const bool valide = SaisirPortDansRectangle(texte, kProtocoleTcp, *PanelSaisiePortTcpServeur, true, genre,
+                                                PanelSaisiePortTcpServeur->rect());
     if (vivant == nullptr) return;
     if (valide && !modele_->AppliquerPort(Cp1252Parametres(texte))) AfficherRefus();
     if (vivant == nullptr) return;
@@ -211,7 +211,9 @@ void TFicheParametresClient::PanelSaisiePortClick() {
 }
 
 void TFicheParametresClient::AfficherRefus() {
-    AfficherMessage(true, modele_->Refus(), "", 1, std::uint8_t{plateforme::BM_Ok});
+    // A statement with its one button, not a question.
+    AfficherMessage(true, modele_->Refus(), "", std::uint8_t{plateforme::GM_Information},
+                    std::uint8_t{plateforme::BM_Ok});
 }
 
 bool TFicheParametresClient::eventFilter(QObject* Objet, QEvent* Evenement) {

@@ -23,11 +23,13 @@
 #include "app/registre.h"
 #include "clientserver/dataclient/fiche_net_client.h"
 #include "clientserver/transport/minuteur.h"
+#include "platform/interface_utilisateur.h"
 #include "ui/controls/cases/cases_a_cocher.h"
 #include "ui/controls/cases/groupe_box.h"
 #include "ui/controls/panel_titre.h"
 #include "ui/controls/skinnes/bouton_skin.h"
 #include "ui/controls/skinnes/controles_skin.h"
+#include "ui/dialogs/messages/messages_krn.h"
 #include "ui/dialogs/patience/gauge_infinie.h"
 #include "ui/lists/saisie/saisie_en_place.h"
 #include "ui/lists/saisie_en_cours.h"
@@ -151,6 +153,40 @@ TEST_F(FicheParametresClientQt, AddressAndPortAreTypedInPlace) {
     EXPECT_EQ(r.LireChaineMachine("Port TCP du Serveur", ""), "50123");
     EXPECT_EQ(r.LireChaineUtilisateur("Port TCP du Serveur", ""), "50123");
     EXPECT_EQ(r.LireChaineUtilisateur("Adresse IP du Serveur", ""), "192.168.1.10");
+}
+
+// The message boxes the frame asks for, recorded instead of shown.
+struct TMessageVu {
+    std::string Texte;
+    int Genre;
+    int Boutons;
+};
+std::vector<TMessageVu> MessagesVus;
+int EnregistrerMessage(bool, const std::string& Texte, const std::string&, std::uint8_t Genre,
+                       std::uint8_t Boutons, QWidget*, std::int32_t, std::int32_t, void*, bool) {
+    MessagesVus.push_back({Texte, Genre, Boutons});
+    return 1;
+}
+
+// A port typed in place may be a service name the system knows; one it does not know is refused with a
+// statement (an information box with its one button), never a question.
+TEST_F(FicheParametresClientQt, AServiceNameIsAPortAndARefusalIsAStatement) {
+    struct TRemise {
+        ~TRemise() { ProcedureAfficherMessage = nullptr; }
+    } remise;
+    ProcedureAfficherMessage = &EnregistrerMessage;
+    MessagesVus.clear();
+    Saisir(Frame->PanelSaisiePortTcpServeur, "http-alt", Qt::Key_Return);
+    EXPECT_EQ(Module->Fiche().ClientDonnees().PortTcpServeur(), "http-alt");
+    EXPECT_EQ(Frame->PanelSaisiePortTcpServeur->text(), QStringLiteral("http-alt"));
+    MessagesVus.clear();
+    Saisir(Frame->PanelSaisiePortTcpServeur, "pas-un-service", Qt::Key_Return);
+    EXPECT_EQ(Module->Fiche().ClientDonnees().PortTcpServeur(), "http-alt");
+    ASSERT_FALSE(MessagesVus.empty());
+    const TMessageVu& refus = MessagesVus.back();
+    EXPECT_NE(refus.Texte.find("\"pas-un-service\" refus"), std::string::npos) << refus.Texte;
+    EXPECT_EQ(refus.Genre, plateforme::GM_Information);
+    EXPECT_EQ(refus.Boutons, plateforme::BM_Ok);
 }
 
 TEST_F(FicheParametresClientQt, TheButtonConnectsThenDisconnects) {

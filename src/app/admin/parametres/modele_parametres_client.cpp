@@ -105,8 +105,8 @@ bool TModeleParametresClient::AppliquerAdresse(const std::string& Texte) {
 
 bool TModeleParametresClient::AppliquerPort(const std::string& Texte) {
     TKsClientDonnees& client = module_.Fiche().ClientDonnees();
-    if (!Regle(TFicheNetClientHttp::kPortServeur, Texte, plateforme::PortReglage(Texte),
-               plateforme::kReglePort, client.PortTcpServeur()))
+    const std::string raison = plateforme::RaisonRefusPort(Texte);
+    if (!Regle(TFicheNetClientHttp::kPortServeur, Texte, raison.empty(), raison, client.PortTcpServeur()))
         return false;
     client.SetPortTcpServeur(Texte);
     return true;

@@ -24,9 +24,10 @@
 // Port (CocherPort): checked while publication runs: the information message
 // "EcrHttpParametresMessageArretPublication" and the box stays unchecked; checked while it does not: the
 // port entry is enabled; unchecked: disabled; the file is written. ChangerPort stores the text and writes the
-// file when it is a port (a number from 1 to 65535: Class_Parametre_serveur_http::PortValide, the rule of the
-// file's reading); anything else is refused: nothing stored, nothing written, the answer false with
-// RefusPort, the text that says what is wrong. A port stored clears the file's refused port.
+// file when it is a port (a number from 1 to 65535 or a TCP service name the system knows:
+// Class_Parametre_serveur_http::PortValide, the rule of the file's reading); anything else is refused:
+// nothing stored, nothing written, the answer false with RefusPort, the text that says what is wrong and
+// why. A port stored clears the file's refused port.
 //
 // Direct pages (kinds 1 teachers, 2 students, 3 diplomas, 4 rooms): ChangerPageDirecte stores the flag,
 // copies the four flags into the HTTP data module (the direct pages answer or refuse at once) and writes

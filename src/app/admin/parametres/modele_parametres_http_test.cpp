@@ -3,8 +3,11 @@
 // change written to the settings file at once; a file that cannot be written is reported.
 #include "app/admin/parametres/modele_parametres_http.h"
 
+#include <QString>
+
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -120,7 +123,7 @@ TEST_F(ModeleParametresHttp, ThePortFollowsTheLocalAddressButNeverTheSpaceAddres
         EXPECT_EQ(Essai.Serveur->ParametresHttp().Port, "8080");
         EXPECT_TRUE(Contient(Essai.Fichier(), "STRING:Port:8080;"));
     }
-    EXPECT_FALSE(Modele.ChangerPort("http"));
+    EXPECT_FALSE(Modele.ChangerPort("un-service-inconnu"));
     EXPECT_TRUE(Contient(Essai.Fichier(), "STRING:Port:8080;"));
 }
 
@@ -148,9 +151,12 @@ TEST(ReglesValeursHttp, OneRulePerValueAtReadingAndAtTyping) {
         {"STRING", "Port", "65535", true, "65535", ""},
         {"STRING", "Port", "0", false, "80", "n'est pas valide"},
         {"STRING", "Port", "65536", false, "80", "n'est pas valide"},
-        {"STRING", "Port", "08080", false, "80", "n'est pas valide"},
-        {"STRING", "Port", "000080", false, "80", "n'est pas valide"},
-        {"STRING", "Port", "http", false, "80", "n'est pas valide"},
+        {"STRING", "Port", "08080", false, "80", "ne commence pas par un z\xe9ro"},
+        {"STRING", "Port", "000080", false, "80", "ne commence pas par un z\xe9ro"},
+        {"STRING", "Port", "http", true, "http", ""},
+        {"STRING", "Port", "www", true, "www", ""},
+        {"STRING", "Port", "http-alt", true, "http-alt", ""},
+        {"STRING", "Port", "un-service-inconnu", false, "80", "nom de service inconnu"},
         {"STRING", "Port", "", false, "80", "n'est pas valide"},
         {"STRING", "Port", chiffres300, false, "80", "n'est pas valide"},
         {"STRING", "NomPageEnseignants", "prof", true, "prof", ""},
@@ -161,7 +167,10 @@ TEST(ReglesValeursHttp, OneRulePerValueAtReadingAndAtTyping) {
         {"STRING", "NomPageEnseignants", "ETUDIANT", false, "enseignant", "autre espace"},
         {"STRING", "NomPageEnseignants", "krn", false, "enseignant", "r\xe9serv\xe9"},
         {"STRING", "NomPageEnseignants", "css/Impression-28327.css", false, "enseignant", "r\xe9serv\xe9"},
-        {"STRING", "NomPageEnseignants", "a\x01" "b", false, "enseignant", "contr\xf4le"},
+        {"STRING", "NomPageEnseignants",
+         "a\x01"
+         "b",
+         false, "enseignant", "contr\xf4le"},
         {"STRING", "NomPageAccueil", "", true, "", ""},
         {"STRING", "NomPageAccueil", long300, false, "", "plus de 255"},
     };
@@ -215,6 +224,109 @@ TEST(ReglesValeursHttp, OneRulePerValueAtReadingAndAtTyping) {
             EXPECT_EQ(port ? relu.Port : relu.NomPage(espace), champ);
         }
     }
+}
+
+// The page names as they stand once the whole file is read, by one rule in the reading (with the HTTP data
+// module's reserved words), the writing and the window: files the previous version and the window wrote
+// read with no notice and no space moved; two spaces never share a name, whatever was refused.
+TEST(ReglesValeursHttp, PageNamesAsTheyStandOnceTheFileIsRead) {
+    struct TCas {
+        const char* Source;
+        std::string Items;
+        std::array<const char*, 4> Noms;  // home, teachers, students, guests, as read
+        std::vector<const char*> Avis;    // a part of each notice, in order
+    };
+    const auto items = [](const char* Accueil, const char* Enseignants, const char* Etudiants,
+                          const char* Invites) {
+        return std::string("STRING:NomPageAccueil:") + Accueil + ";STRING:NomPageEnseignants:" + Enseignants +
+               ";STRING:NomPageEtudiants:" + Etudiants + ";STRING:NomEspaceInvites:" + Invites + ";";
+    };
+    const TCas cas[] = {
+        {"previous version",
+         items("", "Etudiant", "eleves", "invite"),
+         {"", "Etudiant", "eleves", "invite"},
+         {}},
+        {"previous version",
+         items("invite", "enseignant", "etudiant", "visiteurs"),
+         {"invite", "enseignant", "etudiant", "visiteurs"},
+         {}},
+        {"window", items("", "etudiant", "eleves", "invite"), {"", "etudiant", "eleves", "invite"}, {}},
+        {"window",
+         items("accueil", "invite", "enseignant", "etudiant"),
+         {"accueil", "invite", "enseignant", "etudiant"},
+         {}},
+        {"hand",
+         items("", "krn", "enseignant", "invite"),
+         {"", "enseignant", "etudiant", "invite"},
+         {"NomPageEnseignants \"krn\" refus\xe9 (mot r\xe9serv\xe9",
+          "NomPageEtudiants \"enseignant\" refus\xe9 (d\xe9j\xe0"}},
+        {"hand",
+         items("", "etudiant", "KRN", "invite"),
+         {"", "enseignant", "etudiant", "invite"},
+         {"NomPageEnseignants \"etudiant\" refus\xe9 (d\xe9j\xe0",
+          "NomPageEtudiants \"KRN\" refus\xe9 (mot r\xe9serv\xe9"}},
+        {"hand",
+         items("", "prof", "PROF", "invite"),
+         {"", "prof", "etudiant", "invite"},
+         {"NomPageEtudiants \"PROF\" refus\xe9 (d\xe9j\xe0"}},
+        {"hand",
+         items("", "etudiant", "etudiant", "invite"),
+         {"", "enseignant", "etudiant", "invite"},
+         {"NomPageEnseignants \"etudiant\" refus\xe9 (d\xe9j\xe0"}},
+        {"hand",
+         items("", "enseignant", "", "enseignant"),
+         {"", "enseignant", "etudiant", "invite"},
+         {"NomPageEtudiants \"\" refus\xe9 (vide", "NomEspaceInvites \"enseignant\" refus\xe9 (d\xe9j\xe0"}},
+    };
+    for (const TCas& c : cas) {
+        SCOPED_TRACE(std::string(c.Source) + " " + c.Items);
+        TServeurHttpEssai essai("STRING:Port:http-alt;" + c.Items);
+        Class_Parametre_serveur_http& p = essai.Serveur->ParametresHttp();
+        for (int espace = 0; espace < 4; ++espace)
+            EXPECT_EQ(p.NomPage(espace), c.Noms[static_cast<std::size_t>(espace)]) << espace;
+        EXPECT_EQ(p.Port, "http-alt");
+        ASSERT_EQ(p.Avertissements.size(), c.Avis.size()) << testing::PrintToString(p.Avertissements);
+        for (std::size_t i = 0; i < c.Avis.size(); ++i)
+            EXPECT_TRUE(Contient(p.Avertissements[i], c.Avis[i])) << p.Avertissements[i];
+        // Published, every space answers under its own name.
+        essai.Serveur->ParametresHttp().Port = "0";
+        essai.Serveur->ActivationServiceWeb();
+        std::array<std::string, 4> motsCles;
+        for (std::size_t i = 0; i < 4; ++i)
+            motsCles[i] = essai.Serveur->ServiceWeb().Requetes().Items(i).MotCle();
+        for (std::size_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(motsCles[i], c.Noms[i]);
+            for (std::size_t j = i + 1; j < 4; ++j)
+                EXPECT_NE(QString::fromStdString(motsCles[i]).toLower(),
+                          QString::fromStdString(motsCles[j]).toLower());
+        }
+        essai.Serveur->DesActivationServiceWeb();
+        p.Port = "http-alt";
+        // Written back, read back the same, with no notice, at every start.
+        TModeleParametresHttp modele(*essai.Serveur);
+        ASSERT_TRUE(modele.Enregistrer());
+        Class_Parametre_serveur_http relu;
+        EXPECT_TRUE(relu.Avertissements.empty()) << testing::PrintToString(relu.Avertissements);
+        for (int espace = 0; espace < 4; ++espace)
+            EXPECT_EQ(relu.NomPage(espace), c.Noms[static_cast<std::size_t>(espace)]) << espace;
+        EXPECT_EQ(relu.Port, "http-alt");
+    }
+}
+
+// The window renames the students' space, then gives the teachers' its old name: both are taken at once,
+// written as shown and read back the same after a restart.
+TEST_F(ModeleParametresHttp, ARenameIntoAFreedNameIsSavedAsShown) {
+    ASSERT_EQ(Modele.ChangerNomPage(2, "eleves"), ERefusNomPage::Aucun);
+    ASSERT_EQ(Modele.ChangerNomPage(1, "etudiant"), ERefusNomPage::Aucun);
+    EXPECT_TRUE(
+        Contient(Essai.Fichier(), "STRING:NomPageEnseignants:etudiant;STRING:NomPageEtudiants:eleves;"))
+        << Essai.Fichier();
+    EXPECT_TRUE(Essai.Serveur->ServiceWeb().CheminGetAutorise("/etudiant", ""));
+    // The reading of the next start, with or without the window.
+    Class_Parametre_serveur_http relu;
+    EXPECT_TRUE(relu.Avertissements.empty()) << testing::PrintToString(relu.Avertissements);
+    EXPECT_EQ(relu.NomPageEnseignants, "etudiant");
+    EXPECT_EQ(relu.NomPageEtudiants, "eleves");
 }
 
 // The Booleans and the delay of the file by the same rules: a yes/no word in any case, the delay the
