@@ -321,7 +321,7 @@ void Class_Parametre_serveur_http::Charger() {
             NomPage(espace) = std::string(nom);
         else
             RefuserValeur(ClePage(espace), nom, RaisonRefusNomPage(refus),
-                          "\"" + std::string(NomPageDefaut(espace)) + "\"");
+                          std::string("\"").append(NomPageDefaut(espace)).append("\""));
     }
     IntegrerLesKRNPourLesEnseignants = BooleenLu("IntegrerLesKRNPourLesEnseignants", false);
     IntegrerLesKRNPourLesEtudiants = BooleenLu("IntegrerLesKRNPourLesEtudiants", false);
@@ -492,8 +492,10 @@ std::string Class_Parametre_serveur_http::RaisonRefusNomPage(ERefusNomPage Refus
 }
 
 void Class_Parametre_serveur_http::RefuserNomPage(int Espace, ERefusNomPage Refus) {
+    // The quotes appended to a string, not a literal put before a temporary: g++ 12 at -O2 warns (wrongly,
+    // -Wrestrict) on the inlined insert of "literal" + std::string&&.
     RefuserValeur(ClePage(Espace), NomPage(Espace), RaisonRefusNomPage(Refus),
-                  "\"" + std::string(NomPageDefaut(Espace)) + "\"");
+                  std::string("\"").append(NomPageDefaut(Espace)).append("\""));
     NomPage(Espace) = std::string(NomPageDefaut(Espace));
 }
 
