@@ -1,11 +1,13 @@
-# tv_add_subsystem(<target> [DEPENDS <targets>...] [PRIVATE_DEPENDS <targets>...])
+# tv_add_subsystem(<target> [DEPENDS <targets>...] [PRIVATE_DEPENDS <targets>...] [TEST_SHARDS <n>])
 #
 # One library target per subsystem folder. Its sources are every .cpp below the folder except the tests
 # (*_test.cpp), fuzz entry points (*_fuzz.cpp), tests that need a widget application (*_qtest.cpp: the
 # subsystem builds its own program for them when it has one) and a program's entry point (main.cpp); headers
 # are included as "<folder-relative path>" from src/.
 # The folder's tests (*_test.cpp) build into one GoogleTest program, <target>_tests, registered with CTest as
-# one test.
+# one test; with TEST_SHARDS n, as n tests <target>_tests_1 ... <target>_tests_n, each running every n-th test
+# case of the program (GoogleTest's sharding), so that CTest runs them side by side and a long program stays far
+# from its time limit with a single link.
 #
 # Libraries and test programs are compiled in batches (a unity build, TV_UNITY_TESTS): the units of one
 # folder, in name order, TV_UNITY_BATCH at a time (the library's units and the test files apart). A batch
@@ -15,7 +17,7 @@
 # unit's topic in its name), and a unit must not rely on a using-directive of another. A unit that cannot
 # comply is listed in TV_UNITY_SEPARES (the top-level CMakeLists.txt) and compiled on its own.
 function(tv_add_subsystem target)
-    cmake_parse_arguments(ARG "" "" "DEPENDS;PRIVATE_DEPENDS;TEST_DEPENDS" ${ARGN})
+    cmake_parse_arguments(ARG "" "TEST_SHARDS" "DEPENDS;PRIVATE_DEPENDS;TEST_DEPENDS" ${ARGN})
     file(GLOB_RECURSE all_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
     set(lib_sources)
     set(test_sources)
@@ -49,8 +51,18 @@ function(tv_add_subsystem target)
                               GTest::gmock)
         # One CTest entry per test program: a process per test case costs more in sanitizer start-up than the
         # tests themselves. The program prints only the failures (--gtest_brief).
-        add_test(NAME ${target}_tests COMMAND ${target}_tests --gtest_brief=1
-                 WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
+        if(ARG_TEST_SHARDS AND ARG_TEST_SHARDS GREATER 1)
+            foreach(i RANGE 1 ${ARG_TEST_SHARDS})
+                math(EXPR index "${i} - 1")
+                add_test(NAME ${target}_tests_${i} COMMAND ${target}_tests --gtest_brief=1
+                         WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
+                set_tests_properties(${target}_tests_${i} PROPERTIES ENVIRONMENT
+                                     "GTEST_TOTAL_SHARDS=${ARG_TEST_SHARDS};GTEST_SHARD_INDEX=${index}")
+            endforeach()
+        else()
+            add_test(NAME ${target}_tests COMMAND ${target}_tests --gtest_brief=1
+                     WORKING_DIRECTORY "${CMAKE_CURRENT_BINARY_DIR}")
+        endif()
     endif()
 endfunction()
 

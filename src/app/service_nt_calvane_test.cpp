@@ -413,4 +413,48 @@ TEST_F(ControleServices, RemovingAllServicesDeletesEachOneFound) {
     EXPECT_EQ(journal[4], "show -p LoadState -p ActiveState -- netzr60service3.service");
 }
 
+// The answers that enable the window's service commands: the menus are refreshed at each step of the
+// connection, on the event loop, and systemctl takes seconds on a loaded machine. Each is asked once, then
+// kept; a command that changes the services has them asked again (the service installed, then removed).
+TEST_F(ControleServices, TheMenusAnswersAreAskedOnceUntilACommandChangesTheServices) {
+    TApplicationServeurHttp application;
+    application.SetNomService(Service.NomService);
+    application.SetNomAffichageService(Service.NomAffichage);
+    application.SetParametresService(Service.Parametres);
+    application.ServiceNT->Identifiants = Service.Identifiants;
+    TServicesSystemePublication services(application);
+    Ecrire(Dossier.Chemin / "liste", "netzr60service3.service enabled enabled\n");
+    Ecrire(Dossier.Chemin / "show", "Id=netzr60service3.service\nDescription=Calvane - Serveur Http ZR60 A\n");
+    const std::vector<std::string> demandes = {"show -p LoadState -p ActiveState -- netzr60service3.service",
+                                               "list-unit-files --type=service --no-legend --no-pager",
+                                               "show -p Id -p Description -p ExecStart -- netzr60service3.service"};
+    struct TEtape {
+        const char* Nom;
+        std::function<void()> Commande;  // run before the refreshes; nullptr: none
+        const char* Etat;                // what systemctl answers for the service's state
+        bool Enregistre;
+    };
+    const TEtape etapes[] = {
+        {"first refreshes", nullptr, "LoadState=not-found\nActiveState=inactive\n", false},
+        {"installed", [&] { EXPECT_TRUE(services.Installer()); }, "LoadState=loaded\nActiveState=inactive\n",
+         true},
+        {"removed", [&] { EXPECT_TRUE(services.Supprimer()); }, "LoadState=not-found\nActiveState=inactive\n",
+         false},
+    };
+    for (const TEtape& e : etapes) {
+        SCOPED_TRACE(e.Nom);
+        Ecrire(Dossier.Chemin / "etat", e.Etat);
+        if (e.Commande) {
+            plateforme::TInterfaceUtilisateurEnregistreuse interface;
+            e.Commande();
+        }
+        std::filesystem::remove(Dossier.Chemin / "journal");
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(services.EstEnregistre(), e.Enregistre);
+            EXPECT_TRUE(services.ExisteServices("ZR"));
+        }
+        EXPECT_EQ(Journal(), demandes);
+    }
+}
+
 }  // namespace

@@ -530,6 +530,9 @@ function Lisibilite(page) {
         const defile = dessin.width > cadre.clientWidth + 1;
         if (defile && !['auto', 'scroll'].includes(getComputedStyle(cadre).overflowX))
             fautes.push(`the drawing ${dessin.width.toFixed(0)} px wide in a frame of ${cadre.clientWidth} that does not scroll`);
+        // The list wraps its lines within the frame: it never scrolls sideways.
+        if (defile && cadre.firstElementChild.matches('.ListeEdt'))
+            fautes.push(`the list ${dessin.width.toFixed(0)} px wide in a frame of ${cadre.clientWidth}`);
         if (boite.right > racine.clientWidth + 1) fautes.push(`the frame ends at ${boite.right.toFixed(0)} px`);
         const coupe = (e, fin) => {
             const c = { left: -Infinity, top: -Infinity, right: Infinity, bottom: Infinity };

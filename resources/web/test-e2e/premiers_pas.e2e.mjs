@@ -135,6 +135,24 @@ test("the space page's title names the establishment its header shows", async ()
     await page.context().close();
 });
 
+// A direct page's title names its resource first; the client, once it has drawn the timetable, leaves it as
+// served, so that the tabs and bookmarks of several direct pages tell them apart.
+test("a direct page keeps its resource's title once the client has drawn it", async () => {
+    const decoder = (t) => t.replace(/&#(\d+);/g, (_, n) => String.fromCharCode(Number(n)))
+        .replace(/&lt;/g, '<').replace(/&gt;/g, '>').replace(/&quot;/g, '"').replace(/&amp;/g, '&');
+    for (const [adresse, nom] of [['krn?genre=ENSEIGNANT&identifiant=MARTIN', 'MARTIN'],
+        ['krn?genre=ENSEIGNANT&identifiant=DURAND', 'DURAND']]) {
+        const servi = await TitreServi(adresse);
+        assert.ok(servi?.startsWith(`${nom} - `), `the served title of ${adresse} begins with ${nom}: ${servi}`);
+        const page = await Page('titre_direct');
+        await page.goto(publication.url + adresse);
+        await page.waitForFunction((n) => (document.querySelector('.VueEdt .TitreEdt')?.textContent ?? '').includes(n),
+            nom, { timeout: ATTENTE });
+        assert.equal(await page.title(), decoder(servi), `the title of ${adresse} after the client has run`);
+        await page.context().close();
+    }
+});
+
 // PETIT teaches the chemistry course (Thursday, week 1 of the base: calendar week 36) with a room, a diploma and
 // a group that are not published on the web.
 const NON_PUBLIES = ['Salle C301', 'L2 Chimie', 'L2 tous'];

@@ -164,11 +164,23 @@ bool TServicesSystemePublication::ModeService() {
 
 bool TServicesSystemePublication::EstEnregistre() {
     TServiceNTCalvane* s = application_.ServiceNT.get();
-    return s != nullptr && TServiceControlManager::EtatService(s->NomService) != 0;
+    if (s == nullptr) return false;
+    if (!enregistre_ || enregistre_->first != s->NomService)
+        enregistre_.emplace(s->NomService, TServiceControlManager::EtatService(s->NomService) != 0);
+    return enregistre_->second;
 }
 
 bool TServicesSystemePublication::ExisteServices(std::string_view Filtre) {
-    return TServiceControlManager::ExisteServices(std::string(Filtre), {});
+    auto it = existe_.find(Filtre);
+    if (it == existe_.end())
+        it = existe_.emplace(std::string(Filtre), TServiceControlManager::ExisteServices(std::string(Filtre), {}))
+                 .first;
+    return it->second;
+}
+
+void TServicesSystemePublication::Oublier() {
+    enregistre_.reset();
+    existe_.clear();
 }
 
 bool TServicesSystemePublication::ServiceExistePourExecutable() {
@@ -176,23 +188,31 @@ bool TServicesSystemePublication::ServiceExistePourExecutable() {
 }
 
 bool TServicesSystemePublication::Installer() {
-    if (auto* commune = dynamic_cast<TApplicationCommuneCalvane*>(&application_))
-        return commune->InstallerServiceWindows();
-    TServiceNTCalvane* s = application_.ServiceNT.get();
-    return s != nullptr && TServiceControlManager::InstallerService(*s);
+    const bool fait = [this] {
+        if (auto* commune = dynamic_cast<TApplicationCommuneCalvane*>(&application_))
+            return commune->InstallerServiceWindows();
+        TServiceNTCalvane* s = application_.ServiceNT.get();
+        return s != nullptr && TServiceControlManager::InstallerService(*s);
+    }();
+    Oublier();
+    return fait;
 }
 
 bool TServicesSystemePublication::Supprimer() {
-    if (auto* commune = dynamic_cast<TApplicationCommuneCalvane*>(&application_))
-        return commune->SupprimerServiceWindows();
-    TServiceNTCalvane* s = application_.ServiceNT.get();
-    return s != nullptr && TServiceControlManager::SupprimerService(*s);
+    const bool fait = [this] {
+        if (auto* commune = dynamic_cast<TApplicationCommuneCalvane*>(&application_))
+            return commune->SupprimerServiceWindows();
+        TServiceNTCalvane* s = application_.ServiceNT.get();
+        return s != nullptr && TServiceControlManager::SupprimerService(*s);
+    }();
+    Oublier();
+    return fait;
 }
 
 void TServicesSystemePublication::SupprimerTous(std::string_view Filtre) {
-    if (auto* commune = dynamic_cast<TApplicationCommuneCalvane*>(&application_)) {
+    if (auto* commune = dynamic_cast<TApplicationCommuneCalvane*>(&application_))
         commune->SupprimerTousServicesWindows(std::string(Filtre));
-        return;
-    }
-    TServiceControlManager::SupprimerServices(std::string(Filtre));
+    else
+        TServiceControlManager::SupprimerServices(std::string(Filtre));
+    Oublier();
 }

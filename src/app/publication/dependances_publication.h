@@ -21,12 +21,20 @@
 //                                    (service_nt_calvane.h), of the application it is given; the three
 //                                    commands are the application's, run under the wait window and refused
 //                                    with a message without the rights to write the service folders
-//                                    (application_commune_calvane.h).
+//                                    (application_commune_calvane.h). The answers that enable the window's
+//                                    service commands (EstEnregistre, ExisteServices) are asked of the
+//                                    service manager once and kept until one of the three commands runs:
+//                                    the menus are refreshed at each step of the connection, and systemctl
+//                                    takes seconds on a loaded machine, which the event loop would wait for.
 //
 // Main thread only.
 #pragma once
 
 #include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "webserver/publishing/dependances_serveur_http.h"
 
@@ -107,5 +115,11 @@ class TServicesSystemePublication : public TServicesSystemeAbsents {
     void SupprimerTous(std::string_view Filtre) override;
 
   private:
+    // Forgets the answers kept, once a command may have changed the services: they are asked again.
+    void Oublier();
+
     TApplicationCalvane& application_;
+    // The answers kept: the registered state with the service name it was asked for, and per filter.
+    std::optional<std::pair<std::string, bool>> enregistre_;
+    std::map<std::string, bool, std::less<>> existe_;
 };

@@ -321,7 +321,7 @@ void Class_Parametre_serveur_http::Charger() {
             NomPage(espace) = std::string(nom);
         else
             RefuserValeur(ClePage(espace), nom, RaisonRefusNomPage(refus),
-                          "\"" + std::string(NomPageDefaut(espace)) + "\"");
+                          std::string("\"").append(NomPageDefaut(espace)).append("\""));
     }
     VerifierNomsPages({});
     IntegrerLesKRNPourLesEnseignants = BooleenLu("IntegrerLesKRNPourLesEnseignants", false);

@@ -124,9 +124,12 @@ export class PageEspace {
         ctx.parametres = await ctx.Attendre(() => ctx.appels.Parametres(ctx.espace));
         appliquerCouleurs(ctx);
         const nomEtablissement = ValeurTexte(Chemin(ctx.arbre, ['Divers', 0]), 'NomEtablissement');
-        // " - " only between two names that are there: without a header name, the establishment alone.
+        // " - " only between two names that are there: without a header name, the establishment alone. A direct
+        // page keeps the title the server gave it, which names its resource first, so that its tabs and bookmarks
+        // tell several direct pages apart.
         const nomEspace = ValeurTexte(ctx.dossierEspace, 'EnteteNom');
-        if (nomEtablissement) document.title = nomEspace ? `${nomEtablissement} - ${nomEspace}` : nomEtablissement;
+        if (nomEtablissement && ctx.espace !== 4)
+            document.title = nomEspace ? `${nomEtablissement} - ${nomEspace}` : nomEtablissement;
         const page = Principale();
         if (ctx.espace === 0 && (ValeurBooleen(ctx.dossierEspace, 'AvecIdentification') || !Sous(ctx.dossierEspace, 'AvecIdentification'))) {
             page.appendChild(entete(ctx, ''));
