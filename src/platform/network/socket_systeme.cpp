@@ -1,5 +1,6 @@
 #include "platform/network/socket_systeme.h"
 
+#include <fcntl.h>
 #include <linux/tcp.h>
 #include <netinet/in.h>
 #include <pthread.h>
@@ -7,6 +8,7 @@
 #include <sys/ioctl.h>
 #include <sys/sendfile.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -72,6 +74,14 @@ TResultatEnvoi EnvoyerFichierSansAttente(int Socket, int Fichier, std::int64_t P
     const int erreur = n < 0 ? errno : 0;
     sigpipe.Liberer(erreur);
     return Resultat(n, erreur);
+}
+
+int DupliquerSocket(int Socket) noexcept {
+    return ::fcntl(Socket, F_DUPFD_CLOEXEC, 0);
+}
+
+void FermerDescripteurSocket(int Socket) noexcept {
+    ::close(Socket);
 }
 
 void FermerEnvoiSocket(int Socket) noexcept {

@@ -24,6 +24,9 @@
 // from this side); -1 when the system cannot tell.
 // OctetsAcquittes: the bytes of this side that the peer's system has acknowledged since the connection opened
 // (what it took, read by its reader or held in its receive buffer); -1 when the system cannot tell.
+// DupliquerSocket: a descriptor of the caller's own for the same socket (closed on exec), which stays open
+// when the first one is closed (Qt closes its socket's descriptor at the peer's end of input), or -1 when the
+// process has no descriptor left; FermerDescripteurSocket closes such a descriptor.
 // JeterOctetsRecus reads and drops, without waiting, up to Max of those bytes and answers how many it dropped
 // (0 on any failure): a socket closed with bytes unread makes the system reset the connection, and the peer
 // may then lose the last answer it was sent.
@@ -52,5 +55,7 @@ std::int64_t OctetsRecusEnAttente(int Socket) noexcept;
 std::int64_t OctetsNonPris(int Socket) noexcept;
 std::int64_t OctetsAcquittes(int Socket) noexcept;
 std::int64_t JeterOctetsRecus(int Socket, std::size_t Max) noexcept;
+int DupliquerSocket(int Socket) noexcept;
+void FermerDescripteurSocket(int Socket) noexcept;
 
 }  // namespace plateforme

@@ -1,12 +1,10 @@
 #include "webserver/http/debordement_reponses.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
+#include <filesystem>
 #include <system_error>
-#include <vector>
 
+#include "platform/files/fichier_temporaire.h"
 #include "platform/streams/flux_erreurs.h"
 
 TFluxDebordement::TFluxDebordement(const std::string& Nom, std::int64_t Octets)
@@ -15,26 +13,25 @@ TFluxDebordement::TFluxDebordement(const std::string& Nom, std::int64_t Octets)
 
 std::unique_ptr<TFluxDebordement> DeborderReponse(plateforme::TCustomMemoryStream& Memoire,
                                                   std::int64_t Depuis, const std::string& Dossier) {
-    std::string modele = (Dossier.empty() ? std::string(".") : Dossier) + "/reponse-http-XXXXXX";
-    std::vector<char> nom(modele.begin(), modele.end());
-    nom.push_back('\0');
-    const int fd = ::mkstemp(nom.data());
-    if (fd < 0)
+    std::string erreur;
+    const std::string chemin = plateforme::CreerFichierTemporaire(
+        (Dossier.empty() ? std::string(".") : Dossier) + "/reponse-http-XXXXXX", erreur);
+    if (chemin.empty())
         throw plateforme::EFCreateError("Impossible de créer un fichier de débordement dans \"" + Dossier +
-                                        "\" : " + std::error_code(errno, std::generic_category()).message());
-    ::close(fd);
-    const std::string chemin(nom.data());
+                                        "\" : " + erreur);
     const std::int64_t taille = Memoire.Size();
     const std::int64_t debut = std::min(std::max<std::int64_t>(Depuis, 0), taille);
     std::unique_ptr<TFluxDebordement> flux;
     try {
         flux = std::make_unique<TFluxDebordement>(chemin, taille - debut);
     } catch (...) {
-        ::unlink(chemin.c_str());
+        std::error_code ignoree;
+        std::filesystem::remove(chemin, ignoree);
         throw;
     }
     // Nameless from here: the file goes with its descriptor.
-    ::unlink(chemin.c_str());
+    std::error_code ignoree;
+    std::filesystem::remove(chemin, ignoree);
     if (taille > debut) {
         flux->SetPosition(debut);
         flux->WriteBuffer(Memoire.Memory() + debut, taille - debut);

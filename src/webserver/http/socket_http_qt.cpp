@@ -1,8 +1,5 @@
 #include "webserver/http/socket_http_qt.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <QHostAddress>
 #include <QMetaObject>
 #include <QTcpSocket>
@@ -23,7 +20,7 @@ TSocketHttpQt::TSocketHttpQt(QTcpSocket* Socket, THttpConnection& Connexion,
     // back by TCP instead of filling the memory.
     socket_->setReadBufferSize(64 * 1024);
     const int qt = static_cast<int>(socket_->socketDescriptor());
-    fd_ = ::fcntl(qt, F_DUPFD_CLOEXEC, 0);
+    fd_ = plateforme::DupliquerSocket(qt);
     fdPropre_ = fd_ >= 0;
     if (!fdPropre_) fd_ = qt;
     ecriture_ = new QSocketNotifier(fd_, QSocketNotifier::Write, this);
@@ -40,7 +37,7 @@ TSocketHttpQt::~TSocketHttpQt() {
     // The socket goes with its parent; no signal of it may reach the connection any more.
     QObject::disconnect(socket_, nullptr, this, nullptr);
     socket_->abort();
-    if (fdPropre_ && fd_ >= 0) ::close(fd_);
+    if (fdPropre_ && fd_ >= 0) plateforme::FermerDescripteurSocket(fd_);
 }
 
 std::int64_t TSocketHttpQt::Lire(char* Tampon, std::int64_t Taille) {
@@ -214,7 +211,7 @@ void TSocketHttpQt::Deconnecte() {
     deconnecte_ = true;
     ecriture_->setEnabled(false);
     if (fdPropre_ && fd_ >= 0) {
-        ::close(fd_);
+        plateforme::FermerDescripteurSocket(fd_);
         fd_ = -1;
     }
     if (surDeconnexion_) surDeconnexion_();
