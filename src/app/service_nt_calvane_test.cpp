@@ -162,6 +162,13 @@ class ControleServices : public testing::Test {
         Service.Identifiants = "3 ABCsecret";
         TServiceControlManager::DelaiApresSuppression = 0;
     }
+    // The application given the test's service.
+    void DecrireService(TApplicationServeurHttp& Application) const {
+        Application.SetNomService(Service.NomService);
+        Application.SetNomAffichageService(Service.NomAffichage);
+        Application.SetParametresService(Service.Parametres);
+        Application.ServiceNT->Identifiants = Service.Identifiants;
+    }
     std::vector<std::string> Journal() {
         std::vector<std::string> lignes;
         std::istringstream flux(Lire(Dossier.Chemin / "journal"));
@@ -311,10 +318,7 @@ TEST_F(ControleServices, TheApplicationsCommandsRunUnderAWaitWindow) {
     using E = plateforme::TInterfaceUtilisateurEnregistreuse::EGenre;
     plateforme::TInterfaceUtilisateurEnregistreuse interface;
     TApplicationServeurHttp application;
-    application.SetNomService(Service.NomService);
-    application.SetNomAffichageService(Service.NomAffichage);
-    application.SetParametresService(Service.Parametres);
-    application.ServiceNT->Identifiants = Service.Identifiants;
+    DecrireService(application);
     EXPECT_TRUE(application.InstallerServiceWindows());
     EXPECT_TRUE(application.ResultatInstallation);
     EXPECT_TRUE(application.SupprimerServiceWindows());
@@ -345,10 +349,7 @@ TEST_F(ControleServices, TheApplicationsCommandsRunUnderAWaitWindow) {
 TEST_F(ControleServices, TheDataModulesCommandsNeedTheRightsToWriteTheServiceFolders) {
     using E = plateforme::TInterfaceUtilisateurEnregistreuse::EGenre;
     TApplicationServeurHttp application;
-    application.SetNomService(Service.NomService);
-    application.SetNomAffichageService(Service.NomAffichage);
-    application.SetParametresService(Service.Parametres);
-    application.ServiceNT->Identifiants = Service.Identifiants;
+    DecrireService(application);
     TServicesSystemePublication services(application);
     const auto unite = Dossier.Chemin / "unites" / "netzr60service3.service";
     {
@@ -418,10 +419,7 @@ TEST_F(ControleServices, RemovingAllServicesDeletesEachOneFound) {
 // kept; a command that changes the services has them asked again (the service installed, then removed).
 TEST_F(ControleServices, TheMenusAnswersAreAskedOnceUntilACommandChangesTheServices) {
     TApplicationServeurHttp application;
-    application.SetNomService(Service.NomService);
-    application.SetNomAffichageService(Service.NomAffichage);
-    application.SetParametresService(Service.Parametres);
-    application.ServiceNT->Identifiants = Service.Identifiants;
+    DecrireService(application);
     TServicesSystemePublication services(application);
     Ecrire(Dossier.Chemin / "liste", "netzr60service3.service enabled enabled\n");
     Ecrire(Dossier.Chemin / "show", "Id=netzr60service3.service\nDescription=Calvane - Serveur Http ZR60 A\n");
