@@ -375,10 +375,18 @@ int main(int argc, char** argv) {
         // unlocked on the publication settings display.
         auto fiche = std::make_unique<TFicheNetClient>();
         TEcranClientNouveau ecran(fiche.get());
+        // ADM, who unlocks it, administers (no dialog is shown: the capture connects him directly).
+        struct TAdministrateurAdm : IControleUtilisateurs {
+            bool EstSuperviseur(const std::string&) override { return false; }
+            bool AutoriseAdministration(const std::string& Code) override { return Code == "ADM"; }
+            bool AdministrateurSurProfil(const std::string& Code, std::int32_t) override { return Code == "ADM"; }
+            bool ControlerConnexion(int, std::int32_t, std::string&) override { return false; }
+        } utilisateurs;
         TDependancesFenetreClient d;
         d.Skin0 = skin0;
         d.Skin1 = skin;
         d.LibelleVersion = "TORVENDALIQUE.net 2008 - 6.0.7.2";
+        d.Utilisateurs = &utilisateurs;
         TFenetreClientNouveau fenetre(ecran, std::move(d));
         ecran.SetEtatClient(30);
         fenetre.Actualiser(3, 65280);
