@@ -226,7 +226,10 @@ class TClientSession {
         if (!s_.Pret) return;
         if (Authentifie) {
             const auto appel = [&](const std::string& F, const std::string& Xml) {
-                serveur.TraiterAppelFonction("127.0.0.1", "2", "", ChiffrerChargeSession(Xml, "", 2), F, "");
+                // Before authentication, each call proves the opener's key 3 with its order number.
+                const std::string ordre = ChiffrerChargeSession(
+                    std::to_string(serveur.Session(2).DernierNumeroOrdre() + 1), serveur.Session(2).Cle(3), 1);
+                serveur.TraiterAppelFonction("127.0.0.1", "2", "", ChiffrerChargeSession(Xml, "", 2), F, ordre);
             };
             const auto type = [](const std::string& Nom, int T, const std::string& V) {
                 return "<" + Nom + " T=\"" + std::to_string(T) + "\"><![CDATA[" + V + "]]></" + Nom + ">";
@@ -240,12 +243,14 @@ class TClientSession {
             if (!serveur.Session(2).Utilisateur()->Authentifie()) return;
             cle_ = serveur.Session(2).Cle(1);
             cryptage_ = "Controle";
-            ordres_.resize(Appels + 1);
-            // Each answered call takes the order number sent, then one more for the answer.
-            for (std::size_t i = 0; i < ordres_.size(); ++i)
-                ordres_[i] = ChiffrerChargeSession(
-                    std::to_string(serveur.Session(2).DernierNumeroOrdre() + 1 + 2 * i), cle_, 1);
         }
+        // Each answered call takes the order number sent, then one more for the answer; the number is coded
+        // with key 1 once authenticated, before with the opener's key 3.
+        const std::string& cleOrdre = serveur.Session(2).Cle(Authentifie ? 1 : 3);
+        ordres_.resize(Appels + 1);
+        for (std::size_t i = 0; i < ordres_.size(); ++i)
+            ordres_[i] = ChiffrerChargeSession(std::to_string(serveur.Session(2).DernierNumeroOrdre() + 1 + 2 * i),
+                                               cleOrdre, 1);
         charge_ = ChiffrerChargeSession(Requete(Base.Enseignant, Affichage), cle_, 2);
         // A first call, checked: a framed answer whose payload decodes.
         const std::string r = Appeler();

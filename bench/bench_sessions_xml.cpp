@@ -90,7 +90,10 @@ void BM_AppelApresAuthentification(benchmark::State& State) {
     TSource source;
     Objet_AnalyseRequeteXML serveur(c, &source, &buffer);
     const auto appel = [&](const std::string& F, const std::string& Xml) {
-        return serveur.TraiterAppelFonction("127.0.0.1", "2", "", ChiffrerChargeSession(Xml, "", 2), F, "");
+        // Before authentication, each call proves the opener's key 3 with its order number.
+        const std::string ordre = ChiffrerChargeSession(std::to_string(serveur.Session(2).DernierNumeroOrdre() + 1),
+                                                        serveur.Session(2).Cle(3), 1);
+        return serveur.TraiterAppelFonction("127.0.0.1", "2", "", ChiffrerChargeSession(Xml, "", 2), F, ordre);
     };
     serveur.TraiterAppelFonction(
         "127.0.0.1", "0", "",
