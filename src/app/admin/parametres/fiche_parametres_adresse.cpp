@@ -152,6 +152,8 @@ void TFicheParametresAdresseConnexion::AfficherAdresses() {
             refus == ERefusNomPage::Aucun
                 ? TexteQtCp1252(TModeleParametresHttp::AdresseEspace(modele_->NomPage(i)))
                 : texteRefus);
+        // The beginning of a text longer than the entry is the part that says what it is.
+        PanelsAdresse[u]->setCursorPosition(0);
     }
     LabelAdresseLocale->setText(TexteQtCp1252(modele_->TexteAdresseLocale()));
 }

@@ -132,6 +132,9 @@ TEST_F(FicheParametresAdresseQt, ARefusedNameTypedPutsBackTheNameFromBeforeTheTy
         EXPECT_EQ(entree->text(), c.Saisie);
         EXPECT_EQ(entree->palette().color(QPalette::Text), QColor(255, 0, 0));
         EXPECT_FALSE(entree->toolTip().isEmpty());
+        // The address entry shows the refusal from its beginning, however narrow it is.
+        EXPECT_EQ(Frame->PanelsAdresse[static_cast<std::size_t>(c.Espace)]->text(), entree->toolTip());
+        EXPECT_EQ(Frame->PanelsAdresse[static_cast<std::size_t>(c.Espace)]->cursorPosition(), 0);
         QTest::keyClick(entree, Qt::Key_Return);
         EXPECT_EQ(entree->text(), QString::fromLatin1(c.Avant));
         EXPECT_EQ(entree->palette().color(QPalette::Text), QColor(0, 0, 0));
