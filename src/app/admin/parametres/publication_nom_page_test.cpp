@@ -111,6 +111,9 @@ TEST(PublicationNomPage, ANameIsTakenOnlyWhereARequestReachesIt) {
         }
     }
     EXPECT_EQ(nom, "accueil.");
+    // A name that differs from the space's keyword only in case answers as it is written.
+    ASSERT_EQ(modele.ChangerNomPage(2, "ETUDIANT"), ERefusNomPage::Aucun);
+    EXPECT_EQ(Statut(GetBoucleLocale(port, "/ETUDIANT")), "HTTP/1.0 200 OK");
     serveur.DesActivationServiceWeb();
 }
 
