@@ -271,9 +271,11 @@ void TFicheServeurHttp::ActivationServiceWeb() {
                                 parametres_->NomPageEtudiants, parametres_->NomEspaceInvites};
     for (std::size_t i = 0; i < 4; ++i)
         requetes.Items(i).SetMotCle(noms[i]);
+    // The whitelist compares exactly: it allows the names as written, as a keyword keeps its spelling when
+    // the name differs from it only in case.
     for (std::size_t i = 0; i < 4; ++i) {
         if (auto* registre = GestionFichierjs()) registre->AjouterPage(0, requetes.Items(i).MotCle());
-        serviceWeb_->AutoriserChemin(false, requetes.Items(i).MotCle(), "");
+        serviceWeb_->AutoriserChemin(false, noms[i], "");
     }
     // A port that is not one says so (the listener would fail as if another program held it).
     std::string erreur;
@@ -565,7 +567,7 @@ std::string TFicheServeurHttp::ComposePage(THttpConnection& Connexion, int Espac
         TContextePageNavigateur contexte;
         contexte.Parametres = d_.Parametres;
         for (std::size_t i = 0; i < 3; ++i)
-            contexte.MotsClesEspaces[i] = serviceWeb_->Requetes().Items(i + 1).MotCle();
+            contexte.MotsClesEspaces[i] = parametres_->NomPage(static_cast<int>(i) + 1);
         contexte.VersionProgramme = d_.VersionProgramme;
         std::string page;
         ComposePageNavigateurNonSupporte(userAgent, Espace, contexte, page);

@@ -419,6 +419,18 @@ TEST_F(FicheServeurHttp, PageNamesOfTheSettingsAreTheKeywords) {
     }
 }
 
+// A name that differs from the keyword it renames only in case (the keyword then keeps its spelling) is
+// allowed and linked as the settings write it: the address shown is the one that answers.
+TEST_F(FicheServeurHttp, APageNameDifferingFromItsKeywordOnlyInCaseAnswersAsWritten) {
+    Reglages("STRING:NomPageEnseignants:Enseignant;STRING:NomPageEtudiants:ETUDIANT;");
+    auto& f = Creer();
+    f.ActivationServiceWeb();
+    f.ServiceWeb().SetActivation(false);
+    EXPECT_NE(Corps(Get("/Enseignant")).find("Start (0, 0, 0)"), std::string::npos);
+    EXPECT_EQ(Get("/ETUDIANT").substr(0, 17), "HTTP/1.1 200 OK\r\n");
+    EXPECT_NE(Corps(Get("/Enseignant", kAncien)).find("<A href=\"Enseignant?FD=1\">"), std::string::npos);
+}
+
 TEST_F(FicheServeurHttp, DysfunctionAfterTheTimerFindsAnAlteredFileGoneAfterASoundCheck) {
     auto& f = Creer();
     f.ActivationServiceWeb();

@@ -31,7 +31,7 @@ class ILecteurParametresPublication;
 
 struct TContextePageNavigateur {
     ILecteurParametresPublication* Parametres = nullptr;  // not owned; required
-    std::array<std::string, 3> MotsClesEspaces;           // the keywords of the spaces 0, 1 and 2
+    std::array<std::string, 3> MotsClesEspaces;           // the page names of the spaces 0, 1 and 2
     std::string VersionProgramme;                         // " Version : " follows the product's name
 };
 

@@ -157,8 +157,11 @@ void Class_Parametre_serveur_http::LireFichier(const std::string& Chemin) {
             contenu.append(tampon, static_cast<std::size_t>(lus));
         }
     }
-    // A file saved with the byte-order mark reads as the same file without it.
-    if (plateforme::SansMarqueOrdreOctets(contenu).size() != contenu.size()) contenu.erase(0, 3);
+    // The program's text is CP1252; a file saved in UTF-8 (an editor's, with the byte-order mark or
+    // without it) reads as the same text in CP1252.
+    const bool marque = plateforme::SansMarqueOrdreOctets(contenu).size() != contenu.size();
+    if (marque) contenu.erase(0, 3);
+    if (marque || plateforme::DejaUtf8(contenu)) contenu = plateforme::Utf8VersCp1252(contenu);
     if (contenu.size() > kTailleMaxFichier) {
         // Whole lines only (else whole items): a value cut by the size would be read as another value.
         contenu.resize(kTailleMaxFichier);
@@ -512,10 +515,16 @@ ERefusNomPage Class_Parametre_serveur_http::RegleNomPage(int Espace, std::string
                                                          const std::array<std::string_view, 4>& Noms) {
     if (Nom.empty()) return Espace == 0 ? ERefusNomPage::Aucun : ERefusNomPage::Vide;
     if (Nom.size() > kLongueurNomMax) return ERefusNomPage::TropLong;
+    // A name is one segment of the space's address, reached as it is written: characters that every
+    // browser sends unchanged and that the home page links to, with no dot segment that a browser would
+    // resolve (".", "..") nor a name the server refuses as hidden or climbing (a leading ".", "..").
     for (const char c : Nom) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == ':' || c == ';' || u < 0x20 || u == 0x7F) return ERefusNomPage::CaractereInterdit;
+        const bool permis = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                            c == '-' || c == '_' || c == '.';
+        if (!permis) return ERefusNomPage::CaractereInterdit;
     }
+    if (Nom.front() == '.' || Nom.find("..") != std::string_view::npos)
+        return ERefusNomPage::CaractereInterdit;
     for (int autre = 0; autre < 4; ++autre)
         if (autre != Espace && !Nom.empty() && MemeNomPage(Noms[static_cast<std::size_t>(autre)], Nom))
             return ERefusNomPage::DejaUtilise;
@@ -531,7 +540,10 @@ std::string Class_Parametre_serveur_http::RaisonRefusNomPage(ERefusNomPage Refus
         case ERefusNomPage::Reserve:
             return "mot r\xe9serv\xe9 du serveur";
         case ERefusNomPage::CaractereInterdit:
-            return "caract\xe8re interdit : \":\", \";\" ou caract\xe8re de contr\xf4le";
+            return "caract\xe8re interdit : lettres sans accent, chiffres, \"-\", \"_\" et \".\" seulement, "
+                   "le \".\" ni en t\xeate ni doubl\xe9, pour qu'un navigateur atteigne l'adresse telle "
+                   "qu'elle est \xe9"
+                   "crite";
         case ERefusNomPage::TropLong:
             return "plus de " + std::to_string(kLongueurNomMax) + " caract\xe8res";
         case ERefusNomPage::Aucun:

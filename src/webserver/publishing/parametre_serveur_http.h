@@ -58,12 +58,15 @@
 //                             publish on another port than the file asked for
 //   Booleans                  1, oui, true, vrai / 0, non, false, faux, in any case
 //                             (plateforme::BooleenReglage); written 0 or 1
-//   NomPageAccueil and the    at most 255 characters, no control character, not empty (but the home page's,
-//   three space names         whose empty name is the site's root), not a reserved word of the server
-//                             (checked by the HTTP data module, which knows them), and no two spaces of one
-//                             name (ASCII case ignored) as the four stand once the whole file is read: of
-//                             two, the one not on its default takes it, the later one when both chose theirs
-//                             (RegleNomsPages; VerifierNomPage for one name typed)
+//   NomPageAccueil and the    at most 255 characters, not empty (but the home page's, whose empty name is
+//   three space names         the site's root), only unaccented letters, digits, "-", "_" and "." with no
+//                             "." first and no "..", so that a browser asks for the address as it is
+//                             written and the request reaches the space (the HTTP data module compares the
+//                             percent-decoded path with the name); not a reserved word of the server (checked
+//                             by the HTTP data module, which knows them), and no two spaces of one name
+//                             (ASCII case ignored) as the four stand once the whole file is read: of two, the
+//                             one on its default name keeps it, else the earlier one; the other takes its
+//                             default (RegleNomsPages; VerifierNomPage for one name typed)
 //   DelaiDePublication        30 to 300 seconds
 //   ProxysDeConfiance         at most 65536 characters of addresses or networks
 //   the limits below          as said there
@@ -86,8 +89,9 @@
 // final ";" whose last piece is read as an item (the first three named, the others counted; an unreadable
 // piece or one after an empty piece has only its own line), a CR alone ending a line, a file without the
 // version text, a file past that size. Every text of the file a line of the log quotes (a piece, a refused
-// value) is cut at 60 characters. A file that starts with the UTF-8 byte-order mark reads as the same file
-// without it.
+// value) is cut at 60 characters. The file's text is CP1252, as the program writes it; a file in UTF-8 (one
+// that starts with the byte-order mark, or valid UTF-8 with a byte past ASCII) reads as the same text in
+// CP1252, a character CP1252 lacks read as "?".
 //
 // A missing file reads as the empty line; a file that exists but cannot be read raises EFOpenError.
 // Writing (Enregistrer) replaces the file; a failure raises the file error (EFCreateError, EWriteError).
@@ -190,8 +194,8 @@ class Class_Parametre_serveur_http {
     // The rule over the four names as they stand together (the reading once the whole file is read, the
     // writing, the HTTP data module with its reserved words): each name by RegleNomPage on its own and, when
     // Reserve is given, not a reserved word; a refused one takes its default. Then no two spaces share a
-    // name: of two, the one not on its default takes it (the later one when both chose theirs), until the
-    // four differ, so every space stays reachable. Answers each space's refusal (Aucun: kept).
+    // name: of two, the one not on its default takes its default (the later one when both chose theirs),
+    // until the four differ, so every space stays reachable. Answers each space's refusal (Aucun: kept).
     static std::array<ERefusNomPage, 4> RegleNomsPages(std::array<std::string, 4>& Noms,
                                                        const std::function<bool(std::string_view)>& Reserve);
     // The same rule on the current names: each refused one is replaced, with a line in the log

@@ -587,6 +587,44 @@ TEST_F(ParametreServeurHttp, AutopublicationIsIgnoredAndWrittenAsOne) {
     EXPECT_NE(Lire(dossier_ + "parametreNet.txt").find(";BOOLEAN:Autopublication:1;"), std::string::npos);
 }
 
+// A file saved in UTF-8 by an editor, with the byte-order mark or without it, reads as the same text as the
+// program's own CP1252 file: an accented name is the name typed (refused, a browser would not ask for it as
+// written), quoted as it is in the log; a plain one is taken.
+TEST_F(ParametreServeurHttp, AFileInUtf8ReadsAsTheSameText) {
+    const std::string marque = "\xEF\xBB\xBF";
+    const std::string utf8 = "STRING:NomPageEtudiants:\xC3\xA9l\xC3\xA8ves;STRING:Port:81;";
+    const std::string cp1252 = "STRING:NomPageEtudiants:\xE9l\xE8ves;STRING:Port:81;";
+    const std::string simple = "STRING:NomPageEtudiants:eleves;STRING:Port:81;";
+    const struct {
+        const char* Nom;
+        std::string Contenu;
+        const char* Etudiants;
+        const char* Avis;  // a part of the one notice; empty: none
+    } cas[] = {
+        {"UTF-8 with the mark", marque + "version1.0;" + utf8, "etudiant",
+         "NomPageEtudiants \"\xe9l\xe8ves\" refus"},
+        {"UTF-8 without the mark", "version1.0;" + utf8, "etudiant",
+         "NomPageEtudiants \"\xe9l\xe8ves\" refus"},
+        {"CP1252", "version1.0;" + cp1252, "etudiant", "NomPageEtudiants \"\xe9l\xe8ves\" refus"},
+        {"the mark and a plain name", marque + "version1.0;" + simple, "eleves", ""},
+        {"the mark and CP1252", marque + "version1.0;" + cp1252, "etudiant",
+         "NomPageEtudiants \"?l?ves\" refus"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        Ecrire(c.Contenu + "\r\n");
+        Class_Parametre_serveur_http p;
+        EXPECT_EQ(p.NomPageEtudiants, c.Etudiants);
+        EXPECT_EQ(p.Port, "81");
+        if (*c.Avis == '\0') {
+            EXPECT_TRUE(p.Avertissements.empty()) << testing::PrintToString(p.Avertissements);
+        } else {
+            ASSERT_EQ(p.Avertissements.size(), 1u) << testing::PrintToString(p.Avertissements);
+            EXPECT_NE(p.Avertissements[0].find(c.Avis), std::string::npos) << p.Avertissements[0];
+        }
+    }
+}
+
 TEST_F(ParametreServeurHttp, AWriteFailureRaises) {
     Class_Parametre_serveur_http p;
     p.NomFichier = "absent/parametreNet.txt";

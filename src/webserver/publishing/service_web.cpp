@@ -154,9 +154,11 @@ std::string TServiceWeb::LireParametreUrl(const THttpConnection& Connexion, std:
 }
 
 TRequete* TServiceWeb::MotCle(TTypeRequete Type, std::string_view Chemin) const {
+    // The path as the whitelist reads it: "/%65tudiant" is the keyword "etudiant" it allowed.
+    const std::string chemin = UrlDecode(Chemin);
     for (std::size_t i = 0; i < requetes_.Count(); ++i) {
         TRequete& r = requetes_.Items(i);
-        if (r.TypeRequete == Type && EgalSansCasse("/" + r.MotCle(), Chemin)) return &r;
+        if (r.TypeRequete == Type && EgalSansCasse("/" + r.MotCle(), chemin)) return &r;
     }
     return nullptr;
 }

@@ -10,13 +10,13 @@
 // CheminGetAutorise(path, document) allows "GET" + UrlDecode(path) when an entry has that key and an empty
 // tag, or a tag equal (case ignored) to the lower-case hexadecimal MD5 digest of the file document;
 // CheminPostAutorise(path) allows "POST" + UrlDecode(path) when an entry has that key. The whitelist
-// compares exactly; keywords compare without regard to ASCII case.
+// compares exactly; keywords compare with UrlDecode(path) too, without regard to ASCII case.
 //
 // Requests (the server's document events, bound by the constructor):
 //   GET  a path the whitelist refuses: status 404, journal line, Path := "/" (the connection answers 404
 //        in the request's version and stays open as the request asked). Otherwise the first GET keyword
-//        whose "/" + MotCle equals Path answers: its handler fills the text (and may set Statut to 404:
-//        the status line is then "404 Not Found"), deflated when allowed (below), sent as
+//        whose "/" + MotCle equals UrlDecode(Path) answers: its handler fills the text (and may set Statut to
+//        404: the status line is then "404 Not Found"), deflated when allowed (below), sent as
 //          <Version> 200 OK / Content-Type: text/html;  charset=ISO-8859-1 (two blanks; "application/binary"
 //          for a ".gadget" document; the handler's TypeContenuReponse when it set one) / Content-Length /
 //          Pragma: no-cache / Cache-Control: no-cache / Connection: Keep-Alive (Close when the connection

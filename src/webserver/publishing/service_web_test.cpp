@@ -169,6 +169,35 @@ TEST_F(ServiceWebTest, CaseVariantOfAKeywordGets404UnlessRegistered) {
     EXPECT_EQ(Corps(Envoyer("GET /Enseignant HTTP/1.1\r\nHost: h\r\n\r\n")), "page");
 }
 
+// A keyword is compared with the path as the whitelist reads it, percent-decoded: every spelling a client
+// may send of an allowed keyword reaches it, GET as POST.
+TEST_F(ServiceWebTest, AKeywordAnswersItsPathPercentDecoded) {
+    service.AutoriserChemin(false, "etudiant", "");
+    MotCle("etudiant", TTypeRequete::GET, "page");
+    service.AutoriserChemin(true, "appelfonction", "");
+    MotCle("appelfonction", TTypeRequete::POST, "appel");
+    const struct {
+        const char* Requete;
+        const char* Reponse;  // the status line's start, then the body when 200
+    } cas[] = {
+        {"GET /etudiant HTTP/1.1\r\nHost: h\r\n\r\n", "HTTP/1.1 200 OK"},
+        {"GET /%65tudiant HTTP/1.1\r\nHost: h\r\n\r\n", "HTTP/1.1 200 OK"},
+        {"GET /%65%74%75%64%69%61%6E%74 HTTP/1.1\r\nHost: h\r\n\r\n", "HTTP/1.1 200 OK"},
+        {"GET /etudiant?x=%41 HTTP/1.1\r\nHost: h\r\n\r\n", "HTTP/1.1 200 OK"},
+        {"GET /etudiant%3F HTTP/1.1\r\nHost: h\r\n\r\n", "HTTP/1.1 404"},
+        {"GET /etudiant%20 HTTP/1.1\r\nHost: h\r\n\r\n", "HTTP/1.1 404"},
+        {"GET /%45tudiant HTTP/1.1\r\nHost: h\r\n\r\n", "HTTP/1.1 404"},  // the whitelist's exact case
+        {"POST /%61ppelfonction HTTP/1.1\r\nHost: h\r\nContent-Length: 0\r\n\r\n", "HTTP/1.1 200 OK"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Requete);
+        const std::string r = Envoyer(c.Requete);
+        EXPECT_EQ(r.substr(0, std::string_view(c.Reponse).size()), c.Reponse) << r.substr(0, 200);
+        if (std::string_view(c.Reponse).ends_with("OK"))
+            EXPECT_EQ(Corps(r), std::string_view(c.Requete).starts_with("GET") ? "page" : "appel");
+    }
+}
+
 TEST_F(ServiceWebTest, DeflateDecision) {
     service.AutoriserChemin(false, "etudiant", "");
     const std::string texte(500, 'x');

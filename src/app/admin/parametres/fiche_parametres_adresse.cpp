@@ -108,6 +108,8 @@ TFicheParametresAdresseConnexion::TFicheParametresAdresseConnexion(QWidget* Pare
         EditsNom[u]->setMaxLength(static_cast<int>(TModeleParametresHttp::kLongueurNomMax));
         EditsNom[u]->setText(TexteQtCp1252(modele_->NomPage(i)));
         QObject::connect(EditsNom[u], &QLineEdit::textEdited, this, [this, i] { EditNomPageChange(i); });
+        QObject::connect(EditsNom[u], &QLineEdit::editingFinished, this,
+                         [this, i] { EditNomPageFinSaisie(i); });
         PanelsAdresse[u] = new TKSbsSkinEdit(KSSkinGroupBoxAdressesEspaces);
         PanelsAdresse[u]->setObjectName(QString::fromLatin1(kNomsAdresses[u]));
         PanelsAdresse[u]->setReadOnly(true);
@@ -150,6 +152,8 @@ void TFicheParametresAdresseConnexion::AfficherAdresses() {
             refus == ERefusNomPage::Aucun
                 ? TexteQtCp1252(TModeleParametresHttp::AdresseEspace(modele_->NomPage(i)))
                 : texteRefus);
+        // The beginning of a text longer than the entry is the part that says what it is.
+        PanelsAdresse[u]->setCursorPosition(0);
     }
     LabelAdresseLocale->setText(TexteQtCp1252(modele_->TexteAdresseLocale()));
 }
@@ -161,9 +165,26 @@ void TFicheParametresAdresseConnexion::Actualiser() {
 }
 
 void TFicheParametresAdresseConnexion::EditNomPageChange(int Espace) {
-    // The entry's own text is applied first, then every row shown again.
-    modele_->ChangerNomPage(Espace, Cp1252Parametres(EditsNom[static_cast<std::size_t>(Espace)]->text()));
+    // The entry's own text is applied first, then every row shown again. A refused text keeps the name
+    // there was before this typing: a beginning that was a name, stored on the way ("kr" of "krn"), goes
+    // back, so the space answers where it did.
+    const auto u = static_cast<std::size_t>(Espace);
+    if (!nomsAvantSaisie_[u]) nomsAvantSaisie_[u] = modele_->NomPage(Espace);
+    if (modele_->ChangerNomPage(Espace, Cp1252Parametres(EditsNom[u]->text())) != ERefusNomPage::Aucun &&
+        modele_->NomPage(Espace) != *nomsAvantSaisie_[u])
+        modele_->ChangerNomPage(Espace, *nomsAvantSaisie_[u]);
     AfficherAdresses();
+}
+
+void TFicheParametresAdresseConnexion::EditNomPageFinSaisie(int Espace) {
+    // The typing ends (Enter, the focus gone): a refused text gives way to the name stored.
+    const auto u = static_cast<std::size_t>(Espace);
+    nomsAvantSaisie_[u].reset();
+    const QString stocke = TexteQtCp1252(modele_->NomPage(Espace));
+    if (EditsNom[u]->text() != stocke) {
+        EditsNom[u]->setText(stocke);
+        AfficherAdresses();
+    }
 }
 
 void TFicheParametresAdresseConnexion::PortHttpFinSaisie() {

@@ -12,7 +12,9 @@
 //
 // Input: each change of a page-name entry (EditNomPageChange) goes through the model at once: applied, its
 // address entry shows the page's address; refused, the entry turns red with the refusal as its hint and the
-// address entry shows the refusal. The check box asks the model (refused while publishing: message, box
+// address entry shows the refusal, and the space keeps the name from before this typing (a beginning of the
+// text that was a name and was stored on the way goes back); when the typing ends (EditNomPageFinSaisie)
+// the entry shows the name stored again. The check box asks the model (refused while publishing: message, box
 // unchecked) and enables or disables PortHttp. Every change typed or pasted in PortHttp (PortHttpKeyUp)
 // stores its text as the port when it is one (1 to 65535, or a TCP service name the system knows) and
 // refreshes the addresses and the local address. A text that is not a port is refused as it comes: the label
@@ -53,6 +55,7 @@ class TFicheParametresAdresseConnexion : public TKSSkinFrame, public IFrameAffic
 
     void Actualiser() override;
     void EditNomPageChange(int Espace);
+    void EditNomPageFinSaisie(int Espace);
     void CheckBoxModifierPortHttpClick();
     void PortHttpKeyUp();
     void PortHttpFinSaisie();
@@ -80,4 +83,6 @@ class TFicheParametresAdresseConnexion : public TKSSkinFrame, public IFrameAffic
     std::unique_ptr<TModeleParametresHttp> modele_;
     // The port stored when the current typing in PortHttp began; none between typings.
     std::optional<std::string> portAvantSaisie_;
+    // The same for each page-name entry.
+    std::array<std::optional<std::string>, 4> nomsAvantSaisie_;
 };

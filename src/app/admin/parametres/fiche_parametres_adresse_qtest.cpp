@@ -5,6 +5,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -81,8 +82,11 @@ TEST_F(FicheParametresAdresseQt, ANameTypedKeyByKeyIsAppliedAtOnceAndARefusedOne
     enseignants->setFocus();
     enseignants->selectAll();
     QTest::keyClicks(enseignants, QStringLiteral("krn"));
-    // "k" and "kr" were applied; "krn" is refused.
-    EXPECT_EQ(Essai->Serveur->ParametresHttp().NomPageEnseignants, "kr");
+    // "k" and "kr" were applied on the way; "krn" is refused and the space is back at its name from before
+    // the typing, in the settings, the file and the keywords.
+    EXPECT_EQ(Essai->Serveur->ParametresHttp().NomPageEnseignants, "enseignant");
+    EXPECT_NE(Essai->Fichier().find("STRING:NomPageEnseignants:enseignant;"), std::string::npos);
+    EXPECT_EQ(Essai->Serveur->ServiceWeb().Requetes().Items(1).MotCle(), "enseignant");
     EXPECT_EQ(Essai->Serveur->ServiceWeb().Requetes().Items(4).MotCle(), "krn");
     EXPECT_EQ(enseignants->palette().color(QPalette::Text), QColor(255, 0, 0));
     EXPECT_EQ(enseignants->toolTip(), Texte("Ce nom est r\xc3\xa9serv\xc3\xa9 par le serveur web."));
@@ -95,6 +99,56 @@ TEST_F(FicheParametresAdresseQt, ANameTypedKeyByKeyIsAppliedAtOnceAndARefusedOne
     EXPECT_EQ(Essai->Serveur->ParametresHttp().NomPageEnseignants, "prof");
     EXPECT_TRUE(enseignants->toolTip().isEmpty());
     EXPECT_EQ(enseignants->palette().color(QPalette::Text), QColor(0, 0, 0));
+    EXPECT_TRUE(Essai->Ui.Messages().empty());
+}
+
+// Another space's name typed over a space's name: its beginnings were free and applied on the way, the whole
+// is refused and the space answers under its name from before the typing; the typing over, the entry shows
+// that name again. A later typing starts from the name then stored.
+TEST_F(FicheParametresAdresseQt, ARefusedNameTypedPutsBackTheNameFromBeforeTheTyping) {
+    const struct {
+        int Espace;
+        QString Saisie;
+        const char* Avant;
+    } cas[] = {
+        {3, QStringLiteral("etudiant"), "invite"},
+        {2, QStringLiteral("mes eleves"), "etudiant"},
+        {1, QString::fromUtf8("\xc3\xa9l\xc3\xa8ves"), "enseignant"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Saisie.toStdString());
+        TKSbsSkinEdit* entree = Frame->EditsNom[static_cast<std::size_t>(c.Espace)];
+        entree->setFocus();
+        entree->selectAll();
+        // Key by key, as typed (an accented letter is a key of its own text).
+        for (const QChar lettre : c.Saisie) {
+            QKeyEvent appui(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(lettre));
+            QCoreApplication::sendEvent(entree, &appui);
+        }
+        EXPECT_EQ(Essai->Serveur->ParametresHttp().NomPage(c.Espace), c.Avant);
+        EXPECT_EQ(Essai->Serveur->ServiceWeb().Requetes().Items(static_cast<std::size_t>(c.Espace)).MotCle(),
+                  c.Avant);
+        EXPECT_NE(Essai->Fichier().find(std::string(":") + c.Avant + ";"), std::string::npos);
+        EXPECT_EQ(entree->text(), c.Saisie);
+        EXPECT_EQ(entree->palette().color(QPalette::Text), QColor(255, 0, 0));
+        EXPECT_FALSE(entree->toolTip().isEmpty());
+        // The address entry shows the refusal from its beginning, however narrow it is.
+        EXPECT_EQ(Frame->PanelsAdresse[static_cast<std::size_t>(c.Espace)]->text(), entree->toolTip());
+        EXPECT_EQ(Frame->PanelsAdresse[static_cast<std::size_t>(c.Espace)]->cursorPosition(), 0);
+        QTest::keyClick(entree, Qt::Key_Return);
+        EXPECT_EQ(entree->text(), QString::fromLatin1(c.Avant));
+        EXPECT_EQ(entree->palette().color(QPalette::Text), QColor(0, 0, 0));
+        EXPECT_EQ(Frame->PanelsAdresse[static_cast<std::size_t>(c.Espace)]->text(),
+                  QStringLiteral(" http://adresse-du-routeur/") + QString::fromLatin1(c.Avant));
+    }
+    // A typing that ends on a name keeps it.
+    TKSbsSkinEdit* invites = Frame->EditsNom[3];
+    invites->setFocus();
+    invites->selectAll();
+    QTest::keyClicks(invites, QStringLiteral("visiteurs"));
+    QTest::keyClick(invites, Qt::Key_Return);
+    EXPECT_EQ(Essai->Serveur->ParametresHttp().NomEspaceInvites, "visiteurs");
+    EXPECT_EQ(invites->text(), QStringLiteral("visiteurs"));
     EXPECT_TRUE(Essai->Ui.Messages().empty());
 }
 

@@ -89,7 +89,8 @@ ERefusNomPage TModeleParametresHttp::ChangerNomPage(int Espace, const std::strin
     TRequete& requete = service.Requetes().Items(static_cast<std::size_t>(Espace));
     requete.SetMotCle(Nom);
     if (TGestionFichierjs* registre = GestionFichierjs()) registre->AjouterPage(0, requete.MotCle());
-    service.AutoriserChemin(false, requete.MotCle(), "");
+    // Allowed as written: the keyword keeps its spelling when the name differs from it only in case.
+    service.AutoriserChemin(false, Nom, "");
     Enregistrer();
     return ERefusNomPage::Aucun;
 }

@@ -12,7 +12,8 @@
 // the path whitelist, and the file is written: the page answers under that name at once. A name is refused
 // (nothing applied, nothing written; the answer names the refusal) by the rule the settings file's reading
 // applies too (Class_Parametre_serveur_http::VerifierNomPage: empty for the three spaces, longer than 255
-// characters, ":" or ";" or a control character, another space's name) or when it is a reserved word of the
+// characters, a character other than an unaccented letter, a digit, "-", "_" or "." (a browser would not
+// ask for it as written), a "." first or "..", another space's name) or when it is a reserved word of the
 // web service (TFicheServeurHttp::NomPageReserve).
 // AdresseEspace: " http://", the text of "EcrHttpParametresAdresseRouteur", "/" and the name (never the
 // port). TexteAdresseLocale: the text of "EcrHttpParametresAdresseLocale", a blank, the address the web

@@ -8,6 +8,7 @@
 #include <QtNetwork/QHostAddress>
 #include <QtNetwork/QTcpSocket>
 
+#include <algorithm>
 #include <string>
 
 #include "app/admin/parametres/essai_serveur_http_test.h"
@@ -71,6 +72,48 @@ TEST(PublicationNomPage, ATypedHomePageNameAnswersAtOnce) {
     EXPECT_EQ(modele.ChangerNomPage(0, "krn"), ERefusNomPage::Reserve);
     EXPECT_EQ(GetBoucleLocale(port, "/krn?genre=SALLE&identifiant=B12"), krn);
     EXPECT_EQ(Statut(GetBoucleLocale(port, "/bienvenue")), "HTTP/1.0 200 OK");
+    serveur.DesActivationServiceWeb();
+}
+
+// Every name the window takes is reached by a browser's request, as written and in any percent-encoded
+// spelling; a name no request would reach is refused and the page stays where it answered.
+TEST(PublicationNomPage, ANameIsTakenOnlyWhereARequestReachesIt) {
+    TServeurHttpEssai essai;
+    essai.Publication.DefinirActif("PageAccueil", 0, true);
+    TFicheServeurHttp& serveur = *essai.Serveur;
+    serveur.ParametresHttp().Port = "0";
+    serveur.ActivationServiceWeb();
+    ASSERT_TRUE(serveur.ServiceWeb().Activation());
+    const std::uint16_t port = serveur.ServiceWeb().Serveur().PortEcoute();
+    const std::string accueil = GetBoucleLocale(port, "/");
+    ASSERT_EQ(Statut(accueil), "HTTP/1.0 200 OK");
+    const std::string corps = accueil.substr(accueil.find("\r\n\r\n"));
+    const auto encode = [](const std::string& Nom) {
+        static const char hexa[] = "0123456789ABCDEF";
+        std::string e;
+        for (const char c : Nom)
+            e.append(1, '%').append(1, hexa[static_cast<unsigned char>(c) >> 4]).append(1, hexa[c & 0xF]);
+        return e;
+    };
+
+    TModeleParametresHttp modele(serveur, [] { return std::string("192.0.2.7"); });
+    std::string nom;  // the name the home page answers under
+    for (const std::string& saisi : {std::string("Mes-Eleves_2.0"), std::string("\xe9l\xe8ves"),
+                                     std::string("mes eleves"), std::string("eleves?"), std::string(".."),
+                                     std::string("%41bc"), std::string("a?b"), std::string("accueil.")}) {
+        SCOPED_TRACE(saisi);
+        if (modele.ChangerNomPage(0, saisi) == ERefusNomPage::Aucun) nom = saisi;
+        EXPECT_EQ(modele.NomPage(0), nom);
+        for (const std::string& chemin : {"/" + nom, "/" + encode(nom)}) {
+            const std::string page = GetBoucleLocale(port, chemin);
+            EXPECT_EQ(Statut(page), "HTTP/1.0 200 OK") << chemin;
+            EXPECT_EQ(page.substr(std::min(page.size(), page.find("\r\n\r\n"))), corps) << chemin;
+        }
+    }
+    EXPECT_EQ(nom, "accueil.");
+    // A name that differs from the space's keyword only in case answers as it is written.
+    ASSERT_EQ(modele.ChangerNomPage(2, "ETUDIANT"), ERefusNomPage::Aucun);
+    EXPECT_EQ(Statut(GetBoucleLocale(port, "/ETUDIANT")), "HTTP/1.0 200 OK");
     serveur.DesActivationServiceWeb();
 }
 
