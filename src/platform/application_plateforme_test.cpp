@@ -157,7 +157,8 @@ TEST(AttenteArret, ASignalOrAWakeUpEndsTheWaitAndTheDispositionIsRestored) {
     {
         TAttenteArret attente;
         EXPECT_EQ(attente.SignalRecu(), 0);
-        for (const int signal : {SIGTERM, SIGINT, SIGTERM}) {  // which one, as the program's end says it
+        for (const int signal :
+             {SIGTERM, SIGINT, SIGHUP, SIGTERM}) {  // which one, as the program's end says it
             raise(signal);
             EXPECT_EQ(attente.Attendre(), TAttenteArret::TCause::Signal);
             EXPECT_EQ(attente.SignalRecu(), signal);
@@ -166,9 +167,11 @@ TEST(AttenteArret, ASignalOrAWakeUpEndsTheWaitAndTheDispositionIsRestored) {
         EXPECT_EQ(attente.Attendre(), TAttenteArret::TCause::Reveil);
         t.join();
     }
-    struct sigaction action {};
-    sigaction(SIGTERM, nullptr, &action);
-    EXPECT_EQ(action.sa_handler, SIG_DFL);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        struct sigaction action {};
+        sigaction(signal, nullptr, &action);
+        EXPECT_EQ(action.sa_handler, SIG_DFL) << signal;
+    }
 }
 
 }  // namespace
