@@ -59,6 +59,10 @@ std::optional<std::uint32_t> ResoudreAdresseIPv4(std::string_view Nom) {
 }
 
 std::optional<std::uint16_t> PortService(std::string_view Nom, const char* Protocole) {
+    if (Nom.empty()) return std::nullopt;
+    for (const char c : Nom)
+        if (static_cast<unsigned char>(c) <= 0x20 || static_cast<unsigned char>(c) >= 0x7F)
+            return std::nullopt;
     // The reentrant reader, so that a setting's rule may ask from any thread.
     const std::string nom(Nom);
     servent entree{};

@@ -10,7 +10,9 @@
 //   (hosts file, DNS); none for an empty name, a name it cannot resolve, or one with no IPv4 address. It may
 //   wait for the network.
 // PortService: the port (machine order) of a service name in the system's service database for Protocole
-//   ("tcp", "udp"); none for an unknown name. Any thread.
+//   ("tcp", "udp"); none for an unknown name, and none for a name the database cannot hold (empty, or with
+//   a blank, a control character such as NUL, or a byte outside ASCII), which is never looked up: the C
+//   reader would stop at a NUL and find the name before it. Any thread.
 #pragma once
 
 #include <cstdint>

@@ -86,6 +86,12 @@ TEST(AdresseIPv4, Resolution) {
 TEST(AdresseIPv4, ServicesInconnus) {
     EXPECT_FALSE(PortService("", "tcp"));
     EXPECT_FALSE(PortService("service-inconnu-xyz", "tcp"));
+    // A known name followed by what the database cannot hold is not that name.
+    ASSERT_TRUE(PortService("http", "tcp"));
+    for (const std::string_view nom :
+         {std::string_view("http\0xyz", 8), std::string_view("http\0", 5), std::string_view("http "),
+          std::string_view(" http"), std::string_view("http\xA0")})
+        EXPECT_FALSE(PortService(nom, "tcp")) << nom.size();
 }
 
 }  // namespace
