@@ -28,6 +28,7 @@
 #include "pair.h"
 #include "platform/interface_utilisateur_enregistreuse.h"
 #include "platform/streams/flux_memoire.h"
+#include "scenario.h"
 
 namespace {
 
@@ -277,12 +278,24 @@ TEST_F(FicheNetClientHttpPair, TheAnswerToTheLoginOfAReconnectionIsActedOn) {
     }
 }
 
+// The peer's guest identified, as the sample base's is, by the guest code and an empty identifier: what the
+// login dialog sends for an empty code.
+class FicheNetClientHttpPairInvite : public FicheNetClientHttpPair {
+  protected:
+    void SetUp() override {
+        Options.Scenario = dbpeer::ScenarioEssai();
+        for (auto& u : Options.Scenario.Utilisateurs)
+            if (u.Code == "HWK") u.Identifiant.clear();
+        FicheNetClientHttpPair::SetUp();
+    }
+};
+
 // A login typed in the login dialog is refused when the server answers that its user is the guest, whatever
-// was typed: the session logged out at once, nothing of the base asked, the message of a wrong login, the
-// journal's line, the open profile 0 and the dialog asked again (24). The same guest by the program's own
-// login (not typed), and another user identified under the guest code as the dialog sends him, go on to
-// the base (27).
-TEST_F(FicheNetClientHttpPair, ATypedLoginTheServerAcceptsAsItsGuestIsRefused) {
+// was typed (an empty code here): the session logged out at once, nothing of the base asked, the message of
+// a wrong login, the journal's line, the open profile 0 and the dialog asked again (24). The same guest by
+// the program's own login (not typed), and another user identified under the guest code as the dialog sends
+// him, go on to the base (27).
+TEST_F(FicheNetClientHttpPairInvite, ATypedLoginTheServerAcceptsAsItsGuestIsRefused) {
     const struct {
         const char* Nom;
         bool Saisi;
@@ -291,8 +304,8 @@ TEST_F(FicheNetClientHttpPair, ATypedLoginTheServerAcceptsAsItsGuestIsRefused) {
         bool Refuse;
         const char* Utilisateur;  // the window's user after the answer
     } cas[] = {
-        {"l'invite saisi", true, "invite", "", true, ""},
-        {"l'invite du programme", false, "invite", "", false, ""},
+        {"l'invite saisi", true, "", "", true, ""},
+        {"l'invite du programme", false, "", "", false, ""},
         {"le superviseur sous le code de l'invite", true, "KXF", "SECRET", false, "KXF"},
     };
     TKsClientDonnees& c = Module->Fiche().ClientDonnees();

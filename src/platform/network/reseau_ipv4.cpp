@@ -30,7 +30,7 @@ std::string TexteAdresseIPv4(std::uint32_t AdresseReseau) {
 std::optional<std::uint32_t> LireAdresseIPv4(std::string_view Texte) {
     const std::string t(Texte);
     in_addr a{};
-    if (t.empty() || inet_aton(t.c_str(), &a) == 0) return std::nullopt;
+    if (t.empty() || t.find('\0') != std::string::npos || inet_aton(t.c_str(), &a) == 0) return std::nullopt;
     return a.s_addr;
 }
 
@@ -42,7 +42,7 @@ std::string NomHote() {
 
 std::optional<std::uint32_t> ResoudreAdresseIPv4(std::string_view Nom) {
     const std::string nom(Nom);
-    if (nom.empty()) return std::nullopt;
+    if (nom.empty() || nom.find('\0') != std::string::npos) return std::nullopt;
     addrinfo indications{};
     indications.ai_family = AF_INET;
     addrinfo* liste = nullptr;

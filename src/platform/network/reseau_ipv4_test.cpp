@@ -81,6 +81,9 @@ TEST(AdresseIPv4, Resolution) {
     const std::optional<std::uint32_t> locale = ResoudreAdresseIPv4("localhost");
     ASSERT_TRUE(locale);
     EXPECT_EQ(OctetsEnMemoire(*locale)[0], 127);
+    // What follows a NUL is part of the name: not the name before it.
+    EXPECT_FALSE(ResoudreAdresseIPv4(std::string_view("localhost\0x", 11)));
+    EXPECT_FALSE(LireAdresseIPv4(std::string_view("10.1.2.3\0x", 10)));
 }
 
 TEST(AdresseIPv4, ServicesInconnus) {
