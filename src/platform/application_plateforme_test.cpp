@@ -154,6 +154,11 @@ TEST_F(Boucle, TheTimerFiresWhileEnabledWithAnEventAndKeepsItsTag) {
 }
 
 TEST(AttenteArret, ASignalOrAWakeUpEndsTheWaitAndTheDispositionIsRestored) {
+    // Whatever the test was started with (nohup ignores SIGHUP), the default disposition first.
+    struct sigaction avantHup {};
+    struct sigaction defaut {};
+    defaut.sa_handler = SIG_DFL;
+    sigaction(SIGHUP, &defaut, &avantHup);
     {
         TAttenteArret attente;
         EXPECT_EQ(attente.SignalRecu(), 0);
@@ -172,6 +177,21 @@ TEST(AttenteArret, ASignalOrAWakeUpEndsTheWaitAndTheDispositionIsRestored) {
         sigaction(signal, nullptr, &action);
         EXPECT_EQ(action.sa_handler, SIG_DFL) << signal;
     }
+    // Started ignoring SIGHUP: it stays ignored (no stop), and so it is left.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGHUP, &ignore, nullptr);
+    {
+        TAttenteArret attente;
+        raise(SIGHUP);
+        std::thread t([&attente] { attente.Reveiller(); });
+        EXPECT_EQ(attente.Attendre(), TAttenteArret::TCause::Reveil);
+        t.join();
+    }
+    struct sigaction apres {};
+    sigaction(SIGHUP, nullptr, &apres);
+    EXPECT_EQ(apres.sa_handler, SIG_IGN);
+    sigaction(SIGHUP, &avantHup, nullptr);
 }
 
 }  // namespace

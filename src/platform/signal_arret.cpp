@@ -43,8 +43,10 @@ TAttenteArret::TAttenteArret() {
     action.sa_handler = &SurSignalArret;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
+    // A SIGHUP ignored from the start (nohup) stays ignored: the process was asked to outlive its terminal.
     if (sigaction(SIGTERM, &action, &ancienTerm) != 0 || sigaction(SIGINT, &action, &ancienInt) != 0 ||
-        sigaction(SIGHUP, &action, &ancienHup) != 0) {
+        sigaction(SIGHUP, nullptr, &ancienHup) != 0 ||
+        (ancienHup.sa_handler != SIG_IGN && sigaction(SIGHUP, &action, nullptr) != 0)) {
         const int erreur = errno;
         sigaction(SIGTERM, &ancienTerm, nullptr);
         sigaction(SIGINT, &ancienInt, nullptr);

@@ -1,5 +1,6 @@
 // The stop request of a supervised process: SIGTERM (the service manager's stop), SIGINT and SIGHUP (the
-// terminal or the session that started it gone): each ends the program in its usual order.
+// terminal or the session that started it gone): each ends the program in its usual order. A SIGHUP that
+// the process was started ignoring (nohup) stays ignored.
 //
 // TAttenteArret installs, for the life of the object, a handler for the three signals that only writes one
 // byte into a pipe (the one async-signal-safe way to hand a signal to a thread). Attendre blocks the calling
