@@ -1,11 +1,14 @@
 #include "app/application_zr.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QObject>
 #include <QSessionManager>
 #include <QTimer>
 #include <QWidget>
+
+#include <functional>
 
 #include "app/demarrage.h"
 #include "app/fenetre_programme.h"
@@ -15,9 +18,9 @@
 #include "app/fenetres/skins_application.h"
 #include "clientserver/session/ks_client.h"
 #include "i18n/dictionnaire.h"
+#include "platform/application_plateforme.h"
 #include "platform/files/dossier_programme.h"
 #include "platform/files/modules.h"
-#include "platform/application_plateforme.h"
 #include "platform/interface_utilisateur.h"
 #include "ui/controls/hints.h"
 #include "ui/dialogs/formes/editer_traduction.h"
@@ -66,8 +69,9 @@ void TApplicationZR::Initialiser() {
         if (fenetre && FenetrePatience == nullptr) {
             std::string texte;
             Traduire("VelFichierChargementEnCours", texte);
-            FenetrePatience = std::make_unique<TKSSkinPatience>(
-                nullptr, DonneesSkinPatience(), OptionPatience(KSPOPourcentageProgression), TexteQtCp1252(texte));
+            FenetrePatience = std::make_unique<TKSSkinPatience>(nullptr, DonneesSkinPatience(),
+                                                                OptionPatience(KSPOPourcentageProgression),
+                                                                TexteQtCp1252(texte));
             DefinirFenetrePatienceGlobale(FenetrePatience.get());
         }
         DefinitionImpression = ClasseDefinitionImpression()();
@@ -75,15 +79,39 @@ void TApplicationZR::Initialiser() {
     }
 }
 
+namespace {
+
+// The session manager's order to end (after the save of a log-out) comes as a Quit event sent to the
+// application object: the program ends in its usual order, the session's end its cause. Left to Qt, the event
+// would close the windows one by one, and the main window's close would name itself the cause (or ask a
+// question that nobody is there to answer while publishing).
+class TFiltreFinDeSession : public QObject {
+  public:
+    explicit TFiltreFinDeSession(std::function<void()> Terminer) : terminer_(std::move(Terminer)) {}
+    bool eventFilter(QObject* Objet, QEvent* Evenement) override {
+        if (Objet != QCoreApplication::instance() || Evenement->type() != QEvent::Quit) return false;
+        DefinirCauseArretProgramme("fin de la session du bureau");
+        terminer_();
+        return true;
+    }
+
+  private:
+    std::function<void()> terminer_;
+};
+
+}  // namespace
+
 void TApplicationZR::SuivreFinDeSession() {
     auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
     if (gui == nullptr || FinDeSession_) return;
-    // The end of the desktop session (log-out) ends the main loop: the shutdown then runs in its usual
-    // order, as after the quit command. The connections go with their context object at Finaliser.
-    FinDeSession_ = std::make_unique<QObject>();
+    // The end of the desktop session (log-out: the save that commits data, or the session manager's order to
+    // end) ends the main loop: the shutdown then runs in its usual order, as after the quit command. The
+    // filter and the connections go with their object at Finaliser.
     const auto terminer = [] {
         if (auto* plateforme = plateforme::TApplicationPlateforme::Instance()) plateforme->Terminer();
     };
+    FinDeSession_ = std::make_unique<TFiltreFinDeSession>(terminer);
+    gui->installEventFilter(FinDeSession_.get());
     QObject::connect(gui, &QGuiApplication::commitDataRequest, FinDeSession_.get(),
                      [terminer](QSessionManager&) {
                          DefinirCauseArretProgramme("fin de la session du bureau");
@@ -111,7 +139,8 @@ void TApplicationZR::SuivreFinDeSession() {
 void TApplicationZR::Finaliser() {
     if (NiveauInitialisation == 1) {
         if (FinDeSession_ != nullptr)
-            if (auto* plateforme = plateforme::TApplicationPlateforme::Instance()) plateforme->SetSurTerminer(nullptr);
+            if (auto* plateforme = plateforme::TApplicationPlateforme::Instance())
+                plateforme->SetSurTerminer(nullptr);
         FinDeSession_.reset();
         // Hints off: a hint still shown goes before the manager; the pop-up windows still open are closed.
         if (Bureau_ != nullptr)

@@ -2,10 +2,13 @@
 //
 // Initialiser: the product identity; NomApplication := its version label with the year ("TORVENDALIQUE
 // 2008"); with a window (ProgrammeAvecFenetre) the skinned message and wait procedures installed
-// (InstallerServicesFenetre) and the desktop layer made (its list of skin sets and its hint manager); the inherited steps (with the translation-module check); then with a window, in this order: the
-// colour-blind declarations and the letter images (DeclarerImages), InitialiserSkins, InitialiserBulles, set
-// 1 made the wait windows' skin data (DefinirDonneesSkinPatience), the desktop session's end followed (its
-// commitDataRequest or aboutToQuit terminates the platform application, so that the main loop ends and the
+// (InstallerServicesFenetre) and the desktop layer made (its list of skin sets and its hint manager); the
+// inherited steps (with the translation-module check); then with a window, in this order: the colour-blind
+// declarations and the letter images (DeclarerImages), InitialiserSkins, InitialiserBulles, set 1 made the
+// wait windows' skin data (DefinirDonneesSkinPatience), the desktop session's end followed (its
+// commitDataRequest, or the session manager's order to end, a Quit event sent to the application object and
+// not handed on to Qt, which would close the windows one by one, terminates the platform application with
+// the cause "fin de la session du bureau"; aboutToQuit terminates it too; so that the main loop ends and the
 // usual shutdown runs; and however the loop is asked to end (SIGTERM among the rest), the platform's end
 // hook ends the secondary windows, FermerToutesFenetresQt, so that a modal box or a wait open at that moment
 // does not keep its nested loop running, then every 50 ms again while a modal box is open, until

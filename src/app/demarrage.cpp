@@ -113,7 +113,11 @@ void DefinirCauseArretProgramme(const std::string& Cause) {
 }
 
 std::string CauseSignalArret(int Signal) {
-    return std::string("signal ") + (Signal == SIGINT ? "SIGINT" : "SIGTERM") + " re\xE7u";
+    return std::string("signal ") +
+           (Signal == SIGINT   ? "SIGINT"
+            : Signal == SIGHUP ? "SIGHUP"
+                               : "SIGTERM") +
+           " re\xE7u";
 }
 
 int ExecuterProgramme(int argc, char** argv) {
@@ -145,7 +149,8 @@ int ExecuterProgramme(int argc, char** argv) {
     int code = 0;
     try {
         TApplicationCalvane* application = ObtenirApplication();
-        // Outside service mode SIGTERM and SIGINT end the main loop too, so that the shutdown order runs.
+        // Outside service mode SIGTERM, SIGINT and SIGHUP end the main loop too, so that the shutdown order
+        // runs.
         std::unique_ptr<plateforme::TAttenteArret> arret;
         std::thread veille;
         if (!application->EnModeService()) {

@@ -14,13 +14,13 @@
 //   started;
 //   otherwise: the program's error sink installed for the whole run (app/journal_erreurs.h), the soft limit
 //   of open descriptors raised to the hard one (platform/limite_descripteurs.h), the platform application,
-//   InitialiserModules, ObtenirApplication and its Executer (outside service mode a stop signal, SIGTERM or
-//   SIGINT, ends the main loop as the service's stop does), FinaliserModules, the class-level singletons;
-//   answers the application's CodeSortie (non-zero when a fatal start-up condition ended the run: its text is
-//   on the standard error stream). A run that ends with code 0 says why as its last journal line, once:
-//   "Arrêt du programme : <cause>" (plateforme::JournaliserLigne, after the counts of the lines left out),
-//   the cause the first DefinirCauseArretProgramme gave ("?" without one); a run that failed said its own
-//   cause when it stopped.
+//   InitialiserModules, ObtenirApplication and its Executer (outside service mode a stop signal, SIGTERM,
+//   SIGINT or SIGHUP, ends the main loop as the service's stop does), FinaliserModules, the class-level
+//   singletons; answers the application's CodeSortie (non-zero when a fatal start-up condition ended the run:
+//   its text is on the standard error stream). A run that ends with code 0 says why as its last journal line,
+//   once: "Arrêt du programme : <cause>" (plateforme::JournaliserLigne, after the counts of the lines left
+//   out), the cause the first DefinirCauseArretProgramme gave ("?" without one); a run that failed said its
+//   own cause when it stopped.
 //
 // DefinirCauseArretProgramme: the cause of the end asked (a stop signal, the main window closed, the
 // desktop session's end); the first one given stands. Thread-safe.
@@ -36,5 +36,5 @@ std::string TexteAide(const std::string& Programme);
 int ExecuterProgramme(int argc, char** argv);
 
 void DefinirCauseArretProgramme(const std::string& Cause);
-// The cause of a stop signal (SIGTERM or SIGINT).
+// The cause of a stop signal (SIGTERM, SIGINT or SIGHUP).
 std::string CauseSignalArret(int Signal);

@@ -27,9 +27,9 @@
 // starts TServiceStartThread, the dispatcher. The service manager is reached when the process runs under
 // systemd (INVOCATION_ID set); otherwise the dispatcher fails at once (Retour 1), as one started outside the
 // service manager does, and ends the main loop. Under systemd the service reports "running", then waits for
-// the stop request: SIGTERM (or SIGINT) is the stop control, TraiterControle(1) reports "stopped"; the thread
-// then ends and terminates the main loop, and the shutdown order runs. Arreter (from Finaliser) reports
-// "stopped" when not yet done, wakes the thread and waits for it.
+// the stop request: SIGTERM (or SIGINT, SIGHUP) is the stop control, TraiterControle(1) reports "stopped";
+// the thread then ends and terminates the main loop, and the shutdown order runs. Arreter (from Finaliser)
+// reports "stopped" when not yet done, wakes the thread and waits for it.
 //
 // States (EtatService): 0 not found, 1 stopped, 2 start pending, 3 stop pending, 4 running, 5 continue
 // pending (systemd's "reloading"), from "systemctl show -p LoadState -p ActiveState".

@@ -154,10 +154,16 @@ TEST_F(Boucle, TheTimerFiresWhileEnabledWithAnEventAndKeepsItsTag) {
 }
 
 TEST(AttenteArret, ASignalOrAWakeUpEndsTheWaitAndTheDispositionIsRestored) {
+    // Whatever the test was started with (nohup ignores SIGHUP), the default disposition first.
+    struct sigaction avantHup {};
+    struct sigaction defaut {};
+    defaut.sa_handler = SIG_DFL;
+    sigaction(SIGHUP, &defaut, &avantHup);
     {
         TAttenteArret attente;
         EXPECT_EQ(attente.SignalRecu(), 0);
-        for (const int signal : {SIGTERM, SIGINT, SIGTERM}) {  // which one, as the program's end says it
+        for (const int signal :
+             {SIGTERM, SIGINT, SIGHUP, SIGTERM}) {  // which one, as the program's end says it
             raise(signal);
             EXPECT_EQ(attente.Attendre(), TAttenteArret::TCause::Signal);
             EXPECT_EQ(attente.SignalRecu(), signal);
@@ -166,9 +172,26 @@ TEST(AttenteArret, ASignalOrAWakeUpEndsTheWaitAndTheDispositionIsRestored) {
         EXPECT_EQ(attente.Attendre(), TAttenteArret::TCause::Reveil);
         t.join();
     }
-    struct sigaction action {};
-    sigaction(SIGTERM, nullptr, &action);
-    EXPECT_EQ(action.sa_handler, SIG_DFL);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        struct sigaction action {};
+        sigaction(signal, nullptr, &action);
+        EXPECT_EQ(action.sa_handler, SIG_DFL) << signal;
+    }
+    // Started ignoring SIGHUP: it stays ignored (no stop), and so it is left.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGHUP, &ignore, nullptr);
+    {
+        TAttenteArret attente;
+        raise(SIGHUP);
+        std::thread t([&attente] { attente.Reveiller(); });
+        EXPECT_EQ(attente.Attendre(), TAttenteArret::TCause::Reveil);
+        t.join();
+    }
+    struct sigaction apres {};
+    sigaction(SIGHUP, nullptr, &apres);
+    EXPECT_EQ(apres.sa_handler, SIG_IGN);
+    sigaction(SIGHUP, &avantHup, nullptr);
 }
 
 }  // namespace

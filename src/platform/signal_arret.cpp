@@ -13,18 +13,19 @@ namespace {
 
 // The write end of the current object's pipe, read by the signal handler.
 volatile sig_atomic_t ecritureSignal = -1;
-struct sigaction ancienTerm, ancienInt;
+struct sigaction ancienTerm, ancienInt, ancienHup;
 
 // One byte per stop signal (which one), another for the wake-up.
 constexpr char kOctetTerm = 'T';
 constexpr char kOctetInt = 'I';
+constexpr char kOctetHup = 'H';
 constexpr char kOctetReveil = 'R';
 
 extern "C" void SurSignalArret(int Signal) {
     const int sauve = errno;
     const int fd = ecritureSignal;
     if (fd >= 0) {
-        const char octet = Signal == SIGINT ? kOctetInt : kOctetTerm;
+        const char octet = Signal == SIGINT ? kOctetInt : Signal == SIGHUP ? kOctetHup : kOctetTerm;
         [[maybe_unused]] ssize_t n = write(fd, &octet, 1);
     }
     errno = sauve;
@@ -42,8 +43,13 @@ TAttenteArret::TAttenteArret() {
     action.sa_handler = &SurSignalArret;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    if (sigaction(SIGTERM, &action, &ancienTerm) != 0 || sigaction(SIGINT, &action, &ancienInt) != 0) {
+    // A SIGHUP ignored from the start (nohup) stays ignored: the process was asked to outlive its terminal.
+    if (sigaction(SIGTERM, &action, &ancienTerm) != 0 || sigaction(SIGINT, &action, &ancienInt) != 0 ||
+        sigaction(SIGHUP, nullptr, &ancienHup) != 0 ||
+        (ancienHup.sa_handler != SIG_IGN && sigaction(SIGHUP, &action, nullptr) != 0)) {
         const int erreur = errno;
+        sigaction(SIGTERM, &ancienTerm, nullptr);
+        sigaction(SIGINT, &ancienInt, nullptr);
         ecritureSignal = -1;
         close(Lecture_);
         close(Ecriture_);
@@ -54,6 +60,7 @@ TAttenteArret::TAttenteArret() {
 TAttenteArret::~TAttenteArret() {
     sigaction(SIGTERM, &ancienTerm, nullptr);
     sigaction(SIGINT, &ancienInt, nullptr);
+    sigaction(SIGHUP, &ancienHup, nullptr);
     ecritureSignal = -1;
     close(Lecture_);
     close(Ecriture_);
@@ -65,7 +72,7 @@ TAttenteArret::TCause TAttenteArret::Attendre() {
         const ssize_t n = read(Lecture_, &octet, 1);
         if (n == 1 && octet == kOctetReveil) return TCause::Reveil;
         if (n == 1) {
-            signalRecu_ = octet == kOctetInt ? SIGINT : SIGTERM;
+            signalRecu_ = octet == kOctetInt ? SIGINT : octet == kOctetHup ? SIGHUP : SIGTERM;
             return TCause::Signal;
         }
         if (n < 0 && errno == EINTR) continue;

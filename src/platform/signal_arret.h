@@ -1,10 +1,13 @@
-// The stop request of a supervised process: SIGTERM (the service manager's stop) and SIGINT.
+// The stop request of a supervised process: SIGTERM (the service manager's stop), SIGINT and SIGHUP (the
+// terminal or the session that started it gone): each ends the program in its usual order. A SIGHUP that
+// the process was started ignoring (nohup) stays ignored.
 //
-// TAttenteArret installs, for the life of the object, a handler for both signals that only writes one byte
-// into a pipe (the one async-signal-safe way to hand a signal to a thread). Attendre blocks the calling
+// TAttenteArret installs, for the life of the object, a handler for the three signals that only writes one
+// byte into a pipe (the one async-signal-safe way to hand a signal to a thread). Attendre blocks the calling
 // thread until a stop signal arrives or Reveiller is called from another thread, and answers which. The
-// previous dispositions of both signals are put back by the destructor. One object at a time per process.
-// SignalRecu: the signal of the last stop Attendre answered (SIGTERM or SIGINT; 0 before one).
+// previous dispositions of the three signals are put back by the destructor. One object at a time per
+// process. SignalRecu: the signal of the last stop Attendre answered (SIGTERM, SIGINT or SIGHUP; 0 before
+// one).
 //
 // Errors: the constructor throws std::system_error when the pipe or a handler cannot be installed.
 #pragma once

@@ -7,7 +7,6 @@
 #include "clientserver/userbase/base_utilisateurs.h"
 #include "clientserver/userbase/operations_utilisateurs.h"
 #include "foundation/results/puits_erreurs.h"
-#include "foundation/text/majuscules_ascii.h"
 #include "i18n/dictionnaire.h"
 #include "webserver/journals/fichier_journal.h"
 #include "webserver/journals/http_journal.h"
@@ -81,8 +80,10 @@ std::int32_t SaisirConnexionControlee(IInviteConnexion& Invite, TBaseUtilisateur
             Invite.Message(TexteAttenteConnexion(attente));
             continue;
         }
-        // The guest's code is refused as an unknown one, its password not even compared.
-        const bool invite = MajusculesAscii(code) == kCodeInvite;
+        // The guest is refused as an unknown code, its password not even compared: the user base says who
+        // the code typed is, whatever its spelling (the base finds codes in its own order, cut to their
+        // field).
+        const bool invite = Base.ChercherUtilisateurParCode(code) && UtilisateurEstInvite(Base);
         int raison =
             invite ? static_cast<int>(LoginInconnu) : Base.VerifierLoginUtilisateur(code, motDePasse);
         motDePasse.assign(motDePasse.size(), '\0');

@@ -14,8 +14,8 @@
 // Utilisdation for reason 8, else NetUserLoginIncorrect) and one attempt used; after three, 0.
 //
 // The guest (kCodeInvite, the built-in code of the data client's own login, never listed, its password out
-// of any administrator's reach) never logs in here: its code is refused as an unknown one, whatever password
-// is typed.
+// of any administrator's reach) never logs in here: the code typed that the user base finds as the guest's,
+// however it is spelt, is refused as an unknown one, whatever password is typed.
 //
 // ControlerConnexionUtilisateur(Invite, Base, Profil, Mode, DevenirCourant, Code): SaisirConnexion with the
 // supervisor code "KXF" locked in mode 0 or an empty code in the others, the profile access ignored, and the

@@ -157,6 +157,9 @@ TEST_F(ControleConnexionTest, ModesDeControle) {
         {1, "HWK", "", false, 1},
         {2, "HWK", "", false, 1},
         {3, "HWK", "", false, 1},
+        // Nor does it by another spelling of its code that the user base finds as the guest's.
+        {1, "HWKX", "", false, 1},
+        {1, "HWK\x01", "", false, 1},
     };
     for (const auto& t : table) {
         SCOPED_TRACE(std::to_string(t.Mode) + " " + t.Code);

@@ -13,7 +13,8 @@
 //
 // The connected user is a person's: only a login typed in the login dialog (LoginSaisiParUtilisateur, set by
 // its validation) connects its user once accepted (ConnecterUtilisateurDuLogin), and so unlocks the window;
-// the guest's code (kCodeInvite) typed there logs the program in and connects nobody.
+// a login typed there that the server answers as its guest is refused before (TFicheNetClientHttp), and the
+// guest's code (kCodeInvite) connects nobody in any case.
 // The login the data client sends again with the kept credentials (after a lost connection, for a planning
 // named at start, at the server's order of reconnection) republishes the base and leaves the connected user
 // as it is: a locked window stays locked until a person logs in. The mark is used once, and forgotten when

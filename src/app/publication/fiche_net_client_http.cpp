@@ -11,6 +11,7 @@
 #include "app/publication/ecran_client_nouveau.h"
 #include "app/publication/fermer_base.h"
 #include "app/publication/journal_connexion.h"
+#include "clientserver/codec/envoi_host.h"
 #include "clientserver/codec/trace_simple.h"
 #include "clientserver/data/net_base.h"
 #include "clientserver/data/net_fichier.h"
@@ -25,6 +26,7 @@
 #include "foundation/results/erreur.h"
 #include "foundation/results/puits_erreurs.h"
 #include "foundation/system/version.h"
+#include "foundation/text/majuscules_ascii.h"
 #include "foundation/trace/traceur_format.h"
 #include "i18n/dictionnaire.h"
 #include "platform/heure_locale.h"
@@ -115,13 +117,14 @@ TFicheNetClientHttp::TFicheNetClientHttp(std::unique_ptr<TFicheNetClient> Fiche,
     c.SurReponseLogin = [this, login](TKsClient& k, std::uint32_t n, std::int32_t u,
                                       TypeResultatReponseLogin r, TypeStatutConnection s) {
         if (login) login(k, n, u, r, s);
-        // The access of the answer to this program's own login (state 26); any other answer is ignored.
-        if (r == LoginOk && ecran_.EtatClient() == 26) {
+        // The access of the answer to this program's own login (state 26); any other answer is ignored, and
+        // so is the guest's, which is refused.
+        if (r == LoginOk && ecran_.EtatClient() == 26 && !LoginSaisiDeLInvite(u)) {
             Acces = static_cast<std::uint8_t>(s);
             AppliquerModeConnexion(Acces < 2);
             CalculerAdministrationProfil();
         }
-        ClientDonneesSurReponseLogin(static_cast<std::uint8_t>(r));
+        ClientDonneesSurReponseLogin(static_cast<std::uint8_t>(r), u);
     };
     // The base closed and the read shown under the same take of the tables' lock as the read itself.
     fiche_->AvantLectureBase = [this] {
@@ -274,13 +277,13 @@ void TFicheNetClientHttp::ChargerParametresConnexion() {
         const std::optional<TRegistre::TValeurLue> v = Registres.LireValeur(Nom, priorite);
         std::int64_t valeur = Defaut;
         if (v && !plateforme::EntierReglage(v->Texte, Min, Max, valeur))
-            SignalerErreurUneFois("Reglages",
-                           plateforme::Cp1252VersUtf8(plateforme::AvisRefusReglage(
-                               v->Fichier + " : " + Registres.GetRacine() + "\\" + Nom, v->Texte,
-                               "pas un nombre de " + std::to_string(Min) + " \xe0 " + std::to_string(Max),
-                               "valeur par d\xe9"
-                               "faut " +
-                                   std::to_string(Defaut))));
+            SignalerErreurUneFois(
+                "Reglages", plateforme::Cp1252VersUtf8(plateforme::AvisRefusReglage(
+                                v->Fichier + " : " + Registres.GetRacine() + "\\" + Nom, v->Texte,
+                                "pas un nombre de " + std::to_string(Min) + " \xe0 " + std::to_string(Max),
+                                "valeur par d\xe9"
+                                "faut " +
+                                    std::to_string(Defaut))));
         return static_cast<std::int32_t>(valeur);
     };
     TKsClientDonnees& c = fiche_->ClientDonnees();
@@ -386,7 +389,14 @@ void TFicheNetClientHttp::MemoriserCodeAccepte(const std::string& Code) {
     Registres.SetRacine(racine);
 }
 
-void TFicheNetClientHttp::ClientDonneesSurReponseLogin(std::uint8_t Reponse) {
+bool TFicheNetClientHttp::LoginSaisiDeLInvite(std::int32_t Utilisateur) const {
+    if (!ecran_.LoginSaisiParUtilisateur || Utilisateur == 0) return false;
+    const std::uint8_t* ligne = fiche_->BaseUtilisateurs().UtilisateurLu(Utilisateur);
+    return ligne != nullptr &&
+           MajusculesAscii(LireChaineCourte(ligne + champs_utilisateur::Code, 3)) == kCodeInvite;
+}
+
+void TFicheNetClientHttp::ClientDonneesSurReponseLogin(std::uint8_t Reponse, std::int32_t Utilisateur) {
     // Only the answer to the login this program sent: the one of state 26, or the one the data client sent
     // again on the server's order of reconnection; any other one is logged and ignored.
     static const std::string evenement =
@@ -406,6 +416,20 @@ void TFicheNetClientHttp::ClientDonneesSurReponseLogin(std::uint8_t Reponse) {
             plateforme::JournaliserLigne(
                 "Login accept\xE9 apr\xE8s l'ordre de reconnexion du serveur (\xE9tat " +
                 NomEtatClient(ecran_.EtatClient()) + ")");
+            return;
+        }
+        // The guest is no person: whatever was typed, the server's answer says who logged in. Its session
+        // ends before anything of the base is asked, and the dialog asks again.
+        if (LoginSaisiDeLInvite(Utilisateur)) {
+            ecran_.LoginSaisiParUtilisateur = false;
+            ecran_.LoginEnvoye = false;
+            fiche_->ClientDonnees().Logout(0);
+            journal_->Ligne("Login de l'invit\xE9 refus\xE9 (\xE9tat " + NomEtatClient(ecran_.EtatClient()) +
+                            ")");
+            Message(Traduction("ZrServeurPrincipalNouveauLoginIncorrect"),
+                    Traduction("EcrNetClientAccesBaseImpossible"), 10000);
+            fiche_->SetProfilServeurConnecte(0);
+            ecran_.SetEtatClient(24);
             return;
         }
         // Only a login typed in the login dialog connects its user to the window (and unlocks it); the
@@ -441,11 +465,11 @@ void TFicheNetClientHttp::ClientDonneesSurReponseLogin(std::uint8_t Reponse) {
             if (profil == 0) profil = fiche_->ClientDonnees().ParametreLogin();
             const std::string planning = LireNomProfilServeur(fiche_->BaseUtilisateurs(), profil);
             // The user the login named: the typed code, else (no login dialog) the code sent.
-            const std::string& code = !ecran_.IdentifiantLogin.empty() ? ecran_.IdentifiantLogin : ecran_.CodeLogin;
-            Message(
-                FormaterTexte(Traduction("EcrLicencesGroupeInconnu1"), {code, planning}) +
-                    "\r\n" + Traduction("EcrLicencesGroupeInconnu2"),
-                Traduction("EcrNetClientAccesBaseImpossible"), 10000);
+            const std::string& code =
+                !ecran_.IdentifiantLogin.empty() ? ecran_.IdentifiantLogin : ecran_.CodeLogin;
+            Message(FormaterTexte(Traduction("EcrLicencesGroupeInconnu1"), {code, planning}) + "\r\n" +
+                        Traduction("EcrLicencesGroupeInconnu2"),
+                    Traduction("EcrNetClientAccesBaseImpossible"), 10000);
             break;
         }
         default:
@@ -481,8 +505,8 @@ void TFicheNetClientHttp::ClientDonneesSurLireStream(std::uint8_t Genre, bool Lu
         FermerBase(*fiche_, false);
         BaseRecue = false;
         // A read given up on refused records is no unreadable base: the journal says which it was.
-        causeArret_ = CauseAbandonLecture().empty() ? cause_arret::BaseIllisible()
-                                                     : cause_arret::LectureAbandonnee();
+        causeArret_ =
+            CauseAbandonLecture().empty() ? cause_arret::BaseIllisible() : cause_arret::LectureAbandonnee();
         // The connection ends at once (the disconnection order tells the server why); the next try comes
         // after the reconnection delay, from the stopped condition, with a new login.
         ecran_.LoginEnvoye = false;

@@ -11,16 +11,16 @@
 // "Mode Connexion Serveur" (default 2). The scope whose date is not older wins (the machine scope on equal
 // dates). Read also there (not written): "Delai Reconnexion" (seconds, default 30), the delay after which an
 // unattended server connects again after a lost connection (0, which an earlier version wrote, is read as it
-// stands: the retry then comes after the machine's smallest delay, TMachineEtatsClient::kDelaiReconnexionMin),
-// and "Delai Reponse" (seconds, default 120), how long the server may stay silent while the connection waits
-// for it (TMachineEtatsClient).
-// Each value has one rule, the same when it is read (with or without the window) and when it is typed in
-// the connection frame (modele_parametres_client.h): the address an IPv4 dotted quad or a host name of at
-// most 255 characters (plateforme::AdresseReglage), the port 1 to 65535 (plateforme::PortReglage), the mode
-// 0 to 255, "Delai Reconnexion" 0 to kDelaiMax, "Delai Reponse" 1 to kDelaiMax. A value that breaks its rule
-// is refused with a notice to the error sink (origin "Reglages": the file, the key, the value quoted and
-// cut, the default kept) and the default stays; EnregistrerParametresConnexion never writes an address or a
-// port its rule refuses (the stored one stays).
+// stands: the retry then comes after the machine's smallest delay,
+// TMachineEtatsClient::kDelaiReconnexionMin), and "Delai Reponse" (seconds, default 120), how long the server
+// may stay silent while the connection waits for it (TMachineEtatsClient). Each value has one rule, the same
+// when it is read (with or without the window) and when it is typed in the connection frame
+// (modele_parametres_client.h): the address an IPv4 dotted quad or a host name of at most 255 characters
+// (plateforme::AdresseReglage), the port 1 to 65535 (plateforme::PortReglage), the mode 0 to 255, "Delai
+// Reconnexion" 0 to kDelaiMax, "Delai Reponse" 1 to kDelaiMax. A value that breaks its rule is refused with a
+// notice to the error sink (origin "Reglages": the file, the key, the value quoted and cut, the default kept)
+// and the default stays; EnregistrerParametresConnexion never writes an address or a port its rule refuses
+// (the stored one stays).
 //
 // Handlers (event: effect):
 //   connected to the server: state 22;
@@ -47,7 +47,11 @@
 //     accepted: the access applied
 //     (AppliquerModeConnexion: modification below 2), the right to administer the open profile recorded, the
 //     connected user := IdentifiantLogin when the login was typed in the login dialog (the kept credentials
-//     sent again connect nobody: ConnecterUtilisateurDuLogin), state 29 when BaseRecue else 27; refused: its
+//     sent again connect nobody: ConnecterUtilisateurDuLogin), state 29 when BaseRecue else 27; a login typed
+//     in the login dialog that the server accepts as its guest (the user number it answers is the guest's
+//     row in the user base, refilled before the answer is acted on), whatever code was typed, is refused
+//     here: logged out at once (CM_LOGOUT), journaled "Login de l'invité refusé (état <name>)", the
+//     message of a wrong login, the open profile 0, state 24; refused: its
 //     message, the open profile 0, state 24, the typed login's mark cleared; a wrong identifier or password
 //     (3, 4) or an unknown group (5) also sets LoginRefuse; 3 and 4 in service mode add
 //     "EcrNetClientServiceLoginIncorrect"; 5 names the user (the typed code, else the code sent) and the
@@ -221,7 +225,8 @@ class TFicheNetClientHttp : public TObject {
     bool ClientDonneesVerifierVersionServeur(const TypeVersion& Version);
     void ClientDonneesSurVersionServeurAcceptee();
     void ClientDonneesSurReceptionHostServeur(bool Accepte);
-    void ClientDonneesSurReponseLogin(std::uint8_t Reponse);
+    // Utilisateur: the user number the server answered (0: none known).
+    void ClientDonneesSurReponseLogin(std::uint8_t Reponse, std::int32_t Utilisateur = 0);
     void MemoriserCodeAccepte(const std::string& Code);
     void ClientDonneesSurLireStream(std::uint8_t Genre, bool Lu);
     // A stream the server asks of this client: the base (kind 0, the current base) or the user information
@@ -247,13 +252,16 @@ class TFicheNetClientHttp : public TObject {
     bool AttenduEnEtat(std::uint8_t Etat, const std::string& Evenement);
     void AppliquerChangementExclusif();
     void CalculerAdministrationProfil();
+    // The login typed in the login dialog, accepted, is the server's guest: user Utilisateur is the guest's
+    // row of the user base.
+    bool LoginSaisiDeLInvite(std::int32_t Utilisateur) const;
     // Publication stopped with its cause (DesActivationServiceWeb; the journal line while it ran).
     void ArreterPublication(const std::string& Cause);
     std::unique_ptr<TFicheNetClient> fiche_;
     TEcranClientNouveau& ecran_;
     std::unique_ptr<TJournalConnexion> journal_;
     std::string causeArret_;
-    bool liaisonEtablie_ = false;   // connected (SurConnexionServeur) and not yet lost
-    bool loginReconnexion_ = false;  // the reconnection's login sent, its answer awaited
+    bool liaisonEtablie_ = false;         // connected (SurConnexionServeur) and not yet lost
+    bool loginReconnexion_ = false;       // the reconnection's login sent, its answer awaited
     bool consultationExclusive_ = false;  // the access was switched by another client's exclusive mode
 };

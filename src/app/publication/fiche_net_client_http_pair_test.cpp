@@ -28,10 +28,12 @@
 #include "pair.h"
 #include "platform/interface_utilisateur_enregistreuse.h"
 #include "platform/streams/flux_memoire.h"
+#include "scenario.h"
 
 namespace {
 
-// Runs the event loop until Condition holds (at most Delai ms, by default the tests' cap); answers Condition().
+// Runs the event loop until Condition holds (at most Delai ms, by default the tests' cap); answers
+// Condition().
 bool TournerJusquaPairHttp(const std::function<bool()>& Condition, int Delai = attente_essais::kPlafondMs) {
     const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(Delai);
     while (!Condition() && std::chrono::steady_clock::now() < fin)
@@ -274,6 +276,82 @@ TEST_F(FicheNetClientHttpPair, TheAnswerToTheLoginOfAReconnectionIsActedOn) {
                                                 cause}));
         Module->EffacerErreurs();
     }
+}
+
+// The peer's guest identified, as the sample base's is, by the guest code and an empty identifier: what the
+// login dialog sends for an empty code.
+class FicheNetClientHttpPairInvite : public FicheNetClientHttpPair {
+  protected:
+    void SetUp() override {
+        Options.Scenario = dbpeer::ScenarioEssai();
+        for (auto& u : Options.Scenario.Utilisateurs)
+            if (u.Code == "HWK") u.Identifiant.clear();
+        FicheNetClientHttpPair::SetUp();
+    }
+};
+
+// A login typed in the login dialog is refused when the server answers that its user is the guest, whatever
+// was typed (an empty code here): the session logged out at once, nothing of the base asked, the message of
+// a wrong login, the journal's line, the open profile 0 and the dialog asked again (24). The same guest by
+// the program's own login (not typed), and another user identified under the guest code as the dialog sends
+// him, go on to the base (27).
+TEST_F(FicheNetClientHttpPairInvite, ATypedLoginTheServerAcceptsAsItsGuestIsRefused) {
+    const struct {
+        const char* Nom;
+        bool Saisi;
+        const char* Identifiant;
+        const char* MotDePasse;
+        bool Refuse;
+        const char* Utilisateur;  // the window's user after the answer
+    } cas[] = {
+        {"l'invite saisi", true, "", "", true, ""},
+        {"l'invite du programme", false, "", "", false, ""},
+        {"le superviseur sous le code de l'invite", true, "KXF", "SECRET", false, "KXF"},
+    };
+    TKsClientDonnees& c = Module->Fiche().ClientDonnees();
+    ASSERT_TRUE(Connecter(23));
+    for (const auto& k : cas) {
+        SCOPED_TRACE(k.Nom);
+        bool repondu = false;
+        auto login = c.SurReponseLogin;
+        c.SurReponseLogin = [&, login](TKsClient& s, std::uint32_t n, std::int32_t u,
+                                       TypeResultatReponseLogin r, TypeStatutConnection t) {
+            login(s, n, u, r, t);
+            repondu = true;
+        };
+        Ui.Vider();
+        Ecran->DefinirUtilisateurConnecte("");
+        Module->Fiche().SetProfilServeurConnecte(5);
+        const auto logouts = std::count_if(Pair->Recus().begin(), Pair->Recus().end(),
+                                           [](const auto& o) { return o.Code == CM_LOGOUT; });
+        Ecran->IdentifiantLogin = k.Identifiant;
+        Ecran->LoginSaisiParUtilisateur = k.Saisi;
+        Ecran->SetEtatClient(26);
+        c.Identifier(c.NumeroConnexion(), "HWK", k.MotDePasse, k.Identifiant, "");
+        ASSERT_TRUE(TournerJusquaPairHttp([&] { return repondu; }));
+        c.SurReponseLogin = login;
+        EXPECT_FALSE(Ecran->LoginSaisiParUtilisateur);
+        EXPECT_EQ(Ecran->UtilisateurConnecte(), k.Utilisateur);
+        if (!k.Refuse) {
+            EXPECT_EQ(Ecran->EtatClient(), 27);
+            EXPECT_TRUE(Ui.Journal().empty());
+            // Logged out for the next case.
+            c.Logout(0);
+            continue;
+        }
+        EXPECT_EQ(Ecran->EtatClient(), 24);
+        EXPECT_EQ(Module->Fiche().ProfilServeurConnecte(), 0);
+        EXPECT_TRUE(Montre(TraductionPair("ZrServeurPrincipalNouveauLoginIncorrect")));
+        EXPECT_EQ(Ui.Journal(),
+                  std::vector<std::string>{"Login de l'invit\xE9 refus\xE9 (\xE9tat EnCoursDeLogin)"});
+        ASSERT_TRUE(TournerJusquaPairHttp([&] {
+            return std::count_if(Pair->Recus().begin(), Pair->Recus().end(),
+                                 [](const auto& o) { return o.Code == CM_LOGOUT; }) > logouts;
+        }));
+        EXPECT_EQ(Pair->UtilisateurConnecte(c.NumeroConnexion()), "");
+    }
+    // The code accepted is remembered in the user's settings, which the other tests share.
+    Module->MemoriserCodeAccepte("");
 }
 
 }  // namespace

@@ -134,7 +134,7 @@ TEST_F(FicheNetClientHttp, EventsSetTheirStates) {
 // data client's login with the kept credentials (a reconnection) is accepted and goes on to the base, its
 // user connecting nobody and leaving the window's user as it is. The typed login's mark is used by one
 // answer, and forgotten by a refusal and by the connection's loss before the answer. The guest's code typed
-// there logs the program in and connects nobody.
+// there, in an answer that names no user, connects nobody.
 TEST_F(FicheNetClientHttp, OnlyALoginTypedInTheDialogConnectsItsUser) {
     const auto accepte = [this] {
         Ecran->SetEtatClient(26);

@@ -235,8 +235,9 @@ TEST_F(PublicationProgramme, ConnectsLoadsPublishesAndComesBackAfterTheServerRet
     // A modification order pushed by the server (the publication-settings row holding the establishment's
     // name deleted: network number 1120 of table 38, see the sample's manifest) shows in the next answer.
     ASSERT_EQ(CommandePairControle(PortControle, "ordre_modif 2 38 1120").rfind("ok", 0), 0u);
-    EXPECT_TRUE(JusquA(
-        [&] { return Get(PortHttp, "/", false).find("Universit\xE9 de D\xE9monstration") == std::string::npos; }));
+    EXPECT_TRUE(JusquA([&] {
+        return Get(PortHttp, "/", false).find("Universit\xE9 de D\xE9monstration") == std::string::npos;
+    }));
 
     // The server gone: publication stops and the listener closes.
     Pair.kill();
@@ -249,7 +250,9 @@ TEST_F(PublicationProgramme, ConnectsLoadsPublishesAndComesBackAfterTheServerRet
     ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition", 2)) << Journal;
     // The listener opens again when the publication starts: asked a few times.
     EXPECT_TRUE(JusquA(  // the base read again
-        [&] { return Get(PortHttp, "/", false).find("Universit\xE9 de D\xE9monstration") != std::string::npos; }));
+        [&] {
+            return Get(PortHttp, "/", false).find("Universit\xE9 de D\xE9monstration") != std::string::npos;
+        }));
 
     Serveur.terminate();
     ASSERT_TRUE(Serveur.waitForFinished(attente_essais::kPlafondMs));
@@ -449,8 +452,8 @@ TEST_F(PublicationProgramme, ALoginRefusedAfterAReconnectionOrderStopsThePublica
         << Journal;
     const auto repond = [this](bool Attendu) {
         return JusquA([&] {
-            return (Get(PortHttp, "/", false).find("Universit\xE9 de D\xE9monstration") != std::string::npos) ==
-                   Attendu;
+            return (Get(PortHttp, "/", false).find("Universit\xE9 de D\xE9monstration") !=
+                    std::string::npos) == Attendu;
         });
     };
     ASSERT_TRUE(repond(true));
@@ -512,7 +515,8 @@ TEST_F(PublicationProgramme, ARefusedBaseEndsTheConnectionAndIsTriedAgainAfterTh
     ASSERT_TRUE(Attendre("de EnCoursDeChargementBase \xC3\xA0 SuspendreRechercheControleur")) << Journal;
     // The order is sent as the state changes; the peer reads it after (asked again until it has).
     std::string r;
-    JusquA([&] { return (r = CommandePairControle(PortControle, "recu CM_DECONNEXION")).rfind("ok", 0) == 0; });
+    JusquA(
+        [&] { return (r = CommandePairControle(PortControle, "recu CM_DECONNEXION")).rfind("ok", 0) == 0; });
     const std::vector<std::uint8_t> deconnexion = OctetsRecus(r);
     ASSERT_EQ(deconnexion.size(), 16u) << r;
     EXPECT_EQ(deconnexion[0], 3);  // MDA_ArretFonctionServeur
@@ -724,7 +728,8 @@ TEST_F(PublicationProgramme, ARefusedVersionEndsTheRunAtOnceWithoutALogin) {
         // asked again until it has (bounded).
         std::string deconnexion;
         JusquA([&] {
-            return (deconnexion = CommandePairControle(PortControle, "recu CM_DECONNEXION")).rfind("ok", 0) == 0;
+            return (deconnexion = CommandePairControle(PortControle, "recu CM_DECONNEXION")).rfind("ok", 0) ==
+                   0;
         });
         const std::vector<std::uint8_t> cause = OctetsRecus(deconnexion);
         ASSERT_EQ(cause.size(), 16u) << deconnexion;
@@ -1064,8 +1069,14 @@ TEST_F(JournauxProgramme, EachEventIsJournaledOnceWhenItHappens) {
         {.Nom = "publication (Ctrl+C)",
          .Fin = "Publication d\xC3\xA9marr\xC3\xA9",
          .Signal = SIGINT,
-         .SansFenetre = TAttendu{0, suite(demarrage, {arrete[0], arrete[1]}),
-                                 suite(demarrage, {arrete[0], arrete[1]})}},
+         .SansFenetre =
+             TAttendu{0, suite(demarrage, {arrete[0], arrete[1]}), suite(demarrage, {arrete[0], arrete[1]})}},
+        // The terminal or the session that started it gone (SIGHUP): an end in order too, which says so.
+        {.Nom = "publication (SIGHUP)",
+         .Fin = "Publication d\xC3\xA9marr\xC3\xA9",
+         .Signal = SIGHUP,
+         .SansFenetre =
+             TAttendu{0, suite(demarrage, {arrete[0], arrete[1]}), suite(demarrage, {arrete[0], arrete[1]})}},
         {.Nom = "liaison perdue",
          .TuerPair = true,
          .Fin = "Publication arr\xC3\xAAt\xC3\xA9"
@@ -1163,6 +1174,14 @@ TEST_F(JournauxProgramme, EachEventIsJournaledOnceWhenItHappens) {
                                                "e"},
                              {publie[3], fin + "fen\xC3\xAAtre principale ferm\xC3\xA9"
                                                "e"}}},
+        // The desktop session ends (a log-out): the session manager's order to end while publishing.
+        {.Nom = "fin de session",
+         .Pilote = "session fin",
+         .Fin = "Arr\xC3\xAAt du programme",
+         .Quitte = true,
+         .Fenetre = TAttendu{0,
+                             {publie[3], fin + "fin de la session du bureau"},
+                             {publie[3], fin + "fin de la session du bureau"}}},
         // The user cancels the login dialog: a close of the user's, no lost link.
         {.Nom = "identification annulee",
          .Fin = suspendue.c_str(),
@@ -1265,8 +1284,9 @@ TEST_F(JournauxProgramme, EachEventIsJournaledOnceWhenItHappens) {
             TAttendu attenduFin = *attendu;
             if (arrete)
                 for (auto* lignes : {&attenduFin.Erreurs, &attenduFin.Sortie})
-                    lignes->push_back(fin + (c.Signal == SIGINT ? "signal SIGINT re\xC3\xA7u"
-                                                                : "signal SIGTERM re\xC3\xA7u"));
+                    lignes->push_back(fin + (c.Signal == SIGINT   ? "signal SIGINT re\xC3\xA7u"
+                                             : c.Signal == SIGHUP ? "signal SIGHUP re\xC3\xA7u"
+                                                                  : "signal SIGTERM re\xC3\xA7u"));
             std::string e, s, b;
             for (const auto& l : Erreurs())
                 e += "        \"" + l + "\",\n";

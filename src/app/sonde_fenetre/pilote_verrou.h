@@ -34,6 +34,9 @@
 //   titre                       "titre <the main window's name as the desktop shows it>" (its _NET_WM_NAME on
 //                               a real X server; "titre -" without one), then the state line.
 //   quitter                     the state line, then the File menu's "Quitter" (the program ends);
+//   session fin                 the state line, then what the desktop's session manager does at a log-out
+//                               once the session is saved: its order to end, a Quit event sent to the
+//                               application object (the program ends);
 //   arreter                     as a user who stops the publication: a click on the main window's publication
 //                               button once it says "Arrêter la publication", shows enabled, with no box over
 //                               the window, the window active; clicked again while the click did nothing (the
@@ -92,8 +95,8 @@
 #include "app/publication/fiche_net_client_http.h"
 #include "app/sonde_fenetre/souris_x.h"
 #include "i18n/dictionnaire.h"
-#include "platform/text/texte_cp1252.h"
 #include "platform/interface_utilisateur.h"
+#include "platform/text/texte_cp1252.h"
 #include "ui/controls/bouton_image_plat.h"
 #include "ui/controls/menus/menu_utilitaires.h"
 #include "ui/controls/skinnes/bouton_skin.h"
@@ -392,8 +395,9 @@ inline void TPiloteVerrou::Executer(const std::string& Ligne) {
         Quand([] { return pilote_verrou::AttenteVisible() != nullptr; },
               [this] {
                   QWidget* attente = pilote_verrou::AttenteVisible();
-                  std::printf("attente %s\n",
-                              attente != nullptr && attente->windowModality() != Qt::NonModal ? "modale" : "libre");
+                  std::printf("attente %s\n", attente != nullptr && attente->windowModality() != Qt::NonModal
+                                                  ? "modale"
+                                                  : "libre");
                   Repondre();
               });
     } else if (commande == "deverrouiller" && f != nullptr && QGuiApplication::modalWindow() != nullptr &&
@@ -450,6 +454,12 @@ inline void TPiloteVerrou::Executer(const std::string& Ligne) {
             if (TKSMenuItem* entree = fenetre != nullptr ? fenetre->Entree("CmdQuitter") : nullptr;
                 entree != nullptr && entree->OnClick)
                 entree->OnClick();
+        });
+    } else if (commande == "session" && argument == "fin") {
+        Repondre();
+        QTimer::singleShot(0, [] {
+            QEvent fin(QEvent::Quit);
+            QCoreApplication::sendEvent(QCoreApplication::instance(), &fin);
         });
     } else if (commande == "capture") {
         QPixmap image;

@@ -30,7 +30,7 @@ std::string TexteAdresseIPv4(std::uint32_t AdresseReseau) {
 std::optional<std::uint32_t> LireAdresseIPv4(std::string_view Texte) {
     const std::string t(Texte);
     in_addr a{};
-    if (t.empty() || inet_aton(t.c_str(), &a) == 0) return std::nullopt;
+    if (t.empty() || t.find('\0') != std::string::npos || inet_aton(t.c_str(), &a) == 0) return std::nullopt;
     return a.s_addr;
 }
 
@@ -42,7 +42,7 @@ std::string NomHote() {
 
 std::optional<std::uint32_t> ResoudreAdresseIPv4(std::string_view Nom) {
     const std::string nom(Nom);
-    if (nom.empty()) return std::nullopt;
+    if (nom.empty() || nom.find('\0') != std::string::npos) return std::nullopt;
     addrinfo indications{};
     indications.ai_family = AF_INET;
     addrinfo* liste = nullptr;
@@ -59,6 +59,10 @@ std::optional<std::uint32_t> ResoudreAdresseIPv4(std::string_view Nom) {
 }
 
 std::optional<std::uint16_t> PortService(std::string_view Nom, const char* Protocole) {
+    if (Nom.empty()) return std::nullopt;
+    for (const char c : Nom)
+        if (static_cast<unsigned char>(c) <= 0x20 || static_cast<unsigned char>(c) >= 0x7F)
+            return std::nullopt;
     // The reentrant reader, so that a setting's rule may ask from any thread.
     const std::string nom(Nom);
     servent entree{};

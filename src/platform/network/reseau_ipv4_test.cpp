@@ -81,11 +81,20 @@ TEST(AdresseIPv4, Resolution) {
     const std::optional<std::uint32_t> locale = ResoudreAdresseIPv4("localhost");
     ASSERT_TRUE(locale);
     EXPECT_EQ(OctetsEnMemoire(*locale)[0], 127);
+    // What follows a NUL is part of the name: not the name before it.
+    EXPECT_FALSE(ResoudreAdresseIPv4(std::string_view("localhost\0x", 11)));
+    EXPECT_FALSE(LireAdresseIPv4(std::string_view("10.1.2.3\0x", 10)));
 }
 
 TEST(AdresseIPv4, ServicesInconnus) {
     EXPECT_FALSE(PortService("", "tcp"));
     EXPECT_FALSE(PortService("service-inconnu-xyz", "tcp"));
+    // A known name followed by what the database cannot hold is not that name.
+    ASSERT_TRUE(PortService("http", "tcp"));
+    for (const std::string_view nom :
+         {std::string_view("http\0xyz", 8), std::string_view("http\0", 5), std::string_view("http "),
+          std::string_view(" http"), std::string_view("http\xA0")})
+        EXPECT_FALSE(PortService(nom, "tcp")) << nom.size();
 }
 
 }  // namespace

@@ -26,7 +26,9 @@ IResolveurServices* ResolveurInstalle_ = nullptr;
 
 enum class ELecturePort { PasUnNombre, Nombre, HorsEntier };
 
-// A text of decimal digits, an optional sign first, read as a 32-bit integer.
+// A text of decimal digits, an optional sign first, read as a 32-bit integer. A number written otherwise than
+// a setting holds it (a sign, a leading zero) is no port either: HorsEntier, as one too long, so that it is
+// refused under its own spelling rather than read as another number.
 ELecturePort LireNombrePort(const QString& Texte, int& Valeur) {
     qsizetype i = 0;
     bool negatif = false;
@@ -46,6 +48,8 @@ ELecturePort LireNombrePort(const QString& Texte, int& Valeur) {
         }
     }
     if (hors || (!negatif && v > 2147483647LL)) return ELecturePort::HorsEntier;
+    if (Texte[0] == QLatin1Char('+') || (Texte.size() > 1 && Texte[0] == QLatin1Char('0')))
+        return ELecturePort::HorsEntier;
     Valeur = static_cast<int>(negatif ? -v : v);
     return ELecturePort::Nombre;
 }
@@ -78,9 +82,10 @@ std::string MessagePort(const char* Cle, const QString& Argument) {
     return texte;
 }
 
-// The warnings state what was found and ask nothing: one button to close them.
+// The warnings state what was found and ask nothing: an information box with one button to close it.
 void AfficherMessagePort(const char* Cle, const QString& Argument) {
-    AfficherMessage(true, MessagePort(Cle, Argument), "", 1, std::uint8_t{plateforme::BM_Ok});
+    AfficherMessage(true, MessagePort(Cle, Argument), "", std::uint8_t{plateforme::GM_Information},
+                    std::uint8_t{plateforme::BM_Ok});
 }
 
 int ClasserPort(const QString& Texte, const std::string& NomProto, int NumeroProto, int& Port,
@@ -151,7 +156,8 @@ int AnalyserPort(const QString& Texte, const std::string& NomProto, int NumeroPr
 }
 
 bool ConclureSaisiePort(QString& Texte, int Protocole) {
-    Texte.remove(QLatin1Char(' '));
+    // Every blank goes, the no-break space and the tab as well as the space.
+    Texte.removeIf([](QChar c) { return c.isSpace(); });
     int port = 0;
     bool horsEntier = false;
     switch (ClasserPort(Texte, NomProtocole(Protocole), NumeroProtocole(Protocole), port, horsEntier)) {

@@ -10,8 +10,9 @@
 //   apServiceNonTrouve 1  a name the services database does not know
 //   apPortInvalide 2      0, or outside 0..65535
 //   apPortReserve 3       1 to 49151
-// A text of decimal digits (an optional sign first) is the port; one too long for a 32-bit integer is an
-// invalid port (Port 0), never read as a name nor cut into another number. Any other text is a service
+// A text of decimal digits is the port; one too long for a 32-bit integer, or written with a sign or a
+// leading zero ("+80", "018305": not the spelling a setting holds) is an invalid port (Port 0), never read as
+// a name nor as another number; a negative number is the invalid port it names. Any other text is a service
 // name: looked up for NomProtocole, then, when not found and NumeroProtocole is not 0, with the number
 // written in decimal as protocol name; the service's port (machine order) is the port. The resolver is given
 // the typed name and nothing else; a name holding a character the services database cannot hold (a control
@@ -20,11 +21,12 @@
 // SaisirPortDansCellule / SaisirPortDansRectangle: the in-place entry (saisie_en_place.h) over the cell or
 // the rectangle, required, everything selected on focus, at most 30 characters, Enter-only validation, the
 // data type text with AvecNomService, else the unsigned 16-bit whole number (tdsEntierNonSigne16). A
-// cancelled entry answers False with the text untouched. Otherwise every space is removed and the text
-// becomes the caller's, then by class: 1 shows the translation of "VclSaisiePortFormatServiceNonTrouve"
-// with the text and answers True (the name stays as typed); 2 shows "VclSaisiePortFormatPortInvalide" with
-// the port and answers False; 3 shows "VclSaisiePortFormatPortReserve" with the port and answers True; 0
-// answers True silently. Messages are statements without title (AfficherMessage, kind 1) with one button.
+// cancelled entry answers False with the text untouched. Otherwise every blank (the space, the no-break
+// space, the tab) is removed and the text becomes the caller's, then by class: 1 shows the translation of
+// "VclSaisiePortFormatServiceNonTrouve" with the text and answers True (the name stays as typed); 2 shows
+// "VclSaisiePortFormatPortInvalide" with the port (the text when it is no number) and answers False; 3 shows
+// "VclSaisiePortFormatPortReserve" with the port and answers True; 0 answers True silently. Messages are
+// statements without title, information boxes (AfficherMessage, GM_Information) with one button.
 //
 // Main thread only (the system's services database reader is not reentrant).
 #pragma once

@@ -52,7 +52,7 @@ std::vector<std::string>* MessagesPortEssai_ = nullptr;
 int EnregistrerMessagePort(bool, const std::string& Texte, const std::string& Titre, std::uint8_t Genre,
                            std::uint8_t Boutons, QWidget*, std::int32_t, std::int32_t, void*, bool) {
     EXPECT_TRUE(Titre.empty());
-    EXPECT_EQ(Genre, 1);
+    EXPECT_EQ(Genre, std::uint8_t{plateforme::GM_Information}) << "a statement, not a confirmation";
     EXPECT_EQ(Boutons, std::uint8_t{plateforme::BM_Ok}) << "a statement: one button, no question";
     MessagesPortEssai_->push_back(plateforme::Cp1252VersUtf8(Texte));
     return 1;
@@ -122,6 +122,18 @@ TEST_F(SaisiePort, ClassifiesTheValidatedTextAndWarns) {
         {"a negative number", "-5", kProtocoleTcp, false, "-5", "VclSaisiePortFormatPortInvalide", "-5"},
         {"past a 32-bit integer", "99999999999", kProtocoleTcp, false, "99999999999",
          "VclSaisiePortFormatPortInvalide", "99999999999"},
+        // Not the spelling of a port a setting holds: refused as typed, never read as another number.
+        {"a leading zero", "018305", kProtocoleTcp, false, "018305", "VclSaisiePortFormatPortInvalide",
+         "018305"},
+        {"zeros", "00", kProtocoleTcp, false, "00", "VclSaisiePortFormatPortInvalide", "00"},
+        {"a plus sign", "+80", kProtocoleTcp, false, "+80", "VclSaisiePortFormatPortInvalide", "+80"},
+        // Every blank goes, not only the space.
+        {"a no-break space before a free port",
+         "\xC2\xA0"
+         "50000",
+         kProtocoleTcp, true, "50000", nullptr, nullptr},
+        {"a tab before a reserved port", "\t8080", kProtocoleTcp, true, "8080",
+         "VclSaisiePortFormatPortReserve", "8080"},
         {"a registered name below 49152", "telnet", kProtocoleTcp, true, "telnet",
          "VclSaisiePortFormatPortReserve", "23"},
         {"a registered dynamic name", "dyna mique", kProtocoleTcp, true, "dynamique", nullptr, nullptr},

@@ -189,6 +189,44 @@ TEST_F(FicheParametresClientQt, AServiceNameIsAPortAndARefusalIsAStatement) {
     EXPECT_EQ(refus.Boutons, plateforme::BM_Ok);
 }
 
+// Whatever a port typed in place is refused or warned for, every box is a statement (an information box with
+// its one button). A port written with a leading zero is refused under its own spelling, in one box, never
+// read as another number first; a no-break space before a number goes as a space does.
+TEST_F(FicheParametresClientQt, APortTypedInPlaceIsReadAsTypedAndEveryBoxIsAStatement) {
+    struct TRemise {
+        ~TRemise() { ProcedureAfficherMessage = nullptr; }
+    } remise;
+    ProcedureAfficherMessage = &EnregistrerMessage;
+    const struct {
+        const char* Tape;
+        const char* Port;    // the client's port after it
+        std::size_t Boites;  // the boxes shown
+        const char* Cite;    // what every box quotes
+    } cas[] = {
+        {"50123", "50123", 0, nullptr},
+        {"018305", "50123", 1, "018305"},
+        {"\xC2\xA0"
+         "50124",
+         "50124", 0, nullptr},
+        {"\xC2\xA0"
+         "8080",
+         "8080", 1, "8080"},
+        {"pas-un-service", "8080", 2, "pas-un-service"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Tape);
+        MessagesVus.clear();
+        Saisir(Frame->PanelSaisiePortTcpServeur, c.Tape, Qt::Key_Return);
+        EXPECT_EQ(Module->Fiche().ClientDonnees().PortTcpServeur(), c.Port);
+        ASSERT_EQ(MessagesVus.size(), c.Boites);
+        for (const TMessageVu& m : MessagesVus) {
+            EXPECT_EQ(m.Genre, plateforme::GM_Information) << m.Texte;
+            EXPECT_EQ(m.Boutons, plateforme::BM_Ok) << m.Texte;
+            EXPECT_NE(m.Texte.find(c.Cite), std::string::npos) << m.Texte;
+        }
+    }
+}
+
 TEST_F(FicheParametresClientQt, TheButtonConnectsThenDisconnects) {
     Module->ErreurConnexion = true;
     Frame->BtnConnecter->Cliquer();

@@ -88,13 +88,10 @@ std::string TModeleParametresClient::Port() const {
 bool TModeleParametresClient::AppliquerAdresse(const std::string& Texte) {
     const std::string saisie = Texte.substr(0, kLongueurAdresse);
     const std::string copie = SansBlancs(saisie);
+    // Any other numeric form ("10.1", "0x7f.0.0.1") is the text as typed, which the setting's rule refuses as
+    // the settings file's reading does: the address saved is the one shown, never another spelling of it.
     std::string adresse = saisie;
-    if (const auto groupes = GroupesDecimaux(copie)) {
-        adresse = *groupes;
-    } else if (!copie.empty()) {
-        // The check of TIPAddress::VerifierChaine, without its error object for a refused text.
-        if (const auto ip = TIPAddress::DepuisChaine(copie)) adresse = ip->VersChaine();
-    }
+    if (const auto groupes = GroupesDecimaux(copie)) adresse = *groupes;
     TKsClientDonnees& client = module_.Fiche().ClientDonnees();
     if (!Regle(TFicheNetClientHttp::kAdresseServeur, adresse, plateforme::AdresseReglage(adresse),
                plateforme::kRegleAdresse, client.AdresseIpServeur()))

@@ -13,12 +13,12 @@
 //   - the server radio button is checked in mode 2; the address and port show the data client's and are
 //     enabled while it is checked.
 //
-// AppliquerAdresse(Texte): the blanks are removed from a copy; when the copy is an IPv4 address, the client's
-// address becomes its dotted form without leading zeros: four dotted decimal groups are read as decimal
-// ("192.168.001.010" gives "192.168.1.10", as a masked entry of four three-digit groups means it), any other
-// form the address parser accepts (TIPAddress::VerifierChaine: shorter and hexadecimal forms) as the parser
-// reads it ("10.1" gives "10.0.0.1"); any other text (a host name) becomes the address as typed. At most 100
-// characters are taken (the entry's own bound).
+// AppliquerAdresse(Texte): the blanks are removed from a copy; when the copy is four dotted decimal groups,
+// the client's address becomes its dotted form without leading zeros, read as decimal ("192.168.001.010"
+// gives "192.168.1.10", as a masked entry of four three-digit groups means it); any other text becomes the
+// address as typed, so that the other numeric forms the system's parser would take ("10.1", "0x7f.0.0.1")
+// are refused by the rule below, as the settings file's are. At most 100 characters are taken (the entry's
+// own bound).
 // AppliquerPort(Texte): the port the port entry accepted becomes the client's TCP port.
 // Both then apply the setting's rule, the one its reading applies (fiche_net_client_http.h): an IPv4 dotted
 // quad or a host name (plateforme::AdresseReglage), a port 1 to 65535 (plateforme::PortReglage). A text

@@ -132,11 +132,12 @@ TEST_F(ModeleParametresClient, AValidIPv4AddressIsStoredDottedAHostNameAsTyped) 
     };
     for (const TCas& c :
          {TCas{"192.168.001.010", "192.168.1.10"}, TCas{" 10 . 0 . 0 . 1 ", "10.0.0.1"},
-          TCas{"10.1", "10.0.0.1"}, TCas{"127.0.0.1", "127.0.0.1"},
-          TCas{"serveur.lycee.fr", "serveur.lycee.fr"},
+          TCas{"127.0.0.1", "127.0.0.1"}, TCas{"serveur.lycee.fr", "serveur.lycee.fr"},
           // Neither an address nor a host name (the first 100 characters of the last one): the previous
           // address stays.
-          TCas{" mon serveur ", ""}, TCas{"256.1.1.1", ""}, TCas{std::string(150, 'a'), ""}}) {
+          TCas{" mon serveur ", ""}, TCas{"256.1.1.1", ""}, TCas{std::string(150, 'a'), ""},
+          // The system's parser would take it for 10.0.0.1; the settings file refuses it: so does the frame.
+          TCas{"10.1", ""}}) {
         SCOPED_TRACE(c.Saisie);
         const std::string avant = Modele->Adresse();
         EXPECT_EQ(Modele->AppliquerAdresse(c.Saisie), !c.Adresse.empty());
@@ -194,9 +195,10 @@ TEST(ReglesParametresConnexion, OneRulePerValueReadOrTyped) {
         {"Adresse IP du Serveur", "-edt.example.fr", LesDeux, nullptr},
         {"Adresse IP du Serveur", "", LesDeux, nullptr},
         {"Adresse IP du Serveur", "edt_serveur.example.fr", LesDeux, "edt_serveur.example.fr"},
-        {"Adresse IP du Serveur", "0x7f.0x0.0x0.0x1", Fichier, nullptr},  // an address for the resolver
-        {"Adresse IP du Serveur", "0X7F000001", Fichier, nullptr},
-        {"Adresse IP du Serveur", "serveur.0x1", Fichier, nullptr},
+        {"Adresse IP du Serveur", "0x7f.0x0.0x0.0x1", LesDeux, nullptr},  // an address for the resolver
+        {"Adresse IP du Serveur", "0X7F000001", LesDeux, nullptr},
+        {"Adresse IP du Serveur", "serveur.0x1", LesDeux, nullptr},
+        {"Adresse IP du Serveur", "127.1", LesDeux, nullptr},
         {"Port TCP du Serveur", "1", LesDeux, "1"},
         {"Port TCP du Serveur", "65535", LesDeux, "65535"},
         {"Port TCP du Serveur", "0", LesDeux, nullptr},
@@ -206,6 +208,7 @@ TEST(ReglesParametresConnexion, OneRulePerValueReadOrTyped) {
         {"Port TCP du Serveur", "www", LesDeux, "www"},
         {"Port TCP du Serveur", "http-alt", LesDeux, "http-alt"},
         {"Port TCP du Serveur", "un-service-inconnu", LesDeux, nullptr},
+        {"Port TCP du Serveur", std::string("http\0xyz", 8), LesDeux, nullptr},  // not the name "http"
         {"Port TCP du Serveur", std::string(300, '9'), LesDeux, nullptr},
         {"Delai Reconnexion", "0", Fichier, "0"},
         {"Delai Reconnexion", "2147483", Fichier, "2147483"},
