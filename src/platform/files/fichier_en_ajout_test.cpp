@@ -62,7 +62,8 @@ TEST_F(FichierEnAjoutTest, ARemovedOrReplacedFileIsOpenedAgain) {
     ASSERT_EQ(f.Ouvrir(nom, vide), 0);
     EXPECT_FALSE(vide);
     EXPECT_EQ(f.Ecrire("suite"), 0);
-    EXPECT_EQ(Lire(nom), "remplace suite");
+    // The file found does not end with a line end: the line written starts on a line of its own.
+    EXPECT_EQ(Lire(nom), "remplace \r\nsuite");
     EXPECT_EQ(Lire(dossier_ + "ancien.log"), "nouveau");
 }
 
