@@ -512,7 +512,7 @@ TEST(EnregistrementParametresHttp, AFailedSaveKeepsTheOldFileSaysWhyAndIsJournal
         }
         EXPECT_EQ(essai.Fichier(), avant);
         ASSERT_EQ(essai.Ui.Messages().size(), 1u);
-        const std::string& boite = essai.Ui.Messages()[0];
+        const std::string boite = essai.Ui.Messages()[0];
         EXPECT_EQ(boite.rfind(TexteHttp("EcrHttpParametresEnregistrementImpossible") + "\r", 0), 0u) << boite;
         for (const std::string& morceau :
              {std::string("Impossible d'\xe9"
