@@ -6,6 +6,7 @@
 #include "app/application_calvane.h"
 #include "platform/interface_utilisateur.h"
 #include "platform/text/texte_cp1252.h"
+#include "webserver/journals/fichier_journal.h"
 #include "webserver/journals/http_journal.h"
 
 void TJournalErreursProgramme::Recevoir(const TErreurSignalee& Erreur) {
@@ -18,6 +19,10 @@ void TJournalErreursProgramme::Recevoir(const TErreurSignalee& Erreur) {
         journal.Ouvrir();
         journal.Ecrire(plateforme::Utf8VersCp1252(ligne));
         journal.Fermer();
+    } catch (const journaux::EInOutError& e) {
+        // A journal that cannot be written (a full disk) is said once, not again with each error after it.
+        if (journaux::EchecJournalNouveau(e))
+            JournaliserTexte("Journal des erreurs : " + std::string(e.what()));
     } catch (const std::exception& e) {
         JournaliserTexte("Journal des erreurs : " + std::string(e.what()));
     }

@@ -14,6 +14,7 @@
 
 #include "app/environnement_test.h"
 #include "platform/files/dossier_programme.h"
+#include "platform/files/place_disque.h"
 #include "platform/interface_utilisateur.h"
 #include "webserver/journals/journaux_test_outils.h"
 
@@ -65,6 +66,40 @@ TEST_F(JournalErreurs, AJournalThatCannotBeWrittenLeavesTheErrorInTheLog) {
     SignalerErreur("Trace", "perdue");
     const std::string sortie = testing::internal::GetCapturedStderr();
     EXPECT_EQ(sortie.rfind("Trace : perdue\nJournal des erreurs : ", 0), 0u) << sortie;
+}
+
+// A full disk: each error stays in the log, and the journal's failure is said once, not with each error
+// after it; once room comes back the line the disk cut is ended before the next one, and a new failure is
+// said again.
+TEST_F(JournalErreurs, AFullDiskIsSaidOnceAndItsCutLineIsNotGluedToTheNext) {
+    const TRemplacementPuitsErreurs remplacement(Puits);
+    SignalerErreur("A", "avant");
+    const auto compter = [](const std::string& Texte, const std::string& Morceau) {
+        std::size_t n = 0;
+        for (std::size_t p = Texte.find(Morceau); p != std::string::npos; p = Texte.find(Morceau, p + 1))
+            ++n;
+        return n;
+    };
+    testing::internal::CaptureStderr();
+    {
+        plateforme::TDisquePleinEssai disque(5);
+        for (int i = 0; i < 19; ++i)
+            SignalerErreur("B", "perdue " + std::to_string(i));
+    }
+    std::string sortie = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(compter(sortie, "B : perdue "), 19u) << sortie;
+    EXPECT_EQ(compter(sortie, "Journal des erreurs : "), 1u) << sortie;
+    EXPECT_NE(sortie.find("No space left on device"), std::string::npos) << sortie;
+    SignalerErreur("C", "apr\xe8s");
+    EXPECT_EQ(Journal(), "09:05:03 | A : avant\r\n09:05\r\n09:05:03 | C : apr\xe8s\r\n");
+    testing::internal::CaptureStderr();
+    {
+        plateforme::TDisquePleinEssai disque(0);
+        SignalerErreur("D", "perdue");
+        SignalerErreur("D", "perdue");
+    }
+    sortie = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(compter(sortie, "Journal des erreurs : "), 1u) << sortie;
 }
 
 // The journal lines of the layers below join the errors: in the log and in the journal "Erreurs", each

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "foundation/results/puits_erreurs.h"
 #include "platform/files/etat_fichier.h"
 #include "platform/files/magasin_reglages.h"
 
@@ -68,16 +69,24 @@ std::int32_t TRegistre::LireEntierDe(EPortee Portee, const std::string& Nom, std
     return Defaut;
 }
 
+void TRegistre::EchouerEcriture(EPortee Portee, const std::string& Nom) {
+    Echouer("RegSetValueEx failed for path \"" + Racine_ + "\" key \"" + Nom + "\"");
+    SignalerErreurUneFois("Reglages", plateforme::FichierReglages(VersPortee(Portee == EPortee::Machine)) +
+                                          " n'a pas pu \xeatre \xe9"
+                                          "crit (disque plein, droits ou dossier) ; il garde ses valeurs "
+                                          "d'avant");
+}
+
 void TRegistre::EcrireChaineDans(EPortee Portee, const std::string& Nom, const std::string& Valeur) {
     Echec_ = false;
     if (!plateforme::EcrireTexteReglage(VersPortee(Portee == EPortee::Machine), Racine_, Nom, Valeur))
-        Echouer("RegSetValueEx failed for path \"" + Racine_ + "\" key \"" + Nom + "\"");
+        EchouerEcriture(Portee, Nom);
 }
 
 void TRegistre::EcrireEntierDans(EPortee Portee, const std::string& Nom, std::int32_t Valeur) {
     Echec_ = false;
     if (!plateforme::EcrireEntierReglage(VersPortee(Portee == EPortee::Machine), Racine_, Nom, Valeur))
-        Echouer("RegSetValueEx failed for path \"" + Racine_ + "\" key \"" + Nom + "\"");
+        EchouerEcriture(Portee, Nom);
 }
 
 std::string TRegistre::LireChaineMachine(const std::string& Nom, const std::string& Defaut) {

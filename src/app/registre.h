@@ -1,5 +1,5 @@
-// TRegistre: named values under one key of the settings store's two scopes (platform/files/magasin_reglages.h),
-// the machine scope and the current user's.
+// TRegistre: named values under one key of the settings store's two scopes
+// (platform/files/magasin_reglages.h), the machine scope and the current user's.
 //
 // Racine: the key path ("Software\Ombrelys\..."), at most 255 characters (a longer text is cut). Texts are
 // CP1252.
@@ -15,7 +15,9 @@
 // Writing one value: the failure flag is cleared; a failed write gives "RegSetValueEx failed for path
 // \"<Racine>\" key \"<name>\"" (the store creates the key as it writes, so its creation cannot fail apart
 // from the write). EcrireChaine / EcrireEntier write the user scope, then the machine scope; the failure
-// state afterwards is the machine write's.
+// state afterwards is the machine write's. A settings file that cannot be written (a full disk, no right)
+// keeps its old content whole (the store replaces it in one step) and is reported once to the error sink
+// (origin "Reglages", naming the file), not once for each value of each save.
 //
 // LireChaine / LireEntier (name, default, priority): priority 0, the user overrides the machine; 1, the
 // machine overrides the user; any other, the default without reading anything (failure state unchanged).
@@ -77,6 +79,7 @@ class TRegistre {
     void EcrireChaineDans(EPortee Portee, const std::string& Nom, const std::string& Valeur);
     void EcrireEntierDans(EPortee Portee, const std::string& Nom, std::int32_t Valeur);
     void Echouer(std::string Texte);
+    void EchouerEcriture(EPortee Portee, const std::string& Nom);
 
     TAccesPlein Acces_;
     std::string Racine_;

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "app/environnement_test.h"
+#include "foundation/results/puits_erreurs.h"
 #include "platform/files/magasin_reglages.h"
 
 namespace {
@@ -74,6 +76,28 @@ TEST_F(Registre, FailuresAnswerTheDefaultAndRecordTheirText) {
     R.EcrireChaineMachine("Texte", "pas un nombre");
     EXPECT_EQ(R.LireEntierMachine("Texte", 9), 9);
     EXPECT_TRUE(R.Echec());
+}
+
+// A settings file that cannot be written (here a folder in its place, as a full disk refuses it): every
+// write fails and records its text, and the file is reported once, not once for each value.
+TEST_F(Registre, AFileThatCannotBeWrittenIsReportedOnce) {
+    std::filesystem::create_directories(Dossier.Chemin / "utilisateur" / "Reglages.ini");
+    TPuitsErreursCollecteur puits;
+    for (const char* nom : {"Un", "Deux", "Trois"}) {
+        R.EcrireChaineUtilisateur(nom, "x");
+        EXPECT_TRUE(R.Echec());
+        EXPECT_EQ(R.TexteEchec(), "RegSetValueEx failed for path \"Software\\Ombrelys\\Test\\\" key \"" +
+                                      std::string(nom) + "\"");
+        R.EcrireEntierUtilisateur(nom, 1);
+    }
+    ASSERT_EQ(puits.Erreurs().size(), 1u);
+    EXPECT_EQ(puits.Erreurs()[0].Origine, "Reglages");
+    EXPECT_EQ(
+        puits.Erreurs()[0].Texte.rfind(plateforme::FichierReglages(plateforme::EPorteeReglages::Utilisateur) +
+                                           " n'a pas pu \xeatre \xe9",
+                                       0),
+        0u)
+        << puits.Erreurs()[0].Texte;
 }
 
 TEST_F(Registre, AStringOf255BytesIsReadWholeALongerOneIsNot) {

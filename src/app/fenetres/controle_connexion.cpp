@@ -54,7 +54,7 @@ void JournaliserConnexion(const std::string& Code, const std::string& Issue) {
         journal.Ecrire(ligne);
         journal.Fermer();
     } catch (const journaux::EInOutError& e) {
-        SignalerErreur("Journal Securite", e.what());
+        journaux::SignalerEchecJournal("Journal Securite", e);
     }
 }
 

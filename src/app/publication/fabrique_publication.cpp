@@ -66,7 +66,7 @@ void JournaliserBlocage(const std::string& Texte) {
         journal.Fermer();
     } catch (const journaux::EInOutError& e) {
         // The block stands; the journal that should keep it could not: the error sink says so.
-        SignalerErreur("Journal Securite", e.what());
+        journaux::SignalerEchecJournal("Journal Securite", e);
     }
 }
 

@@ -112,6 +112,14 @@ void TTraceSimple::Ecrire(std::string_view texte) {
         if (erreur) raison = "dossier impossible à créer (" + erreur.message() + ")";
     }
     if (raison.empty()) {
+        // A last line cut short (a full disk, a kill) is ended first, so that this one starts on its own.
+        {
+            std::ifstream existant(chemin, std::ios::binary | std::ios::ate);
+            char dernier = '\n';
+            if (existant && existant.tellg() > 0 && existant.seekg(-1, std::ios::end).get(dernier) &&
+                dernier != '\n')
+                ligne.insert(0, "\r\n");
+        }
         std::ofstream f(chemin, std::ios::binary | std::ios::app);
         if (!f) {
             raison = "ouverture impossible";

@@ -119,6 +119,22 @@ TEST_F(TraceSimpleTest, UneLignePerdueEstSignaleeUneFoisParSerie) {
     EXPECT_EQ(Lignes(dossier_ / "bon.traces").size(), 2u);
 }
 
+// A file whose last line was cut short (a full disk, a kill): the next line starts on a line of its own.
+TEST_F(TraceSimpleTest, UneLigneCoupeeNEstPasColleeALaSuivante) {
+    fs::create_directories(dossier_);
+    const fs::path chemin = dossier_ / "coupee.traces";
+    std::ofstream(chemin, std::ios::binary) << "complete\r\ncoup";
+    TTraceSimple t("Coupee", false, false, chemin.string());
+    t.SetNiveau(9);
+    t.Tracer("suivante", 1);
+    t.Tracer("encore", 1);
+    const std::vector<std::string> lignes = Lignes(chemin);
+    ASSERT_EQ(lignes.size(), 4u);
+    EXPECT_EQ(lignes[1], "coup");
+    EXPECT_NE(lignes[2].find("suivante"), std::string::npos) << lignes[2];
+    EXPECT_NE(lignes[3].find("encore"), std::string::npos) << lignes[3];
+}
+
 TEST_F(TraceSimpleTest, ListeDesTraces) {
     const auto avant = TTraceSimple::Traces().size();
     {

@@ -71,9 +71,13 @@ std::string TCustomTraceur::TracerLigne(std::string_view Texte) {
     const auto taille = static_cast<int64_t>(ligne.size());
     if (EnMemoire_ && LimiteMemoire_ > 0 && Flux_->Position() + taille > LimiteMemoire_)
         static_cast<plateforme::TMemoryStream&>(*Flux_).Clear();
-    const int64_t ecrits = Flux_->Write(ligne.data(), taille);
+    // A line the file took only in part (a full disk) is ended before the next one, which stays apart.
+    const std::string ecrite = LigneCoupee_ ? "\r\n" + ligne : std::string();
+    const std::string_view octets = LigneCoupee_ ? std::string_view(ecrite) : std::string_view(ligne);
+    const int64_t ecrits = Flux_->Write(octets.data(), static_cast<int64_t>(octets.size()));
+    if (ecrits > 0) LigneCoupee_ = octets[static_cast<size_t>(ecrits) - 1] != '\n';
     // A lost line is reported once for a run of losses: a full disk would otherwise report every line.
-    if (ecrits != taille) {
+    if (ecrits != static_cast<int64_t>(octets.size())) {
         if (!EcritureEnEchec_)
             SignalerErreur("Trace", "écriture de la trace incomplète (ligne " + std::to_string(Compteur_) +
                                         ", " + std::to_string(ecrits < 0 ? 0 : ecrits) + " octets sur " +

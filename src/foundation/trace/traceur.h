@@ -100,6 +100,7 @@ class TCustomTraceur : public TObject {
     std::unique_ptr<plateforme::TStream> Flux_;
     bool EnMemoire_ = false;
     bool EcritureEnEchec_ = false;  // the last line was not written whole
+    bool LigneCoupee_ = false;      // the stream ends with a line cut short
     std::string ErreurFichier_;
     int64_t LimiteMemoire_ = 0;
     THorloge Horloge_;

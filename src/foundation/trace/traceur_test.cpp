@@ -15,6 +15,7 @@
 #include "foundation/results/puits_erreurs.h"
 #include "foundation/text/code_page_erreur.h"
 #include "foundation/trace/traceur_par_defaut.h"
+#include "platform/files/place_disque.h"
 #include "platform/streams/flux_erreurs.h"
 #include "platform/streams/flux_fichier.h"
 #include "platform/streams/flux_memoire.h"
@@ -210,6 +211,22 @@ TEST_F(TraceurFichier, ALineTheFileDoesNotTakeIsReportedOnceForARunOfLosses) {
     ASSERT_EQ(puits.Erreurs().size(), 1u);
     EXPECT_EQ(puits.Erreurs()[0].Origine, "Trace");
     EXPECT_NE(puits.Erreurs()[0].Texte.find("ligne 1"), std::string::npos) << puits.Erreurs()[0].Texte;
+}
+
+// A line the full disk cut: once room comes back, the next line starts on a line of its own.
+TEST_F(TraceurFichier, ALineCutByAFullDiskIsNotGluedToTheNext) {
+    TPuitsErreursCollecteur puits;
+    TCustomTraceur t((dossier_ / "trace.txt").string());
+    t.TracerLigne("un");
+    {
+        plateforme::TDisquePleinEssai disque(3);
+        EXPECT_EQ(t.TracerLigne("deux"), "deux\r\n");
+        t.TracerLigne("trois");
+    }
+    t.TracerLigne("quatre");
+    t.TracerLigne("cinq");
+    EXPECT_EQ(Lire(dossier_ / "trace.txt"), "un\r\ndeu\r\nquatre\r\ncinq\r\n");
+    EXPECT_EQ(puits.Erreurs().size(), 1u);
 }
 
 TEST(CustomTraceur, ABoundedMemoryStreamKeepsTheRecentLinesWithinTheBound) {

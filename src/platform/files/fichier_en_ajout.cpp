@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
+
+#include "platform/files/place_disque.h"
 
 namespace plateforme {
 
@@ -28,7 +31,9 @@ int TFichierEnAjout::Ouvrir(const std::string& Nom, bool& Vide) {
         }
     }
     Fermer();
-    const int d = ::open(Nom.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    // Read access too, to look at the last byte; a file that cannot be read is still written.
+    int d = ::open(Nom.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (d < 0 && errno == EACCES) d = ::open(Nom.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (d < 0) return errno;
     struct stat ouvert {};
     if (::fstat(d, &ouvert) != 0) {
@@ -45,20 +50,30 @@ int TFichierEnAjout::Ouvrir(const std::string& Nom, bool& Vide) {
     peripherique_ = ouvert.st_dev;
     inode_ = ouvert.st_ino;
     Vide = ouvert.st_size == 0;
+    char dernier = '\n';
+    ligneCoupee_ = !Vide && ::pread(d, &dernier, 1, ouvert.st_size - 1) == 1 && dernier != '\n';
     return 0;
 }
 
 int TFichierEnAjout::Ecrire(std::string_view Octets) {
     if (descripteur_ < 0) return EBADF;
+    std::string fin;
+    if (ligneCoupee_ && !Octets.empty()) {
+        fin.reserve(Octets.size() + 2);
+        fin.append("\r\n").append(Octets);
+        Octets = fin;
+    }
     while (!Octets.empty()) {
-        const ssize_t n = ::write(descripteur_, Octets.data(), Octets.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return errno;
-        }
-        if (n == 0) return EIO;
+        const std::size_t permis = PlaceDisque(Octets.size());
+        const ssize_t n = permis == 0 ? -1 : ::write(descripteur_, Octets.data(), permis);
+        const int erreur = permis == 0 ? ENOSPC : errno;
+        if (n < 0 && erreur == EINTR) continue;
+        if (n <= 0) return n < 0 ? erreur : EIO;
+        // Stopped here, the file would end with this byte.
+        ligneCoupee_ = Octets[static_cast<std::size_t>(n) - 1] != '\n';
         Octets.remove_prefix(static_cast<std::size_t>(n));
     }
+    ligneCoupee_ = false;
     return 0;
 }
 

@@ -3,7 +3,9 @@
 // was removed, renamed or replaced meanwhile, or another name is asked, the old descriptor is closed and the
 // path opened again (created when missing), so lines never go to a file that is no longer there. Other
 // programs may read the file at any time; every line reaches the file with one write (O_APPEND), so lines
-// of several writers never interleave within a line.
+// of several writers never interleave within a line. A line cut short (a write stopped by a full disk, a
+// kill) is never glued to the next one: when the open file does not end with a line end (LF), the next write
+// starts with CR LF.
 //
 // Errors are answered as errno values (0: success): ENOENT from Ouvrir means a missing folder.
 //
@@ -25,7 +27,7 @@ class TFichierEnAjout {
 
     // Makes Nom the open file (see above); Vide tells whether it is empty (new or not).
     int Ouvrir(const std::string& Nom, bool& Vide);
-    // Writes Octets at the end of the open file, whole.
+    // Writes Octets at the end of the open file, whole (after CR LF when the file ends with a cut line).
     int Ecrire(std::string_view Octets);
     void Fermer();
     bool Ouvert() const { return descripteur_ >= 0; }
@@ -36,6 +38,7 @@ class TFichierEnAjout {
     int descripteur_ = -1;
     std::uint64_t peripherique_ = 0;
     std::uint64_t inode_ = 0;
+    bool ligneCoupee_ = false;  // the file does not end with a line end
 };
 
 }  // namespace plateforme

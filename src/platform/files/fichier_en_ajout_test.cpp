@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/files/place_disque.h"
+
 namespace plateforme {
 namespace {
 
@@ -62,8 +64,34 @@ TEST_F(FichierEnAjoutTest, ARemovedOrReplacedFileIsOpenedAgain) {
     ASSERT_EQ(f.Ouvrir(nom, vide), 0);
     EXPECT_FALSE(vide);
     EXPECT_EQ(f.Ecrire("suite"), 0);
-    EXPECT_EQ(Lire(nom), "remplace suite");
+    // The file found does not end with a line end: the line written starts on a line of its own.
+    EXPECT_EQ(Lire(nom), "remplace \r\nsuite");
     EXPECT_EQ(Lire(dossier_ + "ancien.log"), "nouveau");
+}
+
+// A line cut by a full disk: the next line written starts on a line of its own, whether the file stayed
+// open or was opened again.
+TEST_F(FichierEnAjoutTest, ALineCutByAFullDiskIsNotGluedToTheNext) {
+    for (const bool rouvert : {false, true}) {
+        SCOPED_TRACE(rouvert);
+        const std::string nom = dossier_ + (rouvert ? "b.log" : "a.log");
+        TFichierEnAjout f;
+        bool vide = false;
+        ASSERT_EQ(f.Ouvrir(nom, vide), 0);
+        ASSERT_EQ(f.Ecrire("un\r\n"), 0);
+        {
+            TDisquePleinEssai disque(2);
+            EXPECT_EQ(f.Ecrire("deux\r\n"), ENOSPC);
+            EXPECT_EQ(f.Ecrire("trois\r\n"), ENOSPC);
+        }
+        if (rouvert) {
+            f.Fermer();
+            ASSERT_EQ(f.Ouvrir(nom, vide), 0);
+        }
+        EXPECT_EQ(f.Ecrire("quatre\r\n"), 0);
+        EXPECT_EQ(f.Ecrire("cinq\r\n"), 0);
+        EXPECT_EQ(Lire(nom), "un\r\nde\r\nquatre\r\ncinq\r\n");
+    }
 }
 
 TEST_F(FichierEnAjoutTest, Errors) {

@@ -9,6 +9,7 @@
 #include <limits>
 #include <system_error>
 
+#include "platform/files/place_disque.h"
 #include "platform/streams/flux_erreurs.h"
 
 namespace plateforme {
@@ -199,8 +200,13 @@ std::int64_t TFileStream::Write(const void* buffer, std::int64_t count) {
     const auto* octets = static_cast<const std::uint8_t*>(buffer);
     std::int64_t total = 0;
     while (total < count) {
-        const ssize_t n = ::write(descripteur_, octets + total,
-                                  static_cast<std::size_t>(std::min(count - total, kMorceauMax)));
+        const std::size_t permis =
+            PlaceDisque(static_cast<std::size_t>(std::min(count - total, kMorceauMax)));
+        if (permis == 0) {
+            derniereErreur_ = ENOSPC;
+            break;
+        }
+        const ssize_t n = ::write(descripteur_, octets + total, permis);
         if (n > 0) {
             total += n;
         } else if (n == 0) {

@@ -9,6 +9,7 @@
 #include <new>
 #include <stdexcept>
 
+#include "platform/files/remplacement_fichier.h"
 #include "platform/streams/flux_erreurs.h"
 #include "platform/streams/flux_fichier.h"
 
@@ -54,8 +55,8 @@ void TCustomMemoryStream::SaveToStream(TStream& destination) const {
 }
 
 void TCustomMemoryStream::SaveToFile(const std::string& nomFichier) const {
-    TFileStream fichier(nomFichier, fmCreate);
-    SaveToStream(fichier);
+    RemplacerFichier(nomFichier, std::string_view(reinterpret_cast<const char*>(memoire_),
+                                                  static_cast<std::size_t>(taille_)));
 }
 
 void TMemoryStream::Reserver(std::int64_t taille, bool Exacte) {

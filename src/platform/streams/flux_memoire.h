@@ -35,7 +35,8 @@ class TCustomMemoryStream : public TStream {
     // a short write raises EWriteError). The position does not move.
     void SaveToStream(TStream& destination) const;
 
-    // Creates (or replaces) the file and writes the whole stream into it; file errors as in TFileStream.
+    // Creates (or replaces) the file with the whole stream as its content, whole or not at all
+    // (RemplacerFichier, platform/files/remplacement_fichier.h, with its errors).
     void SaveToFile(const std::string& nomFichier) const;
 
   protected:

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/place_disque.h"
 #include "platform/streams/flux_bloc.h"
 #include "platform/streams/flux_erreurs.h"
 #include "platform/streams/flux_fichier.h"
@@ -195,6 +196,21 @@ TEST_F(TMemoryStreamFichier, SaveToFileThenLoadFromFileRoundTrips) {
     TMemoryStream vide;
     vide.SaveToFile(Chemin("a.bin"));
     EXPECT_EQ(std::filesystem::file_size(Chemin("a.bin")), 0u) << "saving replaces the file";
+}
+
+TEST_F(TMemoryStreamFichier, ASaveStoppedByAFullDiskLeavesTheOldFileWhole) {
+    TMemoryStream ancien;
+    ancien.WriteBuffer("ancien", 6);
+    ancien.SaveToFile(Chemin("a.bin"));
+    TMemoryStream nouveau;
+    nouveau.WriteBuffer("nouveau contenu", 15);
+    {
+        TDisquePleinEssai disque(3);
+        EXPECT_THROW(nouveau.SaveToFile(Chemin("a.bin")), EWriteError);
+    }
+    TMemoryStream lu;
+    lu.LoadFromFile(Chemin("a.bin"));
+    EXPECT_EQ(Contenu(lu), std::vector<std::uint8_t>({'a', 'n', 'c', 'i', 'e', 'n'}));
 }
 
 TEST_F(TMemoryStreamFichier, FileErrorsNameTheFile) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <set>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -25,6 +27,19 @@ namespace journaux {
 
 namespace {
 
+// The journal files whose last write failed and was said (EchecJournalNouveau); Nombre spares the lock of
+// every line written while none failed.
+struct TEchecsJournaux {
+    std::mutex Verrou;
+    std::set<std::string> Fichiers;
+    std::atomic<std::size_t> Nombre{0};
+};
+
+TEchecsJournaux& EchecsJournaux() {
+    static plateforme::TNonDetruit<TEchecsJournaux> echecs;
+    return *echecs;
+}
+
 void CreerDossier(const std::string& Dossier) {
     std::error_code erreur;
     std::filesystem::create_directory(Dossier, erreur);
@@ -32,6 +47,31 @@ void CreerDossier(const std::string& Dossier) {
 }
 
 }  // namespace
+
+bool EchecJournalNouveau(const EInOutError& Erreur) {
+    if (Erreur.Fichier().empty()) return true;
+    TEchecsJournaux& echecs = EchecsJournaux();
+    const std::lock_guard<std::mutex> garde(echecs.Verrou);
+    const bool nouveau = echecs.Fichiers.insert(Erreur.Fichier()).second;
+    echecs.Nombre = echecs.Fichiers.size();
+    return nouveau;
+}
+
+void SignalerEchecJournal(std::string_view Origine, const EInOutError& Erreur) noexcept {
+    try {
+        if (EchecJournalNouveau(Erreur)) SignalerErreur(Origine, Erreur.what());
+    } catch (const std::exception&) {
+        SignalerErreur(Origine, Erreur.what());
+    }
+}
+
+void JournalEcrit(const std::string& Fichier) {
+    TEchecsJournaux& echecs = EchecsJournaux();
+    if (echecs.Nombre == 0) return;
+    const std::lock_guard<std::mutex> garde(echecs.Verrou);
+    echecs.Fichiers.erase(Fichier);
+    echecs.Nombre = echecs.Fichiers.size();
+}
 
 std::string DossierJournaux() {
     return plateforme::DossierProgramme() + "journaux/";
@@ -50,15 +90,21 @@ std::unique_ptr<plateforme::TFileStream> OuvrirEnAjout(const std::string& Nom, s
     try {
         std::error_code erreur;
         if (std::filesystem::exists(Nom, erreur)) {
-            auto fichier = std::make_unique<TFileStream>(Nom, fmOpenWrite | fmShareDenyNone);
-            fichier->Seek(0, TSeekOrigin::soEnd);
+            auto fichier = std::make_unique<TFileStream>(Nom, fmOpenReadWrite | fmShareDenyNone);
+            // A last line cut short (a full disk, a kill) is ended, so the next line starts on its own.
+            char dernier = '\n';
+            if (fichier->Seek(0, TSeekOrigin::soEnd) > 0) {
+                fichier->Seek(-1, TSeekOrigin::soEnd);
+                fichier->ReadBuffer(&dernier, 1);
+            }
+            if (dernier != '\n') fichier->WriteBuffer("\r\n", 2);
             return fichier;
         }
         auto fichier = std::make_unique<TFileStream>(Nom, fmCreate | fmShareDenyNone);
         if (!Entete.empty()) fichier->WriteBuffer(Entete.data(), static_cast<std::int64_t>(Entete.size()));
         return fichier;
     } catch (const EStreamError& e) {
-        throw EInOutError(e.what());
+        throw EInOutError(e.what(), Nom);
     }
 }
 
@@ -66,8 +112,9 @@ void EcrireTexte(plateforme::TFileStream& Fichier, std::string_view Texte) {
     try {
         Fichier.WriteBuffer(Texte.data(), static_cast<std::int64_t>(Texte.size()));
     } catch (const plateforme::EStreamError& e) {
-        throw EInOutError(e.what());
+        throw EInOutError(e.what(), Fichier.FileName());
     }
+    JournalEcrit(Fichier.FileName());
 }
 
 namespace {
@@ -96,17 +143,22 @@ void EcrireMaintenant(std::string_view SousDossier, const std::string& Nom, std:
     bool vide = false;
     int erreur = fichier->Ouvrir(Nom, vide);
     if (erreur == ENOENT) {
-        PreparerDossierJournal(SousDossier);
+        try {
+            PreparerDossierJournal(SousDossier);
+        } catch (const EInOutError& e) {
+            throw EInOutError(e.what(), Nom);
+        }
         erreur = fichier->Ouvrir(Nom, vide);
     }
-    if (erreur != 0) throw EInOutError("Impossible d'ouvrir " + Nom + " : " + std::strerror(erreur));
+    if (erreur != 0) throw EInOutError("Impossible d'ouvrir " + Nom + " : " + std::strerror(erreur), Nom);
     // A new or empty file gets its header first.
     if (vide && !Entete.empty()) erreur = fichier->Ecrire(Entete);
     if (erreur == 0) erreur = fichier->Ecrire(Texte);
     if (erreur != 0) {
         fichier->Fermer();
-        throw EInOutError("Erreur d'écriture dans " + Nom + " : " + std::strerror(erreur));
+        throw EInOutError("Erreur d'écriture dans " + Nom + " : " + std::strerror(erreur), Nom);
     }
+    JournalEcrit(Nom);
 }
 
 // The lines of one file in a row, waiting for the writer thread.
@@ -128,6 +180,7 @@ struct TEcrivainDiffere {
     std::uint64_t Traitees = 0;   // lines written (or failed) since the start
     std::uint64_t Demandees = 0;  // ViderJournaux waits for the lines up to this one
     std::string Erreur;           // of the thread, raised by the next call
+    std::string ErreurFichier;    // the file it names
     bool Actif = false;
     bool Arret = false;
     bool SortieInscrite = false;
@@ -159,15 +212,20 @@ struct TEcrivainDiffere {
             const std::uint64_t deposees = Deposees;
             garde.unlock();
             std::string erreur;
+            std::string fichierErreur;
             for (const TLot& l : lots) {
                 try {
                     EcrireMaintenant(l.SousDossier, l.Nom, l.Entete, l.Texte);
                 } catch (const EInOutError& e) {
                     erreur = e.what();
+                    fichierErreur = e.Fichier();
                 }
             }
             garde.lock();
-            if (!erreur.empty()) Erreur = erreur;
+            if (!erreur.empty()) {
+                Erreur = erreur;
+                ErreurFichier = fichierErreur;
+            }
             Traitees = deposees;
             Ecrites.notify_all();
             if (Arret && File.empty()) return;
@@ -185,7 +243,7 @@ void LeverErreur(TEcrivainDiffere& E) {
     if (E.Erreur.empty()) return;
     std::string erreur;
     erreur.swap(E.Erreur);
-    throw EInOutError(erreur);
+    throw EInOutError(erreur, std::move(E.ErreurFichier));
 }
 
 }  // namespace
@@ -228,7 +286,7 @@ void DemarrerEcritureDifferee() {
                 TerminerEcritureDifferee();
             } catch (const EInOutError& e) {
                 // No caller is left at exit: the error sink tells it (on stderr by then).
-                SignalerErreur("Journaux", e.what());
+                SignalerEchecJournal("Journaux", e);
             }
         });
     }

@@ -5,7 +5,14 @@
 // file is created on its first line, with a page or header written first when the journal has one.
 //
 // Errors: a folder that cannot be created, a file that cannot be opened or created, a short write raise
-// EInOutError, whose message names the file or folder and the reason.
+// EInOutError, whose message names the file or folder and the reason, and which names the journal file
+// (Fichier) when there is one. A journal that cannot be written is said once, not once per line lost (a full
+// disk refuses every line): EchecJournalNouveau answers true for the first failure of a journal file since a
+// line last reached it, false for the next ones; a line written to it (AjouterAuFichier, EcrireTexte) makes
+// its next failure new again. A failure that names no file is always new.
+//
+// A line cut by a full disk is not glued to the next one: a journal file opened for appending whose last
+// byte is not a line end gets CR LF before its next line (here and in platform/files/fichier_en_ajout.h).
 #pragma once
 
 #include <cstddef>
@@ -14,6 +21,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace plateforme {
 class TFileStream;
@@ -23,8 +31,22 @@ namespace journaux {
 
 class EInOutError : public std::runtime_error {
   public:
-    explicit EInOutError(const std::string& Message) : std::runtime_error(Message) {}
+    explicit EInOutError(const std::string& Message, std::string Fichier = {})
+        : std::runtime_error(Message), fichier_(std::move(Fichier)) {}
+    // The journal file that could not be written; empty when none is named.
+    const std::string& Fichier() const noexcept { return fichier_; }
+
+  private:
+    std::string fichier_;
 };
+
+// See above. Thread-safe.
+bool EchecJournalNouveau(const EInOutError& Erreur);
+// Reports the failure to the error sink (foundation/results/puits_erreurs.h) with Origine when it is new
+// (EchecJournalNouveau); drops it otherwise.
+void SignalerEchecJournal(std::string_view Origine, const EInOutError& Erreur) noexcept;
+// A line reached the file: its next failure is new.
+void JournalEcrit(const std::string& Fichier);
 
 // Program folder + "journaux/".
 std::string DossierJournaux();

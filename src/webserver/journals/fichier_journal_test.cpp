@@ -5,10 +5,13 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/attente_test.h"
+#include "platform/files/place_disque.h"
 #include "webserver/journals/journaux_test_outils.h"
 
 namespace {
@@ -27,6 +30,47 @@ class FichierJournalDiffereTest : public journaux::test::DossierProgrammeTempora
     }
     std::string Nom(const std::string& Fichier) { return dossier_ + "journaux/essai/" + Fichier; }
 };
+
+// A full disk, in the direct and the deferred mode: every line refused raises, naming the file; the failure
+// is new once until a line reaches the file again (so it is said once, not once per line lost); the line the
+// disk cut is ended before the next one.
+TEST_F(FichierJournalDiffereTest, AFullDiskIsANewFailureOnceAndACutLineIsEnded) {
+    for (const bool differe : {false, true}) {
+        SCOPED_TRACE(differe);
+        if (differe) journaux::DemarrerEcritureDifferee();
+        const std::string nom = Nom(differe ? "differe.log" : "direct.log");
+        const auto ajouter = [&](const std::string& Texte) -> std::optional<EInOutError> {
+            try {
+                AjouterAuFichier("essai", nom, "", Texte);
+                journaux::ViderJournaux();
+                return std::nullopt;
+            } catch (const EInOutError& e) {
+                return e;
+            }
+        };
+        EXPECT_FALSE(ajouter("un\r\n").has_value());
+        std::vector<bool> nouveaux;
+        {
+            plateforme::TDisquePleinEssai disque(2);
+            for (int i = 0; i < 3; ++i) {
+                const std::optional<EInOutError> e = ajouter("deux\r\n");
+                ASSERT_TRUE(e.has_value());
+                EXPECT_EQ(e->Fichier(), nom);
+                nouveaux.push_back(journaux::EchecJournalNouveau(*e));
+            }
+        }
+        EXPECT_EQ(nouveaux, (std::vector<bool>{true, false, false}));
+        EXPECT_FALSE(ajouter("trois\r\n").has_value());
+        EXPECT_EQ(Lire(nom), "un\r\nde\r\ntrois\r\n");
+        {
+            plateforme::TDisquePleinEssai disque(0);
+            const std::optional<EInOutError> e = ajouter("quatre\r\n");
+            ASSERT_TRUE(e.has_value());
+            EXPECT_TRUE(journaux::EchecJournalNouveau(*e));
+        }
+        if (differe) journaux::TerminerEcritureDifferee();
+    }
+}
 
 // Lines queued in the deferred mode reach the file in their order, under one header, once emptied; the
 // files of two journals interleaved keep their own lines; the stop writes the rest and goes back to direct

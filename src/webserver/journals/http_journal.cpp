@@ -22,8 +22,13 @@ std::string THttpJournal::NomFichier() const {
 
 void THttpJournal::Ouvrir() {
     Fermer();
-    journaux::PreparerDossierJournal(dossier_);
-    fichier_ = journaux::OuvrirEnAjout(NomFichier(), {});
+    const std::string nom = NomFichier();
+    try {
+        journaux::PreparerDossierJournal(dossier_);
+    } catch (const journaux::EInOutError& e) {
+        throw journaux::EInOutError(e.what(), nom);
+    }
+    fichier_ = journaux::OuvrirEnAjout(nom, {});
 }
 
 void THttpJournal::Ecrire(std::string_view Texte) {

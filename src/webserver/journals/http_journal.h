@@ -9,7 +9,8 @@
 // starts a new file at the next Ouvrir. Two objects with the same folder and prefix append to the same file.
 //
 // Errors: a folder that cannot be created, a file that cannot be opened, a failed write, and Ecrire without
-// an open file raise EInOutError (fichier_journal.h).
+// an open file raise EInOutError (fichier_journal.h), which names today's file. A line cut by a failed write
+// is ended by the next Ouvrir (OuvrirEnAjout), so the next line starts on its own.
 //
 // No lock of its own: one thread at a time uses an object.
 #pragma once

@@ -333,7 +333,7 @@ void TFicheServeurHttp::DesActivationServiceWeb() {
         try {
             journaux::TerminerEcritureDifferee();
         } catch (const journaux::EInOutError& e) {
-            SignalerErreur("ServeurHttp", e.what());
+            journaux::SignalerEchecJournal("ServeurHttp", e);
         }
     }
     d_.Fenetre->DefinirLegendePublication(TraductionFiche("VelConstPublier_la_base3"));
@@ -540,8 +540,12 @@ void TFicheServeurHttp::PageEspace(THttpConnection& Connexion, int Espace, std::
     Texte = EspaceActif(Espace) ? ComposePage(Connexion, Espace, 0, 0) : ComposePageIndisponible();
     RenseignerSuiviConnexion(Connexion, 0, "");
     chrono.Arreter();
-    performance_->AjouterTemps(
-        static_cast<std::uint32_t>(std::max(0, chrono.DureeMicrosecondes(chrono.DureeTicks()))));
+    try {
+        performance_->AjouterTemps(
+            static_cast<std::uint32_t>(std::max(0, chrono.DureeMicrosecondes(chrono.DureeTicks()))));
+    } catch (const journaux::EInOutError& e) {
+        journaux::SignalerEchecJournal("ServeurHttp", e);
+    }
 }
 
 void TFicheServeurHttp::PageAccueil(THttpServer&, THttpConnection& Connexion, std::string& Texte) {
@@ -815,10 +819,20 @@ void TFicheServeurHttp::TerminerAppel(const TPoigneeConnexion& Poignee, TChronom
 
 void TFicheServeurHttp::ApresAppel(const TChronometre& Chrono) {
     if (d_.Ecritures->NombreEnAttente() > 0) d_.Ecritures->ReveillerThreadEcriture();
-    performance_->AjouterTemps(
-        static_cast<std::uint32_t>(std::max(0, Chrono.DureeMicrosecondes(Chrono.DureeTicks()))));
-    performance_->AjouterFluxSortant(serviceWeb_->FluxSortant());
-    performance_->AjouterFluxEntrant(serviceWeb_->FluxEntrant());
+    // The answer stands whether or not the minute reaches the performance journals; each count is kept.
+    const auto compter = [](const std::function<void()>& Ajout) {
+        try {
+            Ajout();
+        } catch (const journaux::EInOutError& e) {
+            journaux::SignalerEchecJournal("ServeurHttp", e);
+        }
+    };
+    compter([&] {
+        performance_->AjouterTemps(
+            static_cast<std::uint32_t>(std::max(0, Chrono.DureeMicrosecondes(Chrono.DureeTicks()))));
+    });
+    compter([&] { performance_->AjouterFluxSortant(serviceWeb_->FluxSortant()); });
+    compter([&] { performance_->AjouterFluxEntrant(serviceWeb_->FluxEntrant()); });
 }
 
 void TFicheServeurHttp::ArreterAppels() {

@@ -9,6 +9,7 @@
 
 #include "foundation/results/puits_erreurs.h"
 #include "platform/files/dossier_programme.h"
+#include "platform/files/remplacement_fichier.h"
 #include "platform/streams/flux_fichier.h"
 #include "platform/text/texte_cp1252.h"
 #include "platform/text/valeurs_reglages.h"
@@ -205,6 +206,13 @@ void Class_Parametre_serveur_http::LireFichier(const std::string& Chemin) {
                 {numero, debut + (dernier == std::string_view::npos ? 0 : dernier + 1)});
         }
     }
+    // A file left empty (a save cut short by an older version, a hand edit) would silently publish on port
+    // 80 with every default.
+    if (Ligne.empty())
+        Avertir(nom +
+                " : fichier vide ; aucun r\xe9glage lu, chaque valeur prend son d\xe9"
+                "faut (Port " +
+                std::string(kPortDefaut) + ")");
 
     // The pieces as the readers below take them: the first one is the version text; then the items, up to
     // the first empty piece (";;"), which ends them; a piece that is no item is skipped.
@@ -644,8 +652,7 @@ std::uint32_t Class_Parametre_serveur_http::NombreThreadsAppels() const {
 }
 
 void Class_Parametre_serveur_http::Enregistrer() {
-    Ligne = ComposerLigne();
-    const std::string contenu = Ligne + "\r\n";
-    plateforme::TFileStream fichier(CheminFichier(), plateforme::fmCreate | plateforme::fmShareExclusive);
-    fichier.WriteBuffer(contenu.data(), static_cast<std::int64_t>(contenu.size()));
+    std::string ligne = ComposerLigne();
+    plateforme::RemplacerFichier(CheminFichier(), ligne + "\r\n");
+    Ligne = std::move(ligne);
 }

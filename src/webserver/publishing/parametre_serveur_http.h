@@ -88,13 +88,15 @@
 // first three named, the others counted), text after an empty piece (said not read), a line without its
 // final ";" whose last piece is read as an item (the first three named, the others counted; an unreadable
 // piece or one after an empty piece has only its own line), a CR alone ending a line, a file without the
-// version text, a file past that size. Every text of the file a line of the log quotes (a piece, a refused
-// value) is cut at 60 characters. The file's text is CP1252, as the program writes it; a file in UTF-8 (one
-// that starts with the byte-order mark, or valid UTF-8 with a byte past ASCII) reads as the same text in
-// CP1252, a character CP1252 lacks read as "?".
+// version text, a file past that size, a file that holds no line (empty or blank: every value its default).
+// Every text of the file a line of the log quotes (a piece, a refused value) is cut at 60 characters. The
+// file's text is CP1252, as the program writes it; a file in UTF-8 (one that starts with the byte-order mark,
+// or valid UTF-8 with a byte past ASCII) reads as the same text in CP1252, a character CP1252 lacks read as "?".
 //
 // A missing file reads as the empty line; a file that exists but cannot be read raises EFOpenError.
-// Writing (Enregistrer) replaces the file; a failure raises the file error (EFCreateError, EWriteError).
+// Writing (Enregistrer) replaces the file whole or not at all (plateforme::RemplacerFichier): a kill, a power
+// cut or a full disk leaves the old file or the new one; a failure raises the file error (EFCreateError,
+// EWriteError) and leaves the old file as it was.
 #pragma once
 
 #include <array>

@@ -379,6 +379,14 @@ TEST_F(ParametreServeurHttp, LaterLinesAreReadAndWhatDoesNotReadIsJournaled) {
         std::vector<std::string> Avertissements;  // a text each line of the log holds, in order
     } cas[] = {
         {"one line", "version1.0;STRING:Port:81;" + proxy + "\r\n", "81", "127.0.0.2", {}},
+        // A file left empty says so and what it stands for, rather than publish on port 80 unseen.
+        {"an empty file",
+         "",
+         "80",
+         "",
+         {"fichier vide ; aucun r\xe9glage lu, chaque valeur prend son d\xe9"
+          "faut (Port 80)"}},
+        {"blank lines only", "\xef\xbb\xbf\r\n \t\r\n", "80", "", {"fichier vide"}},
         {"item on a second line, LF", "version1.0;STRING:Port:81;\n" + proxy + "\n", "81", "127.0.0.2", {}},
         {"item on a second line, CR LF",
          "version1.0;STRING:Port:81;\r\n" + proxy + "\r\n",

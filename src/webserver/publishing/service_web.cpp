@@ -10,6 +10,7 @@
 #include "webserver/http/deflate_brut.h"
 #include "webserver/http/outils_http.h"
 #include "webserver/http/type_contenu.h"
+#include "webserver/journals/fichier_journal.h"
 #include "webserver/journals/journal_evenements.h"
 
 namespace {
@@ -40,7 +41,13 @@ void TMyHttpConnection::WriteEventJournal() {
     evenement.UserAgent = RequestUserAgent;
     evenement.NumeroSession = SuiviConnexion.NumeroSession;
     evenement.Message = SuiviConnexion.Message;
-    journaux::EcrireJournalEvenements(evenement, HorlogeJournal);
+    // The request is answered whether or not its line reaches the journal; a journal that cannot be
+    // written (a full disk) is said once.
+    try {
+        journaux::EcrireJournalEvenements(evenement, HorlogeJournal);
+    } catch (const journaux::EInOutError& e) {
+        journaux::SignalerEchecJournal("Journaux", e);
+    }
     SuiviConnexion = {};
 }
 

@@ -8,7 +8,9 @@
 
 #include <string>
 
+#include "foundation/results/puits_erreurs.h"
 #include "platform/files/dossier_programme.h"
+#include "platform/files/place_disque.h"
 #include "platform/streams/flux_fichier.h"
 #include "webserver/http/banc_http_test.h"
 #include "webserver/http/navigateurs.h"
@@ -421,6 +423,29 @@ TEST_F(ServiceWebTest, NotModifiedAnswersAreJournalled) {
     Envoyer(
         "GET /script/a.js HTTP/1.1\r\nHost: h\r\nIf-Modified-Since: Thu, 02 Jan 2020 03:04:05 GMT\r\n\r\n");
     EXPECT_EQ(LignesJournal(), Ligne("/script/a.js", "GET", 304));
+}
+
+// A full disk under the event journal: every request is still answered and kept alive, and the journal's
+// failure is said once, not once per request.
+TEST_F(ServiceWebTest, RequestsAreAnsweredWhenTheJournalCannotBeWrittenWhichIsSaidOnce) {
+    MotCle("page", TTypeRequete::GET, "texte");
+    service.AutoriserChemin(false, "page", "");
+    Envoyer("GET /page HTTP/1.1\r\nHost: h\r\n\r\n");
+    TPuitsErreursCollecteur puits;
+    {
+        plateforme::TDisquePleinEssai disque(0);
+        for (int i = 0; i < 5; ++i) {
+            bool ferme = true;
+            const std::string rep = Envoyer("GET /page HTTP/1.1\r\nHost: h\r\n\r\n", &ferme);
+            EXPECT_EQ(rep.substr(0, 15), "HTTP/1.1 200 OK") << i;
+            EXPECT_EQ(Corps(rep), "texte");
+            EXPECT_FALSE(ferme) << i;
+        }
+    }
+    ASSERT_EQ(puits.Textes().size(), 1u);
+    EXPECT_NE(puits.Textes()[0].find("No space left on device"), std::string::npos) << puits.Textes()[0];
+    Envoyer("GET /page HTTP/1.1\r\nHost: h\r\n\r\n");
+    EXPECT_EQ(LignesJournal(), Ligne("/page", "GET", 200) + Ligne("/page", "GET", 200));
 }
 
 TEST_F(ServiceWebTest, ActivationStartsAndStops) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 
+#include "foundation/results/puits_erreurs.h"
 #include "i18n/dictionnaire.h"
 #include "platform/interface_utilisateur.h"
 #include "platform/network/ordre_reseau.h"
@@ -52,8 +53,12 @@ bool TModeleParametresHttp::Enregistrer() {
         Parametres().Enregistrer();
         return true;
     } catch (const plateforme::EStreamError& e) {
-        plateforme::AfficherMessage(1, Texte("EcrHttpParametresEnregistrementImpossible") + "\r" + e.what(),
-                                    "", plateforme::GM_Information, plateforme::BM_Ok);
+        // The streams say why in UTF-8; the box and the journal take the program's code page.
+        const std::string titre = Texte("EcrHttpParametresEnregistrementImpossible");
+        const std::string raison = TexteErreurCp1252(e.what());
+        SignalerErreur("ServeurHttp", titre + " " + raison);
+        plateforme::AfficherMessage(1, titre + "\r" + raison, "", plateforme::GM_Information,
+                                    plateforme::BM_Ok);
         return false;
     }
 }

@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "app/admin/parametres/essai_serveur_http_test.h"
+#include "foundation/results/puits_erreurs.h"
 #include "i18n/dictionnaire.h"
+#include "platform/files/place_disque.h"
 #include "platform/network/reseau_ipv4.h"
 #include "platform/text/valeurs_reglages.h"
 #include "webserver/http/http_server.h"
@@ -505,6 +507,42 @@ TEST_F(ModeleParametresHttp, AFileThatCannotBeWrittenIsReported) {
     ASSERT_EQ(Essai.Ui.Messages().size(), 1u);
     EXPECT_EQ(Essai.Ui.Messages()[0].rfind(TexteHttp("EcrHttpParametresEnregistrementImpossible"), 0), 0u);
     EXPECT_FALSE(Modele.Enregistrer());
+}
+
+// A save stopped by a full disk, at its first byte or within the line (as a kill between the two would stop
+// it), leaves the file as it was, so the next start reads the old settings; the box says why in the
+// program's code page, and the journal has it once.
+TEST(EnregistrementParametresHttp, AFailedSaveKeepsTheOldFileSaysWhyAndIsJournaledOnce) {
+    const struct {
+        const char* Nom;
+        std::int64_t Octets;  // that the disk takes
+    } cas[] = {{"full at the first byte", 0}, {"full within the line", 20}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        TServeurHttpEssai essai("STRING:Port:8080;");
+        TModeleParametresHttp modele(*essai.Serveur, [] { return std::string("192.0.2.7"); });
+        const std::string avant = essai.Fichier();
+        TPuitsErreursCollecteur puits;
+        {
+            plateforme::TDisquePleinEssai disque(c.Octets);
+            modele.ChangerCompression(false);
+        }
+        EXPECT_EQ(essai.Fichier(), avant);
+        ASSERT_EQ(essai.Ui.Messages().size(), 1u);
+        const std::string boite = essai.Ui.Messages()[0];
+        EXPECT_EQ(boite.rfind(TexteHttp("EcrHttpParametresEnregistrementImpossible") + "\r", 0), 0u) << boite;
+        for (const std::string& morceau :
+             {std::string("Impossible d'\xe9"
+                          "crire le fichier"),
+              essai.Dossier + "parametreNet.txt", std::string("No space left on device"),
+              std::string("ancien contenu est gard\xe9")})
+            EXPECT_TRUE(Contient(boite, morceau)) << boite;
+        // Not UTF-8 read again as CP1252 ("\xc3\xa9" for an e acute).
+        EXPECT_FALSE(Contient(boite, "\xc3")) << boite;
+        ASSERT_EQ(puits.Erreurs().size(), 1u);
+        EXPECT_TRUE(Contient(TexteErreurUtf8(puits.Erreurs()[0].Texte), "No space left on device"));
+        EXPECT_EQ(Class_Parametre_serveur_http().Port, "8080");
+    }
 }
 
 }  // namespace

@@ -89,7 +89,7 @@ void TBufferRequetesTorvendalique::Journaliser(const TCase& Case) {
         if (Case.Genre == GenreIndisponibilite) journal.Ecrire(plateforme::Utf16VersCp1252(Case.Texte));
         journal.Fermer();
     } catch (const journaux::EInOutError& e) {
-        SignalerErreur("Saisies", e.what());
+        journaux::SignalerEchecJournal("Saisies", e);
     }
 }
 

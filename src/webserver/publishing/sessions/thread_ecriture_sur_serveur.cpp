@@ -8,6 +8,7 @@
 #include "clientserver/dataclient/ordre_modification.h"
 #include "foundation/results/puits_erreurs.h"
 #include "platform/application_plateforme.h"
+#include "webserver/journals/fichier_journal.h"
 #include "webserver/journals/http_journal.h"
 #include "webserver/publishing/sessions/buffer_requetes_torvendalique.h"
 
@@ -177,6 +178,8 @@ void ThreadEcritureSurServeur::JournaliserErreur(std::uint8_t Genre, std::uint32
         journal.Ouvrir();
         journal.Ecrire(ligne);
         journal.Fermer();
+    } catch (const journaux::EInOutError& e) {
+        journaux::SignalerEchecJournal("EcritureSurServeur", e);
     } catch (const std::exception& e) {
         Signaler(e.what());
     }

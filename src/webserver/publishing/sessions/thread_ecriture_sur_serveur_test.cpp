@@ -225,7 +225,8 @@ TEST_F(EcritureSurServeur, UnJournalImpossibleNArretePasLeThread) {
     t.Reveiller();
     ASSERT_TRUE(boucle.TournerJusqua([&] { return envoyes.size() == 2 && buffer.EstVide() && !t.Occupe(); }));
     t.Arreter();
-    EXPECT_EQ(puits.Erreurs().size(), 2u);
+    // Two lines lost, one journal that cannot be written: said once.
+    EXPECT_EQ(puits.Erreurs().size(), 1u);
 }
 
 // The real send: a data client logged in on the database-server test peer receives the entry.
