@@ -42,6 +42,8 @@ function Etat(page) {
         const choisie = (s) => (s && s.selectedIndex >= 0 ? s.options[s.selectedIndex].textContent : '');
         const [liste, parties] = document.querySelectorAll('.OngletRecherche select.ListeRessources');
         return {
+            recherche: [...document.querySelectorAll('.ChoixRecherche input')].findIndex((r) => r.checked),
+            liste: [...liste.options].map((o) => o.textContent).join(', '),
             semaine: texte('.BarreSemaines .SemaineSelectionnee'),
             dates: texte('.LegendeSemaines'),
             affichage: texte('.BoutonAffichage.Actif'),
@@ -146,6 +148,7 @@ test('the server busy: a refused week, display or diploma is put back, the windo
         ['the grid display', () => page.locator('.BoutonAffichage', { hasText: 'grille' }).click()],
         ['another diploma', () => page.locator('.OngletRecherche select.ListeRessources').first().selectOption({ label: 'L1 Mathématiques' })],
         ['a part of the diploma', () => page.locator('.OngletRecherche select.ListeRessources').nth(1).selectOption({ index: 1 })],
+        ['the search by code', () => page.locator('.ChoixRecherche input').nth(1).click()],
     ];
     for (const [nom, choisir] of etapes) {
         await Sature(page, async () => {
