@@ -61,8 +61,8 @@ export class PanneauRecherche {
                 // A failed search leaves the list of the kind searched before: that kind is checked again.
                 this.chercher().catch(() => {
                     this.genreRecherche = avant;
-                    const r = radios.get(avant);
-                    if (r) r.checked = true;
+                    const precedent = radios.get(avant);
+                    if (precedent) precedent.checked = true;
                 });
             });
             if (genres.length > 1) choix.appendChild(el('label', {}, radio, libelle));

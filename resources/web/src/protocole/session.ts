@@ -9,7 +9,7 @@
 // that nobody else can drive the session. After it, both use the session key (key 1), requests in mode 2
 // (word "Controle") or enciphered (word "AES", used for the password change), order numbers are
 // enciphered with it. The server checks our order numbers: it takes the nine numbers above its count, each
-// answer telling the count. A call that failed on the way may or may not have been counted (see Appeler).
+// answer telling the count. A call that failed on the way may or may not have been counted (appelerMaintenant).
 // Calls run one at a time, in the order they were made; each has a deadline (DELAI_APPEL_MS).
 import { ChiffrerChargeSession, DechiffrerChargeSession, SourceAleatoire, aleatoireNavigateur, VersTexteOctets } from './codage';
 
@@ -55,8 +55,9 @@ export type Transport = (champs: Record<string, string>) => Promise<string>;
 
 /**
  * How long a call may take, its whole answer read, before the person is told and may try again: a minute.
- * The slowest honest call (a teacher's week in the detailed list, a few hundred kilobytes at most) takes a few
- * seconds on a slow mobile link; the exports are downloads of their own, not calls.
+ * The largest answers (a week in the detailed list, the list of every student of a large establishment) are
+ * some hundreds of kilobytes of hexadecimal text, which the server deflates: seconds, some tens on a poor mobile
+ * link. The exports, the largest downloads, are pages of their own and have no such deadline.
  */
 export const DELAI_APPEL_MS = 60000;
 
