@@ -1,9 +1,18 @@
 // The session protocol against a small stand-in of the server's session slot: framing, coding before and
 // after authentication, order numbers and their window, refused and error answers.
-import { test } from 'node:test';
+import { mock, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { ChiffrerChargeSession, DechiffrerChargeSession } from '../src/protocole/codage';
-import { DecouperReponse, ErreurSession, SessionClient } from '../src/protocole/session';
+import {
+    DELAI_APPEL_MS,
+    DELAI_SONDE_MS,
+    DecouperReponse,
+    ErreurSession,
+    ErreurTransport,
+    RaisonTransport,
+    SessionClient,
+    transportNavigateur,
+} from '../src/protocole/session';
 
 const CLE1 = 'Ab3dEf6hIj9lMn0p';
 const CLE3 = 'Qr5tUv8xYz1bCd4f';
@@ -17,7 +26,15 @@ class Serveur {
     recus: Record<string, string>[] = [];
     requetes: string[] = [];
     perdre = false;
+    /** Every call fails on the way: before it reaches the slot, or once the slot has answered it. */
+    panne: 'aucune' | 'avant' | 'apres' = 'aucune';
     appel = async (champs: Record<string, string>): Promise<string> => {
+        if (this.panne === 'avant') throw new ErreurTransport('injoignable', 'injoignable');
+        const texte = await this.repondre(champs);
+        if (this.panne === 'apres') throw new Error('connexion perdue');
+        return texte;
+    };
+    private repondre = async (champs: Record<string, string>): Promise<string> => {
         this.recus.push(champs);
         const cleOrdre = this.cle ?? (this.recus.length > 1 ? this.cleBis : null);
         if (cleOrdre !== null) {
@@ -126,4 +143,99 @@ test('calls run one at a time, in order', async () => {
     });
     await Promise.all([session.Appeler('A', '<R/>'), session.Appeler('B', '<R/>')]);
     assert.deepEqual(ordre, ['debut A', 'fin A', 'debut B', 'fin B']);
+});
+
+test('after calls that failed on the way, however many, the next call is answered and the count stays in step', async () => {
+    const A = 'avant'; // the call never reached the server
+    const P = 'apres'; // the server answered it, the answer was lost
+    const cas: [string, ('avant' | 'apres')[]][] = [
+        ['the server out of reach for twelve calls', Array(12).fill(A)],
+        ['twelve answers lost', Array(12).fill(P)],
+        ['nine calls lost, then an answer lost', [...Array(9).fill(A), P]],
+        ['lost answers and calls that never arrived, mixed', [P, A, P, A, A, P, P, A, A, A, A, A, A, P, A]],
+    ];
+    for (const authentifiee of [false, true])
+        for (const [nom, pannes] of cas) {
+            const serveur = new Serveur();
+            serveur.cleBis = CLE3;
+            const session = new SessionClient(0, serveur.appel);
+            await session.Appeler('FonctionParametres', '<R/>');
+            session.Lier(CLE3);
+            if (authentifiee) {
+                serveur.cle = CLE1;
+                session.Authentifier(CLE1);
+            }
+            for (const panne of pannes) {
+                serveur.panne = panne;
+                await assert.rejects(session.Appeler('A', '<R/>'), (e: unknown) => e instanceof ErreurSession && e.genre === 'transport');
+            }
+            serveur.panne = 'aucune';
+            for (const f of ['B', 'C'])
+                assert.equal(await session.Appeler(f, '<R/>'), `<${f}Reponse/>`, `${nom}${authentifiee ? ', authenticated' : ''}: ${f}`);
+            assert.equal(session.dernierOrdre, serveur.dernier, nom);
+        }
+});
+
+test('a call that failed on the way says why', async () => {
+    const cas: [string, () => never, RaisonTransport][] = [
+        ['busy', () => { throw new ErreurTransport('HTTP 503', 'saturation'); }, 'saturation'],
+        ['no answer in time', () => { throw new ErreurTransport('délai', 'delai'); }, 'delai'],
+        ['a transport of its own', () => { throw new Error('coupée'); }, 'coupure'],
+    ];
+    for (const [nom, transport, raison] of cas) {
+        const session = new SessionClient(0, async () => transport());
+        await assert.rejects(session.Appeler('F', '<R/>'), (e: unknown) => e instanceof ErreurSession && e.genre === 'transport' && e.raison === raison, nom);
+    }
+});
+
+// The browser's transport against a stand-in of fetch: the call ("appelfonction") and the check of whether the
+// server answers at all ("robots.txt"); "jamais" is an answer that never comes (only the deadline ends it).
+type Issue = number | 'rompue' | 'jamais';
+function FetchDe(appel: Issue, sonde: Issue): { fetch: typeof fetch; urls: string[] } {
+    const urls: string[] = [];
+    const repondre = (issue: Issue, signal?: AbortSignal | null) =>
+        new Promise<Response>((resolve, reject) => {
+            if (issue === 'rompue') return reject(new TypeError('Failed to fetch'));
+            if (issue !== 'jamais') return resolve(new Response(issue === 200 ? '2##A&&B' : 'Server overloaded.', { status: issue }));
+            signal?.addEventListener('abort', () => reject(new DOMException('aborted', 'AbortError')));
+        });
+    const f = (async (url: string, init?: RequestInit) => {
+        urls.push(url);
+        return repondre(url === 'appelfonction' ? appel : sonde, init?.signal);
+    }) as unknown as typeof fetch;
+    return { fetch: f, urls };
+}
+
+test("the browser's transport: a refusal, a lost connection, a server out of reach, and a deadline for each call", async (t) => {
+    const cas: [string, Issue, Issue, RaisonTransport | string, string[]][] = [
+        ['answered', 200, 200, '2##A&&B', ['appelfonction']],
+        ['refused, the server busy', 503, 200, 'saturation', ['appelfonction']],
+        ['another HTTP error', 500, 200, 'http', ['appelfonction']],
+        ['connection lost, the server answers', 'rompue', 200, 'coupure', ['appelfonction', 'robots.txt']],
+        ['connection lost, the server busy', 'rompue', 503, 'saturation', ['appelfonction', 'robots.txt']],
+        ['server out of reach', 'rompue', 'rompue', 'injoignable', ['appelfonction', 'robots.txt']],
+        ['server out of reach, the check unanswered', 'rompue', 'jamais', 'injoignable', ['appelfonction', 'robots.txt']],
+        ['no answer', 'jamais', 200, 'delai', ['appelfonction']],
+    ];
+    const fetchAvant = globalThis.fetch;
+    t.after(() => {
+        globalThis.fetch = fetchAvant;
+    });
+    for (const [nom, appel, sonde, attendu, urls] of cas) {
+        mock.timers.enable({ apis: ['setTimeout'] });
+        try {
+            const stand = FetchDe(appel, sonde);
+            globalThis.fetch = stand.fetch;
+            const issue = transportNavigateur({ a: '1' }).then((texte) => texte, (e: unknown) => (e instanceof ErreurTransport ? e.raison : String(e)));
+            // The deadlines pass only for what never answers: the call's, then the check's.
+            for (const delai of [DELAI_APPEL_MS, DELAI_SONDE_MS]) {
+                for (let i = 0; i < 10; i++) await Promise.resolve();
+                mock.timers.tick(delai);
+            }
+            assert.equal(await issue, attendu, nom);
+            assert.deepEqual(stand.urls, urls, nom);
+        } finally {
+            mock.timers.reset();
+        }
+    }
 });

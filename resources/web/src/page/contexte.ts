@@ -2,9 +2,9 @@
 // the client (the "TraductionGenerale" parameters, with French defaults when a text is missing), the
 // modal windows and the wait overlay of the shell.
 import { Noeud, Parametres, Chemin, RefusEssai, Sous, ValeurTexte, ValeursTexte } from '../protocole/reponses';
-import { ErreurSession, SessionClient } from '../protocole/session';
+import { ErreurSession, RaisonTransport, SessionClient } from '../protocole/session';
 import { Appels } from './appels';
-import { Bouton, BoutonImage, Division, Image, Lignes, Vider, el } from './dom';
+import { Bouton, BoutonFermer, Division, Image, Lignes, Vider, el } from './dom';
 
 const TEXTES_PAR_DEFAUT: Record<string, string> = {
     NonPlace: 'Non placé',
@@ -51,6 +51,9 @@ const TEXTES_PAR_DEFAUT: Record<string, string> = {
     MessageAideALaRechercheTotale: 'Choisissez dans la liste complète.',
     MessageAttendre: 'Veuillez patienter...',
     MessageSaturation: 'Le serveur est saturé. Veuillez réessayer plus tard.',
+    MessageConnexionPerdue: 'La connexion avec le serveur a été interrompue. Veuillez réessayer.',
+    MessageServeurInjoignable: 'Le serveur est injoignable. Vérifiez votre connexion au réseau, puis réessayez.',
+    MessageDelaiDepasse: 'Le serveur n’a pas répondu à temps. Veuillez réessayer.',
     MessageErreurPage: 'La session a expiré. Veuillez recharger la page.',
     TitreSessionRefusee: 'Serveur occupé',
     QuestionRecharger: 'Recharger la page maintenant ?',
@@ -71,6 +74,15 @@ const TEXTES_PAR_DEFAUT: Record<string, string> = {
     ApercuAvantImpression: 'Aperçu avant impression',
     SemaineSuivante: 'Semaine suivante',
     SemainePrecedente: 'Semaine précédente',
+};
+
+/** What a call that got no answer tells, by why it got none; an unexpected HTTP error asks to reload the page. */
+const MESSAGES_TRANSPORT: Record<RaisonTransport, string> = {
+    saturation: 'MessageSaturation',
+    http: 'MessageErreur',
+    coupure: 'MessageConnexionPerdue',
+    injoignable: 'MessageServeurInjoignable',
+    delai: 'MessageDelaiDepasse',
 };
 
 const JOURS = ['Lundi', 'Mardi', 'Mercredi', 'Jeudi', 'Vendredi', 'Samedi', 'Dimanche'];
@@ -200,7 +212,8 @@ export class Contexte {
             if (await this.Confirmer(this.t('MessageErreurPage'), this.t('MessageErreur').split('.')[0])) window.location.reload();
             return;
         }
-        await this.Message(this.t(e instanceof ErreurSession && e.genre === 'transport' ? 'MessageSaturation' : 'MessageErreur'), '', true);
+        const raison = e instanceof ErreurSession && e.genre === 'transport' ? e.raison : null;
+        await this.Message(this.t((raison && MESSAGES_TRANSPORT[raison]) || 'MessageErreur'), '', true);
     }
 
     private fenetres = 0;
@@ -222,8 +235,7 @@ export class Contexte {
             const fenetre = el(
                 'div',
                 { classe: 'Fenetre', attributs: { role: 'dialog', 'aria-modal': 'true', 'aria-labelledby': id } },
-                el('div', { classe: 'TitreFenetre' }, el('span', { attributs: { id } }, titre),
-                    BoutonImage('CroixFermeture.png', this.t('Fermer'), () => fermer(-1))),
+                el('div', { classe: 'TitreFenetre' }, el('span', { attributs: { id } }, titre), BoutonFermer(this.t('Fermer'), () => fermer(-1))),
                 el('div', { classe: 'CorpsFenetre' }, image ? Image(image) : null, el('div', { classe: 'TexteFenetre' }, contenu)),
                 el('div', { classe: 'BoutonsFenetre' }, ...boutons.map((b, i) => Bouton(b, () => fermer(i)))),
             );

@@ -65,6 +65,16 @@ export function BoutonImage(nom: string, titre: string, clic: (e: MouseEvent) =>
     return b;
 }
 
+/**
+ * A window's close command: a cross drawn as text, so that it shows even when the server cannot send an image
+ * (the window telling that the server is out of reach).
+ */
+export function BoutonFermer(titre: string, clic: (e: MouseEvent) => void): HTMLButtonElement {
+    const b = el('button', { classe: 'BoutonImage BoutonFermer', titre, attributs: { 'aria-label': titre }, clic }, '\u00D7');
+    b.type = 'button';
+    return b;
+}
+
 /** Makes an element that is not a button operable from the keyboard as one (Enter and Space). */
 export function Activable(e: HTMLElement, libelle?: string): HTMLElement {
     e.tabIndex = 0;

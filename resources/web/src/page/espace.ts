@@ -242,11 +242,12 @@ export class PageEspace {
 
     private ongletRecherche(genre: number): void {
         const zone = el('div', { classe: 'ZoneVue' });
-        const panneau = new PanneauRecherche(this.ctx, genre, (s: Selection) => {
-            Vider(zone);
+        // The chosen timetable replaces the one shown once it is drawn: a failed call leaves the one shown.
+        const panneau = new PanneauRecherche(this.ctx, genre, async (s: Selection) => {
             const vue = new VueEmploiDuTemps(this.ctx, s);
+            await vue.Ouvrir();
+            Vider(zone);
             zone.appendChild(vue.element);
-            void vue.Ouvrir();
         });
         this.contenu.appendChild(el('div', { classe: 'OngletRecherche' }, panneau.element, zone));
         void panneau.Chercher();

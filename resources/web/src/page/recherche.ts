@@ -31,24 +31,39 @@ export class PanneauRecherche {
     private readonly message = el('div', { classe: 'MessageRecherche' });
     private resultats: ListeRessources = { dimension: 0, noms: [], numeros: [] };
     private secondaire: ListeRessources = { dimension: 0, noms: [], numeros: [] };
+    /** The rows of the two lists whose timetable is shown (-1: none), put back when a choice fails. */
+    private choisi = -1;
+    private choisi2 = -1;
 
+    /**
+     * surSelection opens the chosen resource's timetable and rejects when it could not (its error shown): the
+     * lists then name again what is shown.
+     */
     constructor(
         private readonly ctx: Contexte,
         private readonly genreRessource: number,
-        private readonly surSelection: (s: Selection, nom: string) => void,
+        private readonly surSelection: (s: Selection, nom: string) => Promise<void>,
     ) {
         const genres = GenresRecherche(ctx, genreRessource);
         this.genreRecherche = genres[0];
         const r = Chemin(ctx.arbre, ['Ressource', genreRessource]);
         const choix = el('div', { classe: 'ChoixRecherche' });
+        const radios = new Map<number, HTMLInputElement>();
         for (const g of genres) {
             const libelle = ValeurTexte(Chemin(ctx.arbre, ['RechercheGenerale', g]), 'Libelle') ||
                 ctx.t(g === RECHERCHE_PAR_CODE ? 'TexteExplicatifParCode' : 'TexteExplicatifParNom');
             const radio = el('input', { attributs: { type: 'radio', name: `recherche${genreRessource}` } });
             radio.checked = g === this.genreRecherche;
+            radios.set(g, radio);
             radio.addEventListener('change', () => {
+                const avant = this.genreRecherche;
                 this.genreRecherche = g;
-                void this.chercher();
+                // A failed search leaves the list of the kind searched before: that kind is checked again.
+                this.chercher().catch(() => {
+                    this.genreRecherche = avant;
+                    const precedent = radios.get(avant);
+                    if (precedent) precedent.checked = true;
+                });
             });
             if (genres.length > 1) choix.appendChild(el('label', {}, radio, libelle));
         }
@@ -56,15 +71,15 @@ export class PanneauRecherche {
         this.saisie.title = ctx.t('MessageAideALaRecherche');
         this.saisie.value = '*';
         this.saisie.addEventListener('keydown', (e) => {
-            if (e.key === 'Enter') void this.chercher();
+            if (e.key === 'Enter') void this.chercher().catch(() => undefined);
         });
         this.liste.addEventListener('change', () => void this.choisir());
-        this.liste2.addEventListener('change', () => this.choisirSecondaire());
+        this.liste2.addEventListener('change', () => void this.choisirSecondaire());
         this.element = el(
             'div',
             { classe: 'PanneauRecherche NePasImprimer' },
             choix,
-            el('div', { classe: 'LigneRecherche' }, this.saisie, Bouton(ctx.t('Valider'), () => void this.chercher()),
+            el('div', { classe: 'LigneRecherche' }, this.saisie, Bouton(ctx.t('Valider'), () => void this.chercher().catch(() => undefined)),
                 BoutonImage('AideActive_Petit.png', ctx.t('TitreAideALaRecherche'), () =>
                     void ctx.Message(ctx.t('MessageAideALaRecherche') + '\n' + ctx.t('MessageAideALaRechercheTotale'), ctx.t('TitreAideALaRecherche')))),
             this.message,
@@ -74,7 +89,7 @@ export class PanneauRecherche {
     }
 
     async Chercher(): Promise<void> {
-        await this.chercher();
+        await this.chercher().catch(() => undefined);
     }
 
     private async chercher(): Promise<void> {
@@ -87,34 +102,50 @@ export class PanneauRecherche {
             this.ctx.appels.ListeRessources(this.genreRessource, this.genreRecherche, filtre, this.ctx.numeroConnecte),
         );
         remplir(this.liste, this.resultats);
+        this.choisi = -1;
         this.liste2.style.display = 'none';
         this.message.textContent = this.resultats.noms.length
             ? ''
             : ValeurTexte(Chemin(this.ctx.arbre, ['RechercheGenerale', this.genreRecherche]), 'MessageAucunElement') || this.ctx.t('AucunElement');
     }
 
+    /**
+     * Opens the timetable of the row chosen (of a diploma or a student, the first row of its parts and options,
+     * listed below once it is open). When a call fails, the lists name again the rows whose timetable is shown.
+     */
     private async choisir(): Promise<void> {
         const i = this.liste.selectedIndex;
         if (i < 0) return;
         const numero = this.resultats.numeros[i];
         const nom = this.resultats.noms[i];
-        if (this.genreRessource === 1 || this.genreRessource === 2) {
-            this.secondaire = await this.ctx.Attendre(() => this.ctx.appels.ListeTDEtOptions(this.genreRessource, numero));
-            if (this.secondaire.noms.length > 0) {
-                remplir(this.liste2, this.secondaire);
-                this.liste2.style.display = '';
-                this.liste2.selectedIndex = 0;
-                this.choisirSecondaire();
-                return;
-            }
+        try {
+            let secondaire: ListeRessources = { dimension: 0, noms: [], numeros: [] };
+            if (this.genreRessource === 1 || this.genreRessource === 2)
+                secondaire = await this.ctx.Attendre(() => this.ctx.appels.ListeTDEtOptions(this.genreRessource, numero));
+            if (secondaire.noms.length > 0)
+                await this.surSelection({ genre: this.genreRessource, numero: secondaire.numeros[0], position: 0 }, secondaire.noms[0]);
+            else await this.surSelection({ genre: this.genreRessource, numero, position: 0 }, nom);
+            this.secondaire = secondaire;
+            remplir(this.liste2, secondaire);
+            this.liste2.style.display = secondaire.noms.length > 0 ? '' : 'none';
+            this.liste2.selectedIndex = secondaire.noms.length > 0 ? 0 : -1;
+            // Another row may have been chosen meanwhile, and put back when its call failed.
+            this.liste.selectedIndex = this.choisi = i;
+            this.choisi2 = this.liste2.selectedIndex;
+        } catch {
+            this.liste.selectedIndex = this.choisi;
         }
-        this.surSelection({ genre: this.genreRessource, numero, position: 0 }, nom);
     }
 
-    private choisirSecondaire(): void {
+    private async choisirSecondaire(): Promise<void> {
         const i = this.liste2.selectedIndex;
         if (i < 0) return;
-        this.surSelection({ genre: this.genreRessource, numero: this.secondaire.numeros[i], position: i }, this.secondaire.noms[i]);
+        try {
+            await this.surSelection({ genre: this.genreRessource, numero: this.secondaire.numeros[i], position: i }, this.secondaire.noms[i]);
+            this.liste2.selectedIndex = this.choisi2 = i;
+        } catch {
+            this.liste2.selectedIndex = this.choisi2;
+        }
     }
 }
 

@@ -158,6 +158,30 @@ export class BarreSemaines {
         if (k > 0) this.Choisir([k]);
     }
 
+    /**
+     * The bar scrolls by itself on narrow screens: the chosen week is brought to its middle. A bar not laid out
+     * yet (a timetable drawn before it replaces the one shown) does so once it is.
+     */
+    private centrer(k: number): void {
+        const barre = this.cellules[k - 1].parentElement;
+        if (!barre) return;
+        if (barre.clientWidth === 0 && typeof ResizeObserver !== 'undefined') {
+            const observateur = new ResizeObserver(() => {
+                if (barre.clientWidth === 0) return;
+                observateur.disconnect();
+                const s = this.semaines;
+                if (s.includes(k)) this.centrer(k);
+            });
+            observateur.observe(barre);
+            return;
+        }
+        if (barre.scrollWidth > barre.clientWidth) {
+            const b = barre.getBoundingClientRect();
+            const r = this.cellules[k - 1].getBoundingClientRect();
+            barre.scrollLeft += r.left - b.left - (b.width - r.width) / 2;
+        }
+    }
+
     private dessiner(): void {
         this.cellules.forEach((c, i) => {
             const k = i + 1;
@@ -176,15 +200,7 @@ export class BarreSemaines {
         const stop = (this.semaineActive && DansEnsemble(this.options.offertes, this.semaineActive) ? this.semaineActive : 0) ||
             this.semaines[0] || SemaineVoisine(this.options.offertes, 0, 1);
         this.cellules.forEach((c, i) => (c.tabIndex = i + 1 === stop ? 0 : -1));
-        if (stop > 0 && this.selection.has(stop)) {
-            // The bar scrolls by itself on narrow screens: the chosen week is brought to its middle.
-            const barre = this.cellules[stop - 1].parentElement;
-            if (barre && barre.scrollWidth > barre.clientWidth) {
-                const b = barre.getBoundingClientRect();
-                const r = this.cellules[stop - 1].getBoundingClientRect();
-                barre.scrollLeft += r.left - b.left - (b.width - r.width) / 2;
-            }
-        }
+        if (stop > 0 && this.selection.has(stop)) this.centrer(stop);
         const s = this.semaines;
         const d = this.ctx.parametres.general.premiereDate;
         this.legende.textContent =

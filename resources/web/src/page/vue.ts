@@ -30,6 +30,11 @@ export class VueEmploiDuTemps {
     private semaine = 0;
     private readonly zoomPlus: HTMLButtonElement;
     private readonly zoomMoins: HTMLButtonElement;
+    private readonly boutonsAffichage = new Map<Affichage, HTMLButtonElement>();
+    /** What the zone shows: its week, display and zoom step; null before the first drawing. */
+    private montre: { semaine: number; affichage: Affichage; cran: number } | null = null;
+    /** The drawings asked for: only the last one asked draws its answer. */
+    private demandes = 0;
 
     constructor(
         private readonly ctx: Contexte,
@@ -45,18 +50,13 @@ export class VueEmploiDuTemps {
         for (const [mode, libelle] of modes) {
             const b = Bouton(libelle, () => {
                 affichageCourant = mode;
-                choix.querySelectorAll('button').forEach((x) => {
-                    x.classList.remove('Actif');
-                    x.setAttribute('aria-pressed', 'false');
-                });
-                b.classList.add('Actif');
-                b.setAttribute('aria-pressed', 'true');
-                void this.dessiner();
+                this.montrerAffichage();
+                void this.afficher();
             }, 'Bouton BoutonAffichage');
-            b.setAttribute('aria-pressed', String(mode === affichageCourant));
-            if (mode === affichageCourant) b.classList.add('Actif');
+            this.boutonsAffichage.set(mode, b);
             choix.appendChild(b);
         }
+        this.montrerAffichage();
         this.zoomPlus = BoutonImage('ZoomActif.png', ctx.commande(2, ctx.t('Zoom')) + ' +', () => this.zoomer(1));
         this.zoomMoins = BoutonImage('ZoomMoinsActif.png', ctx.commande(2, ctx.t('Zoom')) + ' -', () => this.zoomer(-1));
         this.montrerZoom();
@@ -65,12 +65,16 @@ export class VueEmploiDuTemps {
             { classe: 'OutilsEdt NePasImprimer' },
             this.zoomPlus,
             this.zoomMoins,
-            BoutonImage('ActualiserActif.png', ctx.t('Actualiser'), () => void this.dessiner()),
+            BoutonImage('ActualiserActif.png', ctx.t('Actualiser'), () => void this.afficher()),
             BoutonImage('ImprimerActif_Petit.png', ctx.commande(1, ctx.t('Imprimer')), () => this.imprimer()),
         );
         this.element = el('div', { classe: 'VueEdt' }, el('div', { classe: 'BandeauEdt' }, this.titre, choix, outils), this.zone);
     }
 
+    /**
+     * Reads the resource's presence domain and draws its first week; rejects when a call fails (the error is
+     * shown), the week then left unselected.
+     */
     async Ouvrir(semaineVoulue = 0): Promise<void> {
         this.infos = await this.ctx.Attendre(() => this.ctx.appels.DomaineDePresence(this.selection));
         const nom = this.infos.nomLong || this.infos.nom;
@@ -83,12 +87,15 @@ export class VueEmploiDuTemps {
             offertes,
             surChoix: (s) => {
                 this.semaine = s[0] ?? 0;
-                void this.dessiner();
+                void this.afficher();
             },
         });
         this.element.insertBefore(this.barre.element, this.zone);
-        if (premiere > 0) this.barre.Choisir([premiere]);
-        else {
+        if (premiere > 0) {
+            this.barre.Choisir([premiere], false);
+            this.semaine = premiere;
+            await this.dessiner();
+        } else {
             Vider(this.zone);
             this.zone.appendChild(el('div', { classe: 'MessageVide' }, this.ctx.t('MessageAucuneDonneeExistante')));
         }
@@ -98,7 +105,14 @@ export class VueEmploiDuTemps {
         if (!CranPossible(this.ctx.cranZoom, sens)) return;
         this.ctx.cranZoom = CranSuivant(this.ctx.cranZoom, sens);
         this.montrerZoom();
-        void this.dessiner();
+        void this.afficher();
+    }
+
+    private montrerAffichage(): void {
+        for (const [mode, b] of this.boutonsAffichage) {
+            b.classList.toggle('Actif', mode === affichageCourant);
+            b.setAttribute('aria-pressed', String(mode === affichageCourant));
+        }
     }
 
     /**
@@ -119,19 +133,54 @@ export class VueEmploiDuTemps {
         }
     }
 
+    /** Draws what the bar and the buttons name; a failed call was told by its window. */
+    private async afficher(): Promise<void> {
+        await this.dessiner().catch(() => undefined);
+    }
+
+    /**
+     * Draws the week, display and zoom step chosen. When its call fails, the bar, the display buttons and the
+     * zoom go back to what the zone shows (nothing chosen before the first drawing), so that the page never
+     * names a week it does not show; the error passes on.
+     */
     private async dessiner(): Promise<void> {
         if (this.semaine <= 0) return;
-        const genre = GENRES_AFFICHAGE[affichageCourant];
-        const semaines = await this.ctx.Attendre(() => this.ctx.appels.EmploiDuTemps(this.selection, this.semaine, genre));
-        const semaine = semaines.find((s) => s.numero === this.semaine) ?? { numero: this.semaine, titre: '', cours: [], nonPlaces: [], indispos: [] };
+        const demande = ++this.demandes;
+        const numero = this.semaine;
+        const affichage = affichageCourant;
+        const cran = this.ctx.cranZoom;
+        const genre = GENRES_AFFICHAGE[affichage];
+        let semaines;
+        try {
+            semaines = await this.ctx.Attendre(() => this.ctx.appels.EmploiDuTemps(this.selection, numero, genre));
+        } catch (e) {
+            if (demande === this.demandes) this.revenir();
+            throw e;
+        }
+        // A choice made meanwhile draws its own answer.
+        if (demande !== this.demandes) return;
+        const semaine = semaines.find((s) => s.numero === numero) ?? { numero, titre: '', cours: [], nonPlaces: [], indispos: [] };
         const actions = {
             surCours: (c: Parameters<typeof AfficherFicheCours>[2], k: number) => void AfficherFicheCours(this.ctx, this.selection, c, k),
             surBloc: (c: Parameters<typeof AfficherFicheCours>[2], k: number) =>
                 void AfficherCoursMultiple(this.ctx, this.selection, c, k, genre),
         };
         Vider(this.zone);
-        this.zone.appendChild(affichageCourant === 'liste' ? DessinerListe(this.ctx, semaine, actions) : DessinerGrille(this.ctx, semaine, actions));
+        this.zone.appendChild(affichage === 'liste' ? DessinerListe(this.ctx, semaine, actions) : DessinerGrille(this.ctx, semaine, actions));
+        this.montre = { semaine: numero, affichage, cran };
         this.copierImpression();
+    }
+
+    /** The bar, the display buttons and the zoom as the zone shows them. */
+    private revenir(): void {
+        const m = this.montre;
+        this.semaine = m?.semaine ?? 0;
+        this.barre?.Choisir(m ? [m.semaine] : [], false);
+        if (!m) return;
+        affichageCourant = m.affichage;
+        this.montrerAffichage();
+        this.ctx.cranZoom = m.cran;
+        this.montrerZoom();
     }
 
     /**
