@@ -224,6 +224,10 @@ class THttpServer {
     // The answer sent to a client refused for lack of room (it fits in the empty send buffer of a new
     // socket).
     static const std::string& ReponseOccupe();
+    // Its body, which every 503 refusal of the server carries (THttpConnection::Refuser), of type
+    // kTypePageOccupe.
+    static const std::string& PageOccupe();
+    static constexpr const char* kTypePageOccupe = "text/html; charset=utf-8";
 
   private:
     struct TPrive;

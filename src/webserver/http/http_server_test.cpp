@@ -948,8 +948,10 @@ TEST_F(ServeurHttp, QuandDesLecteursTiennentLaMemoireUneNouvelleReponseEstRefuse
         },
         60000));
     EXPECT_EQ(nouveau.Recu,
-              "HTTP/1.1 503 Service Unavailable\r\nContent-Type: text/plain\r\nContent-Length: 23\r\n"
-              "Retry-After: 10\r\nConnection: close\r\n\r\n503 Service Unavailable");
+              "HTTP/1.1 503 Service Unavailable\r\nContent-Type: text/html; charset=utf-8\r\n"
+              "Content-Length: " +
+                  std::to_string(THttpServer::PageOccupe().size()) +
+                  "\r\nRetry-After: 10\r\nConnection: close\r\n\r\n" + THttpServer::PageOccupe());
     std::vector<std::string> lignes = puits.Textes();
     ASSERT_EQ(lignes.size(), 1u);
     EXPECT_EQ(lignes[0].rfind("réponse de ", 0), 0u) << lignes[0];
