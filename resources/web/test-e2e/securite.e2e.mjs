@@ -191,9 +191,12 @@ test('a page whose files are refused says so in French and comes up by itself on
         assert.match(entete, /\r\nContent-Type: text\/html; charset=utf-8\r\n/);
         assert.equal(Buffer.from(corps, 'latin1').toString('utf8').match(/<title>(.*)<\/title>/)?.[1], 'Serveur occupé');
         assert.match(corps, /<html lang="fr">/);
-        // The page does not stay blank: it says why and when it tries again, having read the server's answer.
-        await onglet.locator('#chargement', { hasText: /La page n’a pas pu être chargée \(serveur occupé\)\. Nouvel essai automatique dans \d+ s\./ })
-            .waitFor();
+        // The page does not stay blank: it says why and when it tries again, having read the server's answer
+        // (Retry-After: 10, and up to half more so that the browsers of one address do not come back together).
+        const avis = onglet.locator('#chargement', { hasText: /La page n’a pas pu être chargée \(serveur occupé\)\. Nouvel essai automatique dans \d+ s\./ });
+        await avis.waitFor();
+        const secondes = Number(/dans (\d+) s/.exec(await avis.innerText())[1]);
+        assert.ok(secondes >= 10 && secondes <= 15, `${secondes} s`);
         await Capture(onglet, 'securite-fichiers-refuses');
         assert.ok(refuses.includes(`${publication.url}Etudiant-50298.js`), JSON.stringify(refuses));
     } finally {
@@ -203,6 +206,29 @@ test('a page whose files are refused says so in French and comes up by itself on
     await onglet.locator('.Onglet').first().waitFor();
     assert.equal(await onglet.locator('#chargement').count(), 0);
     await onglet.waitForFunction(() => [...document.querySelectorAll('link[rel=stylesheet]')].every((l) => l.sheet !== null));
+    assert.deepEqual(erreurs, []);
+    await contexte.close();
+});
+
+test('a script or an image cut on its way is asked again until it comes', async () => {
+    const contexte = await navigateur.newContext({ userAgent: FIREFOX });
+    const onglet = await contexte.newPage();
+    const erreurs = [];
+    onglet.on('pageerror', (e) => erreurs.push(e.message));
+    // The connections of the script's first two tries are cut, and that of each image's first.
+    await onglet.route('**/Etudiant-50298.js', (route) => route.abort('connectionreset'), { times: 2 });
+    const images = new Set();
+    await onglet.route('**/images/**', (route) => {
+        if (images.has(route.request().url())) return route.continue();
+        images.add(route.request().url());
+        return route.abort('connectionreset');
+    });
+    await onglet.goto(`${publication.url}etudiant`);
+    await onglet.locator('#chargement', { hasText: /La page n’a pas pu être chargée \(connexion interrompue\)\. Nouvel essai automatique dans \d+ s\./ })
+        .waitFor();
+    await onglet.locator('.Onglet').first().waitFor();
+    await onglet.waitForFunction(() => [...document.images].every((i) => i.complete && i.naturalWidth > 0));
+    assert.ok(images.size > 0);
     assert.deepEqual(erreurs, []);
     await contexte.close();
 });
