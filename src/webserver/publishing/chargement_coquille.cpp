@@ -2,8 +2,8 @@
 
 namespace {
 
-// The waits: delai(n, apres) is the wait before try n + 1 in milliseconds, apres the Retry-After of the last
-// answer (null for a tag, which cannot read it).
+// delai(n, apres): the wait in milliseconds after n tries that failed, apres the Retry-After of the last
+// answer (null when there is none to read: a tag, a connection cut).
 constexpr const char* kScript = R"(<script>(function () {
 var enAttente = [], essais = {}, appel = null, message = null, zone = null;
 var attente = function () { appel = arguments; };
