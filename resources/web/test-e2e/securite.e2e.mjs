@@ -242,6 +242,7 @@ test('a page whose first call fails offers to start again once its error window 
     await fenetre.waitFor();
     await fenetre.getByRole('button', { name: 'Fermer' }).last().click();
     await onglet.locator('#div', { hasText: 'La page n’a pas pu être chargée.' }).waitFor();
+    await Capture(onglet, 'securite-premier-appel-echoue');
     await onglet.getByRole('button', { name: 'Réessayer' }).click();
     await onglet.locator('.Onglet').first().waitFor();
     assert.equal(await onglet.getByRole('button', { name: 'Réessayer' }).count(), 0);

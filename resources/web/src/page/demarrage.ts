@@ -22,11 +22,11 @@ export function ExposerStart(page: Page): void {
                 const div = document.getElementById('div');
                 if (!div || div.childNodes.length > 0) return;
                 div.append(
-                    el('p', { classe: 'MessageVide', attributs: { role: 'status' } }, 'La page n’a pas pu être chargée.'),
-                    Bouton('Réessayer', () => {
-                        Vider(div);
-                        lancer();
-                    }),
+                    el('div', { classe: 'MessageVide', attributs: { role: 'status' } }, 'La page n’a pas pu être chargée. ',
+                        Bouton('Réessayer', () => {
+                            Vider(div);
+                            lancer();
+                        })),
                 );
             });
         };
