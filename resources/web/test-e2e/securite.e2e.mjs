@@ -1,13 +1,14 @@
 // The web side under attack, end to end: Debian's Chromium headless (playwright-core) against the program
 // publishing the sample base from the test peer (serveur.mjs). Hostile values in every field of requests reach
-// the day's event journal, whose page then runs no script of theirs; a session the server refuses shows a
-// message, never a blank page. Run by CTest (client_web_e2e_securite) with node's test runner.
+// the day's event journal, whose page then runs no script of theirs; a session the server refuses, files it
+// refuses for want of room and a first call that fails show a message, never a blank page. Run by CTest
+// (client_web_e2e_securite) with node's test runner.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import net from 'node:net';
 import path from 'node:path';
 import { test } from 'node:test';
-import { ATTENTE, navigateur, Preparer, publication } from './serveur.mjs';
+import { ATTENTE, Capture, navigateur, Preparer, publication } from './serveur.mjs';
 
 const FIREFOX = 'Mozilla/5.0 (X11; Linux x86_64; rv:128.0) Gecko/20100101 Firefox/128.0';
 // The crowd of thirty browsers: each of its steps (opening the pages, loading them, their first tab).
@@ -117,6 +118,134 @@ test('a session the server refuses shows a message, never a blank page', async (
     assert.match(await fenetre.innerText(), /Le serveur ne peut pas ouvrir de session pour le moment/);
     assert.match(await fenetre.innerText(), /Serveur occupé/);
     assert.deepEqual(erreurs, []);
+    await contexte.close();
+});
+
+/**
+ * Holds every place the server gives this address: connections that each post a body that keeps coming, a
+ * byte a second, opened together until the server refuses one. Resolves once one is closed with what it
+ * received (the busy answer) and Liberer(), which closes the others.
+ */
+function TenirPlaces() {
+    const tenues = new Set();
+    let goutte = null;
+    return new Promise((resolve, reject) => {
+        const Liberer = () => {
+            clearInterval(goutte);
+            for (const t of tenues) t.destroy();
+        };
+        const fin = setTimeout(() => { Liberer(); reject(new Error(`no connection refused within ${ATTENTE} ms`)); }, ATTENTE);
+        // The program's cap per address (ConnexionsParAdresse, 256 by default) and a few more.
+        for (let i = 0; i < 256 + 8; ++i) {
+            const s = net.connect(publication.portHttp, '127.0.0.1');
+            let recu = '';
+            tenues.add(s);
+            s.setEncoding('latin1');
+            s.on('connect', () => s.write('POST /appelfonction HTTP/1.1\r\nHost: h\r\n' +
+                'Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 16000\r\n\r\n'));
+            s.on('data', (d) => { recu += d; });
+            s.on('error', () => {});
+            s.on('close', () => {
+                tenues.delete(s);
+                clearTimeout(fin);
+                resolve({ refus: recu, Liberer });
+            });
+        }
+        // A body that stops arriving is dropped after a while (DelaiInactiviteMs); one that trickles is not.
+        goutte = setInterval(() => { for (const t of tenues) t.write('a'); }, 1000);
+    });
+}
+
+test('a page whose files are refused says so in French and comes up by itself once there is room', async () => {
+    const contexte = await navigateur.newContext({ userAgent: FIREFOX });
+    const onglet = await contexte.newPage();
+    const erreurs = [];
+    onglet.on('pageerror', (e) => erreurs.push(e.message));
+    const refuses = [];
+    onglet.on('response', (r) => { if (r.status() === 503) refuses.push(r.url()); });
+    onglet.on('requestfailed', (r) => refuses.push(`${r.failure()?.errorText} ${r.url()}`));
+    // The shell comes from the program; then every place of the address is taken. The browser may hold
+    // connections it opened ahead, which the program lets finish: its scripts and style sheets are asked of
+    // the program on new connections of the test's own, refused (503) or cut as the browser's would be.
+    let places = null;
+    await onglet.route('**/etudiant', async (route) => {
+        const coquille = await route.fetch();
+        places = await TenirPlaces();
+        await route.fulfill({ response: coquille });
+    }, { times: 1 });
+    await onglet.route(/\.(js|css)$/, async (route) => {
+        let reponse;
+        try {
+            reponse = await route.fetch();
+        } catch {
+            await route.abort('connectionreset');
+            return;
+        }
+        await route.fulfill({ response: reponse });
+    });
+    try {
+        await onglet.goto(`${publication.url}etudiant`);
+        // The busy answer: a short page in French, which says when to come back.
+        const [entete, corps] = places.refus.split('\r\n\r\n');
+        assert.match(entete, /\r\nRetry-After: 10\r\n/);
+        assert.match(entete, /\r\nContent-Type: text\/html; charset=utf-8\r\n/);
+        assert.equal(Buffer.from(corps, 'latin1').toString('utf8').match(/<title>(.*)<\/title>/)?.[1], 'Serveur occupé');
+        assert.match(corps, /<html lang="fr">/);
+        // The page does not stay blank: it says why and when it tries again, having read the server's answer
+        // (Retry-After: 10, and up to half more so that the browsers of one address do not come back together).
+        const avis = onglet.locator('#chargement', { hasText: /La page n’a pas pu être chargée \(serveur occupé\)\. Nouvel essai automatique dans \d+ s\./ });
+        await avis.waitFor();
+        const secondes = Number(/dans (\d+) s/.exec(await avis.innerText())[1]);
+        assert.ok(secondes >= 10 && secondes <= 15, `${secondes} s`);
+        await Capture(onglet, 'securite-fichiers-refuses');
+        assert.ok(refuses.includes(`${publication.url}Etudiant-50298.js`), JSON.stringify(refuses));
+    } finally {
+        places?.Liberer();
+    }
+    // Once there is room, it comes up by itself, its style sheets asked again as well.
+    await onglet.locator('.Onglet').first().waitFor();
+    assert.equal(await onglet.locator('#chargement').count(), 0);
+    await onglet.waitForFunction(() => [...document.querySelectorAll('link[rel=stylesheet]')].every((l) => l.sheet !== null));
+    assert.deepEqual(erreurs, []);
+    await contexte.close();
+});
+
+test('a script or an image cut on its way is asked again until it comes', async () => {
+    const contexte = await navigateur.newContext({ userAgent: FIREFOX });
+    const onglet = await contexte.newPage();
+    const erreurs = [];
+    onglet.on('pageerror', (e) => erreurs.push(e.message));
+    // The connections of the script's first two tries are cut, and that of each image's first.
+    await onglet.route('**/Etudiant-50298.js', (route) => route.abort('connectionreset'), { times: 2 });
+    const images = new Set();
+    await onglet.route('**/images/**', (route) => {
+        if (images.has(route.request().url())) return route.continue();
+        images.add(route.request().url());
+        return route.abort('connectionreset');
+    });
+    await onglet.goto(`${publication.url}etudiant`);
+    await onglet.locator('#chargement', { hasText: /La page n’a pas pu être chargée \(connexion interrompue\)\. Nouvel essai automatique dans \d+ s\./ })
+        .waitFor();
+    await onglet.locator('.Onglet').first().waitFor();
+    await onglet.waitForFunction(() => [...document.images].every((i) => i.complete && i.naturalWidth > 0));
+    assert.ok(images.size > 0);
+    assert.deepEqual(erreurs, []);
+    await contexte.close();
+});
+
+test('a page whose first call fails offers to start again once its error window is closed', async () => {
+    const contexte = await navigateur.newContext({ userAgent: FIREFOX });
+    const onglet = await contexte.newPage();
+    await onglet.route('**/appelfonction', (route) => route.abort('connectionreset'), { times: 1 });
+    await onglet.goto(`${publication.url}etudiant`);
+    const fenetre = onglet.locator('.Fenetre[role="dialog"]');
+    await fenetre.waitFor();
+    await fenetre.getByRole('button', { name: 'Fermer' }).last().click();
+    await onglet.locator('#div', { hasText: 'La page n’a pas pu être chargée.' }).waitFor();
+    await Capture(onglet, 'securite-premier-appel-echoue');
+    await onglet.getByRole('button', { name: 'Réessayer' }).click();
+    await onglet.locator('.Onglet').first().waitFor();
+    assert.equal(await onglet.getByRole('button', { name: 'Réessayer' }).count(), 0);
     await contexte.close();
 });
 

@@ -919,11 +919,15 @@ void THttpConnection::Lacher(const char* Raison) {
 
 void THttpConnection::Refuser(std::string_view VersionReponse, int Code, std::string_view Raison,
                               std::string_view Entetes) {
-    const std::string corps = std::to_string(Code) + " " + std::string(Raison);
+    const std::string statut = std::to_string(Code) + " " + std::string(Raison);
+    // A refusal for want of room reaches browsers too (a page, its files): the busy answer's French page.
+    const bool occupe = Code == 503;
+    const std::string& corps = occupe ? THttpServer::PageOccupe() : statut;
     Statut = Code;
-    SendHeader(std::string(VersionReponse) + " " + corps +
-               "\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(corps.size()) + "\r\n" +
-               std::string(Entetes) + "Connection: close\r\n\r\n" + corps);
+    SendHeader(std::string(VersionReponse) + " " + statut +
+               "\r\nContent-Type: " + (occupe ? THttpServer::kTypePageOccupe : "text/plain") +
+               "\r\nContent-Length: " + std::to_string(corps.size()) + "\r\n" + std::string(Entetes) +
+               "Connection: close\r\n\r\n" + corps);
     CloseDelayed();
 }
 

@@ -350,9 +350,9 @@ class THttpConnection {
     double DocFileDate = 0;
 
   protected:
-    // A refusal of the request: "<version> <code> <raison>", a plain-text body "<code> <raison>",
-    // "Connection: close" after the header lines Entetes (each ending with CRLF); Statut := code; then
-    // CloseDelayed.
+    // A refusal of the request: "<version> <code> <raison>", a plain-text body "<code> <raison>" (for 503,
+    // the server's busy page instead, THttpServer::PageOccupe), "Connection: close" after the header lines
+    // Entetes (each ending with CRLF); Statut := code; then CloseDelayed.
     void Refuser(std::string_view VersionReponse, int Code, std::string_view Raison,
                  std::string_view Entetes = {});
 

@@ -148,11 +148,21 @@ void THttpServer::SetHorloge(std::unique_ptr<THorlogeHttp> Horloge) {
         client.Connexion->Horloge = horloge_.get();
 }
 
+const std::string& THttpServer::PageOccupe() {
+    static const std::string page =
+        "<!DOCTYPE html>\r\n<html lang=\"fr\">\r\n<head><meta charset=\"utf-8\">"
+        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
+        "<title>Serveur occupé</title></head>\r\n"
+        "<body><h1>Serveur occupé</h1><p>Le serveur reçoit trop de demandes en ce moment. Veuillez "
+        "réessayer dans quelques secondes.</p></body>\r\n</html>\r\n";
+    return page;
+}
+
 const std::string& THttpServer::ReponseOccupe() {
     static const std::string reponse =
-        "HTTP/1.0 503 Service Unavailable\r\nContent-type: text/plain\r\nContent-length: 33\r\n"
-        "Retry-After: 10\r\nConnection: close\r\n\r\n"
-        "Server overloaded. Retry later.\r\n";
+        "HTTP/1.0 503 Service Unavailable\r\nContent-Type: " + std::string(kTypePageOccupe) +
+        "\r\nContent-Length: " + std::to_string(PageOccupe().size()) +
+        "\r\nRetry-After: 10\r\nConnection: close\r\n\r\n" + PageOccupe();
     return reponse;
 }
 

@@ -30,11 +30,12 @@
 // end. A trusted reverse proxy (ProxysDeConfiance) carries every client: its connections are not capped per
 // address. A client over MaxClients (when set) or over the per-address cap gets the busy answer
 // "HTTP/1.0 503 Service Unavailable" with "Retry-After: 10" (the deadlines of the connections free a slot
-// within about that time) ... "Server overloaded. Retry later." and is closed at once, what it sent unread
-// dropped. When the process runs out of descriptors (an accept or a file open fails for want of one),
-// LibererDescripteurs closes the longest idle connections of the whole server, idle kept-alive ones and new
-// ones that have sent nothing yet (the deadline timer looks for a lack of descriptors at each tick too), and
-// accepting, paused meanwhile when Qt reports it, resumes once a connection has gone.
+// within about that time) and a short French HTML page (UTF-8) titled "Serveur occupé", and is closed at
+// once, what it sent unread dropped. When the process runs out of descriptors (an accept or a file open
+// fails for want of one), LibererDescripteurs closes the longest idle connections of the whole server, idle
+// kept-alive ones and new ones that have sent nothing yet (the deadline timer looks for a lack of
+// descriptors at each tick too), and accepting, paused meanwhile when Qt reports it, resumes once a
+// connection has gone.
 //
 // Refusals at an address's cap are counted per address: once an address's minute (from its first refusal)
 // is over, the deadline timer writes one line to the error sink (origin "HTTP"), "connexions de <address>
@@ -220,8 +221,13 @@ class THttpServer {
     // sockets).
     void WSocketServerClientConnect(THttpConnection& Client, int Error);
 
-    // The answer sent to a client refused for lack of room.
+    // The answer sent to a client refused for lack of room (it fits in the empty send buffer of a new
+    // socket).
     static const std::string& ReponseOccupe();
+    // Its body, which every 503 refusal of the server carries (THttpConnection::Refuser), of type
+    // kTypePageOccupe.
+    static const std::string& PageOccupe();
+    static constexpr const char* kTypePageOccupe = "text/html; charset=utf-8";
 
   private:
     struct TPrive;

@@ -532,7 +532,12 @@ TEST_F(ServeurHttp, PlafondParAdresseEtMaxClients) {
     EXPECT_EQ(c.Recu.rfind("HTTP/1.0 503 Service Unavailable\r\n", 0), 0u);
     EXPECT_NE(c.Recu.find("\r\nRetry-After: 10\r\n"), std::string::npos);
     EXPECT_NE(c.Recu.find("\r\nConnection: close\r\n"), std::string::npos);
-    EXPECT_EQ(c.Recu.substr(c.Recu.find("\r\n\r\n") + 4).size(), 33u);
+    // Its body is a short page in the site's language, with a title, its charset and its length announced.
+    const std::string corps = c.Recu.substr(c.Recu.find("\r\n\r\n") + 4);
+    EXPECT_NE(c.Recu.find("\r\nContent-Length: " + std::to_string(corps.size()) + "\r\n"), std::string::npos);
+    EXPECT_NE(c.Recu.find("\r\nContent-Type: text/html; charset=utf-8\r\n"), std::string::npos);
+    EXPECT_NE(corps.find("<html lang=\"fr\">"), std::string::npos) << corps;
+    EXPECT_NE(corps.find("<title>Serveur occupé</title>"), std::string::npos) << corps;
     // Answered and kept alive, a and then b become idle: each newcomer takes the place of the longest idle.
     a.Envoyer("Host: h\r\n\r\n");
     ASSERT_TRUE(a.Attendre("bonjour"));
@@ -943,8 +948,10 @@ TEST_F(ServeurHttp, QuandDesLecteursTiennentLaMemoireUneNouvelleReponseEstRefuse
         },
         60000));
     EXPECT_EQ(nouveau.Recu,
-              "HTTP/1.1 503 Service Unavailable\r\nContent-Type: text/plain\r\nContent-Length: 23\r\n"
-              "Retry-After: 10\r\nConnection: close\r\n\r\n503 Service Unavailable");
+              "HTTP/1.1 503 Service Unavailable\r\nContent-Type: text/html; charset=utf-8\r\n"
+              "Content-Length: " +
+                  std::to_string(THttpServer::PageOccupe().size()) +
+                  "\r\nRetry-After: 10\r\nConnection: close\r\n\r\n" + THttpServer::PageOccupe());
     std::vector<std::string> lignes = puits.Textes();
     ASSERT_EQ(lignes.size(), 1u);
     EXPECT_EQ(lignes[0].rfind("réponse de ", 0), 0u) << lignes[0];

@@ -22,6 +22,7 @@
 #include "webserver/journals/chronometre.h"
 #include "webserver/journals/fichier_journal.h"
 #include "webserver/journals/journal_evenements.h"
+#include "webserver/publishing/chargement_coquille.h"
 #include "webserver/publishing/export_direct.h"
 #include "webserver/publishing/fichiers_web.h"
 #include "webserver/publishing/gestion_fichier_js.h"
@@ -598,6 +599,8 @@ std::string TFicheServeurHttp::ComposePage(THttpConnection& Connexion, int Espac
         titrePage += partie;
     }
     ligne("  <title>" + titrePage + "</title>");
+    // Before the web files' tags, so that it sees them fail.
+    ligne("  " + ScriptChargementCoquille());
     if (auto* registre = GestionFichierjs()) s += registre->ComposerBalises(Espace);
     ligne(" </head>");
     ligne(" <body class=\"BodySansBordure Scroll\" onload=\"Start (" + std::to_string(Espace) + ", " +

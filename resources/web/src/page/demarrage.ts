@@ -1,6 +1,7 @@
 // `Start` (space, page kind, resource), called by the page shell's onload: opens the session and draws
 // the space's page in the shell's division "div".
 import { Contexte } from './contexte';
+import { Bouton, Vider, el } from './dom';
 
 export type Page = (ctx: Contexte) => Promise<void>;
 
@@ -14,8 +15,22 @@ export function ExposerStart(page: Page): void {
             icone.href = 'data:,';
             document.head.appendChild(icone);
         }
-        // An error is already shown by the wait overlay's window.
-        page(new Contexte(espace, genrePage, ressource)).catch(() => undefined);
+        const lancer = (): void => {
+            // An error is already shown by the wait overlay's window. A page that drew nothing (its first call
+            // failed) does not stay blank once that window is closed: it says so and offers to start again.
+            page(new Contexte(espace, genrePage, ressource)).catch(() => {
+                const div = document.getElementById('div');
+                if (!div || div.childNodes.length > 0) return;
+                div.append(
+                    el('div', { classe: 'MessageVide', attributs: { role: 'status' } }, 'La page n’a pas pu être chargée. ',
+                        Bouton('Réessayer', () => {
+                            Vider(div);
+                            lancer();
+                        })),
+                );
+            });
+        };
+        lancer();
     };
     (globalThis as unknown as { Start: typeof Start }).Start = Start;
 }

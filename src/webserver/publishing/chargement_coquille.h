@@ -1,0 +1,24 @@
+// The loader of a space page's shell: a small script written inline in the shell's head, before the tags
+// of its web files, so that a page whose files do not come never stays blank.
+//
+// - The space's script (a <script src> that fails: a refusal such as the server's busy answer, or a
+//   connection cut): the page says, in French, that it could not be loaded and why, and fetches the script
+//   again by itself until it comes, then runs it. The fetch reads the answer's Retry-After (in seconds or as
+//   a date), which a <script> tag cannot: the next try waits that long (at most ten minutes); without it,
+//   1, 2, 4 ... s, at most a minute. Every wait gets up to half more at random, so that the browsers behind
+//   one address do not come back together, and one try runs at a time. Scripts are run in the order they
+//   failed in.
+// - The body's onload calls Start before the script is there: `Start` is first a stand-in that keeps the
+//   call; once the script has defined the real one, the kept call is made.
+// - A style sheet or an image that fails is asked again on the same backoff (a tag cannot see headers), a
+//   style sheet until it comes, an image at most kEssaisImageMax times (a missing image stays missing).
+//
+// The script holds ASCII only (the shell is ISO-8859-1); texts enter the page as text, never as markup.
+#pragma once
+
+#include <string>
+
+inline constexpr int kEssaisImageMax = 8;
+
+// The <script> element, written in the shell's head before the tags of its web files.
+const std::string& ScriptChargementCoquille();
