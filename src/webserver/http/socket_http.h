@@ -46,6 +46,9 @@ class ISocketHttp {
     virtual void FermerEnvoi() = 0;
     // Drops the connection at once, unsent bytes included.
     virtual void Abandonner() = 0;
+    // Drops the connection at once and resets it: the bytes the system still holds for the peer are dropped
+    // too, so that nothing the peer has not acknowledged reaches it afterwards.
+    virtual void Rompre() { Abandonner(); }
     // False once the connection is closed or dropped.
     virtual bool Connecte() const = 0;
     // Runs Appel from the event loop after the current message; never once the socket is destroyed.
