@@ -661,21 +661,26 @@ void THttpConnection::ProcessGet() {
 
 void THttpConnection::EnvoyerFichierDemande() {
     std::unique_ptr<plateforme::TStream> fichier;
-    const bool existe = TFile::Existe(Document);
-    if (existe) {
+    const auto ouvrir = [&] {
         try {
             fichier = std::make_unique<plateforme::TFileStream>(
                 Document, plateforme::fmOpenRead | plateforme::fmShareDenyWrite);
         } catch (const plateforme::EStreamError&) {
             // Answered 503 below.
         }
+    };
+    const bool existe = TFile::Existe(Document);
+    if (existe) {
+        ouvrir();
+        // The file is there but cannot be opened, most often for want of descriptors: the oldest idle
+        // connections make room (their descriptors are closed at once), and the file is opened again.
+        if (!fichier && serveur_ != nullptr && plateforme::DescripteursEpuises() &&
+            serveur_->LibererDescripteurs("ouverture d'un fichier pour " + AdresseClient()) > 0)
+            ouvrir();
     }
     if (!fichier) {
         if (existe) {
-            // The file is there but cannot be opened, most often for want of descriptors: the oldest idle
-            // connections make room, and the client is told to come back.
-            if (serveur_ != nullptr && plateforme::DescripteursEpuises())
-                serveur_->LibererDescripteurs("fichier non ouvert pour " + AdresseClient() + " (503)");
+            // Still not open: the client is told to come back.
             Refuser(Version, 503, "Service Unavailable");
         } else {
             Statut = 404;

@@ -47,8 +47,8 @@
 //        If-Modified-Since header (the name matched whole, case ignored; a date in one of the three HTTP
 //        forms, not in the future; ignored beside If-None-Match or Range);
 //   404  no such file;
-//   503  a file that exists but cannot be opened (out of descriptors: the server closes its oldest idle
-//        connections, THttpServer::LibererDescripteurs).
+//   503  a file that exists but cannot be opened (out of descriptors, the server first closes its oldest
+//        idle connections, THttpServer::LibererDescripteurs, and opens the file again when it closed any).
 // Its journal line (WriteEventJournal) is written once its status is known.
 //
 // Client address. AdresseClient() is the address every limit, guard and journal keys on: the peer's, or,

@@ -20,6 +20,7 @@
 #include <cerrno>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "foundation/results/limiteur_lignes.h"
@@ -1357,6 +1358,51 @@ TEST_F(ServeurHttp, SansDescripteurLesConnexionsInactivesFontPlace) {
     ASSERT_FALSE(lignes.empty());
     EXPECT_EQ(lignes[0].rfind("descripteurs épuisés (", 0), 0u) << lignes[0];
     EXPECT_NE(lignes[0].find(") : 4 connexion(s) inactive(s) fermée(s)"), std::string::npos) << lignes[0];
+}
+
+// A file that a connection cannot open for want of descriptors is opened again once the idle connections
+// have made room: the client gets its file, not a 503.
+TEST_F(ServeurHttp, SansDescripteurUnFichierSOuvreUneFoisLaPlaceFaite) {
+    TPuitsErreursCollecteur puits;
+    TLimiteurLignes ressources("Serveur HTTP : ", 100);
+    serveur.LimiteurRessources = &ressources;
+    serveur.Limites.ConnexionsParAdresseMax = 0;
+    serveur.Start();
+    std::vector<std::unique_ptr<TClientTest>> inactifs;
+    for (int i = 0; i < 3; ++i) {
+        inactifs.push_back(std::make_unique<TClientTest>(serveur.PortEcoute()));
+        inactifs.back()->Envoyer("GET /a.txt HTTP/1.1\r\nHost: h\r\n\r\n");
+        ASSERT_TRUE(inactifs.back()->Attendre("bonjour"));
+    }
+    TClientTest client(serveur.PortEcoute());
+    ASSERT_TRUE(AttendreQue([&] { return serveur.ClientCount() == 4; }));
+    QCoreApplication::processEvents();
+    // The sanitizers' run-time meets the sink's type, and the error category of a failed open, before the
+    // descriptors run out.
+    SignalerErreur("HTTP", "essai");
+    puits.Vider();
+    EXPECT_FALSE(std::error_code(EMFILE, std::generic_category()).message().empty());
+    // The request is on its way before no descriptor is left below the new limit.
+    client.Envoyer("GET /a.txt HTTP/1.0\r\n\r\n");
+    const int libre = ::dup(0);
+    ::close(libre);
+    rlimit avant{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &avant), 0);
+    rlimit bas = avant;
+    bas.rlim_cur = static_cast<rlim_t>(libre);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &bas), 0);
+    struct Retablir {
+        rlimit limite;
+        ~Retablir() { setrlimit(RLIMIT_NOFILE, &limite); }
+    } retablir{avant};
+
+    ASSERT_TRUE(client.AttendreFermeture());
+    EXPECT_EQ(client.Recu.rfind("HTTP/1.0 200 OK\r\n", 0), 0u) << client.Recu;
+    EXPECT_NE(client.Recu.find("bonjour"), std::string::npos);
+    EXPECT_TRUE(inactifs[0]->AttendreFermeture());
+    const std::vector<std::string> lignes = puits.Textes();
+    ASSERT_FALSE(lignes.empty());
+    EXPECT_EQ(lignes[0].rfind("descripteurs épuisés (", 0), 0u) << lignes[0];
 }
 
 // The lines of the server's resources are summed up under their own name, not as refusals: an answer the
