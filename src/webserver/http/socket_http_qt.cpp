@@ -69,7 +69,11 @@ std::int64_t TSocketHttpQt::EnAttentePair() const {
 }
 
 std::int64_t TSocketHttpQt::NonPrisParPair() const {
-    return deconnecte_ ? 0 : plateforme::OctetsNonPris(fd_);
+    if (deconnecte_) return 0;
+    const std::int64_t file = plateforme::OctetsNonPris(fd_);
+    // Once the sending side is shut down, the system's queue counts the end of the stream as one more until
+    // the peer acknowledges it: no byte of the answer.
+    return envoiFerme_ && file > 0 ? file - 1 : file;
 }
 
 std::int64_t TSocketHttpQt::PrisParPair() const {
