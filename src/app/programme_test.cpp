@@ -100,10 +100,10 @@ TEST_F(Programme, TheWindowedStartUpBuildsTheDesktopLayerAndAHiddenLoginDialog) 
 TEST_F(Programme, HelpNamesTheSwitches) {
     const TResultat r = Executer({"--help"});
     EXPECT_EQ(r.code, 0);
-    for (const char* mot :
-         {"-svc", "/svc", "--help", "profil", "identifiants", "--sans-fenetre", "TV_DOSSIER_PROGRAMME",
-          "TV_REGLAGES_MACHINE", "TV_REGLAGES_UTILISATEUR", "TV_HTTP_ADRESSE",
-          "TV_HTTP_CONNEXIONS_PAR_ADRESSE", "TV_DOSSIER_UNITES_SYSTEMD", "TV_DOSSIER_IDENTIFIANTS_SERVICES"})
+    for (const char* mot : {"-svc", "/svc", "--help", "profil", "identifiants", "--sans-fenetre",
+                            "TV_DOSSIER_PROGRAMME", "TV_REGLAGES_MACHINE", "TV_REGLAGES_UTILISATEUR",
+                            "TV_HTTP_ADRESSE", "TV_HTTP_CONNEXIONS_PAR_ADRESSE", "TV_DOSSIER_UNITES_SYSTEMD",
+                            "TV_DOSSIER_IDENTIFIANTS_SERVICES", "TMPDIR"})
         EXPECT_NE(r.sortie.find(mot), std::string::npos) << mot;
     // The single-instance lock is a file of the program folder; the runtime folder holds only the socket
     // that brings the first instance to the front.

@@ -1,6 +1,6 @@
 // The spaces as a newcomer tries them: the protected tab's password box from the keyboard, the search by code,
-// the page's title, a teacher's own course with the rows the web does not publish, and what the default zoom
-// and the login form look like. Chromium headless (playwright-core) against the program publishing the sample
+// the page's title, a teacher's own course with the rows the web does not publish, and what the default zoom,
+// the login form and the search lists look like. Chromium headless (playwright-core) against the program publishing the sample
 // base from the test peer (serveur.mjs); screenshots of the teachers' space at desktop and phone sizes go to
 // TV_SORTIE_E2E. Run by CTest (client_web_e2e_premiers_pas) with node's test runner.
 import assert from 'node:assert/strict';
@@ -226,6 +226,40 @@ test("at the default zoom every line of a course block shows whole; the login fo
         await page.context().close();
     }
     assert.deepEqual(fautes, []);
+});
+
+test("at the default zoom the grid is as wide as its frame; a name longer than its search list ends in an ellipsis, whole in its tooltip", async () => {
+    const page = await Page('cadre_et_listes');
+    await Identifier(page, 'MARTIN', 'martin2024');
+    await page.locator('.BoutonAffichage', { hasText: 'planning' }).click();
+    await Semaine(page, 36);
+    await page.locator('.VueEdt .GrilleEdt .Cours').first().waitFor({ timeout: ATTENTE });
+    // A frame that scrolls sideways draws a bar on a desktop with classic scroll bars.
+    const cadre = await page.evaluate(() => {
+        const c = document.querySelector('.VueEdt .CadreEdt');
+        return { client: c.clientWidth, defilement: c.scrollWidth, grille: c.querySelector('.GrilleEdt').getBoundingClientRect().width };
+    });
+    assert.ok(cadre.defilement <= cadre.client, `the frame scrolls sideways: ${JSON.stringify(cadre)}`);
+    assert.ok(Math.abs(cadre.grille - cadre.client) < 1, `the grid as wide as its frame: ${JSON.stringify(cadre)}`);
+    await page.context().close();
+
+    const etudiants = await Page('liste_noms_longs');
+    await etudiants.goto(publication.url + 'etudiant');
+    await etudiants.locator('.Onglet', { hasText: 'Enseignants' }).click();
+    const options = etudiants.locator('.OngletRecherche select.ListeRessources').first().locator('option');
+    await options.first().waitFor({ state: 'attached', timeout: ATTENTE });
+    const lignes = await options.evaluateAll((os) => os.map((o) => ({ texte: o.textContent, titre: o.title })));
+    for (const l of lignes) assert.equal(l.titre, l.texte, 'each name is its line\'s tooltip');
+    // The sample's names are short: a long one, as the list shows it.
+    const long = 'LEFÈVRE-DELACROIX-MONTMORENCY Anne-Sophie';
+    const coupe = await options.first().evaluate((o, nom) => {
+        o.textContent = nom;
+        const s = getComputedStyle(o);
+        return { depasse: o.scrollWidth > o.clientWidth, points: s.textOverflow, ligne: s.whiteSpace };
+    }, long);
+    await Capture(etudiants, 'premiers_pas_liste_nom_long');
+    assert.deepEqual(coupe, { depasse: true, points: 'ellipsis', ligne: 'nowrap' });
+    await etudiants.context().close();
 });
 
 test('no console error on any page', () => {

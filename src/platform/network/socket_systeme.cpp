@@ -119,6 +119,18 @@ std::int64_t OctetsAcquittes(int Socket) noexcept {
     return static_cast<std::int64_t>(info.tcpi_bytes_acked);
 }
 
+bool ConnexionRompue(int Socket) noexcept {
+    tcp_info info{};
+    socklen_t taille = sizeof info;
+    if (::getsockopt(Socket, IPPROTO_TCP, TCP_INFO, &info, &taille) != 0) return false;
+    // A reset or a failure takes the connection straight to CLOSE; an end of input leaves it in CLOSE_WAIT,
+    // and this side's own close goes through the closing states.
+    // (The state's number is the system's, as <netinet/tcp.h> lists the states; that header does not go
+    // with <linux/tcp.h>.)
+    constexpr std::uint8_t kEtatFerme = 7;
+    return info.tcpi_state == kEtatFerme;
+}
+
 std::int64_t JeterOctetsRecus(int Socket, std::size_t Max) noexcept {
     char tampon[4096];
     std::size_t jetes = 0;

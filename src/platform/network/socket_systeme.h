@@ -24,6 +24,9 @@
 // from this side); -1 when the system cannot tell.
 // OctetsAcquittes: the bytes of this side that the peer's system has acknowledged since the connection opened
 // (what it took, read by its reader or held in its receive buffer); -1 when the system cannot tell.
+// ConnexionRompue: true once the system has ended the connection for good without this side closing it (the
+// peer reset it, or the system gave up on it): what it still held for the peer is lost, and nothing more
+// reaches it. False for a connection that lives, or that only the peer's end of input ends.
 // DupliquerSocket: a descriptor of the caller's own for the same socket (closed on exec), which stays open
 // when the first one is closed (Qt closes its socket's descriptor at the peer's end of input), or -1 when the
 // process has no descriptor left; FermerDescripteurSocket closes such a descriptor.
@@ -55,6 +58,7 @@ std::int64_t OctetsRecusEnAttente(int Socket) noexcept;
 std::int64_t OctetsNonPris(int Socket) noexcept;
 std::int64_t OctetsAcquittes(int Socket) noexcept;
 std::int64_t JeterOctetsRecus(int Socket, std::size_t Max) noexcept;
+bool ConnexionRompue(int Socket) noexcept;
 int DupliquerSocket(int Socket) noexcept;
 void FermerDescripteurSocket(int Socket) noexcept;
 

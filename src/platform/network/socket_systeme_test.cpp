@@ -197,5 +197,47 @@ TEST(OctetsNonPrisTcp, SuitCeQueLePairLit) {
     ::close(ecoute);
 }
 
+// A connection is broken only once the system has ended it without this side: the peer's reset, not its end
+// of input.
+TEST(ConnexionRompueTcp, SeulUnPairQuiReinitialiseLaRompt) {
+    struct TCas {
+        const char* Nom;
+        bool Reinitialiser;  // else the peer shuts its sending side down
+    };
+    for (const TCas& cas : {TCas{"end of input", false}, TCas{"reset", true}}) {
+        const int ecoute = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in adresse{};
+        adresse.sin_family = AF_INET;
+        adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(::bind(ecoute, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse), 0);
+        socklen_t longueur = sizeof adresse;
+        ASSERT_EQ(::getsockname(ecoute, reinterpret_cast<sockaddr*>(&adresse), &longueur), 0);
+        ASSERT_EQ(::listen(ecoute, 1), 0);
+        int pair = ::socket(AF_INET, SOCK_STREAM, 0);
+        ASSERT_EQ(::connect(pair, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse), 0);
+        const int envoi = ::accept(ecoute, nullptr, nullptr);
+        ASSERT_GE(envoi, 0);
+        // Bytes the peer has not read: a reset loses them.
+        const std::vector<char> bloc(4096, 'x');
+        ASSERT_EQ(EnvoyerSansAttente(envoi, bloc.data(), bloc.size(), false).Envoyes, 4096);
+        EXPECT_FALSE(ConnexionRompue(envoi)) << cas.Nom;
+        if (cas.Reinitialiser) {
+            const linger l{1, 0};
+            ASSERT_EQ(::setsockopt(pair, SOL_SOCKET, SO_LINGER, &l, sizeof l), 0);
+            ::close(pair);
+            pair = -1;
+        } else {
+            ASSERT_EQ(::shutdown(pair, SHUT_WR), 0);
+        }
+        pollfd p{envoi, POLLIN, 0};
+        ASSERT_EQ(::poll(&p, 1, attente_essais::kPlafondMs), 1) << cas.Nom;
+        EXPECT_EQ(ConnexionRompue(envoi), cas.Reinitialiser) << cas.Nom;
+        ::close(envoi);
+        if (pair >= 0) ::close(pair);
+        ::close(ecoute);
+    }
+    EXPECT_FALSE(ConnexionRompue(-1));
+}
+
 }  // namespace
 }  // namespace plateforme

@@ -223,8 +223,8 @@ void THttpConnection::LireEtTraiter() {
     // arrival is signalled any more: requests the socket still holds beyond what was read (a long pipeline)
     // are read the same way once those read are handled.
     const bool aRelire = plein ? EnTampon() > 0 && socket_->EnAttente() <= Limites.EnvoiEnAttenteMax
-                               : socket_->FinEntree() && EnTampon() < kEntreeMax && socket_->OctetsArrives() &&
-                                     !DocStream && !attenteReponse_;
+                               : socket_->FinEntree() && EnTampon() < kEntreeMax &&
+                                     socket_->OctetsArrives() && !DocStream && !attenteReponse_;
     if (aRelire && !relecturePrevue_ && !fermeture_) {
         relecturePrevue_ = true;
         socket_->Differer([this] {
@@ -661,20 +661,26 @@ void THttpConnection::ProcessGet() {
 
 void THttpConnection::EnvoyerFichierDemande() {
     std::unique_ptr<plateforme::TStream> fichier;
-    const bool existe = TFile::Existe(Document);
-    if (existe) {
+    const auto ouvrir = [&] {
         try {
             fichier = std::make_unique<plateforme::TFileStream>(
                 Document, plateforme::fmOpenRead | plateforme::fmShareDenyWrite);
         } catch (const plateforme::EStreamError&) {
             // Answered 503 below.
         }
+    };
+    const bool existe = TFile::Existe(Document);
+    if (existe) {
+        ouvrir();
+        // The file is there but cannot be opened, most often for want of descriptors: the oldest idle
+        // connections make room (their descriptors are closed at once), and the file is opened again.
+        if (!fichier && serveur_ != nullptr && plateforme::DescripteursEpuises() &&
+            serveur_->LibererDescripteurs("ouverture d'un fichier pour " + AdresseClient()) > 0)
+            ouvrir();
     }
     if (!fichier) {
         if (existe) {
-            // The file is there but cannot be opened, most often for want of descriptors: the oldest idle
-            // connections make room, and the client is told to come back.
-            if (serveur_ != nullptr && plateforme::DescripteursEpuises()) serveur_->LibererDescripteurs();
+            // Still not open: the client is told to come back.
             Refuser(Version, 503, "Service Unavailable");
         } else {
             Statut = 404;
@@ -895,9 +901,11 @@ void THttpConnection::VerifierDelais(std::int64_t Maintenant) {
 void THttpConnection::Lacher(const char* Raison) {
     fermeture_ = true;
     if (!socket_) return;
-    // What the peer has not taken: the bytes of the send buffer, those the system still holds for it (a
-    // peer dropped for taking nothing takes none of them after the close either), and the rest of a document
-    // being sent. An answer of which any byte is missing is journaled.
+    // What the peer has not taken: the bytes of the send buffer, those the system still holds for it (sent or
+    // not, unacknowledged), and the rest of a document being sent. An answer of which any byte is missing is
+    // journaled, and the connection is then reset, so that the peer gets none of the bytes counted: a plain
+    // close would let the system go on delivering its queue (to a reader still taking it at the server's
+    // stop) after the line had called them lost.
     const bool connecte = socket_->Connecte();
     const std::int64_t enAttente = connecte ? socket_->EnAttente() : 0;
     const std::int64_t file = connecte ? std::max<std::int64_t>(socket_->NonPrisParPair(), 0) : 0;
@@ -913,6 +921,8 @@ void THttpConnection::Lacher(const char* Raison) {
         if (LimiteurJournal != nullptr)
             LimiteurJournal->Journaliser(Raison, ligne,
                                          [](const std::string& l) { SignalerErreur("HTTP", l); });
+        socket_->Rompre();
+        return;
     }
     socket_->Abandonner();
 }

@@ -47,8 +47,8 @@
 //        If-Modified-Since header (the name matched whole, case ignored; a date in one of the three HTTP
 //        forms, not in the future; ignored beside If-None-Match or Range);
 //   404  no such file;
-//   503  a file that exists but cannot be opened (out of descriptors: the server closes its oldest idle
-//        connections, THttpServer::LibererDescripteurs).
+//   503  a file that exists but cannot be opened (out of descriptors, the server first closes its oldest
+//        idle connections, THttpServer::LibererDescripteurs, and opens the file again when it closed any).
 // Its journal line (WriteEventJournal) is written once its status is known.
 //
 // Client address. AdresseClient() is the address every limit, guard and journal keys on: the peer's, or,
@@ -219,7 +219,10 @@ class THttpConnection {
     // Drops the connection at once; with an answer its peer has not taken whole (or a deferred one awaited),
     // writes the capped line "connexion de <address> abandonnée au <Raison> : réponse en attente, <n>
     // octet(s) non remis" ("à l'" before a Raison that starts with a vowel), as VerifierDelais does for a
-    // deadline; the server's stop and the peer's departure (a reset, a read error) come here too.
+    // deadline; the server's stop and the peer's departure (a reset, a read error) come here too. <n> counts
+    // every byte of the answer its peer has not acknowledged (the send buffer, the system's queue, the rest
+    // of the document), and such a connection is reset (ISocketHttp::Rompre): none of them reaches the peer
+    // afterwards. A connection with nothing pending closes as Abandonner does.
     void Lacher(const char* Raison);
 
     // Operations of the connection.
@@ -252,9 +255,10 @@ class THttpConnection {
     // True once CloseDelayed ran or the connection was dropped.
     bool Fermeture() const { return fermeture_; }
     // True between requests of a kept-alive connection that has answered at least one: nothing read and not
-    // handled, nothing being answered or waiting to be sent, nothing the system holds for the peer. Such a connection holds no resource but its
-    // socket and may be closed to make room (a client retries a request it sent on a reused connection that
-    // closed without an answer; a new connection, whose first request may be on its way, is never idle).
+    // handled, nothing being answered or waiting to be sent, nothing the system holds for the peer. Such a
+    // connection holds no resource but its socket and may be closed to make room (a client retries a request
+    // it sent on a reused connection that closed without an answer; a new connection, whose first request may
+    // be on its way, is never idle).
     bool Inactive() const;
     // True for a new connection that has received no byte yet (a browser's connection opened ahead). It
     // waits for its first request longer than a kept-alive one (TLimitesHttp::DelaiPremiereRequeteMs) and,
@@ -433,7 +437,7 @@ class THttpConnection {
     bool priseSignalee_ = false;
     std::int64_t observationReponse_ = 0;
     bool reprise_ = false;
-    bool vidageAttendu_ = false;   // VerifierDelais saw bytes waiting whose drain has not been noted yet
+    bool vidageAttendu_ = false;  // VerifierDelais saw bytes waiting whose drain has not been noted yet
     std::int64_t debutFermeture_ = 0;
     bool attenteReponse_ = false;                                      // a deferred answer is awaited
     std::shared_ptr<const int> vie_ = std::make_shared<const int>(0);  // expires with the connection

@@ -65,10 +65,18 @@ TLimiteurLignes& LimiteurRefusHttp() {
     return *limiteur;
 }
 
+// The lines of the server's resources (answers the disk does not take, descriptors run out); never
+// destroyed either.
+TLimiteurLignes& LimiteurRessourcesHttp() {
+    static auto* limiteur = new TLimiteurLignes("Serveur HTTP : ", THttpServer::kLignesRefusParMinute);
+    return *limiteur;
+}
+
 constexpr const char* kMotifRefus = "plafond par adresse";
 constexpr const char* kMotifMemoire = "plafond de mémoire des réponses";
 constexpr const char* kMotifArret = "arrêt du serveur";
-constexpr const char* kMotifDisque = "débordement des réponses sur disque";
+constexpr const char* kMotifDisque = "réponses gardées en mémoire";
+constexpr const char* kMotifDescripteurs = "descripteurs épuisés";
 
 }  // namespace
 
@@ -92,6 +100,7 @@ struct THttpServer::TPrive {
 THttpServer::THttpServer()
     : LimiteurJournal(&LimiteurJournalHttp()),
       LimiteurRefus(&LimiteurRefusHttp()),
+      LimiteurRessources(&LimiteurRessourcesHttp()),
       horloge_(std::make_unique<THorlogeHttp>()),
       prive_(std::make_unique<TPrive>()) {
     prive_->Minuterie.setInterval(1000);
@@ -189,7 +198,7 @@ void THttpServer::Start() {
                          [this](QAbstractSocket::SocketError) {
                              prive_->AcceptationSuspendue = true;
                              prive_->Ecoute->pauseAccepting();
-                             LibererDescripteurs();
+                             LibererDescripteurs("un client attend d'être accepté");
                          });
     }
     if (Ecoute()) return;
@@ -277,7 +286,11 @@ void THttpServer::Accepter() {
         THttpConnection* c = connexion.get();
         c->Options = Options;
         c->Horloge = horloge_.get();
-        c->Attacher(std::make_unique<TSocketHttpQt>(socket, *c, [this, c] { Retirer(c); }), this);
+        auto socketHttp = std::make_unique<TSocketHttpQt>(socket, *c, [this, c] { Retirer(c); });
+        const bool propre = socketHttp->DescripteurPropre();
+        c->Attacher(std::move(socketHttp), this);
+        // Out of descriptors for the duplicate: the others make room, before the newcomer is on the list.
+        if (!propre) LibererDescripteurs("connexion de " + adresse + " sans descripteur d'écriture propre");
         prive_->ParAdresse[adresse].push_back(c);
         prive_->Clients.push_back(TClient{std::move(connexion), adresse, false});
         WSocketServerClientConnect(*c, 0);
@@ -347,7 +360,7 @@ bool THttpServer::PlacePourAdresse(const std::string& Adresse) {
     return ouvertes < cap;
 }
 
-std::size_t THttpServer::LibererDescripteurs() {
+std::size_t THttpServer::LibererDescripteurs(const std::string& Constat) {
     std::vector<THttpConnection*> inactives;
     for (const TClient& client : prive_->Clients)
         if (!client.Parti && (client.Connexion->Inactive() || client.Connexion->SansPremiereRequete()))
@@ -359,6 +372,11 @@ std::size_t THttpServer::LibererDescripteurs() {
                       });
     for (std::size_t i = 0; i < n; ++i)
         inactives[i]->Abandonner();
+    const std::string ligne = std::string(kMotifDescripteurs) + " (" + Constat + ") : " + std::to_string(n) +
+                              " connexion(s) inactive(s) fermée(s)";
+    if (LimiteurRessources != nullptr)
+        LimiteurRessources->Journaliser(kMotifDescripteurs, ligne,
+                                        [](const std::string& l) { SignalerErreur("HTTP", l); });
     return n;
 }
 
@@ -369,7 +387,7 @@ void THttpServer::VerifierDelais() {
         if (!prive_->Clients[i].Parti) prive_->Clients[i].Connexion->VerifierDelais(maintenant);
     // Some Qt versions take a lack of descriptors for a passing error and retry the accept without a word:
     // it is looked for here too.
-    if (Ecoute() && plateforme::DescripteursEpuises()) LibererDescripteurs();
+    if (Ecoute() && plateforme::DescripteursEpuises()) LibererDescripteurs("vu à la vérification du serveur");
     if (prive_->AcceptationSuspendue && Ecoute()) {
         prive_->AcceptationSuspendue = false;
         prive_->Ecoute->resumeAccepting();
@@ -437,9 +455,9 @@ bool THttpServer::Deborder(THttpConnection& Connexion, std::int64_t& Disque) {
     }
     const std::string ligne = "réponse de " + std::to_string(octets) + " octet(s) à " +
                               Connexion.AdresseClient() + " gardée en mémoire : " + raison;
-    if (LimiteurRefus != nullptr)
-        LimiteurRefus->Journaliser(kMotifDisque, ligne,
-                                   [](const std::string& l) { SignalerErreur("HTTP", l); });
+    if (LimiteurRessources != nullptr)
+        LimiteurRessources->Journaliser(kMotifDisque, ligne,
+                                        [](const std::string& l) { SignalerErreur("HTTP", l); });
     return false;
 }
 

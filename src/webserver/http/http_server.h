@@ -14,8 +14,9 @@
 //
 // Start raises ESocketException when the address or the port cannot be bound; the server stays stopped.
 // Stop closes the listener and drops every client, the last first; a client whose answer was not wholly
-// taken gets the connection's capped line "connexion de <address> abandonnée à l'arrêt du serveur : réponse
-// en attente, <n> octet(s) non remis" (THttpConnection::Lacher).
+// taken (a reader still receiving it included) is reset, its answer cut, and gets the connection's capped
+// line "connexion de <address> abandonnée à l'arrêt du serveur : réponse en attente, <n> octet(s) non remis",
+// <n> the bytes its peer had not acknowledged (THttpConnection::Lacher).
 //
 // Room. The per-address cap (Limites.ConnexionsParAdresseMax) counts the connections of an address that hold
 // resources: those reading a request, being answered or sending, and new ones. An idle kept-alive connection
@@ -34,8 +35,10 @@
 // once, what it sent unread dropped. When the process runs out of descriptors (an accept or a file open
 // fails for want of one), LibererDescripteurs closes the longest idle connections of the whole server, idle
 // kept-alive ones and new ones that have sent nothing yet (the deadline timer looks for a lack of
-// descriptors at each tick too), and accepting, paused meanwhile when Qt reports it, resumes once a
-// connection has gone.
+// descriptors at each tick too, and a new connection that gets no descriptor for its duplicate,
+// socket_http_qt.h, is a lack of them too), and accepting, paused meanwhile when Qt reports it, resumes once a
+// connection has gone. Each time, the line "descripteurs épuisés (<what met it>) : <n> connexion(s)
+// inactive(s) fermée(s)" goes to the error sink (origin "HTTP"), capped (LimiteurRessources).
 //
 // Refusals at an address's cap are counted per address: once an address's minute (from its first refusal)
 // is over, the deadline timer writes one line to the error sink (origin "HTTP"), "connexions de <address>
@@ -55,18 +58,18 @@
 // files together hold at most Limites.DisqueReponsesMax bytes (DisqueReponses); an answer that would pass
 // it, or whose file cannot be made or written (a missing folder, a full disk), stays in memory, with the
 // line "réponse de <n> octet(s) à <address> gardée en mémoire : <reason>" to the error sink (origin "HTTP",
-// capped with the refusals' lines, LimiteurRefus). What stays in memory is then bounded by the former rule:
-// the non-readers are dropped (memoire_reponses.h: peers that hold back bytes and took neither kPrisLecteur
-// bytes since their answer started nor any after making it wait), the answer started first first (the one
-// whose answer just started is not dropped for its own), each drop writing the connection's capped line
-// "connexion de <address> abandonnée au plafond de mémoire des réponses : réponse en attente, <n> octet(s)
-// non remis"; and when readers hold the memory, a new answer that does not fit is not started: its client
-// gets "503 Service Unavailable" with "Retry-After: 10" (kReessaiMemoireSecondes), the connection closing
-// after it, and the line "réponse de <n> octet(s) à <address> refusée au plafond de mémoire des réponses
-// (503) : <m> octet(s) tenus par les réponses en cours" is written, capped with the refusals' lines. A
-// reader that stops taking is left to the send deadline. Once the falls of the count from tick to tick add
-// up to kMemoireRendue bytes or more, the C library is asked to give the freed memory back to the system (at
-// the next tick, once the connections are destroyed).
+// capped, LimiteurRessources: its summary "Serveur HTTP : réponses gardées en mémoire : <n> ligne(s) ...").
+// What stays in memory is then bounded by the former rule: the non-readers are dropped (memoire_reponses.h:
+// peers that hold back bytes and took neither kPrisLecteur bytes since their answer started nor any after
+// making it wait), the answer started first first (the one whose answer just started is not dropped for its
+// own), each drop writing the connection's capped line "connexion de <address> abandonnée au plafond de
+// mémoire des réponses : réponse en attente, <n> octet(s) non remis"; and when readers hold the memory, a new
+// answer that does not fit is not started: its client gets "503 Service Unavailable" with "Retry-After: 10"
+// (kReessaiMemoireSecondes), the connection closing after it, and the line "réponse de <n> octet(s) à
+// <address> refusée au plafond de mémoire des réponses (503) : <m> octet(s) tenus par les réponses en cours"
+// is written, capped with the refusals' lines. A reader that stops taking is left to the send deadline. Once
+// the falls of the count from tick to tick add up to kMemoireRendue bytes or more, the C library is asked to
+// give the freed memory back to the system (at the next tick, once the connections are destroyed).
 //
 // Accepting. At most kAcceptationsParTour clients are accepted in one turn of the event loop: a burst of
 // connections, or a flood of them from one address, is taken in batches between which the requests of the
@@ -148,10 +151,12 @@ class THttpServer {
     THorlogeHttp& Horloge() const { return *horloge_; }
 
     // Not owned: the caps of the server's journal lines, copied into each connection (LimiteurJournal: its
-    // lines when dropped) and kept by the server (LimiteurRefus: the refusals at an address's cap); the
+    // lines when dropped) and kept by the server (LimiteurRefus: the refusals at an address's cap and for
+    // memory; LimiteurRessources: the answers the disk does not take, the descriptors run out); the
     // process-wide ones unless a test gives its own.
     TLimiteurLignes* LimiteurJournal;
     TLimiteurLignes* LimiteurRefus;
+    TLimiteurLignes* LimiteurRessources;
     static constexpr int kLignesRefusParMinute = 10;
     static constexpr std::int64_t kMemoireRendue = 32LL * 1024 * 1024;
 
@@ -187,8 +192,9 @@ class THttpServer {
     // The Retry-After of an answer refused for want of memory.
     static constexpr int kReessaiMemoireSecondes = 10;
     // Out of descriptors: closes the longest idle connections, kept-alive ones between requests and new ones
-    // that have sent nothing (at most kLiberationsMax at once); answers how many it closed.
-    std::size_t LibererDescripteurs();
+    // that have sent nothing (at most kLiberationsMax at once), and writes the capped line of it, Constat
+    // saying what met the lack; answers how many it closed.
+    std::size_t LibererDescripteurs(const std::string& Constat);
     static constexpr std::size_t kLiberationsMax = 16;
     // Clients accepted in one turn of the event loop, at most: a crowd of connections, or one client that
     // reopens every connection closed, is taken in batches between which the other sockets are served.

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -19,6 +20,7 @@
 #include <cerrno>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "foundation/results/limiteur_lignes.h"
@@ -126,6 +128,11 @@ class TConnexionBrute {
             if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) fermee_ = true;
             return fermee_;
         }
+    }
+    // The bytes that have arrived and are not read yet (the system's receive queue).
+    std::int64_t Arrives() const {
+        int n = 0;
+        return ::ioctl(fd_, FIONREAD, &n) == 0 ? n : -1;
     }
     // Reads at most Max of the bytes that have arrived.
     void Lire(std::size_t Max) {
@@ -497,6 +504,69 @@ TEST_F(ServeurHttp, UneReponseCoupeeParLePairOuLArretEstJournalisee) {
         const std::vector<std::string> lignes = puits.Textes();
         ASSERT_EQ(lignes.size(), 1u) << c.Nom;
         EXPECT_NE(lignes[0].find(c.Ligne), std::string::npos) << lignes[0];
+        client.reset();
+        serveur.Stop();
+    }
+}
+
+// The count of a drop line is what the peer misses: every byte of the answer its system had not
+// acknowledged, those the server's system still held for it included. A peer that resets after the whole
+// answer was handed to the system has lost what that system held; a reader still receiving at the server's
+// stop gets no byte past the count (the connection is reset, not closed with the system's queue delivered
+// after the line).
+TEST_F(ServeurHttp, UneLigneDAbandonCompteCeQueLePairNAPasAcquitte) {
+    struct TCas {
+        const char* Nom;
+        std::size_t Taille;  // of the file
+        bool Reinitialiser;  // the peer resets once the system holds the whole answer; else the server stops
+        const char* Ligne;
+    };
+    const TCas cas[] = {
+        {"reset, the answer wholly in the system", 40 * 1024, true,
+         "connexion de 127.0.0.1 abandonnée au départ du pair : réponse en attente, "},
+        {"stop while the reader receives", 4 << 20, false,
+         "connexion de 127.0.0.1 abandonnée à l'arrêt du serveur : réponse en attente, "},
+    };
+    TPuitsErreursCollecteur puits;
+    TLimiteurLignes limiteur("Connexions HTTP abandonnées : ", 100);
+    serveur.LimiteurJournal = &limiteur;
+    for (const TCas& c : cas) {
+        puits.Vider();
+        TDossierHttp::Ecrire(dossier.DocDir() + "/f.bin", std::string(c.Taille, 'f'));
+        serveur.Start();
+        auto client = std::make_unique<TConnexionBrute>("127.0.0.1", serveur.PortEcoute(), 16 * 1024, 1460);
+        client->Envoyer("GET /f.bin HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n");
+        ASSERT_TRUE(AttendreQue([&] {
+            if (serveur.ClientCount() != 1) return false;
+            const THttpConnection& connexion = serveur.Client(0);
+            if (c.Reinitialiser)
+                return connexion.DocStream == nullptr && connexion.Socket()->EnAttente() == 0 &&
+                       connexion.Socket()->NonPrisParPair() > 0;
+            // Everything that has arrived is acknowledged (a peer's system may delay its acknowledgements).
+            return connexion.DocStream != nullptr && connexion.Socket()->EnAttentePair() > 0 &&
+                   connexion.Socket()->PrisParPair() == client->Arrives();
+        })) << c.Nom;
+        if (c.Reinitialiser) {
+            client->Reinitialiser();
+            ASSERT_TRUE(AttendreQue([&] { return serveur.ClientCount() == 0; })) << c.Nom;
+        } else {
+            serveur.Stop();
+        }
+        const std::vector<std::string> lignes = puits.Textes();
+        ASSERT_EQ(lignes.size(), 1u) << c.Nom;
+        ASSERT_EQ(lignes[0].rfind(c.Ligne, 0), 0u) << lignes[0];
+        const std::int64_t nonRemis = std::stoll(lignes[0].substr(std::string(c.Ligne).size()));
+        EXPECT_GT(nonRemis, 0) << lignes[0];
+        EXPECT_LE(nonRemis, static_cast<std::int64_t>(c.Taille)) << lignes[0];
+        if (!c.Reinitialiser) {
+            // What the reader gets after the stop, and what the line says it missed, make the answer.
+            ASSERT_TRUE(AttendreQue([&] { return client->Fermee(); }, 60000)) << c.Nom;
+            const std::size_t entete = client->Recu.find("\r\n\r\n") + 4;
+            ASSERT_GT(entete, 4u);
+            EXPECT_EQ(static_cast<std::int64_t>(client->Recu.size()) + nonRemis,
+                      static_cast<std::int64_t>(entete + c.Taille))
+                << client->Recu.size() << " bytes received";
+        }
         client.reset();
         serveur.Stop();
     }
@@ -1091,6 +1161,8 @@ TEST_P(ServeurHttpDisque, CeQueLeDisqueNePrendPasResteEnMemoireEtLeDit) {
     TLimiteurLignes abandons("Connexions HTTP abandonnées : ", 100);
     TLimiteurLignes refus("Connexions HTTP refusées : ", 100);
     serveur.LimiteurRefus = &refus;
+    TLimiteurLignes ressources("Serveur HTTP : ", 100);
+    serveur.LimiteurRessources = &ressources;
     if (cas.DossierAbsent) serveur.DossierDebordement = dossier.DocDir() + "/absent";
     const std::string corps = CorpsMarque(3 << 20);
     DemarrerEnMemoire(corps, 4 << 20, abandons, cas.DisqueMax);
@@ -1157,8 +1229,11 @@ TEST_F(ServeurHttp, LesRefusAuPlafondSontJournalisesParMinute) {
 }
 
 // Out of descriptors, the server stops accepting instead of spinning, and takes the waiting client once a
-// connection has gone.
+// connection has gone. The connection that got no descriptor for its duplicate says so.
 TEST_F(ServeurHttp, SansDescripteurLAcceptationAttendUneFermeture) {
+    TPuitsErreursCollecteur puits;
+    TLimiteurLignes ressources("Serveur HTTP : ", 100);
+    serveur.LimiteurRessources = &ressources;
     serveur.Start();
     {
         // One request first: the sanitizers' run-time opens files the first time it meets a type.
@@ -1167,6 +1242,9 @@ TEST_F(ServeurHttp, SansDescripteurLAcceptationAttendUneFermeture) {
         ASSERT_TRUE(essai.AttendreFermeture());
         ASSERT_TRUE(AttendreQue([&] { return serveur.ClientCount() == 0; }));
         QCoreApplication::processEvents();
+        // The sink's type is met once too.
+        SignalerErreur("HTTP", "essai");
+        puits.Vider();
     }
     sockaddr_in adresse{};
     adresse.sin_family = AF_INET;
@@ -1219,11 +1297,19 @@ TEST_F(ServeurHttp, SansDescripteurLAcceptationAttendUneFermeture) {
     ASSERT_TRUE(repondu(clients[1], second));
     EXPECT_EQ(second, premier);
     ::close(clients[1]);
+    const std::vector<std::string> lignes = puits.Textes();
+    ASSERT_FALSE(lignes.empty());
+    EXPECT_EQ(lignes[0],
+              "descripteurs épuisés (connexion de 127.0.0.1 sans descripteur d'écriture propre) : 0 "
+              "connexion(s) inactive(s) fermée(s)");
 }
 
 // Out of descriptors with idle kept-alive connections open, and a new one that has sent nothing: the longest
-// idle are closed and the newcomer is served at once.
+// idle are closed, with a line that says it, and the newcomer is served at once.
 TEST_F(ServeurHttp, SansDescripteurLesConnexionsInactivesFontPlace) {
+    TPuitsErreursCollecteur puits;
+    TLimiteurLignes ressources("Serveur HTTP : ", 100);
+    serveur.LimiteurRessources = &ressources;
     serveur.Limites.ConnexionsParAdresseMax = 0;
     serveur.Start();
     TClientTest muet(serveur.PortEcoute());
@@ -1237,6 +1323,9 @@ TEST_F(ServeurHttp, SansDescripteurLesConnexionsInactivesFontPlace) {
     }
     ASSERT_TRUE(AttendreQue([&] { return serveur.ClientCount() == 4; }));
     QCoreApplication::processEvents();
+    // The sanitizers' run-time meets the sink's type before the descriptors run out.
+    SignalerErreur("HTTP", "essai");
+    puits.Vider();
     sockaddr_in adresse{};
     adresse.sin_family = AF_INET;
     adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -1272,6 +1361,71 @@ TEST_F(ServeurHttp, SansDescripteurLesConnexionsInactivesFontPlace) {
     // The idle connections made the room, the one that never sent a request among them.
     EXPECT_TRUE(muet.AttendreFermeture());
     EXPECT_TRUE(inactifs[0]->AttendreFermeture());
+    const std::vector<std::string> lignes = puits.Textes();
+    ASSERT_FALSE(lignes.empty());
+    EXPECT_EQ(lignes[0].rfind("descripteurs épuisés (", 0), 0u) << lignes[0];
+    EXPECT_NE(lignes[0].find(") : 4 connexion(s) inactive(s) fermée(s)"), std::string::npos) << lignes[0];
+}
+
+// A file that a connection cannot open for want of descriptors is opened again once the idle connections
+// have made room: the client gets its file, not a 503.
+TEST_F(ServeurHttp, SansDescripteurUnFichierSOuvreUneFoisLaPlaceFaite) {
+    TPuitsErreursCollecteur puits;
+    TLimiteurLignes ressources("Serveur HTTP : ", 100);
+    serveur.LimiteurRessources = &ressources;
+    serveur.Limites.ConnexionsParAdresseMax = 0;
+    serveur.Start();
+    std::vector<std::unique_ptr<TClientTest>> inactifs;
+    for (int i = 0; i < 3; ++i) {
+        inactifs.push_back(std::make_unique<TClientTest>(serveur.PortEcoute()));
+        inactifs.back()->Envoyer("GET /a.txt HTTP/1.1\r\nHost: h\r\n\r\n");
+        ASSERT_TRUE(inactifs.back()->Attendre("bonjour"));
+    }
+    TClientTest client(serveur.PortEcoute());
+    ASSERT_TRUE(AttendreQue([&] { return serveur.ClientCount() == 4; }));
+    QCoreApplication::processEvents();
+    // The sanitizers' run-time meets the sink's type, and the error category of a failed open, before the
+    // descriptors run out.
+    SignalerErreur("HTTP", "essai");
+    puits.Vider();
+    EXPECT_FALSE(std::error_code(EMFILE, std::generic_category()).message().empty());
+    // The request is on its way before no descriptor is left below the new limit.
+    client.Envoyer("GET /a.txt HTTP/1.0\r\n\r\n");
+    const int libre = ::dup(0);
+    ::close(libre);
+    rlimit avant{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &avant), 0);
+    rlimit bas = avant;
+    bas.rlim_cur = static_cast<rlim_t>(libre);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &bas), 0);
+    struct Retablir {
+        rlimit limite;
+        ~Retablir() { setrlimit(RLIMIT_NOFILE, &limite); }
+    } retablir{avant};
+
+    ASSERT_TRUE(client.AttendreFermeture());
+    EXPECT_EQ(client.Recu.rfind("HTTP/1.0 200 OK\r\n", 0), 0u) << client.Recu;
+    EXPECT_NE(client.Recu.find("bonjour"), std::string::npos);
+    EXPECT_TRUE(inactifs[0]->AttendreFermeture());
+    const std::vector<std::string> lignes = puits.Textes();
+    ASSERT_FALSE(lignes.empty());
+    EXPECT_EQ(lignes[0].rfind("descripteurs épuisés (", 0), 0u) << lignes[0];
+}
+
+// The lines of the server's resources are summed up under their own name, not as refusals: an answer the
+// disk does not take is kept in memory, nobody is refused.
+TEST(ServeurHttpJournaux, LesLignesDeRessourcesOntLeurPropreResume) {
+    THttpServer serveur;
+    ASSERT_NE(serveur.LimiteurRessources, serveur.LimiteurRefus);
+    ASSERT_NE(serveur.LimiteurRessources, serveur.LimiteurJournal);
+    std::vector<std::string> lignes;
+    const auto ecrire = [&](const std::string& l) { lignes.push_back(l); };
+    for (int i = 0; i <= THttpServer::kLignesRefusParMinute; ++i)
+        serveur.LimiteurRessources->Journaliser("réponses gardées en mémoire", "ligne", ecrire);
+    serveur.LimiteurRessources->Vider(ecrire);
+    ASSERT_EQ(lignes.size(), static_cast<std::size_t>(THttpServer::kLignesRefusParMinute) + 1);
+    EXPECT_EQ(lignes.back(),
+              "Serveur HTTP : réponses gardées en mémoire : 1 ligne(s) semblable(s) omise(s) en une minute");
 }
 
 }  // namespace

@@ -32,8 +32,8 @@ class ISocketHttp {
     virtual std::int64_t EnAttente() const = 0;
     // Of those, the bytes the system was offered and left (0 while the peer takes everything).
     virtual std::int64_t EnAttentePair() const = 0;
-    // Of the bytes handed to the system, those the peer has not taken yet (the system's send queue); -1 when
-    // the system cannot tell.
+    // Of the bytes handed to the system, those the peer has not taken yet (the system's send queue, the end
+    // of the stream left out); -1 when the system cannot tell.
     virtual std::int64_t NonPrisParPair() const { return -1; }
     // The bytes handed to the system that the peer has taken since the connection opened (acknowledged: read
     // by its reader or held in its receive buffer); -1 when the system cannot tell.
@@ -46,6 +46,9 @@ class ISocketHttp {
     virtual void FermerEnvoi() = 0;
     // Drops the connection at once, unsent bytes included.
     virtual void Abandonner() = 0;
+    // Drops the connection at once and resets it: the bytes the system still holds for the peer are dropped
+    // too, so that nothing the peer has not acknowledged reaches it afterwards.
+    virtual void Rompre() { Abandonner(); }
     // False once the connection is closed or dropped.
     virtual bool Connecte() const = 0;
     // Runs Appel from the event loop after the current message; never once the socket is destroyed.

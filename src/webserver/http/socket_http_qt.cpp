@@ -69,7 +69,11 @@ std::int64_t TSocketHttpQt::EnAttentePair() const {
 }
 
 std::int64_t TSocketHttpQt::NonPrisParPair() const {
-    return deconnecte_ ? 0 : plateforme::OctetsNonPris(fd_);
+    if (deconnecte_) return 0;
+    const std::int64_t file = plateforme::OctetsNonPris(fd_);
+    // Once the sending side is shut down, the system's queue counts the end of the stream as one more until
+    // the peer acknowledges it: no byte of the answer.
+    return envoiFerme_ && file > 0 ? file - 1 : file;
 }
 
 std::int64_t TSocketHttpQt::PrisParPair() const {
@@ -84,7 +88,8 @@ void TSocketHttpQt::Vider() {
         // kept, in order, and handed over from the event loop when the socket can take more. A failure (the
         // peer gone) is met there too.
         if (Reste() == 0) {
-            const plateforme::TResultatEnvoi r = plateforme::EnvoyerSansAttente(fd_, envoi_.data(), envoi_.size(), false);
+            const plateforme::TResultatEnvoi r =
+                plateforme::EnvoyerSansAttente(fd_, envoi_.data(), envoi_.size(), false);
             envoyes = static_cast<std::size_t>(r.Envoyes);
         }
         if (envoyes < envoi_.size()) Garder(envoi_.data() + envoyes, envoi_.size() - envoyes);
@@ -162,8 +167,10 @@ void TSocketHttpQt::FermerSiVide() {
 
 void TSocketHttpQt::LectureFinie() {
     if (deconnecte_ || finEntree_) return;
-    if (socket_->error() != QAbstractSocket::RemoteHostClosedError || !fdPropre_) {
-        // A read error, or no descriptor of this side's own: Qt's is closed, nothing more can be sent.
+    // Qt reports a reset as the end of input.
+    if (socket_->error() != QAbstractSocket::RemoteHostClosedError || !fdPropre_ ||
+        plateforme::ConnexionRompue(fd_)) {
+        // A read error or a reset, or no descriptor of this side's own: nothing more can be sent.
         if (!fdPropre_) fd_ = -1;
         Depart();
         return;
@@ -192,6 +199,13 @@ void TSocketHttpQt::Abandonner() {
     QObject::disconnect(socket_, nullptr, this, nullptr);
     socket_->abort();
     Deconnecte();
+}
+
+void TSocketHttpQt::Rompre() {
+    if (deconnecte_) return;
+    // No lingering on close: the system drops what it holds and resets the connection.
+    if (fd_ >= 0) plateforme::FixerAttenteFermeture(fd_, true, 0);
+    Abandonner();
 }
 
 bool TSocketHttpQt::Connecte() const {

@@ -6,7 +6,9 @@
 // it still had to send: here the end of input only ends the reading (FinEntree), and what the connection
 // answers to the requests received before it still goes out on the duplicate. When no duplicate can be made
 // (out of descriptors), Qt's descriptor is used as long as Qt keeps it, and the peer's end of input ends the
-// connection as a departure.
+// connection as a departure. The end of input Qt reports is a reset when the system has broken the
+// connection (plateforme::ConnexionRompue): that is the peer's departure too, whatever the system held for it
+// lost.
 //
 // What the connection writes is gathered and handed over in one piece at each Vider, so that a header and
 // the start of its body leave together (the socket has TCP_NODELAY). Vider hands the bytes to the system at
@@ -51,12 +53,15 @@ class TSocketHttpQt : public QObject, public ISocketHttp {
     void Vider() override;
     void FermerEnvoi() override;
     void Abandonner() override;
+    void Rompre() override;
     bool Connecte() const override;
     bool OctetsArrives() const override;
     void Differer(std::function<void()> Appel) override;
     std::string AdressePair() const override;
     std::int64_t EnvoyerFichier(int Descripteur, std::int64_t Position, std::int64_t Taille) override;
     bool FinEntree() const override { return finEntree_; }
+    // False when the process had no descriptor left for the duplicate: the connection writes on Qt's.
+    bool DescripteurPropre() const { return fdPropre_; }
 
     // The peer's departure, as the connection is told of it (the reason of its journal line).
     static constexpr const char* kMotifDepart = "départ du pair";

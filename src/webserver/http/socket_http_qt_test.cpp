@@ -105,4 +105,29 @@ TEST_F(SocketQtSurBoucleLocale, CeQueLeSystemeLaisseSortQuandLePairLit) {
     EXPECT_EQ(connexion_.DebutAttente(), horloge_.Ms);
 }
 
+// Once the sending side is shut down, the system counts the end of the stream in its queue until the peer
+// acknowledges it: it is no byte of the answer, and the count of bytes the peer has not taken leaves it out
+// (what it has taken and what it has not make the bytes written).
+TEST_F(SocketQtSurBoucleLocale, LaFinDuFluxNEstPasUnOctetNonPris) {
+    Ouvrir(4096);
+    const std::string bloc(512, 'x');
+    std::int64_t ecrits = 0;
+    // Until the system, its queue full behind a peer that reads nothing, leaves bytes.
+    while (socket_->EnAttentePair() == 0 && ecrits < (8 << 20)) {
+        socket_->Ecrire(bloc.data(), static_cast<std::int64_t>(bloc.size()));
+        socket_->Vider();
+        ecrits += static_cast<std::int64_t>(bloc.size());
+    }
+    ASSERT_GT(socket_->EnAttentePair(), 0);
+    socket_->FermerEnvoi();
+    // The peer reads a block: the system takes what was left, the sending side is shut down, and the end of
+    // the stream waits behind what the system still holds.
+    char tampon[512];
+    EXPECT_EQ(::recv(pair_, tampon, sizeof tampon, MSG_WAITALL), static_cast<ssize_t>(sizeof tampon));
+    ASSERT_TRUE(AttendreQue([&] { return socket_->EnAttente() == 0; }, 60000));
+    const std::int64_t nonPris = socket_->NonPrisParPair();
+    ASSERT_GT(nonPris, 0);
+    EXPECT_EQ(nonPris + socket_->PrisParPair(), ecrits);
+}
+
 }  // namespace

@@ -149,10 +149,11 @@ export class PanneauRecherche {
     }
 }
 
+// Each name is its line's tooltip too: a name longer than the list shows whole there.
 function remplir(select: HTMLSelectElement, liste: ListeRessources): void {
     Vider(select);
     liste.noms.forEach((nom, i) => {
-        const option = el('option', {}, nom);
+        const option = el('option', { titre: nom }, nom);
         option.value = String(i);
         select.appendChild(option);
     });
