@@ -898,7 +898,7 @@ void THttpConnection::VerifierDelais(std::int64_t Maintenant) {
     if (delai != nullptr) Lacher(delai);
 }
 
-void THttpConnection::Lacher(const char* Raison) {
+void THttpConnection::Lacher(const char* Raison, bool Arret) {
     fermeture_ = true;
     if (!socket_) return;
     // What the peer has not taken: the bytes of the send buffer, those the system still holds for it (sent or
@@ -909,7 +909,9 @@ void THttpConnection::Lacher(const char* Raison) {
     const bool connecte = socket_->Connecte();
     const std::int64_t enAttente = connecte ? socket_->EnAttente() : 0;
     const std::int64_t file = connecte ? std::max<std::int64_t>(socket_->NonPrisParPair(), 0) : 0;
-    if (enAttente > 0 || file > 0 || DocStream || attenteReponse_) {
+    // At the server's stop, an answer handed whole to the system reaches a reader that goes on taking it.
+    const bool livreParLeSysteme = Arret && enAttente == 0 && !DocStream && !attenteReponse_;
+    if (!livreParLeSysteme && (enAttente > 0 || file > 0 || DocStream || attenteReponse_)) {
         const std::int64_t perdus =
             enAttente + file + (DocStream ? std::max<std::int64_t>(DocSize - DataSent, 0) : 0);
         // "au délai d'écriture", "à l'arrêt du serveur".

@@ -222,8 +222,10 @@ class THttpConnection {
     // deadline; the server's stop and the peer's departure (a reset, a read error) come here too. <n> counts
     // every byte of the answer its peer has not acknowledged (the send buffer, the system's queue, the rest
     // of the document), and such a connection is reset (ISocketHttp::Rompre): none of them reaches the peer
-    // afterwards. A connection with nothing pending closes as Abandonner does.
-    void Lacher(const char* Raison);
+    // afterwards. A connection with nothing pending closes as Abandonner does, and so does one whose answer
+    // the system holds whole at the server's stop (Arret): the system delivers it after the close, nothing is
+    // lost and no line is written.
+    void Lacher(const char* Raison, bool Arret = false);
 
     // Operations of the connection.
     virtual void ConnectionDataSent();

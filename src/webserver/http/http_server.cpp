@@ -224,7 +224,7 @@ void THttpServer::Stop() {
         // An error while dropping one client is reported and does not keep the others.
         try {
             // An answer cut by the stop is journaled as every other drop.
-            client->Connexion->Lacher(kMotifArret);
+            client->Connexion->Lacher(kMotifArret, true);
         } catch (const std::exception& e) {
             SignalerErreur("HTTP", std::string("arrêt : client abandonné sur une erreur : ") + e.what());
         } catch (...) {

@@ -518,14 +518,17 @@ TEST_F(ServeurHttp, UneLigneDAbandonCompteCeQueLePairNAPasAcquitte) {
     struct TCas {
         const char* Nom;
         std::size_t Taille;  // of the file
-        bool Reinitialiser;  // the peer resets once the system holds the whole answer; else the server stops
-        const char* Ligne;
+        bool DansLeSysteme;  // the event comes once the system holds the whole answer; else while it is sent
+        bool Reinitialiser;  // the event: the peer resets; else the server stops
+        const char* Ligne;   // nullptr: no line, the reader gets the whole answer
     };
     const TCas cas[] = {
-        {"reset, the answer wholly in the system", 40 * 1024, true,
+        {"reset, the answer wholly in the system", 40 * 1024, true, true,
          "connexion de 127.0.0.1 abandonnée au départ du pair : réponse en attente, "},
-        {"stop while the reader receives", 4 << 20, false,
+        {"stop while the reader receives", 4 << 20, false, false,
          "connexion de 127.0.0.1 abandonnée à l'arrêt du serveur : réponse en attente, "},
+        // The system delivers what it holds after the close: nothing is lost, nothing is said.
+        {"stop, the answer wholly in the system", 40 * 1024, true, false, nullptr},
     };
     TPuitsErreursCollecteur puits;
     TLimiteurLignes limiteur("Connexions HTTP abandonnées : ", 100);
@@ -539,7 +542,7 @@ TEST_F(ServeurHttp, UneLigneDAbandonCompteCeQueLePairNAPasAcquitte) {
         ASSERT_TRUE(AttendreQue([&] {
             if (serveur.ClientCount() != 1) return false;
             const THttpConnection& connexion = serveur.Client(0);
-            if (c.Reinitialiser)
+            if (c.DansLeSysteme)
                 return connexion.DocStream == nullptr && connexion.Socket()->EnAttente() == 0 &&
                        connexion.Socket()->NonPrisParPair() > 0;
             // Everything that has arrived is acknowledged (a peer's system may delay its acknowledgements).
@@ -553,11 +556,16 @@ TEST_F(ServeurHttp, UneLigneDAbandonCompteCeQueLePairNAPasAcquitte) {
             serveur.Stop();
         }
         const std::vector<std::string> lignes = puits.Textes();
-        ASSERT_EQ(lignes.size(), 1u) << c.Nom;
-        ASSERT_EQ(lignes[0].rfind(c.Ligne, 0), 0u) << lignes[0];
-        const std::int64_t nonRemis = std::stoll(lignes[0].substr(std::string(c.Ligne).size()));
-        EXPECT_GT(nonRemis, 0) << lignes[0];
-        EXPECT_LE(nonRemis, static_cast<std::int64_t>(c.Taille)) << lignes[0];
+        std::int64_t nonRemis = 0;
+        if (c.Ligne == nullptr) {
+            EXPECT_TRUE(lignes.empty()) << c.Nom << ": " << lignes.front();
+        } else {
+            ASSERT_EQ(lignes.size(), 1u) << c.Nom;
+            ASSERT_EQ(lignes[0].rfind(c.Ligne, 0), 0u) << lignes[0];
+            nonRemis = std::stoll(lignes[0].substr(std::string(c.Ligne).size()));
+            EXPECT_GT(nonRemis, 0) << lignes[0];
+            EXPECT_LE(nonRemis, static_cast<std::int64_t>(c.Taille)) << lignes[0];
+        }
         if (!c.Reinitialiser) {
             // What the reader gets after the stop, and what the line says it missed, make the answer.
             ASSERT_TRUE(AttendreQue([&] { return client->Fermee(); }, 60000)) << c.Nom;
@@ -565,7 +573,7 @@ TEST_F(ServeurHttp, UneLigneDAbandonCompteCeQueLePairNAPasAcquitte) {
             ASSERT_GT(entete, 4u);
             EXPECT_EQ(static_cast<std::int64_t>(client->Recu.size()) + nonRemis,
                       static_cast<std::int64_t>(entete + c.Taille))
-                << client->Recu.size() << " bytes received";
+                << c.Nom << ": " << client->Recu.size() << " bytes received";
         }
         client.reset();
         serveur.Stop();
