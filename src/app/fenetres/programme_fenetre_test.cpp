@@ -37,9 +37,9 @@ class ProgrammeFenetre : public testing::Test {
   protected:
     void SetUp() override {
         Dossier = std::make_unique<TDossierTemporaire>("programme_fenetre");
-        for (const char* d : {"bin", "run", "machine", "utilisateur"})
+        for (const char* d : {"bin", "machine", "utilisateur"})
             std::filesystem::create_directories(Dossier->Chemin / d);
-        std::filesystem::permissions(Dossier->Chemin / "run", std::filesystem::perms::owner_all);
+        Execution = DossierExecution();
         const auto bin = Dossier->Chemin / "bin";
         std::filesystem::copy_file(TV_MODULE_FR, bin / "Traduction-fr.rcc");
         std::filesystem::copy_file(TV_CONFIG_LNG, bin / "Config.lng");
@@ -62,7 +62,7 @@ class ProgrammeFenetre : public testing::Test {
                                    Dossier->Chemin / "utilisateurs.json");
 
         Environnement = QProcessEnvironment::systemEnvironment();
-        Environnement.insert("XDG_RUNTIME_DIR", Chemin("run"));
+        Environnement.insert("XDG_RUNTIME_DIR", QString::fromStdString(Execution->Chemin.string()));
         Environnement.insert("TV_REGLAGES_MACHINE", Chemin("machine"));
         Environnement.insert("TV_REGLAGES_UTILISATEUR", Chemin("utilisateur"));
         Environnement.insert("TV_DOSSIER_PROGRAMME", Chemin("bin"));
@@ -146,7 +146,8 @@ class ProgrammeFenetre : public testing::Test {
             return std::string::npos;
         };
         const QDeadlineTimer limite(330000);
-        while (ligne() == std::string::npos && !limite.hasExpired() && Programme.state() == QProcess::Running) {
+        while (ligne() == std::string::npos && !limite.hasExpired() &&
+               Programme.state() == QProcess::Running) {
             Programme.waitForReadyRead(100);
             Lire();
         }
@@ -220,7 +221,7 @@ class ProgrammeFenetre : public testing::Test {
         return reponse.substr(0, reponse.find("\r\n"));
     }
 
-    std::unique_ptr<TDossierTemporaire> Dossier;
+    std::unique_ptr<TDossierTemporaire> Dossier, Execution;
     QProcessEnvironment Environnement;
     std::uint16_t PortHttp = 0, PortPair = 0, PortControle = 0;
     QProcess Pair, Programme;
@@ -417,8 +418,7 @@ TEST_F(ProgrammeFenetreArticleRefuse, OnlyAnAdministratorAtTheWindowIsAskedAndTh
     Environnement.insert("TV_SONDE_QUESTION_FEU", QString::fromStdString(feu));
     const std::string question = " | Des articles de la table .RLC n'ont pas pu \xC3\xAAtre charg\xC3\xA9s.";
     const std::string publiee = "de BaseChargee \xC3\xA0 EnEdition";
-    const std::string reglage =
-        " -> Oui (AccepterArticlesRefuses : aucun administrateur connect\xC3\xA9)";
+    const std::string reglage = " -> Oui (AccepterArticlesRefuses : aucun administrateur connect\xC3\xA9)";
     const std::string personne = " -> Oui (r\xC3\xA9ponse \xC3\xA0 la question)";
     const std::string verrouillee = " verrou oui utilisateur - ";
     const std::string site = "Universit\xE9 de D\xE9monstration";
@@ -442,7 +442,8 @@ TEST_F(ProgrammeFenetreArticleRefuse, OnlyAnAdministratorAtTheWindowIsAskedAndTh
     EXPECT_EQ(Compter(Sortie, question), 1u) << Sortie;
     EXPECT_NE(Get(PortHttp, "/", false).find(site), std::string::npos);
 
-    EXPECT_NE(Piloter("deverrouiller kxf kxf").find(" verrou non utilisateur KXF "), std::string::npos) << Sortie;
+    EXPECT_NE(Piloter("deverrouiller kxf kxf").find(" verrou non utilisateur KXF "), std::string::npos)
+        << Sortie;
     ASSERT_TRUE(relireBase());
     ASSERT_TRUE(Jusqua([&] { return Compter(Sortie, question) == 2; })) << Sortie << Journal;
     // The question shows, unanswered: the site answers from the base just read.
@@ -460,7 +461,8 @@ TEST_F(ProgrammeFenetreArticleRefuse, OnlyAnAdministratorAtTheWindowIsAskedAndTh
     ASSERT_TRUE(relireBase());
     EXPECT_NE(Piloter("attente").find(verrouillee), std::string::npos) << Sortie;
     EXPECT_NE(Sortie.find("attente libre\n"), std::string::npos) << Sortie;
-    EXPECT_NE(Piloter("deverrouiller kxf kxf").find(" verrou non utilisateur KXF "), std::string::npos) << Sortie;
+    EXPECT_NE(Piloter("deverrouiller kxf kxf").find(" verrou non utilisateur KXF "), std::string::npos)
+        << Sortie;
     EXPECT_EQ(Sortie.find("bloque\n"), std::string::npos) << Sortie;
     ASSERT_TRUE(Commande("pause_morceaux 0"));
     ASSERT_TRUE(Jusqua([&] { return Compter(Journal, publiee) == 4; })) << Journal;
@@ -632,7 +634,9 @@ TEST_F(ProgrammeFenetre, ALockedWindowStaysLockedAcrossALostLinkAndAReconnection
     // A command to the probe; its answer line ("etat ..."), empty when none came.
     const auto piloter = [this](const std::string& Commande) { return Piloter(Commande); };
     const auto jusqua = [this](const std::function<bool()>& Condition) { return Jusqua(Condition); };
-    const auto compter = [](const std::string& Flux, const std::string& Texte) { return Compter(Flux, Texte); };
+    const auto compter = [](const std::string& Flux, const std::string& Texte) {
+        return Compter(Flux, Texte);
+    };
     const std::string publiee = "de BaseChargee \xC3\xA0 EnEdition";
     const std::string verrouillee = "verrou oui utilisateur - frame non accueil oui";
     const std::string deverrouillee =

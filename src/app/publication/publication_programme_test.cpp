@@ -71,9 +71,9 @@ class PublicationProgramme : public testing::Test {
   protected:
     void SetUp() override {
         Dossier = std::make_unique<TDossierTemporaire>("publication");
-        for (const char* d : {"bin", "run", "machine", "utilisateur"})
+        for (const char* d : {"bin", "machine", "utilisateur"})
             std::filesystem::create_directories(Dossier->Chemin / d);
-        std::filesystem::permissions(Dossier->Chemin / "run", std::filesystem::perms::owner_all);
+        Execution = DossierExecution();
         const auto bin = Dossier->Chemin / "bin";
         std::filesystem::copy_file(TV_MODULE_FR, bin / "Traduction-fr.rcc");
         std::filesystem::copy_file(TV_CONFIG_LNG, bin / "Config.lng");
@@ -84,7 +84,7 @@ class PublicationProgramme : public testing::Test {
             << "version1.0;STRING:Port:" << PortHttp << ";BOOLEAN:IntegrerLesKRNPourLesEnseignants:1;\r\n";
         EcrireReglages(10);
         Environnement = QProcessEnvironment::systemEnvironment();
-        Environnement.insert("XDG_RUNTIME_DIR", Chemin("run"));
+        Environnement.insert("XDG_RUNTIME_DIR", QString::fromStdString(Execution->Chemin.string()));
         Environnement.insert("TV_REGLAGES_MACHINE", Chemin("machine"));
         Environnement.insert("TV_REGLAGES_UTILISATEUR", Chemin("utilisateur"));
         Environnement.insert("TV_DOSSIER_PROGRAMME", Chemin("bin"));
@@ -155,7 +155,7 @@ class PublicationProgramme : public testing::Test {
         return false;
     }
 
-    std::unique_ptr<TDossierTemporaire> Dossier;
+    std::unique_ptr<TDossierTemporaire> Dossier, Execution;
     QProcessEnvironment Environnement;
     std::uint16_t PortHttp = 0, PortPair = 0, PortControle = 0;
     QStringList ArgumentsPair;
@@ -235,8 +235,9 @@ TEST_F(PublicationProgramme, ConnectsLoadsPublishesAndComesBackAfterTheServerRet
     // A modification order pushed by the server (the publication-settings row holding the establishment's
     // name deleted: network number 1120 of table 38, see the sample's manifest) shows in the next answer.
     ASSERT_EQ(CommandePairControle(PortControle, "ordre_modif 2 38 1120").rfind("ok", 0), 0u);
-    EXPECT_TRUE(JusquA(
-        [&] { return Get(PortHttp, "/", false).find("Universit\xE9 de D\xE9monstration") == std::string::npos; }));
+    EXPECT_TRUE(JusquA([&] {
+        return Get(PortHttp, "/", false).find("Universit\xE9 de D\xE9monstration") == std::string::npos;
+    }));
 
     // The server gone: publication stops and the listener closes.
     Pair.kill();
@@ -249,7 +250,9 @@ TEST_F(PublicationProgramme, ConnectsLoadsPublishesAndComesBackAfterTheServerRet
     ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition", 2)) << Journal;
     // The listener opens again when the publication starts: asked a few times.
     EXPECT_TRUE(JusquA(  // the base read again
-        [&] { return Get(PortHttp, "/", false).find("Universit\xE9 de D\xE9monstration") != std::string::npos; }));
+        [&] {
+            return Get(PortHttp, "/", false).find("Universit\xE9 de D\xE9monstration") != std::string::npos;
+        }));
 
     Serveur.terminate();
     ASSERT_TRUE(Serveur.waitForFinished(attente_essais::kPlafondMs));
@@ -449,8 +452,8 @@ TEST_F(PublicationProgramme, ALoginRefusedAfterAReconnectionOrderStopsThePublica
         << Journal;
     const auto repond = [this](bool Attendu) {
         return JusquA([&] {
-            return (Get(PortHttp, "/", false).find("Universit\xE9 de D\xE9monstration") != std::string::npos) ==
-                   Attendu;
+            return (Get(PortHttp, "/", false).find("Universit\xE9 de D\xE9monstration") !=
+                    std::string::npos) == Attendu;
         });
     };
     ASSERT_TRUE(repond(true));
@@ -512,7 +515,8 @@ TEST_F(PublicationProgramme, ARefusedBaseEndsTheConnectionAndIsTriedAgainAfterTh
     ASSERT_TRUE(Attendre("de EnCoursDeChargementBase \xC3\xA0 SuspendreRechercheControleur")) << Journal;
     // The order is sent as the state changes; the peer reads it after (asked again until it has).
     std::string r;
-    JusquA([&] { return (r = CommandePairControle(PortControle, "recu CM_DECONNEXION")).rfind("ok", 0) == 0; });
+    JusquA(
+        [&] { return (r = CommandePairControle(PortControle, "recu CM_DECONNEXION")).rfind("ok", 0) == 0; });
     const std::vector<std::uint8_t> deconnexion = OctetsRecus(r);
     ASSERT_EQ(deconnexion.size(), 16u) << r;
     EXPECT_EQ(deconnexion[0], 3);  // MDA_ArretFonctionServeur
@@ -724,7 +728,8 @@ TEST_F(PublicationProgramme, ARefusedVersionEndsTheRunAtOnceWithoutALogin) {
         // asked again until it has (bounded).
         std::string deconnexion;
         JusquA([&] {
-            return (deconnexion = CommandePairControle(PortControle, "recu CM_DECONNEXION")).rfind("ok", 0) == 0;
+            return (deconnexion = CommandePairControle(PortControle, "recu CM_DECONNEXION")).rfind("ok", 0) ==
+                   0;
         });
         const std::vector<std::uint8_t> cause = OctetsRecus(deconnexion);
         ASSERT_EQ(cause.size(), 16u) << deconnexion;
@@ -1064,8 +1069,8 @@ TEST_F(JournauxProgramme, EachEventIsJournaledOnceWhenItHappens) {
         {.Nom = "publication (Ctrl+C)",
          .Fin = "Publication d\xC3\xA9marr\xC3\xA9",
          .Signal = SIGINT,
-         .SansFenetre = TAttendu{0, suite(demarrage, {arrete[0], arrete[1]}),
-                                 suite(demarrage, {arrete[0], arrete[1]})}},
+         .SansFenetre =
+             TAttendu{0, suite(demarrage, {arrete[0], arrete[1]}), suite(demarrage, {arrete[0], arrete[1]})}},
         {.Nom = "liaison perdue",
          .TuerPair = true,
          .Fin = "Publication arr\xC3\xAAt\xC3\xA9"
