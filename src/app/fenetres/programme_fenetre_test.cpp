@@ -4,7 +4,7 @@
 // log in (the peer knows the guest only under the typed identifier and password, both sent in upper case)
 // and the base loads; a stop signal then ends the program with exit code 0. A stop signal also ends it
 // while a modal box runs its nested loop over the dialog (a message box, the password dialog). Every wait
-// is bounded.
+// is bounded; a failed case writes what the probe and the program did up to the failure (Rapporter).
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -17,6 +17,7 @@
 #include <QProcessEnvironment>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -104,6 +105,7 @@ class ProgrammeFenetre : public testing::Test {
         Lire();
     }
     void TearDown() override {
+        if (HasFailure()) Rapporter();
         for (QProcess* p : {&Programme, &Pair}) {
             if (p->state() == QProcess::NotRunning) continue;
             p->kill();
@@ -113,9 +115,61 @@ class ProgrammeFenetre : public testing::Test {
     QString Chemin(const char* Nom) { return QString::fromStdString((Dossier->Chemin / Nom).string()); }
 
     void Lancer(const QStringList& Arguments) {
+        // A previous run that has not ended (its stop failed) would be watched in place of the new one,
+        // which a running process object does not start: it is ended first, and that is a failure.
+        if (Programme.state() != QProcess::NotRunning) {
+            ADD_FAILURE() << "the previous run of the program had not ended: killed before the next one";
+            Programme.kill();
+            Programme.waitForFinished(attente_essais::kPlafondMs);
+            Programme.readAllStandardOutput();
+            Programme.readAllStandardError();
+        }
         Programme.setProcessEnvironment(Environnement);
         Programme.start(QStringLiteral(TV_SONDE_FENETRE), Arguments);
-        ASSERT_TRUE(Programme.waitForStarted(attente_essais::kPlafondMs));
+        ASSERT_TRUE(Programme.waitForStarted(attente_essais::kPlafondMs))
+            << Programme.errorString().toStdString();
+    }
+    // What the probe and the program did up to a failure, on the test's output: the probe's output and the
+    // program's standard error (its journal lines), how the run ended or, still running, the state of each
+    // of its threads (a wait in the kernel shows there), the program's daily error journals and the test
+    // peer's output.
+    void Rapporter() {
+        Lire();
+        std::ostringstream r;
+        r << "=== what the probe wrote ===\n"
+          << Sortie << "\n=== the program's standard error ===\n"
+          << Journal;
+        r << "\n=== the program: ";
+        if (Programme.state() == QProcess::NotRunning) {
+            if (Programme.exitStatus() == QProcess::NormalExit)
+                r << "ended with exit code " << Programme.exitCode() << "\n";
+            else
+                r << "crashed (" << Programme.errorString().toStdString() << ")\n";
+        } else {
+            const std::string pid = std::to_string(Programme.processId());
+            r << "still running, pid " << pid << "; its threads (name, state, kernel wait):\n";
+            std::error_code e;
+            for (const auto& t : std::filesystem::directory_iterator("/proc/" + pid + "/task", e)) {
+                std::string nom, etat, attente;
+                std::getline(std::ifstream(t.path() / "comm"), nom);
+                std::getline(std::ifstream(t.path() / "stat"), etat);
+                std::getline(std::ifstream(t.path() / "wchan"), attente);
+                const auto fin = etat.rfind(')');
+                r << "  " << nom << " " << (fin == std::string::npos ? "?" : etat.substr(fin + 2, 1)) << " "
+                  << attente << "\n";
+            }
+        }
+        std::error_code e;
+        for (const auto& f :
+             std::filesystem::recursive_directory_iterator(Dossier->Chemin / "bin" / "journaux", e))
+            if (f.is_regular_file())
+                r << "=== " << f.path().filename().string() << " ("
+                  << f.path().parent_path().filename().string() << ") ===\n"
+                  << std::string(std::istreambuf_iterator<char>(std::ifstream(f.path()).rdbuf()), {}) << "\n";
+        r << "=== the test peer ===\n"
+          << Pair.readAllStandardOutput().toStdString() << Pair.readAllStandardError().toStdString();
+        std::printf("%s\n", r.str().c_str());
+        std::fflush(stdout);
     }
     // Reads both streams of the program until Flux (Sortie or Journal) holds Texte, at most 300 s: a start
     // that takes 10 s on idle cores took more than 60 s on two cores shared with a browser test, and the
@@ -176,28 +230,26 @@ class ProgrammeFenetre : public testing::Test {
         Lire();
         return fini && Programme.exitStatus() == QProcess::NormalExit && Programme.exitCode() == 0;
     }
-    // Starts a virtual X server (Xvfb) on a display number of its own (no server's socket or lock file under
-    // that number), waits for its socket, and points the program's environment at it. No leak check at the
+    // Starts a virtual X server (Xvfb) on a display number of its own, chosen by the server itself among the
+    // free ones (a number chosen here could be taken by a parallel test between the check and the start, and
+    // the program would then run on the other test's display), waits until it accepts connections (it then
+    // writes its number), and points the program's environment at it. No leak check at the
     // exit of a run on it: with the X connection's and the desktop bus's threads still there, the leak
     // checker's own tracer can crash ("Tracer caught signal 11"), which fails the run whatever the program
     // did; the offscreen runs check the windowed program's leaks. A failure is fatal (HasFatalFailure).
     void DemarrerServeurX(QProcess& ServeurX) {
-        int numero = 0;
-        for (int n = 100 + static_cast<int>(::getpid() % 400); n < 999 && numero == 0; ++n)
-            if (!std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)) &&
-                !std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock"))
-                numero = n;
-        ASSERT_NE(numero, 0);
-        const QString affichage = ":" + QString::number(numero);
         ServeurX.start(QStringLiteral("/usr/bin/Xvfb"),
-                       {affichage, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+                       {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
         ASSERT_TRUE(ServeurX.waitForStarted(attente_essais::kPlafondMs));
-        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(numero);
+        std::string numero;
         const QDeadlineTimer prete(attente_essais::kPlafondMs);
-        while (!std::filesystem::exists(socket) && !prete.hasExpired() &&
-               ServeurX.state() == QProcess::Running)
-            ServeurX.waitForReadyRead(50);
-        ASSERT_TRUE(std::filesystem::exists(socket)) << ServeurX.readAllStandardError().toStdString();
+        while (numero.find('\n') == std::string::npos && !prete.hasExpired() &&
+               ServeurX.state() == QProcess::Running) {
+            ServeurX.waitForReadyRead(100);
+            numero += ServeurX.readAllStandardOutput().toStdString();
+        }
+        ASSERT_NE(numero.find('\n'), std::string::npos) << ServeurX.readAllStandardError().toStdString();
+        const QString affichage = ":" + QString::fromStdString(numero.substr(0, numero.find('\n')));
         Environnement.insert("QT_QPA_PLATFORM", "xcb");
         Environnement.insert("DISPLAY", affichage);
         const QString asan = Environnement.value("ASAN_OPTIONS");
