@@ -22,9 +22,13 @@
 namespace plateforme {
 namespace {
 
+// A private folder under the temporary folder, or under /tmp when a long TMPDIR would push the path of a
+// socket made in it ("<32-byte name>.instance") past the system's 107 bytes.
 std::string DossierInstance(const char* prefixe) {
     std::string modele =
         (std::filesystem::temp_directory_path() / (std::string(prefixe) + "_XXXXXX")).string();
+    if (modele.size() + std::string("/0123456789abcdef0123456789abcdef.instance").size() > 107)
+        modele = "/tmp/" + std::string(prefixe) + "_XXXXXX";
     if (mkdtemp(modele.data()) == nullptr) return std::string();
     return modele;
 }
