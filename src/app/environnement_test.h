@@ -6,8 +6,8 @@
 // folder (XDG_RUNTIME_DIR), private settings folders, the platform application (Qt's UNIX dispatcher), and
 // runs every module's start-up step. Tests never touch /etc, the user's home or the real runtime folder.
 //
-// CommandePairControle: one line sent to the control port of a test peer on the loopback, its answer line (empty
-// when the peer does not answer within 5 s).
+// CommandePairControle: one line sent to the control port of a test peer on the loopback, its answer line
+// (empty when the peer does not answer within 5 s).
 //
 // PortLoopbackLibre: a free loopback port for a server a test starts. It is taken below the system's range
 // of ephemeral ports (32768 and up), which outgoing connections of parallel tests draw from: a port handed
@@ -26,6 +26,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -101,7 +102,8 @@ inline std::string CommandePairControle(std::uint16_t Port, const std::string& L
         ::send(s, q.data(), q.size(), MSG_NOSIGNAL);
         pollfd p{s, POLLIN, 0};
         char c = 0;
-        while (r.find('\n') == std::string::npos && ::poll(&p, 1, attente_essais::kPlafondMs) > 0 && ::recv(s, &c, 1, 0) == 1)
+        while (r.find('\n') == std::string::npos && ::poll(&p, 1, attente_essais::kPlafondMs) > 0 &&
+               ::recv(s, &c, 1, 0) == 1)
             r += c;
         ::close(s);
     }
@@ -111,8 +113,10 @@ inline std::string CommandePairControle(std::uint16_t Port, const std::string& L
 // A temporary folder removed with the object.
 class TDossierTemporaire {
   public:
-    explicit TDossierTemporaire(const std::string& Prefixe) {
-        std::string modele = (std::filesystem::temp_directory_path() / (Prefixe + "_XXXXXX")).string();
+    explicit TDossierTemporaire(const std::string& Prefixe)
+        : TDossierTemporaire(std::filesystem::temp_directory_path(), Prefixe) {}
+    TDossierTemporaire(const std::filesystem::path& Parent, const std::string& Prefixe) {
+        std::string modele = (Parent / (Prefixe + "_XXXXXX")).string();
         if (mkdtemp(modele.data()) == nullptr) throw std::runtime_error("mkdtemp");
         Chemin = modele;
     }
@@ -122,6 +126,16 @@ class TDossierTemporaire {
     }
     std::filesystem::path Chemin;
 };
+
+// A private runtime folder (XDG_RUNTIME_DIR, mode 0700) for the program's local socket
+// "<32-byte digest>.instance": under the temporary folder, or under /tmp with a short name when the
+// temporary folder's path (a long TMPDIR) would push the socket's path past the system's 107 bytes.
+inline std::unique_ptr<TDossierTemporaire> DossierExecution() {
+    const std::filesystem::path temporaire = std::filesystem::temp_directory_path();
+    const std::size_t socket = std::string("/0123456789abcdef0123456789abcdef.instance").size();
+    const bool court = (temporaire / "run_XXXXXX").string().size() + socket <= 107;
+    return std::make_unique<TDossierTemporaire>(court ? temporaire : std::filesystem::path("/tmp"), "run");
+}
 
 // Sets an environment variable (nullptr: unsets it) for the object's lifetime.
 class TVariableTemporaire {
@@ -153,10 +167,8 @@ class EnvironnementApplication : public testing::Environment {
         std::filesystem::create_directories(Programme);
         std::filesystem::copy_file(TV_MODULE_FR, Programme / "Traduction-fr.rcc");
         std::filesystem::copy_file(TV_CONFIG_LNG, Programme / "Config.lng");
-        const std::filesystem::path execution = Racine->Chemin / "run";
-        std::filesystem::create_directories(execution);
-        std::filesystem::permissions(execution, std::filesystem::perms::owner_all);
-        setenv("XDG_RUNTIME_DIR", execution.c_str(), 1);
+        Execution = DossierExecution();
+        setenv("XDG_RUNTIME_DIR", Execution->Chemin.c_str(), 1);
         setenv("TV_REGLAGES_MACHINE", (Racine->Chemin / "machine").c_str(), 1);
         setenv("TV_REGLAGES_UTILISATEUR", (Racine->Chemin / "utilisateur").c_str(), 1);
         setenv("TV_DOSSIER_UNITES_SYSTEMD", (Racine->Chemin / "unites").c_str(), 1);
@@ -175,9 +187,10 @@ class EnvironnementApplication : public testing::Environment {
         FinaliserModules();
         FinaliserClassesFinalisables();
         Racine.reset();
+        Execution.reset();
     }
 
-    static inline std::unique_ptr<TDossierTemporaire> Racine;
+    static inline std::unique_ptr<TDossierTemporaire> Racine, Execution;
     static inline std::filesystem::path Programme;
 };
 

@@ -59,11 +59,10 @@ TEST(FenetreProgramme, LaRegleDuChoix) {
 }
 
 TEST(FenetreProgramme, LeGenreDeLApplicationQueLeProgrammeCree) {
-    TDossierTemporaire dossier("sonde_fenetre");
-    std::filesystem::permissions(dossier.Chemin, std::filesystem::perms::owner_all);
+    const std::unique_ptr<TDossierTemporaire> execution = DossierExecution();
     for (const CasFenetre& c : kCasFenetre) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("XDG_RUNTIME_DIR", QString::fromStdString(dossier.Chemin.string()));
+        env.insert("XDG_RUNTIME_DIR", QString::fromStdString(execution->Chemin.string()));
         // A chosen window opens on the offscreen platform: no display is needed to check its kind.
         env.insert("QT_QPA_PLATFORM", "offscreen");
         // The font configuration a widget application may load keeps caches it never frees.

@@ -20,11 +20,10 @@ class Programme : public testing::Test {
   protected:
     void SetUp() override {
         Dossier = std::make_unique<TDossierTemporaire>("programme");
-        std::filesystem::create_directories(Dossier->Chemin / "run");
-        std::filesystem::permissions(Dossier->Chemin / "run", std::filesystem::perms::owner_all);
+        Execution = DossierExecution();
         std::filesystem::create_directories(Dossier->Chemin / "bin");
         Environnement = QProcessEnvironment::systemEnvironment();
-        Environnement.insert("XDG_RUNTIME_DIR", Chemin("run"));
+        Environnement.insert("XDG_RUNTIME_DIR", QString::fromStdString(Execution->Chemin.string()));
         Environnement.insert("TV_REGLAGES_MACHINE", Chemin("machine"));
         Environnement.insert("TV_REGLAGES_UTILISATEUR", Chemin("utilisateur"));
         Environnement.insert("TV_DOSSIER_PROGRAMME", Chemin("bin"));
@@ -64,7 +63,7 @@ class Programme : public testing::Test {
                 p.readAllStandardOutput().toStdString(), p.readAllStandardError().toStdString()};
     }
 
-    std::unique_ptr<TDossierTemporaire> Dossier;
+    std::unique_ptr<TDossierTemporaire> Dossier, Execution;
     QProcessEnvironment Environnement;
 };
 
@@ -128,7 +127,7 @@ TEST_F(Programme, ASecondInstanceEndsWithItsMessageAStopSignalEndsTheFirst) {
     bool pret = false;
     for (int i = 0; i < 300 && !pret; ++i) {
         premiere.waitForFinished(100);
-        for (const auto& f : std::filesystem::directory_iterator(Dossier->Chemin / "run"))
+        for (const auto& f : std::filesystem::directory_iterator(Execution->Chemin))
             if (f.path().extension() == ".instance") pret = true;
     }
     ASSERT_TRUE(pret);

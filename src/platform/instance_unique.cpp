@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QLocalServer>
@@ -11,6 +12,7 @@
 #include <QString>
 
 #include <cerrno>
+#include <cstdio>
 #include <mutex>
 #include <vector>
 
@@ -59,8 +61,25 @@ void Ecouter(const QString& chemin) {
     auto* serveur = new QLocalServer;
     serveurs->push_back(serveur);
     serveur->setSocketOptions(QLocalServer::UserAccessOption);
-    QLocalServer::removeServer(chemin);
-    if (!serveur->listen(chemin)) return;
+    // A local socket's path holds at most sizeof(sun_path) - 1 bytes: a longer one cannot be bound.
+    const QByteArray octets = chemin.toLocal8Bit();
+    constexpr std::size_t kLongueurMax = sizeof(sockaddr_un::sun_path) - 1;
+    std::string raison;
+    if (static_cast<std::size_t>(octets.size()) > kLongueurMax) {
+        raison =
+            "chemin de " + std::to_string(octets.size()) + " octets, au plus " + std::to_string(kLongueurMax);
+    } else {
+        QLocalServer::removeServer(chemin);
+        if (!serveur->listen(chemin)) raison = serveur->errorString().toStdString();
+    }
+    if (!raison.empty()) {
+        std::fprintf(stderr,
+                     "Instance unique : prise locale %s impossible (%s) : une seconde instance ne pourra "
+                     "pas ramener celle-ci au premier plan\n",
+                     octets.constData(), raison.c_str());
+        std::fflush(stderr);
+        return;
+    }
     QObject::connect(serveur, &QLocalServer::newConnection, serveur, [serveur] {
         while (QLocalSocket* client = serveur->nextPendingConnection()) {
             client->disconnectFromServer();

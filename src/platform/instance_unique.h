@@ -22,6 +22,10 @@
 //
 // Failure handling: when the lock file cannot be made nor opened, the answer is false (no other instance),
 // as for a name that cannot be created; without a runtime folder the holder only does without its socket.
+// A socket that cannot be made (its path longer than the system's 107 bytes: a runtime folder of more than
+// 65 bytes for a 32-byte name; or refused by the system) is done without as well, and said in a line on the
+// standard error stream ("Instance unique : prise locale <path> impossible (<why>) : ..."); the lock still
+// refuses a second instance.
 // REQUIRES: the platform application exists (the local socket lives on the main thread's event loop); main
 // thread.
 #pragma once

@@ -1,7 +1,7 @@
 // The single-instance check over a private program folder and private runtime folders: the first holder gets
 // false, a second asker true, and the holder hears the request to come to the front; an asker with another
 // runtime folder (another account) on the same program folder is refused too; the lock file is never a
-// symbolic link followed.
+// symbolic link followed; a socket that cannot be made is said.
 #include "platform/instance_unique.h"
 
 #include <gtest/gtest.h>
@@ -22,9 +22,13 @@
 namespace plateforme {
 namespace {
 
+// A private folder under the temporary folder, or under /tmp when a long TMPDIR would push the path of a
+// socket made in it ("<32-byte name>.instance") past the system's 107 bytes.
 std::string DossierInstance(const char* prefixe) {
     std::string modele =
         (std::filesystem::temp_directory_path() / (std::string(prefixe) + "_XXXXXX")).string();
+    if (modele.size() + std::string("/0123456789abcdef0123456789abcdef.instance").size() > 107)
+        modele = "/tmp/" + std::string(prefixe) + "_XXXXXX";
     if (mkdtemp(modele.data()) == nullptr) return std::string();
     return modele;
 }
@@ -65,15 +69,16 @@ class InstanceUnique : public testing::Test {
     static void Runtime(const std::string& dossier) { setenv("XDG_RUNTIME_DIR", dossier.c_str(), 1); }
     // Runs the event loop until the holder heard a request, at most the tests' cap.
     void AttendreDemande(const int& demandes) {
-        const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(attente_essais::kPlafondMs);
+        const auto fin =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(attente_essais::kPlafondMs);
         while (demandes == 0 && std::chrono::steady_clock::now() < fin) {
             application_->PosterAppel([] {});
             application_->TraiterUnMessage();
             if (demandes == 0) std::this_thread::yield();
         }
     }
-    // Runs the event loop for a hundred turns: long enough for a request already sent to be heard (a check that
-    // none was).
+    // Runs the event loop for a hundred turns: long enough for a request already sent to be heard (a check
+    // that none was).
     void TournerCentFois() {
         for (int i = 0; i < 100; ++i) {
             application_->PosterAppel([] {});
@@ -124,6 +129,27 @@ TEST_F(InstanceUnique, OneProgramFolderHoldsOneInstanceWhateverTheRuntimeFolder)
     EXPECT_FALSE(InstanceDejaLancee("dossier", ""));
     std::error_code e;
     std::filesystem::remove_all(autre, e);
+}
+
+// A runtime folder whose path leaves no room for the socket's name under the system's 107 bytes: the holder
+// does without its socket and says so; the lock still refuses a second instance.
+TEST_F(InstanceUnique, ASocketPathTooLongIsSaidAndTheLockStillHolds) {
+    const std::string dossier = runtime1_ + "/" + std::string(100, 'r');
+    ASSERT_TRUE(std::filesystem::create_directory(dossier));
+    std::filesystem::permissions(dossier, std::filesystem::perms::owner_all);
+    Runtime(dossier);
+    const std::string nomInstance = "900150983cd24fb0d6963f7d28e17f72";
+    testing::internal::CaptureStderr();
+    const bool premiere = InstanceDejaLancee(nomInstance, "");
+    const std::string erreur = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(premiere);
+    EXPECT_NE(
+        erreur.find("Instance unique : prise locale " + dossier + "/" + nomInstance + ".instance impossible"),
+        std::string::npos)
+        << erreur;
+    EXPECT_NE(erreur.find("au plus 107"), std::string::npos) << erreur;
+    EXPECT_FALSE(std::filesystem::exists(dossier + "/" + nomInstance + ".instance"));
+    EXPECT_TRUE(InstanceDejaLancee(nomInstance, ""));
 }
 
 // A lock file that another account may only read still takes the lock; a symbolic link (or anything but a

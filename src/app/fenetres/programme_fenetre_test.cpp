@@ -4,7 +4,7 @@
 // log in (the peer knows the guest only under the typed identifier and password, both sent in upper case)
 // and the base loads; a stop signal then ends the program with exit code 0. A stop signal also ends it
 // while a modal box runs its nested loop over the dialog (a message box, the password dialog). Every wait
-// is bounded.
+// is bounded; a failed case writes what the probe and the program did up to the failure (Rapporter).
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -17,6 +17,7 @@
 #include <QProcessEnvironment>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -37,9 +38,9 @@ class ProgrammeFenetre : public testing::Test {
   protected:
     void SetUp() override {
         Dossier = std::make_unique<TDossierTemporaire>("programme_fenetre");
-        for (const char* d : {"bin", "run", "machine", "utilisateur"})
+        for (const char* d : {"bin", "machine", "utilisateur"})
             std::filesystem::create_directories(Dossier->Chemin / d);
-        std::filesystem::permissions(Dossier->Chemin / "run", std::filesystem::perms::owner_all);
+        Execution = DossierExecution();
         const auto bin = Dossier->Chemin / "bin";
         std::filesystem::copy_file(TV_MODULE_FR, bin / "Traduction-fr.rcc");
         std::filesystem::copy_file(TV_CONFIG_LNG, bin / "Config.lng");
@@ -62,7 +63,7 @@ class ProgrammeFenetre : public testing::Test {
                                    Dossier->Chemin / "utilisateurs.json");
 
         Environnement = QProcessEnvironment::systemEnvironment();
-        Environnement.insert("XDG_RUNTIME_DIR", Chemin("run"));
+        Environnement.insert("XDG_RUNTIME_DIR", QString::fromStdString(Execution->Chemin.string()));
         Environnement.insert("TV_REGLAGES_MACHINE", Chemin("machine"));
         Environnement.insert("TV_REGLAGES_UTILISATEUR", Chemin("utilisateur"));
         Environnement.insert("TV_DOSSIER_PROGRAMME", Chemin("bin"));
@@ -104,6 +105,7 @@ class ProgrammeFenetre : public testing::Test {
         Lire();
     }
     void TearDown() override {
+        if (HasFailure()) Rapporter();
         for (QProcess* p : {&Programme, &Pair}) {
             if (p->state() == QProcess::NotRunning) continue;
             p->kill();
@@ -113,9 +115,61 @@ class ProgrammeFenetre : public testing::Test {
     QString Chemin(const char* Nom) { return QString::fromStdString((Dossier->Chemin / Nom).string()); }
 
     void Lancer(const QStringList& Arguments) {
+        // A previous run that has not ended (its stop failed) would be watched in place of the new one,
+        // which a running process object does not start: it is ended first, and that is a failure.
+        if (Programme.state() != QProcess::NotRunning) {
+            ADD_FAILURE() << "the previous run of the program had not ended: killed before the next one";
+            Programme.kill();
+            Programme.waitForFinished(attente_essais::kPlafondMs);
+            Programme.readAllStandardOutput();
+            Programme.readAllStandardError();
+        }
         Programme.setProcessEnvironment(Environnement);
         Programme.start(QStringLiteral(TV_SONDE_FENETRE), Arguments);
-        ASSERT_TRUE(Programme.waitForStarted(attente_essais::kPlafondMs));
+        ASSERT_TRUE(Programme.waitForStarted(attente_essais::kPlafondMs))
+            << Programme.errorString().toStdString();
+    }
+    // What the probe and the program did up to a failure, on the test's output: the probe's output and the
+    // program's standard error (its journal lines), how the run ended or, still running, the state of each
+    // of its threads (a wait in the kernel shows there), the program's daily error journals and the test
+    // peer's output.
+    void Rapporter() {
+        Lire();
+        std::ostringstream r;
+        r << "=== what the probe wrote ===\n"
+          << Sortie << "\n=== the program's standard error ===\n"
+          << Journal;
+        r << "\n=== the program: ";
+        if (Programme.state() == QProcess::NotRunning) {
+            if (Programme.exitStatus() == QProcess::NormalExit)
+                r << "ended with exit code " << Programme.exitCode() << "\n";
+            else
+                r << "crashed (" << Programme.errorString().toStdString() << ")\n";
+        } else {
+            const std::string pid = std::to_string(Programme.processId());
+            r << "still running, pid " << pid << "; its threads (name, state, kernel wait):\n";
+            std::error_code e;
+            for (const auto& t : std::filesystem::directory_iterator("/proc/" + pid + "/task", e)) {
+                std::string nom, etat, attente;
+                std::getline(std::ifstream(t.path() / "comm"), nom);
+                std::getline(std::ifstream(t.path() / "stat"), etat);
+                std::getline(std::ifstream(t.path() / "wchan"), attente);
+                const auto fin = etat.rfind(')');
+                r << "  " << nom << " " << (fin == std::string::npos ? "?" : etat.substr(fin + 2, 1)) << " "
+                  << attente << "\n";
+            }
+        }
+        std::error_code e;
+        for (const auto& f :
+             std::filesystem::recursive_directory_iterator(Dossier->Chemin / "bin" / "journaux", e))
+            if (f.is_regular_file())
+                r << "=== " << f.path().filename().string() << " ("
+                  << f.path().parent_path().filename().string() << ") ===\n"
+                  << std::string(std::istreambuf_iterator<char>(std::ifstream(f.path()).rdbuf()), {}) << "\n";
+        r << "=== the test peer ===\n"
+          << Pair.readAllStandardOutput().toStdString() << Pair.readAllStandardError().toStdString();
+        std::printf("%s\n", r.str().c_str());
+        std::fflush(stdout);
     }
     // Reads both streams of the program until Flux (Sortie or Journal) holds Texte, at most 300 s: a start
     // that takes 10 s on idle cores took more than 60 s on two cores shared with a browser test, and the
@@ -146,7 +200,8 @@ class ProgrammeFenetre : public testing::Test {
             return std::string::npos;
         };
         const QDeadlineTimer limite(330000);
-        while (ligne() == std::string::npos && !limite.hasExpired() && Programme.state() == QProcess::Running) {
+        while (ligne() == std::string::npos && !limite.hasExpired() &&
+               Programme.state() == QProcess::Running) {
             Programme.waitForReadyRead(100);
             Lire();
         }
@@ -175,28 +230,26 @@ class ProgrammeFenetre : public testing::Test {
         Lire();
         return fini && Programme.exitStatus() == QProcess::NormalExit && Programme.exitCode() == 0;
     }
-    // Starts a virtual X server (Xvfb) on a display number of its own (no server's socket or lock file under
-    // that number), waits for its socket, and points the program's environment at it. No leak check at the
+    // Starts a virtual X server (Xvfb) on a display number of its own, chosen by the server itself among the
+    // free ones (a number chosen here could be taken by a parallel test between the check and the start, and
+    // the program would then run on the other test's display), waits until it accepts connections (it then
+    // writes its number), and points the program's environment at it. No leak check at the
     // exit of a run on it: with the X connection's and the desktop bus's threads still there, the leak
     // checker's own tracer can crash ("Tracer caught signal 11"), which fails the run whatever the program
     // did; the offscreen runs check the windowed program's leaks. A failure is fatal (HasFatalFailure).
     void DemarrerServeurX(QProcess& ServeurX) {
-        int numero = 0;
-        for (int n = 100 + static_cast<int>(::getpid() % 400); n < 999 && numero == 0; ++n)
-            if (!std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)) &&
-                !std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock"))
-                numero = n;
-        ASSERT_NE(numero, 0);
-        const QString affichage = ":" + QString::number(numero);
         ServeurX.start(QStringLiteral("/usr/bin/Xvfb"),
-                       {affichage, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+                       {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
         ASSERT_TRUE(ServeurX.waitForStarted(attente_essais::kPlafondMs));
-        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(numero);
+        std::string numero;
         const QDeadlineTimer prete(attente_essais::kPlafondMs);
-        while (!std::filesystem::exists(socket) && !prete.hasExpired() &&
-               ServeurX.state() == QProcess::Running)
-            ServeurX.waitForReadyRead(50);
-        ASSERT_TRUE(std::filesystem::exists(socket)) << ServeurX.readAllStandardError().toStdString();
+        while (numero.find('\n') == std::string::npos && !prete.hasExpired() &&
+               ServeurX.state() == QProcess::Running) {
+            ServeurX.waitForReadyRead(100);
+            numero += ServeurX.readAllStandardOutput().toStdString();
+        }
+        ASSERT_NE(numero.find('\n'), std::string::npos) << ServeurX.readAllStandardError().toStdString();
+        const QString affichage = ":" + QString::fromStdString(numero.substr(0, numero.find('\n')));
         Environnement.insert("QT_QPA_PLATFORM", "xcb");
         Environnement.insert("DISPLAY", affichage);
         const QString asan = Environnement.value("ASAN_OPTIONS");
@@ -220,7 +273,7 @@ class ProgrammeFenetre : public testing::Test {
         return reponse.substr(0, reponse.find("\r\n"));
     }
 
-    std::unique_ptr<TDossierTemporaire> Dossier;
+    std::unique_ptr<TDossierTemporaire> Dossier, Execution;
     QProcessEnvironment Environnement;
     std::uint16_t PortHttp = 0, PortPair = 0, PortControle = 0;
     QProcess Pair, Programme;
@@ -417,8 +470,7 @@ TEST_F(ProgrammeFenetreArticleRefuse, OnlyAnAdministratorAtTheWindowIsAskedAndTh
     Environnement.insert("TV_SONDE_QUESTION_FEU", QString::fromStdString(feu));
     const std::string question = " | Des articles de la table .RLC n'ont pas pu \xC3\xAAtre charg\xC3\xA9s.";
     const std::string publiee = "de BaseChargee \xC3\xA0 EnEdition";
-    const std::string reglage =
-        " -> Oui (AccepterArticlesRefuses : aucun administrateur connect\xC3\xA9)";
+    const std::string reglage = " -> Oui (AccepterArticlesRefuses : aucun administrateur connect\xC3\xA9)";
     const std::string personne = " -> Oui (r\xC3\xA9ponse \xC3\xA0 la question)";
     const std::string verrouillee = " verrou oui utilisateur - ";
     const std::string site = "Universit\xE9 de D\xE9monstration";
@@ -442,7 +494,8 @@ TEST_F(ProgrammeFenetreArticleRefuse, OnlyAnAdministratorAtTheWindowIsAskedAndTh
     EXPECT_EQ(Compter(Sortie, question), 1u) << Sortie;
     EXPECT_NE(Get(PortHttp, "/", false).find(site), std::string::npos);
 
-    EXPECT_NE(Piloter("deverrouiller kxf kxf").find(" verrou non utilisateur KXF "), std::string::npos) << Sortie;
+    EXPECT_NE(Piloter("deverrouiller kxf kxf").find(" verrou non utilisateur KXF "), std::string::npos)
+        << Sortie;
     ASSERT_TRUE(relireBase());
     ASSERT_TRUE(Jusqua([&] { return Compter(Sortie, question) == 2; })) << Sortie << Journal;
     // The question shows, unanswered: the site answers from the base just read.
@@ -460,7 +513,8 @@ TEST_F(ProgrammeFenetreArticleRefuse, OnlyAnAdministratorAtTheWindowIsAskedAndTh
     ASSERT_TRUE(relireBase());
     EXPECT_NE(Piloter("attente").find(verrouillee), std::string::npos) << Sortie;
     EXPECT_NE(Sortie.find("attente libre\n"), std::string::npos) << Sortie;
-    EXPECT_NE(Piloter("deverrouiller kxf kxf").find(" verrou non utilisateur KXF "), std::string::npos) << Sortie;
+    EXPECT_NE(Piloter("deverrouiller kxf kxf").find(" verrou non utilisateur KXF "), std::string::npos)
+        << Sortie;
     EXPECT_EQ(Sortie.find("bloque\n"), std::string::npos) << Sortie;
     ASSERT_TRUE(Commande("pause_morceaux 0"));
     ASSERT_TRUE(Jusqua([&] { return Compter(Journal, publiee) == 4; })) << Journal;
@@ -632,7 +686,9 @@ TEST_F(ProgrammeFenetre, ALockedWindowStaysLockedAcrossALostLinkAndAReconnection
     // A command to the probe; its answer line ("etat ..."), empty when none came.
     const auto piloter = [this](const std::string& Commande) { return Piloter(Commande); };
     const auto jusqua = [this](const std::function<bool()>& Condition) { return Jusqua(Condition); };
-    const auto compter = [](const std::string& Flux, const std::string& Texte) { return Compter(Flux, Texte); };
+    const auto compter = [](const std::string& Flux, const std::string& Texte) {
+        return Compter(Flux, Texte);
+    };
     const std::string publiee = "de BaseChargee \xC3\xA0 EnEdition";
     const std::string verrouillee = "verrou oui utilisateur - frame non accueil oui";
     const std::string deverrouillee =

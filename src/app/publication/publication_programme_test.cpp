@@ -71,9 +71,9 @@ class PublicationProgramme : public testing::Test {
   protected:
     void SetUp() override {
         Dossier = std::make_unique<TDossierTemporaire>("publication");
-        for (const char* d : {"bin", "run", "machine", "utilisateur"})
+        for (const char* d : {"bin", "machine", "utilisateur"})
             std::filesystem::create_directories(Dossier->Chemin / d);
-        std::filesystem::permissions(Dossier->Chemin / "run", std::filesystem::perms::owner_all);
+        Execution = DossierExecution();
         const auto bin = Dossier->Chemin / "bin";
         std::filesystem::copy_file(TV_MODULE_FR, bin / "Traduction-fr.rcc");
         std::filesystem::copy_file(TV_CONFIG_LNG, bin / "Config.lng");
@@ -84,7 +84,7 @@ class PublicationProgramme : public testing::Test {
             << "version1.0;STRING:Port:" << PortHttp << ";BOOLEAN:IntegrerLesKRNPourLesEnseignants:1;\r\n";
         EcrireReglages(10);
         Environnement = QProcessEnvironment::systemEnvironment();
-        Environnement.insert("XDG_RUNTIME_DIR", Chemin("run"));
+        Environnement.insert("XDG_RUNTIME_DIR", QString::fromStdString(Execution->Chemin.string()));
         Environnement.insert("TV_REGLAGES_MACHINE", Chemin("machine"));
         Environnement.insert("TV_REGLAGES_UTILISATEUR", Chemin("utilisateur"));
         Environnement.insert("TV_DOSSIER_PROGRAMME", Chemin("bin"));
@@ -155,7 +155,7 @@ class PublicationProgramme : public testing::Test {
         return false;
     }
 
-    std::unique_ptr<TDossierTemporaire> Dossier;
+    std::unique_ptr<TDossierTemporaire> Dossier, Execution;
     QProcessEnvironment Environnement;
     std::uint16_t PortHttp = 0, PortPair = 0, PortControle = 0;
     QStringList ArgumentsPair;

@@ -26,29 +26,34 @@
 // With "--verrou CODE MOTDEPASSE" it acts at the login dialog as with --connexion, then drives the main
 // window's lock from commands read on its standard input (pilote_verrou.h).
 // With TV_SONDE_QUESTION set to "oui" or "non" it answers the message boxes (the password dialog aside) as a
-// user reading them: each box shown writes "boite <caption> | <its buttons left to right> | <the first line of its message> | etat
-// <connection state> | <oui when it is counted as a message box shown modally, else non>" (UTF-8); once the
-// box is on the display (and, with TV_SONDE_QUESTION_FEU naming a file, once that file exists: the user who
-// takes a while) its "&Oui" (or "&Non") is clicked, writing "reponse oui" (or "reponse non"), or, without
-// that button, the box is closed. The program's exit code is the probe's. With TV_SONDE_CAPTURE naming a PNG
-// file, once the connection reaches state 30 (the base published) and the main window shows, the probe takes
-// that window as the display shows it (the screen's picture of the window, so that its shape and frame are
-// the real ones) into the file and writes "capture faite <width>x<height>" (or "capture impossible"). With
-// TV_SONDE_FENETRES naming a folder, the probe compares windows as a screen picture shows them with what they
-// render: the login dialog (before typing), then, once the base is published, the main window, the first
-// drop-down of the main menu, a confirmation box (Yes / No), the drag ghost and the bubble of the lists; each
-// window, and the capture above, is taken once it has painted on the display (exposed, then a repaint asked
-// and ended), never after a fixed delay. The screen picture is the X window dump of the root window
+// user reading them: each box shown writes "boite <caption> | <its buttons left to right> | <the first line
+// of its message> | etat <connection state> | <oui when it is counted as a message box shown modally, else
+// non>" (UTF-8); once the box is on the display (and, with TV_SONDE_QUESTION_FEU naming a file, once that
+// file exists: the user who takes a while) its "&Oui" (or "&Non") is clicked, writing "reponse oui" (or
+// "reponse non"), or, without that button, the box is closed. The program's exit code is the probe's. With
+// TV_SONDE_CAPTURE naming a PNG file, once the connection reaches state 30 (the base published) and the main
+// window shows, the probe takes that window as the display shows it (the screen's picture of the window, so
+// that its shape and frame are the real ones) into the file and writes "capture faite <width>x<height>" (or
+// "capture impossible"). With TV_SONDE_FENETRES naming a folder, the probe compares windows as a screen
+// picture shows them with what they render: the login dialog (before typing), then, once the base is
+// published, the main window, the first drop-down of the main menu, a confirmation box (Yes / No), the drag
+// ghost and the bubble of the lists; each window, and the capture above, is taken once it has painted on the
+// display (exposed, then a repaint asked and ended), never after a fixed delay. The screen picture is the X
+// window dump of the root window
 // ("xwd -root", which reads each window through its colormap, as the capture and sharing tools do); for each
 // window it writes "fenetre <name> <width>x<height> <share in percent of the pixels inside the window's shape
-// equal to its rendering> <uniforme|variee>" (or "fenetre <name> absente", "fenetre <name> sans xwd : <why>")
+// equal to its rendering> <uniforme|variee>" (or "fenetre <name> absente : <why>": "detruite" when it went
+// away, "cachee apres sa peinture", "fermee avant sa peinture" when it no longer shows and had not painted
+// (or never painted within the ceiling), "sans barre de menu" for a main window without its menu strip,
+// "pas ouverte" for a drop-down that did not open within the ceiling; or "fenetre <name> sans xwd : <why>")
 // and keeps <name>_ecran.png and <name>_rendu.png in the folder; then "fenetres faites". Then, with the
 // mouse of the X server's test extension (real presses and releases, as a user's): with the main window
 // active, a confirmation box is opened and its "Non" clicked; once it has closed, "activation rendue oui"
 // when the main window is the active window again ("non" after a ceiling); then, with no window of the
 // program active (a window of the probe's own took the activation and hid), one click on the main window's
 // publication button: "premier clic <the clicks its handler got>" (once one came, or after a ceiling;
-// "premier clic absent" without the button, "premier clic sans xtest" without the extension); then
+// "premier clic absent : <sans fenetre principale|bouton absent|bouton cache|bouton inactif>" without the
+// window or a button to click, "premier clic sans xtest" without the extension); then
 // "activation faite".
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -206,9 +211,12 @@ QImage ImageEcranXwd(std::string& Raison) {
 }
 
 // Compares a window as the screen picture shows it with what it renders, inside its shape (see above).
-void ComparerFenetre(const std::string& Dossier, const char* Nom, QWidget* Fenetre) {
+void ComparerFenetre(const std::string& Dossier, const char* Nom, QWidget* Fenetre, bool Peinte = true) {
     if (Fenetre == nullptr || !Fenetre->isVisible()) {
-        std::printf("fenetre %s absente\n", Nom);
+        std::printf("fenetre %s absente : %s\n", Nom,
+                    Fenetre == nullptr ? "detruite"
+                    : Peinte           ? "cachee apres sa peinture"
+                                       : "fermee avant sa peinture");
         std::fflush(stdout);
         return;
     }
@@ -249,7 +257,8 @@ void ComparerFenetre(const std::string& Dossier, const char* Nom, QWidget* Fenet
 // a generous ceiling (the comparison then tells what the screen showed). The object frees itself.
 class TAttentePeinture : public QObject {
   public:
-    static void Apres(QWidget* Fenetre, std::function<void()> Suite) {
+    // Suite is told whether the window painted (false: the ceiling, or the window went away).
+    static void Apres(QWidget* Fenetre, std::function<void(bool Peinte)> Suite) {
         new TAttentePeinture(Fenetre, std::move(Suite));
     }
 
@@ -258,25 +267,25 @@ class TAttentePeinture : public QObject {
         // The paint runs inside the update request's handling: once it returns, the window is flushed.
         if (Demande_ && Objet == Fenetre_ &&
             (Evenement->type() == QEvent::UpdateRequest || Evenement->type() == QEvent::Paint))
-            QTimer::singleShot(0, this, [this] { Finir(); });
+            QTimer::singleShot(0, this, [this] { Finir(true); });
         return QObject::eventFilter(Objet, Evenement);
     }
 
   private:
-    TAttentePeinture(QWidget* Fenetre, std::function<void()> Suite)
+    TAttentePeinture(QWidget* Fenetre, std::function<void(bool)> Suite)
         : Fenetre_(Fenetre), Suite_(std::move(Suite)) {
         if (Fenetre_ != nullptr) Fenetre_->installEventFilter(this);
         QObject::connect(&Sonde_, &QTimer::timeout, this, [this] { Regarder(); });
         Sonde_.start(20);
         Plafond_.setSingleShot(true);
-        QObject::connect(&Plafond_, &QTimer::timeout, this, [this] { Finir(); });
+        QObject::connect(&Plafond_, &QTimer::timeout, this, [this] { Finir(false); });
         Plafond_.start(kPlafondMs);
         Regarder();
     }
 
     void Regarder() {
         if (Fenetre_ == nullptr) {
-            Finir();
+            Finir(false);
             return;
         }
         if (Demande_ || !Fenetre_->isVisible() || Fenetre_->windowHandle() == nullptr ||
@@ -287,18 +296,18 @@ class TAttentePeinture : public QObject {
         Fenetre_->update();
     }
 
-    void Finir() {
+    void Finir(bool Peinte) {
         if (Fini_) return;
         Fini_ = true;
         Sonde_.stop();
         Plafond_.stop();
         if (Fenetre_ != nullptr) Fenetre_->removeEventFilter(this);
         deleteLater();
-        if (Suite_) Suite_();
+        if (Suite_) Suite_(Peinte);
     }
 
     QPointer<QWidget> Fenetre_;
-    std::function<void()> Suite_;
+    std::function<void(bool)> Suite_;
     QTimer Sonde_, Plafond_;
     bool Demande_ = false, Fini_ = false;
 };
@@ -307,8 +316,8 @@ class TAttentePeinture : public QObject {
 void ComparerApresPeinture(const std::string& Dossier, const char* Nom, QWidget* Fenetre,
                            std::function<void()> Suite = {}) {
     QPointer<QWidget> fenetre(Fenetre);
-    TAttentePeinture::Apres(Fenetre, [Dossier, Nom, fenetre, Suite = std::move(Suite)] {
-        ComparerFenetre(Dossier, Nom, fenetre);
+    TAttentePeinture::Apres(Fenetre, [Dossier, Nom, fenetre, Suite = std::move(Suite)](bool Peinte) {
+        ComparerFenetre(Dossier, Nom, fenetre, Peinte);
         if (Suite) Suite();
     });
 }
@@ -465,7 +474,7 @@ class TCaptureFenetre : public QObject {
         Minuteur_.stop();
         // Once the window manager-less server has mapped the window and the window has painted.
         QPointer<QWidget> garde(fenetre);
-        TAttentePeinture::Apres(fenetre, [this, garde] {
+        TAttentePeinture::Apres(fenetre, [this, garde](bool) {
             QWidget* fenetre = garde;
             QScreen* ecranX = fenetre != nullptr ? fenetre->screen() : nullptr;
             const QPixmap image = ecranX != nullptr ? ecranX->grabWindow(fenetre->winId()) : QPixmap();
@@ -506,7 +515,8 @@ class TControleFenetres : public QObject {
         for (QWidget* w : Principale.findChildren<QWidget*>())
             if (barre == nullptr) barre = dynamic_cast<TKSBarreMenu*>(w);
         if (barre == nullptr) {
-            std::puts("fenetre menu absente");
+            std::puts("fenetre menu absente : sans barre de menu");
+            std::fflush(stdout);
             Boite();
             return;
         }
@@ -515,6 +525,13 @@ class TControleFenetres : public QObject {
         Quand([garde] { return garde == nullptr || garde->DropDown() != nullptr; },
               [this, garde] {
                   QPointer<QWidget> menu(garde ? garde->DropDown() : nullptr);
+                  if (menu == nullptr) {
+                      std::puts(garde == nullptr ? "fenetre menu absente : sans barre de menu"
+                                                 : "fenetre menu absente : pas ouverte");
+                      std::fflush(stdout);
+                      QTimer::singleShot(0, this, [this] { Boite(); });
+                      return;
+                  }
                   ComparerApresPeinture(Dossier_, "menu", menu, [this, menu] {
                       if (menu != nullptr) menu->close();
                       QTimer::singleShot(0, this, [this] { Boite(); });
@@ -585,7 +602,8 @@ class TControleFenetres : public QObject {
     void Activation() {
         QPointer<QWidget> principale(FenetrePrincipalePubliee());
         if (principale == nullptr || !Souris_.Prete()) {
-            std::puts(principale == nullptr ? "premier clic absent" : "premier clic sans xtest");
+            std::puts(principale == nullptr ? "premier clic absent : sans fenetre principale"
+                                            : "premier clic sans xtest");
             std::puts("activation faite");
             std::fflush(stdout);
             return;
@@ -626,7 +644,9 @@ class TControleFenetres : public QObject {
         auto* fenetre = dynamic_cast<TFenetreClientNouveau*>(Principale.data());
         QPointer<TKSbsSkinButton> bouton(fenetre != nullptr ? fenetre->BtnMettreEnServiceBase : nullptr);
         if (bouton == nullptr || !bouton->isVisible() || !bouton->isEnabled()) {
-            std::puts("premier clic absent");
+            std::printf("premier clic absent : bouton %s\n", bouton == nullptr      ? "absent"
+                                                             : !bouton->isVisible() ? "cache"
+                                                                                    : "inactif");
             std::puts("activation faite");
             std::fflush(stdout);
             return;

@@ -1097,9 +1097,13 @@ TEST_F(ServeurHttp, DesNonLecteursDePlusieursAdressesNeFontRefuserPersonne) {
 }
 
 // A server whose event loop is held two minutes (composing other answers) right after an answer started
-// counts none of that time against the peer: whether the peer took all that the system held meanwhile or
-// nothing since its system's first bytes, the check that follows keeps it. The send deadline then runs from
-// there: a peer that takes nothing is dropped once it has passed, one that reads gets its answer whole.
+// counts none of that time against a peer that took all the system held meanwhile: the check that follows
+// keeps it, and its answer comes whole. The deadline counts the time in which the peer took nothing of what
+// the server had ready, however long the server's own loop was held: a peer seen taking nothing before the
+// hold (a check saw what its system took at the answer's start) took nothing during it either, while its
+// system held bytes for it, and the first check after the hold drops it. (What a peer's system took before
+// any check counts at the first check, however late: without the check before the hold, the non-reader
+// would have one more deadline; the server's own timer may make that check too.)
 TEST_F(ServeurHttp, UnServeurAffameNeCompteRienContreSonPair) {
     THorlogeTest* horloge = HorlogeDeTest(serveur);
     serveur.Limites.MemoireReponsesMax = 0;
@@ -1117,37 +1121,36 @@ TEST_F(ServeurHttp, UnServeurAffameNeCompteRienContreSonPair) {
                    serveur.Client(0).Socket()->EnAttentePair() > 0;
         }));
         ISocketHttp* socket = serveur.Client(0).Socket();
+        if (!lit) {
+            // The server hands over what it can; then nothing moves, and a check sees it so.
+            std::int32_t avant = -1;
+            ASSERT_TRUE(AttendreQue([&] {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+                const std::int32_t envoye = serveur.Client(0).DataSent;
+                const bool immobile = envoye == avant && socket->EnAttente() > 0;
+                avant = envoye;
+                return immobile;
+            }));
+            serveur.VerifierDelais();
+            ASSERT_EQ(serveur.ClientCount(), 1u);
+        }
         // Two minutes without a turn of the server's event loop.
         horloge->Ms += serveur.Limites.DelaiEcritureMs;
-        if (lit) {
-            QElapsedTimer attente;
-            attente.start();
-            while (socket->NonPrisParPair() > 0 && attente.elapsed() < 60000)
-                pair[0]->Lire(1 << 20);
-            ASSERT_EQ(socket->NonPrisParPair(), 0);
-        }
-        serveur.VerifierDelais();
-        ASSERT_EQ(serveur.ClientCount(), 1u);
-        if (lit) {
-            ASSERT_NO_FATAL_FAILURE(LireReponsesEntieres(pair, corps));
-            pair.clear();
-            ASSERT_TRUE(AttendreQue([&] { return serveur.ClientCount() == 0; }));
+        if (!lit) {
+            serveur.VerifierDelais();
+            EXPECT_EQ(serveur.ClientCount(), 0u);
             continue;
         }
-        // The server hands over what it can; then nothing moves, and the deadline passes.
-        std::int32_t avant = -1;
-        ASSERT_TRUE(AttendreQue([&] {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-            const std::int32_t envoye = serveur.Client(0).DataSent;
-            const bool immobile = envoye == avant && socket->EnAttente() > 0;
-            avant = envoye;
-            return immobile;
-        }));
+        QElapsedTimer attente;
+        attente.start();
+        while (socket->NonPrisParPair() > 0 && attente.elapsed() < 60000)
+            pair[0]->Lire(1 << 20);
+        ASSERT_EQ(socket->NonPrisParPair(), 0);
         serveur.VerifierDelais();
         ASSERT_EQ(serveur.ClientCount(), 1u);
-        horloge->Ms += serveur.Limites.DelaiEcritureMs;
-        serveur.VerifierDelais();
-        EXPECT_EQ(serveur.ClientCount(), 0u);
+        ASSERT_NO_FATAL_FAILURE(LireReponsesEntieres(pair, corps));
+        pair.clear();
+        ASSERT_TRUE(AttendreQue([&] { return serveur.ClientCount() == 0; }));
     }
 }
 

@@ -25,8 +25,11 @@
 //                       it holds unread (most of its 128 KiB on Linux, the first time): a reader of 2 KB/s
 //                       shows no taking for a minute at a time, hence two minutes here. Time in which the
 //                       server itself hands nothing over (its event loop held up: the system's queue empty
-//                       while the send buffer holds bytes) does not count. What readers that take nothing
-//                       hold meanwhile is bounded by MemoireReponsesMax and DisqueReponsesMax.
+//                       while the send buffer holds bytes) does not count; a held loop while the system's
+//                       queue stays full counts (the peer took nothing of what waited for it): a peer last
+//                       seen taking before the hold is dropped at the first check after a hold of the whole
+//                       deadline. What readers that take nothing hold meanwhile is bounded by
+//                       MemoireReponsesMax and DisqueReponsesMax.
 // EnvoiEnAttenteMax: while the send buffer holds more, no further request is read (pipelined requests wait);
 // answers are streamed in chunks of TailleTampon bytes, a chunk being written when the buffer holds less.
 // ConnexionsParAdresseMax: connections at once from one peer address that hold resources; idle kept-alive

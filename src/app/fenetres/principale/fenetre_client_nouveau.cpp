@@ -37,6 +37,7 @@
 #include "ui/controls/skin_panel_arrondi.h"
 #include "ui/controls/skinnes/bouton_skin.h"
 #include "ui/controls/skinnes/controles_skin.h"
+#include "ui/dialogs/centrage_fenetre.h"
 #include "ui/dialogs/formes/skin_frame.h"
 #include "ui/dialogs/messages/message_en_cours.h"
 #include "ui/dialogs/patience/patience.h"
@@ -834,6 +835,9 @@ void TFenetreClientNouveau::keyPressEvent(QKeyEvent* Evenement) {
 
 void TFenetreClientNouveau::showEvent(QShowEvent* Evenement) {
     TKSSkinFormArrondie::showEvent(Evenement);
+    // Centred on the screen, placed by the program: a window manager left to choose would place it some
+    // time after it maps, and a dialog centred over it meanwhile would open where it no longer is.
+    if (!Evenement->spontaneous()) CentrerSurFenetrePrincipale(*this);
     // The group takes skin set 0's colour set again (the skin may have been recoloured since).
     if (D_.Skin0 != nullptr) {
         Navigation_->Groupe().SetJeuxCouleurs(D_.Skin0->SkinJeuxCouleurs());

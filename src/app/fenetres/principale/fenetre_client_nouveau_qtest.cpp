@@ -5,6 +5,7 @@
 // themselves are tested without widgets in app_tests (regles_ecran_principal_test.cpp).
 #include <QApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -155,6 +156,15 @@ TEST_F(FenetreClientNouveau, EveryStateShowsItsSentenceLockButtonAndTabs) {
     // The state display of a connected state hosts the frame of the display shown.
     ASSERT_NE(Frame(), nullptr);
     EXPECT_EQ(Frame()->Classe, "TFicheParametresClient");
+}
+
+// The main window opens centred on the screen, where the program places it (no window manager chooses).
+TEST_F(FenetreClientNouveau, ItOpensCentredOnTheScreen) {
+    Fenetre->show();
+    const QPoint ecart =
+        Fenetre->frameGeometry().center() - QGuiApplication::primaryScreen()->availableGeometry().center();
+    EXPECT_LE(std::abs(ecart.x()), 1) << ecart.x() << "," << ecart.y();
+    EXPECT_LE(std::abs(ecart.y()), 1) << ecart.x() << "," << ecart.y();
 }
 
 TEST_F(FenetreClientNouveau, CtrlQClosesThroughTheClosingGuard) {
