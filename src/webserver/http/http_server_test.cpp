@@ -1239,6 +1239,29 @@ TEST_F(ServeurHttp, LesRefusAuPlafondSontJournalisesParMinute) {
     EXPECT_EQ(puits.Textes().size(), 1u);
 }
 
+// Lowers the process's limit of open files for the object's lifetime, so that only <Restants> descriptors are
+// left below it (the lowest free ones; 0: none).
+class TDescripteursRestants {
+  public:
+    explicit TDescripteursRestants(int Restants) {
+        const int libre = ::dup(0);
+        ::close(libre);
+        if (getrlimit(RLIMIT_NOFILE, &avant_) != 0) return;
+        rlimit bas = avant_;
+        bas.rlim_cur = static_cast<rlim_t>(libre + Restants);
+        Ok = setrlimit(RLIMIT_NOFILE, &bas) == 0;
+    }
+    ~TDescripteursRestants() {
+        if (Ok) setrlimit(RLIMIT_NOFILE, &avant_);
+    }
+    TDescripteursRestants(const TDescripteursRestants&) = delete;
+    TDescripteursRestants& operator=(const TDescripteursRestants&) = delete;
+    bool Ok = false;
+
+  private:
+    rlimit avant_{};
+};
+
 // Out of descriptors, the server stops accepting instead of spinning, and takes the waiting client once a
 // connection has gone. The connection that got no descriptor for its duplicate says so.
 TEST_F(ServeurHttp, SansDescripteurLAcceptationAttendUneFermeture) {
@@ -1266,17 +1289,8 @@ TEST_F(ServeurHttp, SansDescripteurLAcceptationAttendUneFermeture) {
     for (int& c : clients)
         c = ::socket(AF_INET, SOCK_STREAM, 0);
     // The lowest free descriptor is the only one left below the new limit.
-    const int libre = ::dup(0);
-    ::close(libre);
-    rlimit avant{};
-    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &avant), 0);
-    rlimit bas = avant;
-    bas.rlim_cur = static_cast<rlim_t>(libre + 1);  // one descriptor left
-    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &bas), 0);
-    struct Retablir {
-        rlimit limite;
-        ~Retablir() { setrlimit(RLIMIT_NOFILE, &limite); }
-    } retablir{avant};
+    const TDescripteursRestants limite(1);  // one descriptor left
+    ASSERT_TRUE(limite.Ok);
 
     for (const int c : clients) {
         ASSERT_EQ(::connect(c, reinterpret_cast<sockaddr*>(&adresse), sizeof(adresse)), 0);
@@ -1343,17 +1357,8 @@ TEST_F(ServeurHttp, SansDescripteurLesConnexionsInactivesFontPlace) {
     adresse.sin_port = htons(serveur.PortEcoute());
     const int client = ::socket(AF_INET, SOCK_STREAM, 0);
     // No descriptor left below the new limit.
-    const int libre = ::dup(0);
-    ::close(libre);
-    rlimit avant{};
-    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &avant), 0);
-    rlimit bas = avant;
-    bas.rlim_cur = static_cast<rlim_t>(libre);
-    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &bas), 0);
-    struct Retablir {
-        rlimit limite;
-        ~Retablir() { setrlimit(RLIMIT_NOFILE, &limite); }
-    } retablir{avant};
+    const TDescripteursRestants limite(0);
+    ASSERT_TRUE(limite.Ok);
 
     ASSERT_EQ(::connect(client, reinterpret_cast<sockaddr*>(&adresse), sizeof(adresse)), 0);
     fcntl(client, F_SETFL, O_NONBLOCK);
@@ -1402,17 +1407,8 @@ TEST_F(ServeurHttp, SansDescripteurUnFichierSOuvreUneFoisLaPlaceFaite) {
     EXPECT_FALSE(std::error_code(EMFILE, std::generic_category()).message().empty());
     // The request is on its way before no descriptor is left below the new limit.
     client.Envoyer("GET /a.txt HTTP/1.0\r\n\r\n");
-    const int libre = ::dup(0);
-    ::close(libre);
-    rlimit avant{};
-    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &avant), 0);
-    rlimit bas = avant;
-    bas.rlim_cur = static_cast<rlim_t>(libre);
-    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &bas), 0);
-    struct Retablir {
-        rlimit limite;
-        ~Retablir() { setrlimit(RLIMIT_NOFILE, &limite); }
-    } retablir{avant};
+    const TDescripteursRestants limite(0);
+    ASSERT_TRUE(limite.Ok);
 
     ASSERT_TRUE(client.AttendreFermeture());
     EXPECT_EQ(client.Recu.rfind("HTTP/1.0 200 OK\r\n", 0), 0u) << client.Recu;
