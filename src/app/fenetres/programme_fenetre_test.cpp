@@ -146,7 +146,8 @@ class ProgrammeFenetre : public testing::Test {
             return std::string::npos;
         };
         const QDeadlineTimer limite(330000);
-        while (ligne() == std::string::npos && !limite.hasExpired() && Programme.state() == QProcess::Running) {
+        while (ligne() == std::string::npos && !limite.hasExpired() &&
+               Programme.state() == QProcess::Running) {
             Programme.waitForReadyRead(100);
             Lire();
         }
@@ -375,32 +376,49 @@ TEST_F(ProgrammeFenetreArticleRefuse, TheReadWaitsForTheQuestionOnTheRefusedReco
     }
 }
 
-// The link lost while the question waits for its user (who has not answered yet): the lost link closes the
-// program's secondary windows, the question among them, which says No; the base is not published, the
-// journal saying the question was closed unanswered, and the program goes on running, stopped as after any
-// lost link.
-TEST_F(ProgrammeFenetreArticleRefuse, ALinkLostWhileTheQuestionWaitsLeavesTheBaseUnpublished) {
+// The question closed by the program while it waits for its user (who has not answered yet) takes the answer
+// of its setting (here absent: Yes), as nobody answered it. Another client taking the exclusive mode closes
+// the program's secondary windows, the question among them: the base is published all the same. The link
+// lost closes them too and locks the window: nobody is left at it, and the base, whose link is gone, is not
+// published; the program goes on running, stopped as after any lost link.
+TEST_F(ProgrammeFenetreArticleRefuse, TheQuestionClosedWhileItWaitsTakesItsSetting) {
+    const struct {
+        const char* Commande;
+        const char* Qui;
+        bool Publiee;
+    } cas[] = {
+        {"mode_exclusif 3 1 0 0 4242 Poste de Jean",
+         "question ferm\xC3\xA9"
+         "e sans r\xC3\xA9ponse",
+         true},
+        {"fermer", "aucun administrateur connect\xC3\xA9", false},
+    };
     // The user's answer waits for this file, which is never written.
     Environnement.insert("TV_SONDE_QUESTION", "oui");
     Environnement.insert("TV_SONDE_QUESTION_FEU", QString::fromStdString((Dossier->Chemin / "feu").string()));
-    Lancer({"--connexion", "kxf", "kxf"});
-    ASSERT_TRUE(Attendre(Sortie, ".RLC n'ont pas pu \xC3\xAAtre charg\xC3\xA9s.")) << Sortie << Journal;
-    ASSERT_TRUE(Commande("fermer"));
-    ASSERT_TRUE(
-        Attendre(Journal,
-                 "La base re\xC3\xA7ue du serveur n'a pas pu \xC3\xAAtre lue : elle n'est pas publi\xC3\xA9"
-                 "e. Des articles de la table .RLC ont \xC3\xA9t\xC3\xA9 refus\xC3\xA9s et la lecture "
-                 "n'a pas \xC3\xA9t\xC3\xA9 poursuivie (Non, question ferm\xC3\xA9"
-                 "e sans r\xC3\xA9ponse)."))
-        << Journal;
-    EXPECT_NE(Journal.find(" -> Non (question ferm\xC3\xA9"
-                           "e sans r\xC3\xA9ponse)"),
-              std::string::npos)
-        << Journal;
-    EXPECT_EQ(Sortie.find("reponse "), std::string::npos) << Sortie;
-    EXPECT_EQ(Programme.state(), QProcess::Running) << Journal;
-    EXPECT_EQ(Journal.find("de BaseChargee \xC3\xA0 EnEdition"), std::string::npos) << Journal;
-    EXPECT_TRUE(Arreter()) << Journal;
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Commande);
+        Sortie.clear();
+        Journal.clear();
+        Lancer({"--connexion", "kxf", "kxf"});
+        ASSERT_TRUE(Attendre(Sortie, ".RLC n'ont pas pu \xC3\xAAtre charg\xC3\xA9s.")) << Sortie << Journal;
+        ASSERT_TRUE(Commande(c.Commande));
+        ASSERT_TRUE(Attendre(Journal, c.Publiee
+                                          ? "de BaseChargee \xC3\xA0 EnEdition"
+                                          : "La base re\xC3\xA7ue du serveur n'a pas pu \xC3\xAAtre lue : "
+                                            "elle n'est pas publi\xC3\xA9"
+                                            "e."))
+            << Journal;
+        EXPECT_NE(Journal.find(" -> Oui (AccepterArticlesRefuses : " + std::string(c.Qui) + ")"),
+                  std::string::npos)
+            << Journal;
+        EXPECT_EQ(Journal.find(" -> Non"), std::string::npos) << Journal;
+        EXPECT_EQ(Sortie.find("reponse "), std::string::npos) << Sortie;
+        EXPECT_EQ(Programme.state(), QProcess::Running) << Journal;
+        EXPECT_EQ(Journal.find("de BaseChargee \xC3\xA0 EnEdition") != std::string::npos, c.Publiee)
+            << Journal;
+        EXPECT_TRUE(Arreter()) << Journal;
+    }
 }
 
 // The question on refused records is asked only of an administrator at the unlocked window, once the base is
@@ -417,8 +435,7 @@ TEST_F(ProgrammeFenetreArticleRefuse, OnlyAnAdministratorAtTheWindowIsAskedAndTh
     Environnement.insert("TV_SONDE_QUESTION_FEU", QString::fromStdString(feu));
     const std::string question = " | Des articles de la table .RLC n'ont pas pu \xC3\xAAtre charg\xC3\xA9s.";
     const std::string publiee = "de BaseChargee \xC3\xA0 EnEdition";
-    const std::string reglage =
-        " -> Oui (AccepterArticlesRefuses : aucun administrateur connect\xC3\xA9)";
+    const std::string reglage = " -> Oui (AccepterArticlesRefuses : aucun administrateur connect\xC3\xA9)";
     const std::string personne = " -> Oui (r\xC3\xA9ponse \xC3\xA0 la question)";
     const std::string verrouillee = " verrou oui utilisateur - ";
     const std::string site = "Universit\xE9 de D\xE9monstration";
@@ -442,7 +459,8 @@ TEST_F(ProgrammeFenetreArticleRefuse, OnlyAnAdministratorAtTheWindowIsAskedAndTh
     EXPECT_EQ(Compter(Sortie, question), 1u) << Sortie;
     EXPECT_NE(Get(PortHttp, "/", false).find(site), std::string::npos);
 
-    EXPECT_NE(Piloter("deverrouiller kxf kxf").find(" verrou non utilisateur KXF "), std::string::npos) << Sortie;
+    EXPECT_NE(Piloter("deverrouiller kxf kxf").find(" verrou non utilisateur KXF "), std::string::npos)
+        << Sortie;
     ASSERT_TRUE(relireBase());
     ASSERT_TRUE(Jusqua([&] { return Compter(Sortie, question) == 2; })) << Sortie << Journal;
     // The question shows, unanswered: the site answers from the base just read.
@@ -460,7 +478,8 @@ TEST_F(ProgrammeFenetreArticleRefuse, OnlyAnAdministratorAtTheWindowIsAskedAndTh
     ASSERT_TRUE(relireBase());
     EXPECT_NE(Piloter("attente").find(verrouillee), std::string::npos) << Sortie;
     EXPECT_NE(Sortie.find("attente libre\n"), std::string::npos) << Sortie;
-    EXPECT_NE(Piloter("deverrouiller kxf kxf").find(" verrou non utilisateur KXF "), std::string::npos) << Sortie;
+    EXPECT_NE(Piloter("deverrouiller kxf kxf").find(" verrou non utilisateur KXF "), std::string::npos)
+        << Sortie;
     EXPECT_EQ(Sortie.find("bloque\n"), std::string::npos) << Sortie;
     ASSERT_TRUE(Commande("pause_morceaux 0"));
     ASSERT_TRUE(Jusqua([&] { return Compter(Journal, publiee) == 4; })) << Journal;
@@ -632,7 +651,9 @@ TEST_F(ProgrammeFenetre, ALockedWindowStaysLockedAcrossALostLinkAndAReconnection
     // A command to the probe; its answer line ("etat ..."), empty when none came.
     const auto piloter = [this](const std::string& Commande) { return Piloter(Commande); };
     const auto jusqua = [this](const std::function<bool()>& Condition) { return Jusqua(Condition); };
-    const auto compter = [](const std::string& Flux, const std::string& Texte) { return Compter(Flux, Texte); };
+    const auto compter = [](const std::string& Flux, const std::string& Texte) {
+        return Compter(Flux, Texte);
+    };
     const std::string publiee = "de BaseChargee \xC3\xA0 EnEdition";
     const std::string verrouillee = "verrou oui utilisateur - frame non accueil oui";
     const std::string deverrouillee =

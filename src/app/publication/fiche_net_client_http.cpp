@@ -134,7 +134,10 @@ TFicheNetClientHttp::TFicheNetClientHttp(std::unique_ptr<TFicheNetClient> Fiche,
                                    const std::string& code) {
         // The read takes the tables' lock itself, and releases it before a person is asked about the base
         // read (the site answers meanwhile). What follows may change the tables.
+        const std::uint64_t lectures = fiche_->LecturesBase();
         if (lire) lire(k, flux, genre, code);
+        // Another base read while this one's question showed: that one has been handled in full.
+        if (genre == StreamBase && fiche_->LecturesBase() != lectures + 1) return;
         const TEcritureXi ecriture;
         if (genre == StreamBase || genre == StreamInfosUtilisateur) plateforme::MasquerProgression();
         if (genre == StreamBase && fiche_->BaseChargee())
