@@ -37,7 +37,8 @@
 // Done is set to False when the state changed during the step.
 //
 // With a main window (Fenetre set; nullptr headless, where nothing below happens): no step runs while a
-// skinned message box is shown; the login dialog is hidden in states 2, 8, 20, 27 and 29 as well; the
+// skinned message box is shown to a person at the window (MessageEnCours: a box over a locked window holds
+// nothing, nobody there may answer it); the login dialog is hidden in states 2, 8, 20, 27 and 29 as well; the
 // connection wait window is shown on entering 20 and hidden in 0, 2, 8, 23, 25, 27 and 29; state 8 shows the
 // display PLANGS/ACCES (not forced). After each step the tabs follow the state (OngletsSelonEtat): PRM_PUB
 // available in 29 and 30 (its display PUB_HTTP_ADRESSE then shown, forced), PRM_CNX unavailable in 22 to 30
@@ -87,7 +88,7 @@ class IModulePublication {
 class IFenetreMachineEtats {
   public:
     virtual ~IFenetreMachineEtats() = default;
-    // A message box shown (to a person at the window).
+    // A message box shown to a person at the window (none counts over a locked window).
     virtual bool MessageEnCours() = 0;
     virtual void AfficherAttenteConnexion(bool Afficher) = 0;
     virtual bool AfficherAffichage(const char* Onglet, const char* Affichage, bool Forcer) = 0;
