@@ -277,13 +277,13 @@ void TFicheNetClientHttp::ChargerParametresConnexion() {
         const std::optional<TRegistre::TValeurLue> v = Registres.LireValeur(Nom, priorite);
         std::int64_t valeur = Defaut;
         if (v && !plateforme::EntierReglage(v->Texte, Min, Max, valeur))
-            SignalerErreurUneFois("Reglages",
-                           plateforme::Cp1252VersUtf8(plateforme::AvisRefusReglage(
-                               v->Fichier + " : " + Registres.GetRacine() + "\\" + Nom, v->Texte,
-                               "pas un nombre de " + std::to_string(Min) + " \xe0 " + std::to_string(Max),
-                               "valeur par d\xe9"
-                               "faut " +
-                                   std::to_string(Defaut))));
+            SignalerErreurUneFois(
+                "Reglages", plateforme::Cp1252VersUtf8(plateforme::AvisRefusReglage(
+                                v->Fichier + " : " + Registres.GetRacine() + "\\" + Nom, v->Texte,
+                                "pas un nombre de " + std::to_string(Min) + " \xe0 " + std::to_string(Max),
+                                "valeur par d\xe9"
+                                "faut " +
+                                    std::to_string(Defaut))));
         return static_cast<std::int32_t>(valeur);
     };
     TKsClientDonnees& c = fiche_->ClientDonnees();
@@ -444,11 +444,11 @@ void TFicheNetClientHttp::ClientDonneesSurReponseLogin(std::uint8_t Reponse) {
             if (profil == 0) profil = fiche_->ClientDonnees().ParametreLogin();
             const std::string planning = LireNomProfilServeur(fiche_->BaseUtilisateurs(), profil);
             // The user the login named: the typed code, else (no login dialog) the code sent.
-            const std::string& code = !ecran_.IdentifiantLogin.empty() ? ecran_.IdentifiantLogin : ecran_.CodeLogin;
-            Message(
-                FormaterTexte(Traduction("EcrLicencesGroupeInconnu1"), {code, planning}) +
-                    "\r\n" + Traduction("EcrLicencesGroupeInconnu2"),
-                Traduction("EcrNetClientAccesBaseImpossible"), 10000);
+            const std::string& code =
+                !ecran_.IdentifiantLogin.empty() ? ecran_.IdentifiantLogin : ecran_.CodeLogin;
+            Message(FormaterTexte(Traduction("EcrLicencesGroupeInconnu1"), {code, planning}) + "\r\n" +
+                        Traduction("EcrLicencesGroupeInconnu2"),
+                    Traduction("EcrNetClientAccesBaseImpossible"), 10000);
             break;
         }
         default:
@@ -484,8 +484,9 @@ void TFicheNetClientHttp::ClientDonneesSurLireStream(std::uint8_t Genre, bool Lu
         FermerBase(*fiche_, false);
         BaseRecue = false;
         // A read given up on refused records is no unreadable base: the journal says which it was.
-        causeArret_ = CauseAbandonLecture().empty() ? cause_arret::BaseIllisible()
-                                                     : cause_arret::LectureAbandonnee();
+        causeArret_ =
+            CauseAbandonLecture().empty() ? cause_arret::BaseIllisible() : cause_arret::LectureAbandonnee();
+        BaseRefusee = true;
         // The connection ends at once (the disconnection order tells the server why); the next try comes
         // after the reconnection delay, from the stopped condition, with a new login.
         ecran_.LoginEnvoye = false;

@@ -11,7 +11,8 @@
 // "Mode Connexion Serveur" (default 2). The scope whose date is not older wins (the machine scope on equal
 // dates). Read also there (not written): "Delai Reconnexion" (seconds, default 30), the delay after which an
 // unattended server connects again after a lost connection (0, which an earlier version wrote, is read as it
-// stands: the retry then comes after the machine's smallest delay, TMachineEtatsClient::kDelaiReconnexionMin),
+// stands: the retry then comes after the machine's smallest delay, TMachineEtatsClient::kDelaiReconnexionMin;
+// after bases not read in a row, at least a delay growing to TMachineEtatsClient::kDelaiRepriseBaseRefusee),
 // and "Delai Reponse" (seconds, default 120), how long the server may stay silent while the connection waits
 // for it (TMachineEtatsClient).
 // Each value has one rule, the same when it is read (with or without the window) and when it is typed in
@@ -62,9 +63,10 @@
 //   base stream (kind 0): FermerBase(True), BaseRecue, the stream read by the replica, the records it
 //     refused counted table by table in the state trace; a read that fails (or a stream the server
 //     refuses) is logged, the replica closed, BaseRecue and LoginEnvoye cleared, the state set to 0 and the
-//     connection ended at once (CM_DECONNEXION with MDA_ArretFonctionServeur): nothing is published and the
-//     next try comes after DelaiReconnexion; read: the user information asked. User information (kind 1):
-//     read, state 29;
+//     connection ended at once (CM_DECONNEXION with MDA_ArretFonctionServeur), BaseRefusee set: nothing is
+//     published and the next try comes after DelaiReconnexion, at least a delay growing with the bases not
+//     read in a row up to a minute (TMachineEtatsClient); read: the user information asked. User information
+//     (kind 1): read, state 29;
 //   the server ends the connection (kinds 5, 6, 7: the address refused or black-listed): FermerBase(True),
 //     profile 0, BaseRecue cleared, the kept disconnection message; 5, 6, 7 set ErreurConnexion and
 //     ConnexionRefusee; 7 sets FinInterdiction to now + the duration;
@@ -179,6 +181,9 @@ class TFicheNetClientHttp : public TObject {
     // The last login was refused for good (wrong credentials, no profile): without a login dialog, no retry.
     bool LoginRefuse = false;
     bool BaseRecue = false;
+    // The connection ended because the base received was not read (unreadable, refused, or given up on
+    // refused records): the unattended retry waits longer (TMachineEtatsClient::kDelaiRepriseBaseRefusee).
+    bool BaseRefusee = false;
     std::string MessageDeconnexion, TitreDeconnexion;
     double FinInterdiction = 0;  // days since 30/12/1899
     std::int32_t DelaiReconnexion = kDelaiReconnexionParDefaut;
@@ -253,7 +258,7 @@ class TFicheNetClientHttp : public TObject {
     TEcranClientNouveau& ecran_;
     std::unique_ptr<TJournalConnexion> journal_;
     std::string causeArret_;
-    bool liaisonEtablie_ = false;   // connected (SurConnexionServeur) and not yet lost
-    bool loginReconnexion_ = false;  // the reconnection's login sent, its answer awaited
+    bool liaisonEtablie_ = false;         // connected (SurConnexionServeur) and not yet lost
+    bool loginReconnexion_ = false;       // the reconnection's login sent, its answer awaited
     bool consultationExclusive_ = false;  // the access was switched by another client's exclusive mode
 };
