@@ -5,7 +5,6 @@
 
 #include "app/fenetres/controleur_activite_qt.h"
 #include "app/fenetres/fenetres_qt.h"
-#include "clientserver/data/net_xi.h"
 #include "ui/lists/saisie_en_cours.h"
 
 namespace {
@@ -25,7 +24,7 @@ class TPorteurControleur : public QObject {
 }  // namespace
 
 TActionsInactivite ActionsInactiviteFenetrees() {
-    return {[] { TerminerSaisie(true); }, [] { FermerToutesFenetresQt(); }, [] { RetirerQuestionArticlesRefuses(); }};
+    return {[] { TerminerSaisie(true); }, [] { FermerToutesFenetresQt(); }};
 }
 
 TControleurActiviteUtilisateurServeurHttp::TControleurActiviteUtilisateurServeurHttp(
@@ -38,8 +37,6 @@ TControleurActiviteUtilisateurServeurHttp* TControleurActiviteUtilisateurServeur
 }
 
 void TControleurActiviteUtilisateurServeurHttp::SurInactivite() {
-    // First: the windows closed next would otherwise answer the program's own question No.
-    if (Actions_.RetirerQuestions) Actions_.RetirerQuestions();
     if (Actions_.AnnulerSaisie) Actions_.AnnulerSaisie();
     if (Actions_.FermerFenetres) Actions_.FermerFenetres();
     // A copy: the lock may replace the action.

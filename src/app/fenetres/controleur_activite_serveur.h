@@ -1,10 +1,9 @@
 // The inactivity controller of the HTTP server's window (TControleurActiviteUtilisateurServeurHttp): when no
 // key or mouse message has arrived for the delay, an unattended administration window falls back to its
-// locked state. SurInactivite, in order: withdraws the question the program asked by itself that is shown
-// (net_xi.h RetirerQuestionArticlesRefuses: its box closes and its setting answers, nobody being left at the
-// window), cancels any in-place entry, closes every window other than the main window, locks the main
-// window (the action it gave with DefinirVerrouillage; nothing without one), then sets the delay to 0 (the
-// main window sets it again when it is unlocked).
+// locked state. SurInactivite, in order: cancels any in-place entry, closes every window other than the main
+// window (a question the program asked by itself among them, which its setting then answers: net_xi.h
+// RepondreQuestionsArticlesRefuses), locks the main window (the action it gave with DefinirVerrouillage;
+// nothing without one), then sets the delay to 0 (the main window sets it again when it is unlocked).
 //
 // The main window sets the delay (180 seconds while it is unlocked with auto-lock on, 0 otherwise) and its
 // lock action; it clears that action (DefinirVerrouillage({})) before it is destroyed.
@@ -24,11 +23,9 @@
 struct TActionsInactivite {
     std::function<void()> AnnulerSaisie;
     std::function<void()> FermerFenetres;
-    std::function<void()> RetirerQuestions;
 };
 
-// The program's own question withdrawn (RetirerQuestionArticlesRefuses), the in-place entry cancelled
-// (saisie_en_cours.h) and every window but the main one closed (fenetres_qt.h).
+// The in-place entry cancelled (saisie_en_cours.h) and every window but the main one closed (fenetres_qt.h).
 TActionsInactivite ActionsInactiviteFenetrees();
 
 class TControleurActiviteUtilisateurServeurHttp : public TControleurActiviteUtilisateur {

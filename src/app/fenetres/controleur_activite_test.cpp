@@ -168,16 +168,14 @@ TEST_F(ControleurActivite, ExpiryCallsSurInactiviteOnceAndStops) {
 TEST_F(ControleurActivite, TheServerFallsBackToTheLockedWindow) {
     std::vector<std::string> journal;
     TActionsInactivite actions{[&] { journal.push_back("annuler saisie"); },
-                               [&] { journal.push_back("fermer fenetres"); },
-                               [&] { journal.push_back("retirer questions"); }};
+                               [&] { journal.push_back("fermer fenetres"); }};
     TControleurActiviteUtilisateurServeurHttp controleur(std::make_unique<TPlateformeEssai>(Etat), actions);
     EXPECT_EQ(TControleurActiviteUtilisateurServeurHttp::EnUsage(), &controleur);
 
     // Without a lock action the other steps still run.
     controleur.DefinirDelai(180);
     Etat.controleur->SurExpiration();
-    // The program's own question is withdrawn before the windows close (which would answer it No).
-    EXPECT_EQ(journal, (std::vector<std::string>{"retirer questions", "annuler saisie", "fermer fenetres"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"annuler saisie", "fermer fenetres"}));
     EXPECT_EQ(controleur.Delai(), 0);
 
     journal.clear();
@@ -187,8 +185,7 @@ TEST_F(ControleurActivite, TheServerFallsBackToTheLockedWindow) {
     });
     controleur.DefinirDelai(180);
     Etat.controleur->SurExpiration();
-    EXPECT_EQ(journal, (std::vector<std::string>{"retirer questions", "annuler saisie", "fermer fenetres",
-                                                 "verrouiller 180"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"annuler saisie", "fermer fenetres", "verrouiller 180"}));
     EXPECT_EQ(controleur.Delai(), 0);
     EXPECT_FALSE(Etat.enMarche);
 }

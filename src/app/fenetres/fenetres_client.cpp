@@ -17,7 +17,8 @@ bool ApplicationSeTermine() {
 
 }  // namespace
 
-TFenetresClientQt::TFenetresClientQt(TKSbsSkinData* Skin, TEcranLicence* Login) : Skin_(Skin), Login_(Login) {}
+TFenetresClientQt::TFenetresClientQt(TKSbsSkinData* Skin, TEcranLicence* Login)
+    : Skin_(Skin), Login_(Login) {}
 
 TFenetresClientQt::~TFenetresClientQt() = default;
 
@@ -38,7 +39,8 @@ void TFenetresClientQt::MasquerAttenteRequete() {
 void TFenetresClientQt::FermerFenetresSecondaires() {
     if (ApplicationSeTermine()) return;
     TerminerSaisie(true);
-    // The link is lost: a box shown closes unanswered (a question of the program's own then says No).
+    // The link is lost: a box shown closes unanswered (a question of the program's own then takes its
+    // setting's answer).
     FermerToutesFenetresQt();
 }
 

@@ -5,8 +5,8 @@
 // text of "EcrNetClientTraitementServeur", made and shown by AfficherAttenteRequete (once, however many
 // requests nest) and freed by MasquerAttenteRequete. FermerFenetresSecondaires (the TCP communication
 // deactivated): unless the application is ending, the open in-place entry cancelled and every other window
-// closed (FermerToutesFenetresQt, the main window kept; a question of the program's own shown then answers
-// No). FenetresAFermer: the entry and the windows alike, answering whether an
+// closed (FermerToutesFenetresQt, the main window kept; a question of the program's own shown then takes its
+// setting's answer). FenetresAFermer: the entry and the windows alike, answering whether an
 // entry was open or a window had to be asked to close. ActualiserLogin refreshes the login dialog when there
 // is one; AfficherSuiviConnexions shows the protocol trace window. Main thread only.
 #pragma once

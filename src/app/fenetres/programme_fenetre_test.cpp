@@ -428,32 +428,49 @@ TEST_F(ProgrammeFenetreArticleRefuse, TheReadWaitsForTheQuestionOnTheRefusedReco
     }
 }
 
-// The link lost while the question waits for its user (who has not answered yet): the lost link closes the
-// program's secondary windows, the question among them, which says No; the base is not published, the
-// journal saying the question was closed unanswered, and the program goes on running, stopped as after any
-// lost link.
-TEST_F(ProgrammeFenetreArticleRefuse, ALinkLostWhileTheQuestionWaitsLeavesTheBaseUnpublished) {
+// The question closed by the program while it waits for its user (who has not answered yet) takes the answer
+// of its setting (here absent: Yes), as nobody answered it. Another client taking the exclusive mode closes
+// the program's secondary windows, the question among them: the base is published all the same. The link
+// lost closes them too and locks the window: nobody is left at it, and the base, whose link is gone, is not
+// published; the program goes on running, stopped as after any lost link.
+TEST_F(ProgrammeFenetreArticleRefuse, TheQuestionClosedWhileItWaitsTakesItsSetting) {
+    const struct {
+        const char* Commande;
+        const char* Qui;
+        bool Publiee;
+    } cas[] = {
+        {"mode_exclusif 3 1 0 0 4242 Poste de Jean",
+         "question ferm\xC3\xA9"
+         "e sans r\xC3\xA9ponse",
+         true},
+        {"fermer", "aucun administrateur connect\xC3\xA9", false},
+    };
     // The user's answer waits for this file, which is never written.
     Environnement.insert("TV_SONDE_QUESTION", "oui");
     Environnement.insert("TV_SONDE_QUESTION_FEU", QString::fromStdString((Dossier->Chemin / "feu").string()));
-    Lancer({"--connexion", "kxf", "kxf"});
-    ASSERT_TRUE(Attendre(Sortie, ".RLC n'ont pas pu \xC3\xAAtre charg\xC3\xA9s.")) << Sortie << Journal;
-    ASSERT_TRUE(Commande("fermer"));
-    ASSERT_TRUE(
-        Attendre(Journal,
-                 "La base re\xC3\xA7ue du serveur n'a pas pu \xC3\xAAtre lue : elle n'est pas publi\xC3\xA9"
-                 "e. Des articles de la table .RLC ont \xC3\xA9t\xC3\xA9 refus\xC3\xA9s et la lecture "
-                 "n'a pas \xC3\xA9t\xC3\xA9 poursuivie (Non, question ferm\xC3\xA9"
-                 "e sans r\xC3\xA9ponse)."))
-        << Journal;
-    EXPECT_NE(Journal.find(" -> Non (question ferm\xC3\xA9"
-                           "e sans r\xC3\xA9ponse)"),
-              std::string::npos)
-        << Journal;
-    EXPECT_EQ(Sortie.find("reponse "), std::string::npos) << Sortie;
-    EXPECT_EQ(Programme.state(), QProcess::Running) << Journal;
-    EXPECT_EQ(Journal.find("de BaseChargee \xC3\xA0 EnEdition"), std::string::npos) << Journal;
-    EXPECT_TRUE(Arreter()) << Journal;
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Commande);
+        Sortie.clear();
+        Journal.clear();
+        Lancer({"--connexion", "kxf", "kxf"});
+        ASSERT_TRUE(Attendre(Sortie, ".RLC n'ont pas pu \xC3\xAAtre charg\xC3\xA9s.")) << Sortie << Journal;
+        ASSERT_TRUE(Commande(c.Commande));
+        ASSERT_TRUE(Attendre(Journal, c.Publiee
+                                          ? "de BaseChargee \xC3\xA0 EnEdition"
+                                          : "La base re\xC3\xA7ue du serveur n'a pas pu \xC3\xAAtre lue : "
+                                            "elle n'est pas publi\xC3\xA9"
+                                            "e."))
+            << Journal;
+        EXPECT_NE(Journal.find(" -> Oui (AccepterArticlesRefuses : " + std::string(c.Qui) + ")"),
+                  std::string::npos)
+            << Journal;
+        EXPECT_EQ(Journal.find(" -> Non"), std::string::npos) << Journal;
+        EXPECT_EQ(Sortie.find("reponse "), std::string::npos) << Sortie;
+        EXPECT_EQ(Programme.state(), QProcess::Running) << Journal;
+        EXPECT_EQ(Journal.find("de BaseChargee \xC3\xA0 EnEdition") != std::string::npos, c.Publiee)
+            << Journal;
+        EXPECT_TRUE(Arreter()) << Journal;
+    }
 }
 
 // The question on refused records is asked only of an administrator at the unlocked window, once the base is

@@ -8,27 +8,71 @@
 // while unlocked": a wait window takes the other windows' input only while the main window is unlocked
 // (patience.h, DefinirAttentesModales), so the lock button always answers and reaches "Connexion".
 //
-//   what (where)                             when                          lock  silence check / step  inactivity     padlock
-//   question on refused records              after a base read, the lock   no    runs, no verdict while  closes it: the reached (shown only
-//     (net_xi RepondreQuestionsArticles-     released, before the state          its box shows / waits   setting        to an administrator
-//     Refuses)                               machine hears of the read                                   answers        at the unlocked
+//   what (where)                             when                          lock  silence check / step
+//   inactivity     padlock question on refused records              after a base read, the lock   no    runs,
+//   no verdict while  closes it: the reached (shown only
+//     (net_xi RepondreQuestionsArticles-     released, before the state          its box shows / waits
+//     setting        to an administrator Refuses)                               machine hears of the read
+//     answers        at the unlocked
 //                                                                                                                       window)
-//   progress window "Lecture de la base"     base reception (event loop    no    runs / runs             runs           modal while unlocked
+//   progress window "Lecture de la base"     base reception (event loop    no    runs / runs             runs
+//   modal while unlocked
 //     / transfer (global wait window)        runs); the read itself (no
 //                                            event loop) under the lock,
 //                                            hidden before the question
-//   progress window of the base sent         at the server's demand,       no    - / -                   -              -
+//   progress window of the base sent         at the server's demand,       no    - / -                   - -
 //     (SurPreparerStream)                    synchronous, no event loop
-//   connection wait window (state 20,        connecting (event loop runs)  no    runs / runs             runs           modal while unlocked
+//   connection wait window (state 20,        connecting (event loop runs)  no    runs / runs             runs
+//   modal while unlocked
 //     AfficherAttenteConnexion)
-//   request wait window (AfficherAttente-    a request waiting for the     no    runs / runs             runs, closes   modal while unlocked
+//   request wait window (AfficherAttente-    a request waiting for the     no    runs / runs runs, closes
+//   modal while unlocked
 //     Requete) and its nested wait           server's answer (nested loop,       (the request's delay    it
 //     (AttendreReponse, AttendreEchange)     its delay or the link's end)        ends it)
-//   self-closing messages (AfficherMessage-  shown from the idle queue     no    runs, no verdict while  closes it      reached after the
-//     AvecDelai: silence, refused base,      (a nested modal loop)               it shows / waits                       lock
+//   self-closing messages (AfficherMessage-  shown from the idle queue     no    runs, no verdict while
+//   closes it      reached after the
+//     AvecDelai: silence, refused base,      (a nested modal loop)               it shows / waits lock
 //     refused connection...)
-//   "Identification" (state 24)              no user connected (so the     no    not armed / waits for   not running    the dialog itself
-//                                            window is locked)                   its answer              (locked)       logs in
+//   "Identification" (state 24)              no user connected (so the     no    not armed / waits for   not
+//   running    the dialog itself
+//                                            window is locked)                   its answer (locked) logs in
+//   information boxes (Message with no       a base not read, a link       no    runs, no verdict while
+//   closes it      the box is modal:
+//     delay: the base not read, the link     interrupted, a message of           it shows to a person closed
+//     first (OK) interrupted, the server's message)     the server                          at the unlocked
+//     window
+//                                                                                / waits likewise; over
+//                                                                                a locked window: runs /
+//                                                                                runs
+// "Step" is the connection state machine's: it takes no step while a box shows to a person at the window (the
+// window's MessageEnCours), and a box over a locked window, where nobody who may answer it is, holds nothing.
+//
+// Every way they close, and what answers:
+//   how                                      the question on refused records           the program's other
+//   boxes and waits "Oui" / "Non" (the administrator)        his answer ("réponse à la question")      - OK,
+//   a self-closing message's delay,      -                                         closed; nothing waits on
+//   them
+//     the end of the wait's operation
+//   Escape                                   the setting ("question fermée sans        closed (a wait window:
+//   its
+//                                            réponse")                                 operation goes on)
+//   the inactivity lock (every window but    the setting ("aucun administrateur        closed, then the
+//   window locks
+//     the main one closed, then locked)      connecté": the window locked meanwhile)
+//   another client's exclusive mode (the     the setting ("question fermée sans        closed; the change
+//   waits for
+//     entry and the windows closed)          réponse"): the base stays published       them
+//     (ModeExclusifEnAttente)
+//   the link lost (the windows closed, the   the setting ("aucun administrateur        closed; the state
+//   machine stops
+//     window locked at state 0)              connecté"); the base is not kept, the     (0, 1)
+//                                            link being gone
+//   the program's end (the windows closed)   the setting ("question fermée sans        closed
+//                                            réponse")
+//   another base read while it shows         it is answered as above; the newer read   -
+//                                            alone decides the base (fiche_net_client.h)
+//   never shown: locked window, or no        the setting at once ("aucun               -
+//     administrator at the unlocked one      administrateur connecté")
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -104,8 +148,7 @@ class QuestionsProgramme : public testing::Test {
     QuestionsProgramme()
         : Plateforme(new TPlateformeHorloge(Maintenant)),
           Controleur(std::unique_ptr<IPlateformeActivite>(Plateforme),
-                     TActionsInactivite{[] {}, [this] { Boites.FermerFenetres(); },
-                                        [] { RetirerQuestionArticlesRefuses(); }}) {
+                     TActionsInactivite{[] {}, [this] { Boites.FermerFenetres(); }}) {
         // The window's lock: the user disconnected, the delay stopped (the rules' Verrouiller).
         Controleur.DefinirVerrouillage([this] { Connecter(""); });
         // The window's check: an administrator at the unlocked window (KXF; MAR is a user of the planning).
@@ -136,7 +179,8 @@ class QuestionsProgramme : public testing::Test {
     std::string Utilisateur;
 };
 
-const std::string kQuestion = "Des articles de la table .RLC n'ont pas pu \xEAtre charg\xE9s.\r\nVoulez-vous poursuivre ?";
+const std::string kQuestion =
+    "Des articles de la table .RLC n'ont pas pu \xEAtre charg\xE9s.\r\nVoulez-vous poursuivre ?";
 const std::string kQuestionSurUneLigne =
     "Des articles de la table .RLC n'ont pas pu \xEAtre charg\xE9s.Voulez-vous poursuivre ?";
 const std::string kReglage = "AccepterArticlesRefuses : aucun administrateur connect\xE9";
@@ -144,16 +188,21 @@ const std::string kPersonne = "r\xE9ponse \xE0 la question";
 
 // Who answers the question on refused records. Only an administrator connected to the unlocked window is
 // shown it; otherwise (locked, or unlocked by a user who is no administrator) the setting answers at once,
-// and nothing at all is shown (no question, no "rights insufficient" box). The inactivity lock while it
-// shows withdraws it (its box closes) and the setting answers; the link lost while it shows closes it
-// unanswered: No, even though the window then locks.
+// and nothing at all is shown (no question, no "rights insufficient" box). Shown, only his "Oui" or "Non"
+// answers it: a box that closes otherwise, whoever closes it, takes the setting's answer, said to come from
+// nobody left at the window when it locked meanwhile (the inactivity lock, the link lost) and from a question
+// closed unanswered when it did not (another client's exclusive mode or the program's end close the windows;
+// Escape).
 TEST_F(QuestionsProgramme, OnlyAnAdministratorAtTheWindowIsAskedOtherwiseTheSettingAnswers) {
-    enum class TPendant { Rien, Inactivite, LiaisonPerdue };
+    enum class TPendant { Rien, Inactivite, LiaisonPerdue, FenetresFermees };
+    const std::string sansReponse =
+        "AccepterArticlesRefuses : question ferm\xE9"
+        "e sans r\xE9ponse";
     const struct {
         const char* Nom;
         const char* Utilisateur;
         const char* Reglage;  // nullptr: not written (Yes)
-        int Reponse;          // the person's, when asked
+        int Reponse;          // the box's, when shown
         TPendant Pendant;
         bool Affichee;
         bool Oui;
@@ -170,18 +219,27 @@ TEST_F(QuestionsProgramme, OnlyAnAdministratorAtTheWindowIsAskedOtherwiseTheSett
          true, kReglage},
         {"inactivity lock while shown, setting 0", "KXF", "0", plateforme::MR_Oui, TPendant::Inactivite, true,
          false, kReglage},
-        {"link lost while shown", "KXF", "1", plateforme::MR_Oui, TPendant::LiaisonPerdue, true, false,
-         "question ferm\xE9"
-         "e sans r\xE9ponse"},
+        {"link lost while shown, setting 1", "KXF", "1", plateforme::MR_Oui, TPendant::LiaisonPerdue, true,
+         true, kReglage},
+        {"link lost while shown, setting 0", "KXF", "0", plateforme::MR_Oui, TPendant::LiaisonPerdue, true,
+         false, kReglage},
+        {"windows closed while shown (exclusive mode), setting absent", "KXF", nullptr, plateforme::MR_Non,
+         TPendant::FenetresFermees, true, true, sansReponse},
+        {"windows closed while shown (program's end), setting 0", "KXF", "0", plateforme::MR_Oui,
+         TPendant::FenetresFermees, true, false, sansReponse},
+        {"Escape, setting 1", "KXF", "1", plateforme::MR_Annuler, TPendant::Rien, true, true, sansReponse},
+        {"Escape, setting faux", "KXF", "faux", plateforme::MR_Annuler, TPendant::Rien, true, false,
+         sansReponse},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.Nom);
         Boites.Vider();
         Connecter(c.Utilisateur);
         if (c.Reglage != nullptr)
-            ASSERT_TRUE(plateforme::EcrireTexteReglage(plateforme::EPorteeReglages::Machine, kCleReglagesReseau,
-                                                       kReglageAccepterArticlesRefuses, c.Reglage));
-        Boites.RepondreProchain(c.Reponse);
+            ASSERT_TRUE(plateforme::EcrireTexteReglage(plateforme::EPorteeReglages::Machine,
+                                                       kCleReglagesReseau, kReglageAccepterArticlesRefuses,
+                                                       c.Reglage));
+        if (c.Affichee) Boites.RepondreProchain(c.Reponse);  // a box not shown leaves no answer queued
         if (c.Pendant == TPendant::Inactivite)
             Boites.PendantBoite = [this] {
                 Plateforme->Avancer(179s);
@@ -194,6 +252,7 @@ TEST_F(QuestionsProgramme, OnlyAnAdministratorAtTheWindowIsAskedOtherwiseTheSett
                 Boites.FermerFenetres();
                 Connecter("");  // the lost link locks the window too
             };
+        if (c.Pendant == TPendant::FenetresFermees) Boites.PendantBoite = [this] { Boites.FermerFenetres(); };
         QuestionsArticlesRefuses() = {{kQuestion, ".RLC"}};
         EXPECT_EQ(RepondreQuestionsArticlesRefuses(), c.Oui);
         EXPECT_EQ(Boites.Messages().size(), c.Affichee ? 1u : 0u);

@@ -137,7 +137,10 @@ TFicheNetClientHttp::TFicheNetClientHttp(std::unique_ptr<TFicheNetClient> Fiche,
                                    const std::string& code) {
         // The read takes the tables' lock itself, and releases it before a person is asked about the base
         // read (the site answers meanwhile). What follows may change the tables.
+        const std::uint64_t lectures = fiche_->LecturesBase();
         if (lire) lire(k, flux, genre, code);
+        // Another base read while this one's question showed: that one has been handled in full.
+        if (genre == StreamBase && fiche_->LecturesBase() != lectures + 1) return;
         const TEcritureXi ecriture;
         if (genre == StreamBase || genre == StreamInfosUtilisateur) plateforme::MasquerProgression();
         if (genre == StreamBase && fiche_->BaseChargee())
@@ -507,6 +510,7 @@ void TFicheNetClientHttp::ClientDonneesSurLireStream(std::uint8_t Genre, bool Lu
         // A read given up on refused records is no unreadable base: the journal says which it was.
         causeArret_ =
             CauseAbandonLecture().empty() ? cause_arret::BaseIllisible() : cause_arret::LectureAbandonnee();
+        BaseRefusee = true;
         // The connection ends at once (the disconnection order tells the server why); the next try comes
         // after the reconnection delay, from the stopped condition, with a new login.
         ecran_.LoginEnvoye = false;

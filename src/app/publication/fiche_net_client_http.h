@@ -11,16 +11,17 @@
 // "Mode Connexion Serveur" (default 2). The scope whose date is not older wins (the machine scope on equal
 // dates). Read also there (not written): "Delai Reconnexion" (seconds, default 30), the delay after which an
 // unattended server connects again after a lost connection (0, which an earlier version wrote, is read as it
-// stands: the retry then comes after the machine's smallest delay,
-// TMachineEtatsClient::kDelaiReconnexionMin), and "Delai Reponse" (seconds, default 120), how long the server
-// may stay silent while the connection waits for it (TMachineEtatsClient). Each value has one rule, the same
-// when it is read (with or without the window) and when it is typed in the connection frame
-// (modele_parametres_client.h): the address an IPv4 dotted quad or a host name of at most 255 characters
-// (plateforme::AdresseReglage), the port 1 to 65535 (plateforme::PortReglage), the mode 0 to 255, "Delai
-// Reconnexion" 0 to kDelaiMax, "Delai Reponse" 1 to kDelaiMax. A value that breaks its rule is refused with a
-// notice to the error sink (origin "Reglages": the file, the key, the value quoted and cut, the default kept)
-// and the default stays; EnregistrerParametresConnexion never writes an address or a port its rule refuses
-// (the stored one stays).
+// stands: the retry then comes after the machine's smallest delay, TMachineEtatsClient::kDelaiReconnexionMin;
+// after bases not read in a row, at least a delay growing to TMachineEtatsClient::kDelaiRepriseBaseRefusee),
+// and "Delai Reponse" (seconds, default 120), how long the server may stay silent while the connection waits
+// for it (TMachineEtatsClient).
+// Each value has one rule, the same when it is read (with or without the window) and when it is typed in
+// the connection frame (modele_parametres_client.h): the address an IPv4 dotted quad or a host name of at
+// most 255 characters (plateforme::AdresseReglage), the port 1 to 65535 (plateforme::PortReglage), the mode
+// 0 to 255, "Delai Reconnexion" 0 to kDelaiMax, "Delai Reponse" 1 to kDelaiMax. A value that breaks its rule
+// is refused with a notice to the error sink (origin "Reglages": the file, the key, the value quoted and
+// cut, the default kept) and the default stays; EnregistrerParametresConnexion never writes an address or a
+// port its rule refuses (the stored one stays).
 //
 // Handlers (event: effect):
 //   connected to the server: state 22;
@@ -66,9 +67,10 @@
 //   base stream (kind 0): FermerBase(True), BaseRecue, the stream read by the replica, the records it
 //     refused counted table by table in the state trace; a read that fails (or a stream the server
 //     refuses) is logged, the replica closed, BaseRecue and LoginEnvoye cleared, the state set to 0 and the
-//     connection ended at once (CM_DECONNEXION with MDA_ArretFonctionServeur): nothing is published and the
-//     next try comes after DelaiReconnexion; read: the user information asked. User information (kind 1):
-//     read, state 29;
+//     connection ended at once (CM_DECONNEXION with MDA_ArretFonctionServeur), BaseRefusee set: nothing is
+//     published and the next try comes after DelaiReconnexion, at least a delay growing with the bases not
+//     read in a row up to a minute (TMachineEtatsClient); read: the user information asked. User information
+//     (kind 1): read, state 29;
 //   the server ends the connection (kinds 5, 6, 7: the address refused or black-listed): FermerBase(True),
 //     profile 0, BaseRecue cleared, the kept disconnection message; 5, 6, 7 set ErreurConnexion and
 //     ConnexionRefusee; 7 sets FinInterdiction to now + the duration;
@@ -183,6 +185,9 @@ class TFicheNetClientHttp : public TObject {
     // The last login was refused for good (wrong credentials, no profile): without a login dialog, no retry.
     bool LoginRefuse = false;
     bool BaseRecue = false;
+    // The connection ended because the base received was not read (unreadable, refused, or given up on
+    // refused records): the unattended retry waits longer (TMachineEtatsClient::kDelaiRepriseBaseRefusee).
+    bool BaseRefusee = false;
     std::string MessageDeconnexion, TitreDeconnexion;
     double FinInterdiction = 0;  // days since 30/12/1899
     std::int32_t DelaiReconnexion = kDelaiReconnexionParDefaut;

@@ -694,16 +694,40 @@ TEST_F(MachineEtats, WithALoginDialogItWaitsForTheTypedLoginAndShowsTheDialogMea
 }
 
 // The delay 0 (which the settings accept, an earlier version wrote it) is the smallest one, not a retry at
-// once: at once, an outage was about 40,000 tries a minute.
+// once: at once, an outage was about 40,000 tries a minute. After a base that was not read (a read given up
+// on refused records, for one), each try downloads the whole base again, which the smallest delay did about
+// 55 times a minute: the smallest delay doubles at each base not read in a row, up to a minute, a lost link
+// between them changing nothing, until a base is read.
 TEST_F(MachineEtats, ALostConnectionReturnsToTwoAfterTheDelay) {
+    enum class TAvant { Liaison, BaseNonLue, BaseLue };
     struct Cas {
         std::int32_t Reglage;
+        TAvant Avant;  // what ended the connection (BaseLue: a base read and published, then the link lost)
         int DelaiMs;
     };
-    for (const Cas c : {Cas{7, 7000}, Cas{1, 1000}, Cas{0, 1000}}) {
+    const Cas cas[] = {
+        {7, TAvant::Liaison, 7000},      {1, TAvant::Liaison, 1000},     {0, TAvant::Liaison, 1000},
+        {0, TAvant::BaseNonLue, 1000},   {1, TAvant::BaseNonLue, 2000},  {0, TAvant::Liaison, 1000},
+        {0, TAvant::BaseNonLue, 4000},   {0, TAvant::BaseNonLue, 8000},  {0, TAvant::BaseNonLue, 16000},
+        {0, TAvant::BaseNonLue, 32000},  {0, TAvant::BaseNonLue, 60000}, {1, TAvant::BaseNonLue, 60000},
+        {90, TAvant::BaseNonLue, 90000}, {0, TAvant::BaseLue, 1000},     {0, TAvant::BaseNonLue, 1000},
+    };
+    for (std::size_t i = 0; i < std::size(cas); ++i) {
+        const Cas& c = cas[i];
+        SCOPED_TRACE(i);
         Module->DelaiReconnexion = c.Reglage;
         Differe = nullptr;
-        Ecran->SetEtatClient(0);
+        if (c.Avant == TAvant::BaseNonLue) {
+            Ecran->SetEtatClient(28);
+            Module->ClientDonneesSurLireStream(StreamBase, false);
+            ASSERT_EQ(Ecran->EtatClient(), 0);
+        } else {
+            if (c.Avant == TAvant::BaseLue) {
+                Ecran->SetEtatClient(29);
+                ASSERT_EQ(Pas(), 30);
+            }
+            Ecran->SetEtatClient(0);
+        }
         EXPECT_EQ(Pas(), 1);
         EXPECT_EQ(Delai, c.DelaiMs) << c.Reglage;
         ASSERT_TRUE(Differe);

@@ -3,6 +3,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 #include "app/fenetres/principale/etat_ecran_principal.h"
 #include "app/publication/ecran_client_nouveau.h"
@@ -38,7 +39,7 @@ void TMachineEtatsClient::Planifier(EMinuteur Genre, int DelaiMs, std::function<
         TJeton& operator=(const TJeton&) = delete;
     };
     std::function<void()> gardee = [vivant = std::weak_ptr<const bool>(vivant_), action = std::move(Action),
-                                     jeton = std::make_shared<TJeton>(planifiees_)] {
+                                    jeton = std::make_shared<TJeton>(planifiees_)] {
         if (vivant.expired()) return;
         action();
     };
@@ -99,7 +100,8 @@ void TMachineEtatsClient::Agir(std::uint8_t Etat) {
     if (DialogueLogin && AfficherDialogueLogin && (Etat == 0 || Etat == 24 || Etat == 25))
         AfficherDialogueLogin(Etat == 24);
     switch (Etat) {
-        case 0:
+        case 0: {
+            const bool baseRefusee = std::exchange(client_.BaseRefusee, false);
             ecran_.SetEtatClient(1);
             if (!SansSurveillance) break;
             if (client_.ConnexionRefusee) {
@@ -113,7 +115,12 @@ void TMachineEtatsClient::Agir(std::uint8_t Etat) {
             }
             {
                 const unsigned generation = ++generation_;
-                const int delai = std::max(client_.DelaiReconnexion, kDelaiReconnexionMin);
+                int plancher = kDelaiReconnexionMin;
+                if (baseRefusee) {
+                    basesRefusees_ = std::min(basesRefusees_ + 1, 7);
+                    plancher = std::min(1 << (basesRefusees_ - 1), kDelaiRepriseBaseRefusee);
+                }
+                const int delai = std::max(client_.DelaiReconnexion, plancher);
                 Planifier(Reprise, delai * 1000, [this, generation] {
                     if (generation != generation_ || ecran_.EtatClient() != 1) return;
                     client_.EffacerErreurs();
@@ -121,6 +128,7 @@ void TMachineEtatsClient::Agir(std::uint8_t Etat) {
                 });
             }
             break;
+        }
         case 2:
             ecran_.SetEtatClient(client_.ErreurConnexion ? 0 : 20);
             break;
@@ -185,6 +193,7 @@ void TMachineEtatsClient::Agir(std::uint8_t Etat) {
             client.DemanderStream(StreamBase);
             break;
         case 29:
+            basesRefusees_ = 0;
             ecran_.SetEtatClient(30);
             if (publication_.Activation()) client_.Journal().PublicationDemarree();
             break;

@@ -5,10 +5,11 @@
 // One step (nothing when the state did not change since the last step, unless it is 29):
 //   0   go to 1. Unattended (SansSurveillance): when the server refused this client (ConnexionRefusee:
 //       its version or address, or a login refused for good), the cause journaled ("Arrêt du programme :
-//       <cause>", TJournalConnexion), Arreter(1) ends the program for the service manager to act on; otherwise
-//       a return to 2 is scheduled after DelaiReconnexion seconds, at least kDelaiReconnexionMin (a delay 0
-//       would try again at once, without end, while the server is away), the errors cleared (the connect
-//       command that no user gives);
+//       <cause>", TJournalConnexion), Arreter(1) ends the program for the service manager to act on;
+//       otherwise a return to 2 is scheduled after DelaiReconnexion seconds, at least kDelaiReconnexionMin (a
+//       delay 0 would try again at once, without end, while the server is away), and when the connection
+//       ended on a base not read (the client's BaseRefusee, taken here in every run) at least the growing
+//       delay of kDelaiRepriseBaseRefusee, the errors cleared (the connect command that no user gives);
 //   1   nothing;
 //   2   to 0 when ErreurConnexion is set, else 20;
 //   8   a planning named on the command line (NomPlanning) is selected by name; else 10;
@@ -28,7 +29,8 @@
 //       the state moved while the check waited, nothing more; else DefinirIdentiteService; go to 26;
 //       EnvoyerLogin; when the login had already been sent, go to 27;
 //   27  go to 28; the whole-base stream asked;
-//   29  go to 30; publication started (Activation) and, when it runs, journaled (PublicationDemarree): a
+//   29  go to 30 (the count of bases not read in a row cleared); publication started (Activation) and, when
+//   it runs, journaled (PublicationDemarree): a
 //       start that failed (the port) is not one;
 //   30  the commands refreshed (ActualiserCommandes);
 //   9, 21, 22, 26, 28, and 24 with a login dialog: nothing (they wait for events).
@@ -37,7 +39,8 @@
 // Done is set to False when the state changed during the step.
 //
 // With a main window (Fenetre set; nullptr headless, where nothing below happens): no step runs while a
-// skinned message box is shown; the login dialog is hidden in states 2, 8, 20, 27 and 29 as well; the
+// skinned message box is shown to a person at the window (MessageEnCours: a box over a locked window holds
+// nothing, nobody there may answer it); the login dialog is hidden in states 2, 8, 20, 27 and 29 as well; the
 // connection wait window is shown on entering 20 and hidden in 0, 2, 8, 23, 25, 27 and 29; state 8 shows the
 // display PLANGS/ACCES (not forced). After each step the tabs follow the state (OngletsSelonEtat): PRM_PUB
 // available in 29 and 30 (its display PUB_HTTP_ADRESSE then shown, forced), PRM_CNX unavailable in 22 to 30
@@ -87,7 +90,7 @@ class IModulePublication {
 class IFenetreMachineEtats {
   public:
     virtual ~IFenetreMachineEtats() = default;
-    // A message box shown (to a person at the window).
+    // A message box shown to a person at the window (none counts over a locked window).
     virtual bool MessageEnCours() = 0;
     virtual void AfficherAttenteConnexion(bool Afficher) = 0;
     virtual bool AfficherAffichage(const char* Onglet, const char* Affichage, bool Forcer) = 0;
@@ -105,6 +108,12 @@ class TMachineEtatsClient {
 
     // The smallest delay of the unattended retry, in seconds.
     static constexpr int kDelaiReconnexionMin = 1;
+    // The retry after a base not read (BaseRefusee) waits at least 1 s, doubled at each base not read in a
+    // row up to kDelaiRepriseBaseRefusee seconds (1, 2, 4 ... 32, then 60), until a base is read. Such a
+    // base is refused again until its data change on the server, and each try downloads the whole base:
+    // after the first tries (a transfer cut short is soon over), one a minute keeps that load low while a
+    // base mended on the server is still published within a minute.
+    static constexpr int kDelaiRepriseBaseRefusee = 60;
 
     // Differer empty: the machine's own single-shot Qt timers.
     TMachineEtatsClient(TEcranClientNouveau& Ecran, TFicheNetClientHttp& Client,
@@ -143,5 +152,6 @@ class TMachineEtatsClient {
     std::shared_ptr<int> planifiees_ = std::make_shared<int>(0);
     TDiffere differer_;
     unsigned generation_ = 0;
+    int basesRefusees_ = 0;  // bases not read in a row since the last one read
     std::uint64_t changements_ = 0;
 };

@@ -8,12 +8,12 @@
 #include "clientserver/data/net_base.h"
 #include "clientserver/data/net_fichier.h"
 #include "clientserver/data/verification_article.h"
+#include "foundation/results/puits_erreurs.h"
 #include "foundation/serialization/codage_fixe.h"
 #include "i18n/dictionnaire.h"
-#include "foundation/results/puits_erreurs.h"
 #include "platform/files/magasin_reglages.h"
-#include "platform/text/texte_cp1252.h"
 #include "platform/interface_utilisateur.h"
+#include "platform/text/texte_cp1252.h"
 
 TV_DEFINIR_CLASSE(TNetXi, TCustomNetTable)
 
@@ -58,7 +58,8 @@ std::string Traduit(const char* Cle) {
 }
 
 bool SansEcran() {
-    return dynamic_cast<plateforme::TServicesInterfaceSansEcran*>(&plateforme::ServicesInterface()) != nullptr;
+    return dynamic_cast<plateforme::TServicesInterfaceSansEcran*>(&plateforme::ServicesInterface()) !=
+           nullptr;
 }
 
 // The answer of the setting AccepterArticlesRefuses (the program's one rule for yes/no settings; a value that
@@ -86,10 +87,6 @@ bool NoterReponse(const TQuestionArticlesRefuses& Question, bool Oui, const std:
             " ont \xE9t\xE9 refus\xE9s et la lecture n'a pas \xE9t\xE9 poursuivie (Non, " + Qui + ").";
     return Oui;
 }
-
-// The question shown now, and whether the inactivity lock withdrew it.
-bool QuestionAffichee = false;
-bool QuestionRetiree = false;
 
 std::function<bool()>& AdministrateurConnecte() {
     static std::function<bool()> connecte;
@@ -825,29 +822,22 @@ bool RepondreQuestionsArticlesRefuses() {
             oui = ReponseDuReglage(kAucunAdministrateur, qui);
         } else {
             // A confirmation with "Oui" and "Non" (an information box would show only "Fermer").
-            QuestionAffichee = true;
-            QuestionRetiree = false;
-            const int reponse = plateforme::AfficherQuestionSansCommande(q.Texte, "", plateforme::GM_Confirmation,
-                                                                         plateforme::BM_Oui | plateforme::BM_Non);
-            QuestionAffichee = false;
-            if (QuestionRetiree) {
-                // The inactivity lock closed the box: nobody is left to answer.
-                oui = ReponseDuReglage(kAucunAdministrateur, qui);
-            } else if (reponse == plateforme::MR_Oui || reponse == plateforme::MR_Non) {
+            const int reponse = plateforme::AfficherQuestionSansCommande(
+                q.Texte, "", plateforme::GM_Confirmation, plateforme::BM_Oui | plateforme::BM_Non);
+            if (reponse == plateforme::MR_Oui || reponse == plateforme::MR_Non) {
                 oui = reponse == plateforme::MR_Oui;
                 qui = "r\xE9ponse \xE0 la question";
             } else {
-                // Closed otherwise (the link lost, the program ending, Escape): No.
-                qui =
-                    "question ferm\xE9"
-                    "e sans r\xE9ponse";
+                // Closed without a button (the inactivity lock, another client's exclusive mode, the link
+                // lost, the program ending, Escape): nobody answered, the setting does. The window locked
+                // meanwhile says that nobody is left to answer.
+                oui = ReponseDuReglage(AdministrateurPresent() ? "question ferm\xE9"
+                                                                 "e sans r\xE9ponse"
+                                                               : kAucunAdministrateur,
+                                       qui);
             }
         }
         if (!NoterReponse(q, oui, qui)) return false;
     }
     return true;
-}
-
-void RetirerQuestionArticlesRefuses() {
-    if (QuestionAffichee) QuestionRetiree = true;
 }

@@ -20,10 +20,11 @@
 // Whether to go on is then decided. Headless, at once: the setting "AccepterArticlesRefuses" under
 // "Software\Ombrelys\Reseau" answers (default 1 = Yes). With a window, nobody is asked during the read (it
 // runs under the tables' lock, which every call of the web site waits for): the read goes on without the
-// records, and the question is noted (QuestionsArticlesRefuses, net_base.h) for RepondreQuestionsArticlesRefuses,
-// which the caller runs once the read is over and the lock released. The question and its answer go to the
-// journal ("<question> -> Oui|Non (<who answered>)"). No: the cause (the table, the answer) is left in
-// CauseAbandonLecture (net_base.h); headless, EAbandonLecture aborts the base read.
+// records, and the question is noted (QuestionsArticlesRefuses, net_base.h) for
+// RepondreQuestionsArticlesRefuses, which the caller runs once the read is over and the lock released. The
+// question and its answer go to the journal ("<question> -> Oui|Non (<who answered>)"). No: the cause (the
+// table, the answer) is left in CauseAbandonLecture (net_base.h); headless, EAbandonLecture aborts the base
+// read.
 //
 // Writing: a row that fails to convert stops the table's write, and the error is answered by Ecrire (the
 // file's write and TNetBase::Ecrire pass it on): a table file is never silently truncated.
@@ -178,14 +179,15 @@ inline constexpr const char* kReglageAccepterArticlesRefuses = "AccepterArticles
 // the order of the tables, the progress window hidden first. Each is shown as the program's own question
 // (AfficherQuestionSansCommande: a confirmation with "Oui" and "Non") when an administrator is connected
 // (the predicate of DefinirAdministrateurConnecte; always without one); otherwise the setting answers at
-// once, journaled "(AccepterArticlesRefuses : aucun administrateur connecté)", and so when the question shown
-// was withdrawn (RetirerQuestionArticlesRefuses: the inactivity lock, before it closes the windows). A box
-// closed otherwise without a button (the link lost, the program ending) says No, "question fermée sans
-// réponse". The first No ends the asking: false, CauseAbandonLecture set (the caller abandons the base as
-// for a read that failed); true when every answer is Yes or nothing was noted. Clears the questions.
+// once, journaled "(AccepterArticlesRefuses : aucun administrateur connecté)". A box that closes without
+// "Oui" or "Non", whoever closes it (the inactivity lock, another client's exclusive mode, the link lost, the
+// program ending, Escape), is answered by the setting too: journaled "(AccepterArticlesRefuses : aucun
+// administrateur connecté)" when no administrator is connected any more (the window locked meanwhile), else
+// "(AccepterArticlesRefuses : question fermée sans réponse)". The first No ends the asking: false,
+// CauseAbandonLecture set (the caller abandons the base as for a read that failed); true when every answer
+// is Yes or nothing was noted. Clears the questions; holds no state while a box shows, so a call nested in
+// a box's wait (another base read meanwhile) asks its own questions.
 bool RepondreQuestionsArticlesRefuses();
-// The question shown is withdrawn: once its box closes, the setting answers it. Nothing when none shows.
-void RetirerQuestionArticlesRefuses();
 // Whether an administrator is connected to the window (unlocked, its user allowed to administer); nothing
 // asked nor shown by the call. Installed by the window for its life; empty removes it.
 void DefinirAdministrateurConnecte(std::function<bool()> Connecte);

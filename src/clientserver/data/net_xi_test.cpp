@@ -192,7 +192,8 @@ TEST_F(NetXiTest, ARowThatFailsToConvertStopsTheWriteWithAnError) {
 // With a window, nobody is asked during the read: the records are left out, the journal names them, and the
 // question is noted for after the read. Asked then, its progress window hidden first, as a confirmation with
 // Yes and No of the program's own; the answer goes to the journal on one line with the question. No gives
-// the cause of the abandoned read and asks no further question; a box closed without a button says No.
+// the cause of the abandoned read and asks no further question (a box closed without a button: its setting
+// answers, questions_programme_test.cpp).
 TEST_F(NetXiTest, WithAWindowTheQuestionIsAskedAfterTheRead) {
     const std::vector<uint8_t> c = Contenu8({{1, 10}, {2, kValeurRefusee}, {3, 30}});
     TErreur* e = LireOctets(T, c);
@@ -203,7 +204,8 @@ TEST_F(NetXiTest, WithAWindowTheQuestionIsAskedAfterTheRead) {
     EXPECT_EQ(T->NombreArticlesRefuses, 1u);
     std::vector<std::string> journal = ui.Journal();
     ASSERT_EQ(journal.size(), 2u);
-    const std::string debut = "Article refus\xE9 : table .PON, article 16 : LireArticle .PON : Erreur de convertion : ";
+    const std::string debut =
+        "Article refus\xE9 : table .PON, article 16 : LireArticle .PON : Erreur de convertion : ";
     EXPECT_EQ(journal[0].rfind(debut, 0), 0u) << journal[0];
     EXPECT_GT(journal[0].size(), debut.size());
     EXPECT_EQ(journal[1], "1 article(s) refus\xE9(s) : table .PON");
@@ -225,29 +227,21 @@ TEST_F(NetXiTest, WithAWindowTheQuestionIsAskedAfterTheRead) {
     EXPECT_TRUE(evenements[1].SansCommande);
     const std::string question = evenements[1].Texte;
     ASSERT_NE(question.find("\r\n"), std::string::npos);
-    const std::string surUneLigne = question.substr(0, question.find("\r\n")) +
-                                    question.substr(question.find("\r\n") + 2);
+    const std::string surUneLigne =
+        question.substr(0, question.find("\r\n")) + question.substr(question.find("\r\n") + 2);
     EXPECT_EQ(ui.Journal(), std::vector<std::string>{surUneLigne + " -> Oui (r\xE9ponse \xE0 la question)"});
 
     // Two tables noted: No to the first ends the asking.
-    const struct {
-        int Reponse;
-        const char* Qui;
-    } non[] = {{plateforme::MR_Non, "r\xE9ponse \xE0 la question"},
-               {plateforme::MR_Aucun, "question ferm\xE9" "e sans r\xE9ponse"}};
-    for (const auto& k : non) {
-        SCOPED_TRACE(k.Qui);
-        ui.Vider();
-        QuestionsArticlesRefuses() = {{question, ".PON"}, {question, ".RLC"}};
-        ui.RepondreProchain(k.Reponse);
-        EXPECT_FALSE(RepondreQuestionsArticlesRefuses());
-        EXPECT_EQ(ui.Messages().size(), 1u);
-        EXPECT_TRUE(QuestionsArticlesRefuses().empty());
-        EXPECT_EQ(ui.Journal(), std::vector<std::string>{surUneLigne + " -> Non (" + k.Qui + ")"});
-        EXPECT_EQ(CauseAbandonLecture(), "Des articles de la table .PON ont \xE9t\xE9 refus\xE9s et la lecture "
-                                         "n'a pas \xE9t\xE9 poursuivie (Non, " +
-                                             std::string(k.Qui) + ").");
-    }
+    ui.Vider();
+    QuestionsArticlesRefuses() = {{question, ".PON"}, {question, ".RLC"}};
+    ui.RepondreProchain(plateforme::MR_Non);
+    EXPECT_FALSE(RepondreQuestionsArticlesRefuses());
+    EXPECT_EQ(ui.Messages().size(), 1u);
+    EXPECT_TRUE(QuestionsArticlesRefuses().empty());
+    EXPECT_EQ(ui.Journal(), std::vector<std::string>{surUneLigne + " -> Non (r\xE9ponse \xE0 la question)"});
+    EXPECT_EQ(CauseAbandonLecture(),
+              "Des articles de la table .PON ont \xE9t\xE9 refus\xE9s et la lecture "
+              "n'a pas \xE9t\xE9 poursuivie (Non, r\xE9ponse \xE0 la question).");
     // Nothing noted: nothing shown, Yes.
     ui.Vider();
     EXPECT_TRUE(RepondreQuestionsArticlesRefuses());
@@ -304,9 +298,9 @@ TEST(NetXiSansEcranTest, RefusedRecordsHeadlessAreAnsweredByTheSetting) {
         bool Poursuivie;
         bool Avis;
     } cas[] = {
-        {"0", false, false},   {"non", false, false}, {"false", false, false}, {"Non", false, false},
-        {"1", true, false},    {"oui", true, false},  {"true", true, false},   {"", true, true},
-        {"2", true, true},     {"nein", true, true},
+        {"0", false, false}, {"non", false, false}, {"false", false, false}, {"Non", false, false},
+        {"1", true, false},  {"oui", true, false},  {"true", true, false},   {"", true, true},
+        {"2", true, true},   {"nein", true, true},
     };
     for (const auto& k : cas) {
         SCOPED_TRACE(k.Valeur);

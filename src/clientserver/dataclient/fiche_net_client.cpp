@@ -119,6 +119,7 @@ void TFicheNetClient::SetProfilServeurConnecte(std::int32_t Numero) {
 void TFicheNetClient::LireStream(plateforme::TStream& Flux, std::uint8_t Genre) {
     // A base load (the close of the previous one with it) and the user information change the tables.
     if (Genre == StreamBase) {
+        const std::uint64_t lecture = ++lecturesBase_;
         bool lue = false;
         {
             const TEcritureXi ecriture;
@@ -128,10 +129,16 @@ void TFicheNetClient::LireStream(plateforme::TStream& Flux, std::uint8_t Genre) 
             lue = TraiterStreamBase && TraiterStreamBase(Flux);
         }
         // The lock released: the site's calls are answered while a person is asked about the read.
-        if (lue && ConfirmerLectureBase && !ConfirmerLectureBase()) {
-            const TEcritureXi ecriture;
-            if (FermerBase) FermerBase();
-            lue = false;
+        if (lue && ConfirmerLectureBase) {
+            const bool gardee = ConfirmerLectureBase();
+            // Another base read while the question showed: that newer read has settled everything.
+            if (lecture != lecturesBase_) return;
+            // A link lost meanwhile leaves no server to keep the base in step with: it is not kept.
+            if (!gardee || !client_->TcpActif()) {
+                const TEcritureXi ecriture;
+                if (FermerBase) FermerBase();
+                lue = false;
+            }
         }
         if (!lue) {
             // Nothing to replay onto: the window closes, the held orders are dropped.

@@ -27,16 +27,19 @@
 // the base stream after AvantLectureBase (when set: the caller's own close) and after the current base was
 // closed (BaseChargee cleared), all under one take of the tables' lock, and answers whether it was read;
 // then, with the tables' lock released, ConfirmerLectureBase (when set) answers whether the base read is
-// kept (the questions a person answers about it are asked there); not kept, the base is closed again as for
-// a read that failed. BaseChargee is then set and the user information asked for. TraiterStreamInfosUtilisateurs gets the
-// user-information stream (unset: network base 0 reads it, LireInfosUtilisateurDansStream, a failure
-// reported to the error sink, foundation/results/puits_erreurs.h); ExecuterRequeteParametres answers a
-// request pushed by the server (its result; 0 when not installed). A login answered LoginOk sets the
+// kept (the questions a person answers about it are asked there); not kept, or the TCP link lost while they
+// were asked, the base is closed again as for a read that failed. A base read that another one overtook
+// while its questions were asked (a stream received meanwhile) stops there: the newer read has done
+// everything. Otherwise BaseChargee is then set and the user information asked for. LecturesBase counts the
+// base streams read. TraiterStreamInfosUtilisateurs gets the user-information stream (unset: network base 0
+// reads it, LireInfosUtilisateurDansStream, a failure reported to the error sink,
+// foundation/results/puits_erreurs.h); ExecuterRequeteParametres answers a request pushed by the server (its
+// result; 0 when not installed). A login answered LoginOk sets the
 // connected profile (the login parameter) and the user code.
 //
 // The modification orders, the streams (a base load with the close before it, the user information; not
-// ConfirmerLectureBase) and the server's requests run under the tables' lock taken exclusively (TEcritureXi, dataengines/xi/verrou_xi.h),
-// for the threads that read the tables meanwhile. Main thread only.
+// ConfirmerLectureBase) and the server's requests run under the tables' lock taken exclusively (TEcritureXi,
+// dataengines/xi/verrou_xi.h), for the threads that read the tables meanwhile. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -89,6 +92,8 @@ class TFicheNetClient {
                                const std::uint8_t* Donnees)>
         ExecuterRequeteParametres;
 
+    std::uint64_t LecturesBase() const noexcept { return lecturesBase_; }
+
     // Set once the base stream has been read, cleared when the base is closed; orders do nothing while clear.
     bool BaseChargee() const;
     void SetBaseChargee(bool Chargee);
@@ -110,5 +115,6 @@ class TFicheNetClient {
     std::unique_ptr<TBaseUtilisateursSession> session_;
     std::unique_ptr<TKsClientDonnees> client_;
     bool fenetreParBase_ = false;
+    std::uint64_t lecturesBase_ = 0;
     std::string codeUtilisateur_;
 };

@@ -13,13 +13,10 @@
 #include "clientserver/codec/codage.h"
 #include "clientserver/codec/protocole.h"
 #include "clientserver/data/essai_donnees_test.h"
+#include "clientserver/data/fichier_reseau.h"
 #include "clientserver/data/net_base.h"
 #include "clientserver/data/net_controle_base.h"
-#include "clientserver/data/fichier_reseau.h"
 #include "clientserver/data/net_xi.h"
-#include "dataengines/xi/verrou_xi.h"
-#include "foundation/serialization/binary_formatter.h"
-#include "platform/streams/flux_memoire.h"
 #include "clientserver/dataclient/application_reseau.h"
 #include "clientserver/dataclient/base_utilisateurs_session.h"
 #include "clientserver/dataclient/essai_client_identifie_test.h"
@@ -30,8 +27,11 @@
 #include "clientserver/network/ordres_essai_test.h"
 #include "clientserver/transport/essai_transport_test.h"
 #include "clientserver/userbase/operations_utilisateurs.h"
+#include "dataengines/xi/verrou_xi.h"
+#include "foundation/serialization/binary_formatter.h"
 #include "pair.h"
 #include "platform/interface_utilisateur_enregistreuse.h"
+#include "platform/streams/flux_memoire.h"
 #include "scenario.h"
 
 using Lignes = std::vector<std::vector<std::uint32_t>>;
@@ -279,6 +279,65 @@ TEST_F(DataClient, TheQuestionOnARefusedRecordHoldsNoLockTheSiteWaitsFor) {
         EXPECT_EQ(BaseChargee(), reponse == plateforme::MR_Oui);
         EXPECT_EQ(fermetures - fermeturesAvant, reponse == plateforme::MR_Oui ? 1 : 2);
         EXPECT_EQ(infosLues, 1);
+    }
+}
+
+// What happens while a base read's question shows may leave its answer nothing to decide. The link lost
+// meanwhile: even a Yes keeps no base (no server left to keep it in step with). Another base read meanwhile
+// (a stream received while the box waits): that newer read alone decides; the older read's answer, whatever
+// it is, neither closes the newer base nor asks for the user information a second time.
+TEST_F(DataClient, AReadsAnswerDecidesNothingOnceItsLinkOrItsBaseIsGone) {
+    int lectures = 0, fermetures = 0;
+    fiche->TraiterStreamBase = [&](plateforme::TStream&) {
+        ++lectures;
+        return true;
+    };
+    fiche->FermerBase = [&] { ++fermetures; };
+    enum class TPendant { LiaisonPerdue, AutreLecture };
+    const struct {
+        const char* Nom;
+        TPendant Pendant;
+        bool Reponse;  // of the first read's question
+        bool Chargee;
+        int Fermetures;
+        int Lectures;
+    } cas[] = {
+        // Closed before the read and again after the answer.
+        {"link lost, Yes", TPendant::LiaisonPerdue, true, false, 2, 1},
+        // Closed before each of the two reads; the newer one, answered Yes, stands.
+        {"another read, Yes", TPendant::AutreLecture, true, true, 2, 2},
+        {"another read, No", TPendant::AutreLecture, false, true, 2, 2},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        lectures = fermetures = infosLues = 0;
+        int questions = 0;
+        fiche->ConfirmerLectureBase = [&] {
+            if (++questions > 1) return true;  // the newer read's question
+            if (c.Pendant == TPendant::LiaisonPerdue) {
+                Client().Desactiver(0, 3, false);
+            } else {
+                Client().DemanderStream(StreamBase);
+                EXPECT_TRUE(TournerJusqua([&] { return lectures == 2 && infosLues == 1; }));
+            }
+            return c.Reponse;
+        };
+        Client().DemanderStream(StreamBase);
+        ASSERT_TRUE(TournerJusqua([&] { return questions > 0 && !FenetreOuverte(); }));
+        if (c.Chargee) ASSERT_TRUE(TournerJusqua([&] { return infosLues >= 1; }));
+        EXPECT_EQ(BaseChargee(), c.Chargee);
+        EXPECT_EQ(fermetures, c.Fermetures);
+        EXPECT_EQ(lectures, c.Lectures);
+        EXPECT_EQ(infosLues, c.Chargee ? 1 : 0);
+        if (c.Pendant == TPendant::LiaisonPerdue) {
+            // Connected again for the next case.
+            logins = 0;
+            pret = false;
+            ASSERT_TRUE(Client().Activer(2));
+            ASSERT_TRUE(TournerJusqua([&] { return pret; }));
+            Client().Identifier(0, "KXF", "secret", "superviseur", "");
+            ASSERT_TRUE(TournerJusqua([&] { return logins == 1; }));
+        }
     }
 }
 

@@ -647,7 +647,8 @@ void TFenetreClientNouveau::ChangerPlanning(std::int32_t Numero) {
 }
 
 bool TFenetreClientNouveau::MessageEnCours() {
-    return MessageEnCoursAffichage();
+    // A box over a locked window waits for nobody who may answer it: it holds no step of the connection.
+    return MessageEnCoursAffichage() && !Regles_->Verrouille();
 }
 
 bool TFenetreClientNouveau::AfficherAffichage(const char* Onglet, const char* Affichage, bool Forcer) {

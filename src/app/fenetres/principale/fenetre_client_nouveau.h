@@ -44,9 +44,10 @@
 //
 // It implements IFenetrePrincipaleHttp (captions, base name, user, commands of the HTTP data module),
 // IJaugeSaisies (the gauge), IEcranPrincipal (what the hosted frames read) and the state machine's window
-// steps (IFenetreMachineEtats). Every state change of the state object refreshes the state display. At
-// destruction it saves the connection settings of the client data module and frees its frame, home picture
-// and wait window.
+// steps (IFenetreMachineEtats: a message box counts as one shown only while the window is unlocked; over a
+// locked window nobody who may answer it is at the window, and it holds no step). Every state change of the
+// state object refreshes the state display. At destruction it saves the connection settings of the client
+// data module and frees its frame, home picture and wait window.
 //
 // The connection wait window (AfficherAttenteConnexion) is a skinned wait window in skin set 1, animated,
 // with the text of "EcrParamConnexionAuControleurEnCours". Main thread only.

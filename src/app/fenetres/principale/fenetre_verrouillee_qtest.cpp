@@ -3,8 +3,8 @@
 // the local users' checks whose administrator dialog ("Connexion") is counted and answered by the test. Every
 // control the locked window offers is driven (the menu's entries, Ctrl+Q, the frame's fields, radio button
 // and button): what changes what protects the program or where it connects waits for an administrator's
-// login; "Se connecter" to the saved server does not. The rules themselves are tested without widgets in
-// app_tests (regles_ecran_principal_test.cpp).
+// login; "Se connecter" to the saved server does not. A message box over it holds no step of the connection.
+// The rules themselves are tested without widgets in app_tests (regles_ecran_principal_test.cpp).
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,7 @@
 #include "app/fenetres/principale/regles_ecran_principal.h"
 #include "app/publication/ecran_client_nouveau.h"
 #include "app/publication/fiche_net_client_http.h"
+#include "app/publication/machine_etats_client.h"
 #include "app/registre.h"
 #include "clientserver/dataclient/fiche_net_client.h"
 #include "clientserver/transport/minuteur.h"
@@ -35,6 +37,7 @@
 #include "ui/controls/menus/main_menu.h"
 #include "ui/controls/skinnes/bouton_skin.h"
 #include "ui/controls/skinnes/controles_skin.h"
+#include "ui/dialogs/messages/message_en_cours.h"
 #include "ui/lists/saisie/saisie_en_place.h"
 #include "ui/lists/saisie_en_cours.h"
 #include "ui/module_francais_essai_test.h"
@@ -337,6 +340,47 @@ TEST_F(FenetreVerrouillee, IdentificationOffersTheLastUserWhoLoggedIn) {
     dialogue.show();
     EXPECT_EQ(dialogue.EditLogin->text(), QStringLiteral("ADM"));
     dialogue.hide();
+}
+
+class TPublicationMachine : public IModulePublication {
+  public:
+    std::string NomPlanning() override { return {}; }
+    bool ControleLoginRequis() override { return false; }
+    void SetControleLoginRequis(bool) override {}
+    bool Activation() override { return false; }
+    void ActualiserCommandes() override {}
+};
+
+// A message box over the window (a base not read, a link interrupted) holds the connection's steps only while
+// a person who may answer it is at the window: over the locked window the stop goes on (0 to 1) while the box
+// shows; over the window an administrator unlocked, it waits for the box to close.
+TEST_F(FenetreVerrouillee, AMessageBoxHoldsTheConnectionOnlyOverTheUnlockedWindow) {
+    TPublicationMachine publication;
+    TMachineEtatsClient machine(*Etat, *Module, publication, [](int, std::function<void()>) {});
+    machine.Fenetre = Fenetre.get();
+    const auto pas = [&] {
+        bool fait = true;
+        machine.TraiterEtatClient(fait);
+        return Etat->EtatClient();
+    };
+    for (const bool verrouillee : {true, false}) {
+        SCOPED_TRACE(verrouillee ? "locked" : "unlocked");
+        Verrouiller();
+        // The connection stops (which locks the window); an administrator may have unlocked it since.
+        Etat->SetEtatClient(0);
+        if (!verrouillee) {
+            Utilisateurs.Reponse = "ADM";
+            ASSERT_TRUE(Fenetre->Regles().DemanderLogin(true, false, false));
+            ASSERT_FALSE(Fenetre->Regles().Verrouille());
+        }
+        {
+            const TAffichageMessageEnCours boite;
+            EXPECT_EQ(Fenetre->MessageEnCours(), !verrouillee);
+            EXPECT_EQ(pas(), verrouillee ? 1 : 0);
+        }
+        EXPECT_FALSE(Fenetre->MessageEnCours());
+        EXPECT_EQ(pas(), 1);
+    }
 }
 
 }  // namespace

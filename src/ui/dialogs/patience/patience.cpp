@@ -290,14 +290,14 @@ void TKSSkinPatience::AppliquerSkin() {
 
 void DefinirAttentesModales(bool Modales) {
     gAttentesModales = Modales;
-    if (Modales) return;
+    const Qt::WindowModality modalite = Modales ? Qt::ApplicationModal : Qt::NonModal;
     // A window's modality changes only while it is hidden: each is shown again where it was.
     for (QWidget* w : QApplication::topLevelWidgets()) {
         auto* attente = dynamic_cast<TKSCustomPatience*>(w);
-        if (attente == nullptr || !attente->isVisible() || attente->windowModality() == Qt::NonModal) continue;
+        if (attente == nullptr || !attente->isVisible() || attente->windowModality() == modalite) continue;
         const QPoint position = attente->pos();
         attente->hide();
-        attente->setWindowModality(Qt::NonModal);
+        attente->setWindowModality(modalite);
         attente->move(position);
         attente->show();
     }

@@ -1,7 +1,7 @@
 // The wait window: a borderless rounded window with a logo on the left, the main text, an optional secondary
 // line, the animated indeterminate gauge (KSPOInfinie) or the skinned progress gauge, "Veuillez patienter"
-// and an optional "&Interrompre" button (KSPOAvecInterruption; clicking it sets EstInterrompu). The values and
-// the layout follow TReglesPatience (regles_patience.h).
+// and an optional "&Interrompre" button (KSPOAvecInterruption; clicking it sets EstInterrompu). The values
+// and the layout follow TReglesPatience (regles_patience.h).
 //
 // A window is hidden when made; Afficher shows it centred over the main window (centrage_fenetre.h; not in a
 // nested loop) and repaints it at once; while it
@@ -10,10 +10,10 @@
 // it (hides it);
 // the operation behind goes on and reads EstInterrompu. A press anywhere drags it.
 //
-// IPatience: the interface of the callers. Unlike the rest of the toolkit it owns the window: AjouterReference
-// adds one to the window's counter, Relacher takes one away and destroys the window at 0. TPatienceRef holds
-// one reference. A window never given out through IPatience is owned as any widget (its parent, or its
-// creator).
+// IPatience: the interface of the callers. Unlike the rest of the toolkit it owns the window:
+// AjouterReference adds one to the window's counter, Relacher takes one away and destroys the window at 0.
+// TPatienceRef holds one reference. A window never given out through IPatience is owned as any widget (its
+// parent, or its creator).
 //
 // TKSSkinPatience: with skin data, the form colour is the skin's colour 0 and the outline its colour 5, on
 // every skin change as well; without, colour 2 and outline colour 5 of the grey colour set.
@@ -161,7 +161,7 @@ class TKSSkinPatience : public TKSCustomPatience {
     void AppliquerSkin();
 };
 
-// Whether the wait windows shown from now on take the other windows' input (true at start). False: the wait
-// windows shown now with it are shown again at once without it. Main thread only.
+// Whether the wait windows take the other windows' input (true at start): those shown from now on, and those
+// shown now, shown again at once (where they were) with the new rule. Main thread only.
 void DefinirAttentesModales(bool Modales);
 bool AttentesModales();

@@ -80,7 +80,7 @@ TEST(FenetrePatience, OptionsChooseTheGaugeAndTheLines) {
 
 // Whether a wait window takes the other windows' input: by default it does. Told otherwise (a locked main
 // window), a window that shows keeps its place and leaves them theirs, and so does one shown from then on,
-// until told again; a window already shown without it stays so.
+// until told again (the window unlocked): the window still shown then takes their input again, in its place.
 TEST(FenetrePatience, WaitWindowsLeaveTheOtherWindowsTheirInputWhenToldSo) {
     ASSERT_TRUE(AttentesModales());
     TKSSkinPatience affichee(nullptr, nullptr, OptionPatience(KSPOInfinie), "Lecture");
@@ -98,8 +98,12 @@ TEST(FenetrePatience, WaitWindowsLeaveTheOtherWindowsTheirInputWhenToldSo) {
     cachee.Afficher();
     EXPECT_EQ(cachee.windowModality(), Qt::NonModal);
 
+    affichee.move(affichee.pos() + QPoint(3, 2));
+    const QPoint deplacee = affichee.pos();
     DefinirAttentesModales(true);
-    EXPECT_EQ(affichee.windowModality(), Qt::NonModal);
+    EXPECT_TRUE(affichee.isVisible());
+    EXPECT_EQ(affichee.windowModality(), Qt::ApplicationModal);
+    EXPECT_EQ(affichee.pos(), deplacee);
     cachee.Masquer();
     cachee.Afficher();
     EXPECT_EQ(cachee.windowModality(), Qt::ApplicationModal);
