@@ -8,27 +8,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/files/dossier_essai_test.h"
 #include "platform/files/place_disque.h"
 
 namespace plateforme {
 namespace {
 
-class FichierEnAjoutTest : public testing::Test {
-  protected:
-    void SetUp() override {
-        std::string modele = (std::filesystem::temp_directory_path() / "tv-ajout-XXXXXX").string();
-        ASSERT_NE(mkdtemp(modele.data()), nullptr);
-        dossier_ = modele + "/";
-    }
-    void TearDown() override { std::filesystem::remove_all(dossier_); }
-    static std::string Lire(const std::string& nom) {
-        std::ifstream f(nom, std::ios::binary);
-        std::ostringstream s;
-        s << f.rdbuf();
-        return s.str();
-    }
-    std::string dossier_;
-};
+class FichierEnAjoutTest : public DossierEssai {};
 
 TEST_F(FichierEnAjoutTest, CreatesThenAppends) {
     const std::string nom = dossier_ + "a.log";

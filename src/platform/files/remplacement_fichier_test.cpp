@@ -8,32 +8,20 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/files/dossier_essai_test.h"
 #include "platform/files/place_disque.h"
 #include "platform/streams/flux_erreurs.h"
 
 namespace plateforme {
 namespace {
 
-class RemplacementFichier : public testing::Test {
+class RemplacementFichier : public DossierEssai {
   protected:
-    void SetUp() override {
-        std::string modele = (std::filesystem::temp_directory_path() / "tv-remplacement-XXXXXX").string();
-        ASSERT_NE(mkdtemp(modele.data()), nullptr);
-        dossier_ = modele + "/";
-    }
-    void TearDown() override { std::filesystem::remove_all(dossier_); }
-    static std::string Lire(const std::string& nom) {
-        std::ifstream f(nom, std::ios::binary);
-        std::ostringstream s;
-        s << f.rdbuf();
-        return s.str();
-    }
     // The names in the folder: no new file is left behind.
     std::size_t NombreFichiers() const {
         return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dossier_),
                                                       std::filesystem::directory_iterator()));
     }
-    std::string dossier_;
 };
 
 TEST_F(RemplacementFichier, CreatesOrReplacesWholeAndKeepsThePermissions) {

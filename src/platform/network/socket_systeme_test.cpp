@@ -135,19 +135,27 @@ TEST_F(SocketSystemeTest, JeterOctetsRecus) {
     EXPECT_EQ(JeterOctetsRecus(-1, 100), 0);
 }
 
+// A socket listening on the loopback at a port the system chose; Adresse is its address.
+void EcouterBoucleLocale(int& Ecoute, sockaddr_in& Adresse) {
+    Ecoute = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(Ecoute, 0);
+    Adresse = sockaddr_in{};
+    Adresse.sin_family = AF_INET;
+    Adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(Ecoute, reinterpret_cast<sockaddr*>(&Adresse), sizeof Adresse), 0);
+    socklen_t longueur = sizeof Adresse;
+    ASSERT_EQ(::getsockname(Ecoute, reinterpret_cast<sockaddr*>(&Adresse), &longueur), 0);
+    ASSERT_EQ(::listen(Ecoute, 1), 0);
+}
+
 // The bytes the peer has not taken, over TCP on the loopback: none while the peer's buffer takes them, some
 // once it is full and the peer stops reading, fewer as it reads a part, none once it has read everything; an
 // invalid descriptor cannot tell. The bytes it acknowledged are the others: what its buffer holds, then
 // everything.
 TEST(OctetsNonPrisTcp, SuitCeQueLePairLit) {
-    const int ecoute = ::socket(AF_INET, SOCK_STREAM, 0);
+    int ecoute = -1;
     sockaddr_in adresse{};
-    adresse.sin_family = AF_INET;
-    adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::bind(ecoute, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse), 0);
-    socklen_t longueur = sizeof adresse;
-    ASSERT_EQ(::getsockname(ecoute, reinterpret_cast<sockaddr*>(&adresse), &longueur), 0);
-    ASSERT_EQ(::listen(ecoute, 1), 0);
+    ASSERT_NO_FATAL_FAILURE(EcouterBoucleLocale(ecoute, adresse));
     const int pair = ::socket(AF_INET, SOCK_STREAM, 0);
     const int petit = 16384;
     ASSERT_EQ(::setsockopt(pair, SOL_SOCKET, SO_RCVBUF, &petit, sizeof petit), 0);
@@ -205,14 +213,9 @@ TEST(ConnexionRompueTcp, SeulUnPairQuiReinitialiseLaRompt) {
         bool Reinitialiser;  // else the peer shuts its sending side down
     };
     for (const TCas& cas : {TCas{"end of input", false}, TCas{"reset", true}}) {
-        const int ecoute = ::socket(AF_INET, SOCK_STREAM, 0);
+        int ecoute = -1;
         sockaddr_in adresse{};
-        adresse.sin_family = AF_INET;
-        adresse.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ASSERT_EQ(::bind(ecoute, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse), 0);
-        socklen_t longueur = sizeof adresse;
-        ASSERT_EQ(::getsockname(ecoute, reinterpret_cast<sockaddr*>(&adresse), &longueur), 0);
-        ASSERT_EQ(::listen(ecoute, 1), 0);
+        ASSERT_NO_FATAL_FAILURE(EcouterBoucleLocale(ecoute, adresse));
         int pair = ::socket(AF_INET, SOCK_STREAM, 0);
         ASSERT_EQ(::connect(pair, reinterpret_cast<sockaddr*>(&adresse), sizeof adresse), 0);
         const int envoi = ::accept(ecoute, nullptr, nullptr);
