@@ -313,10 +313,11 @@ TEST(NetXiSansEcranTest, RefusedRecordsHeadlessAreAnsweredByTheSetting) {
         else
             EXPECT_THROW(LireOctets(t, c), EAbandonLecture);
         ASSERT_EQ(puits.Textes().size(), k.Avis ? 1u : 0u);
-        if (k.Avis)
+        if (k.Avis) {
             EXPECT_NE(puits.Textes()[0].find(std::string("AccepterArticlesRefuses \"") + k.Valeur + "\""),
                       std::string::npos)
                 << puits.Textes()[0];
+        }
     }
     E0::Detruire();
     ::unsetenv(plateforme::kVariableReglagesMachine);

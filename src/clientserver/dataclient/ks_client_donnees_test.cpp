@@ -324,7 +324,9 @@ TEST_F(DataClient, AReadsAnswerDecidesNothingOnceItsLinkOrItsBaseIsGone) {
         };
         Client().DemanderStream(StreamBase);
         ASSERT_TRUE(TournerJusqua([&] { return questions > 0 && !FenetreOuverte(); }));
-        if (c.Chargee) ASSERT_TRUE(TournerJusqua([&] { return infosLues >= 1; }));
+        if (c.Chargee) {
+            ASSERT_TRUE(TournerJusqua([&] { return infosLues >= 1; }));
+        }
         EXPECT_EQ(BaseChargee(), c.Chargee);
         EXPECT_EQ(fermetures, c.Fermetures);
         EXPECT_EQ(lectures, c.Lectures);
