@@ -146,11 +146,11 @@ TEST_F(MagasinReglagesTest, BooleensParUneRegle) {
         bool Refuse;
     };
     const TCas cas[] = {
-        {"non", true, false, false},  {"NON", true, false, false},     {"false", true, false, false},
-        {"0", true, false, false},    {"faux", true, false, false},    {" non ", true, false, false},
-        {"oui", false, true, false},  {"True", false, true, false},    {"1", false, true, false},
-        {"vrai", false, true, false}, {"", true, true, true},          {"2", false, false, true},
-        {"-1", false, false, true},   {"peut-etre", true, true, true}, {"nonon", false, false, true},
+        {"non", true, false, false},   {"NON", true, false, false},    {"false", true, false, false},
+        {"0", true, false, false},     {"faux", true, false, false},   {" non ", true, false, false},
+        {"oui", false, true, false},   {"True", false, true, false},   {"1", false, true, false},
+        {"vrai", false, true, false},  {"", true, true, true},         {"2", false, false, true},
+        {"-1", false, false, true},    {"peut-etre", true, true, true}, {"nonon", false, false, true},
     };
     fs::create_directories(racine_ / "machine");
     for (const TCas& c : cas) {
@@ -158,18 +158,13 @@ TEST_F(MagasinReglagesTest, BooleensParUneRegle) {
         std::ofstream(racine_ / "machine" / "Reglages.ini")
             << "[Software]\nOmbrelys\\Reseau\\AccepterArticlesRefuses=" << c.Texte << "\n";
         std::string refus;
-        EXPECT_EQ(
-            LireBooleenReglage(M, "Software\\Ombrelys\\Reseau", "AccepterArticlesRefuses", c.Defaut, refus),
-            c.Attendu);
+        EXPECT_EQ(LireBooleenReglage(M, "Software\\Ombrelys\\Reseau", "AccepterArticlesRefuses", c.Defaut, refus),
+                  c.Attendu);
         EXPECT_EQ(!refus.empty(), c.Refuse) << refus;
         if (c.Refuse) {
-            EXPECT_NE(refus.find(std::string("AccepterArticlesRefuses \"") + c.Texte + "\""),
-                      std::string::npos)
+            EXPECT_NE(refus.find(std::string("AccepterArticlesRefuses \"") + c.Texte + "\""), std::string::npos)
                 << refus;
-            EXPECT_NE(refus.find(c.Defaut ? "valeur par d\xe9"
-                                            "faut 1"
-                                          : "valeur par d\xe9"
-                                            "faut 0"),
+            EXPECT_NE(refus.find(c.Defaut ? "valeur par d\xe9" "faut 1" : "valeur par d\xe9" "faut 0"),
                       std::string::npos)
                 << refus;
         }
@@ -227,8 +222,7 @@ TEST_F(MagasinReglagesTest, MarqueOrdreOctets) {
             << debut << "[Software]\r\nOmbrelys\\Reseau\\AccepterArticlesRefuses=non\r\n"
             << "Ombrelys\\Reseau\\Texte=\xC3\xA9t\xC3\xA9\r\n";
         std::string refus;
-        EXPECT_FALSE(
-            LireBooleenReglage(M, "Software\\Ombrelys\\Reseau", "AccepterArticlesRefuses", true, refus));
+        EXPECT_FALSE(LireBooleenReglage(M, "Software\\Ombrelys\\Reseau", "AccepterArticlesRefuses", true, refus));
         EXPECT_EQ(refus, "");
         EXPECT_EQ(LireTexteReglage(M, "Software\\Ombrelys\\Reseau", "Texte", ""), "\xE9t\xE9");
     }
