@@ -149,9 +149,13 @@ void EcrireSurPlace(const std::string& nom, int fd, const struct stat& ancien, s
         if (erreur == 0) erreur = ::posix_fallocate(fd, 0, taille);
     }
     if (erreur != 0) {
-        // A reservation that failed may still have grown the file: its old size back.
+        // A reservation that failed may still have grown the file: its old size back (what this cannot
+        // undo is said by the reason already given).
         struct stat etat {};
-        if (::fstat(fd, &etat) == 0 && etat.st_size != ancien.st_size) (void)::ftruncate(fd, ancien.st_size);
+        if (::fstat(fd, &etat) == 0 && etat.st_size != ancien.st_size) {
+            const int retour = ::ftruncate(fd, ancien.st_size);
+            static_cast<void>(retour);
+        }
         ::close(fd);
         throw EWriteError("Impossible d'écrire le fichier \"" + nom + "\" : " + TexteRaison(erreur) +
                           " ; l'ancien contenu est gardé");
