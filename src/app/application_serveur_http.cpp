@@ -26,6 +26,8 @@
 #include "i18n/dictionnaire.h"
 #include "platform/application_plateforme.h"
 #include "platform/files/dossier_programme.h"
+#include "platform/files/magasin_reglages.h"
+#include "platform/files/remplacement_fichier.h"
 #include "platform/instance_unique.h"
 #include "platform/interface_utilisateur.h"
 #include "timetable/calendar/libelles_heures.h"
@@ -34,6 +36,7 @@
 #include "ui/images/images_module.h"
 #include "webserver/crypto/brouillage.h"
 #include "webserver/crypto/empreinte_md5.h"
+#include "webserver/publishing/parametre_serveur_http.h"
 
 TV_DEFINIR_CLASSE(TApplicationServeurHttp, TApplicationZRBase)
 
@@ -192,6 +195,11 @@ void TApplicationServeurHttp::Initialiser() {
         CreerControleurActiviteServeurHttp();
     }
     NomProduitPublication = "TORVENDALIQUE";
+    // What saves killed before their end left beside the settings files, before anything reads or writes
+    // them.
+    plateforme::SupprimerRestesReglages();
+    plateforme::SupprimerRestesRemplacement(plateforme::DossierProgramme() +
+                                            std::string(Class_Parametre_serveur_http::kNomFichier));
     RegistreApplication = std::make_unique<TRegistre>();
     RegistreApplication->SetRacine(CleRegistreApplication(Identite));
     // The accessor of the application's own key, with the count of remembered bases (5 on a new

@@ -12,7 +12,9 @@
 //   0. with a window (ProgrammeAvecFenetre): skin set 0 given the main colour set (17) and set 1 the
 //      secondary one (ColorerSkinsDemarrage), and the program's icon, the picture "IconeZRNet" of the
 //      translation module, made the icon of every window;
-//   1. the product name for the publication, the registry component on the application's key
+//   1. the product name for the publication; what killed saves left beside the two "Reglages.ini" and
+//      "parametreNet.txt" removed (SupprimerRestesReglages, SupprimerRestesRemplacement); the registry
+//      component on the application's key
 //      (CleRegistreApplication) and the accessor of that key (registre_application::CreerRegistreApplication
 //      with the program's version and the default count 10), the title: the version label in its edition
 //      form without year;

@@ -29,9 +29,16 @@ void TRegistre::Echouer(std::string Texte) {
 bool TRegistre::Ouvrir(EPortee Portee) {
     const std::string fichier = plateforme::FichierReglages(VersPortee(Portee == EPortee::Machine));
     std::error_code erreur;
-    const bool acces = Acces_ ? Acces_(fichier)
-                              : std::filesystem::exists(fichier, erreur) && plateforme::LisibleEtModifiable(fichier);
+    const bool existe = std::filesystem::exists(fichier, erreur);
+    const bool acces = Acces_ ? Acces_(fichier) : existe && plateforme::LisibleEtModifiable(fichier);
     if (!acces) {
+        // A file that is there but that this user may not write is not read at all: its values keep their
+        // defaults, which the administrator is told once.
+        if (existe)
+            SignalerErreurUneFois("Reglages", fichier +
+                                                  " n'est pas lu : ce compte ne peut pas le modifier ; ses "
+                                                  "valeurs gardent leur d\xe9"
+                                                  "faut");
         Echouer("OpenKey failed for path \"" + Racine_ + "\"");
         return false;
     }
@@ -71,10 +78,13 @@ std::int32_t TRegistre::LireEntierDe(EPortee Portee, const std::string& Nom, std
 
 void TRegistre::EchouerEcriture(EPortee Portee, const std::string& Nom) {
     Echouer("RegSetValueEx failed for path \"" + Racine_ + "\" key \"" + Nom + "\"");
-    SignalerErreurUneFois("Reglages", plateforme::FichierReglages(VersPortee(Portee == EPortee::Machine)) +
-                                          " n'a pas pu \xeatre \xe9"
-                                          "crit (disque plein, droits ou dossier) ; il garde ses valeurs "
-                                          "d'avant");
+    // The store's reason names the file; the same save failing for each of its values is said once.
+    std::string raison = plateforme::MessageEchecReglages();
+    if (raison.empty())
+        raison = plateforme::FichierReglages(VersPortee(Portee == EPortee::Machine)) +
+                 " n'a pas pu \xeatre \xe9"
+                 "crit ; il garde ses valeurs d'avant";
+    SignalerErreurUneFois("Reglages", raison);
 }
 
 void TRegistre::EcrireChaineDans(EPortee Portee, const std::string& Nom, const std::string& Valeur) {

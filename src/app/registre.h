@@ -6,18 +6,21 @@
 //
 // Reading one value (scope, name, default): the failure flag is cleared. The key is opened with full
 // access, also for reading: when the scope's settings file does not exist or cannot be written by this
-// user, the open fails: failure text "OpenKey failed for path \"<Racine>\"", the
-// default is answered (so machine reads answer the default for a user who may not write the machine
-// settings). Otherwise a missing value, a string longer than the 255-byte buffer, or an integer that is not
-// one gives "Key \"<name>\" not found in path \"<Racine>\"" and the default. A string of up to 255 bytes is
-// read whole: the buffer is never read past its end.
+// user, the open fails: failure text "OpenKey failed for path \"<Racine>\"", the default is answered (so
+// machine reads answer the default for a user who may not write the machine settings). An existing file
+// refused so is reported once to the error sink (origin "Reglages": "<file> n'est pas lu : ce compte ne
+// peut pas le modifier ; ses valeurs gardent leur défaut"). Otherwise a missing value, a string longer
+// than the 255-byte buffer, or an integer that is not one gives "Key \"<name>\" not found in path
+// \"<Racine>\"" and the default. A string of up to 255 bytes is read whole: the buffer is never read past
+// its end.
 //
 // Writing one value: the failure flag is cleared; a failed write gives "RegSetValueEx failed for path
 // \"<Racine>\" key \"<name>\"" (the store creates the key as it writes, so its creation cannot fail apart
 // from the write). EcrireChaine / EcrireEntier write the user scope, then the machine scope; the failure
 // state afterwards is the machine write's. A settings file that cannot be written (a full disk, no right)
-// keeps its old content whole (the store replaces it in one step) and is reported once to the error sink
-// (origin "Reglages", naming the file), not once for each value of each save.
+// keeps its old content whole (the store writes it whole or not at all) and is reported once to the error
+// sink (origin "Reglages": the store's message, which names the file and the reason), not once for each
+// value of each save.
 //
 // LireChaine / LireEntier (name, default, priority): priority 0, the user overrides the machine; 1, the
 // machine overrides the user; any other, the default without reading anything (failure state unchanged).

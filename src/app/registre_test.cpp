@@ -1,11 +1,15 @@
 // The registry component over the two settings scopes, in temporary folders.
 #include "app/registre.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "app/environnement_test.h"
 #include "foundation/results/puits_erreurs.h"
@@ -92,12 +96,56 @@ TEST_F(Registre, AFileThatCannotBeWrittenIsReportedOnce) {
     }
     ASSERT_EQ(puits.Erreurs().size(), 1u);
     EXPECT_EQ(puits.Erreurs()[0].Origine, "Reglages");
-    EXPECT_EQ(
-        puits.Erreurs()[0].Texte.rfind(plateforme::FichierReglages(plateforme::EPorteeReglages::Utilisateur) +
-                                           " n'a pas pu \xeatre \xe9",
-                                       0),
-        0u)
-        << puits.Erreurs()[0].Texte;
+    // The store's message: the file, why, and that it keeps its old content.
+    const std::string texte = puits.Erreurs()[0].Texte;
+    EXPECT_NE(
+        texte.find("\"" + plateforme::FichierReglages(plateforme::EPorteeReglages::Utilisateur) + "\" : "),
+        std::string::npos)
+        << texte;
+    EXPECT_NE(texte.find("l'ancien contenu est gard\xc3\xa9"), std::string::npos) << texte;
+}
+
+// A settings file this user may not write is not read (its values keep their defaults), and that is said
+// once for each such file, naming it; a missing file is said nothing. The refusal is the system's (the
+// tests' other account when they run as root) and, for the rest, injected.
+TEST_F(Registre, AFileTheUserMayNotWriteIsNotReadAndThatIsSaidOnce) {
+    R.EcrireChaineMachine("Nom", "M");
+    const std::string machine = plateforme::FichierReglages(plateforme::EPorteeReglages::Machine);
+    {
+        TPuitsErreursCollecteur puits;
+        TRegistre lecteur([](const std::string&) { return false; });
+        lecteur.SetRacine(R.GetRacine());
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(lecteur.LireChaine("Nom", "D", 1), "D");
+            EXPECT_FALSE(lecteur.LireValeur("Nom", 0).has_value());
+        }
+        EXPECT_EQ(puits.Textes(),
+                  std::vector<std::string>{machine + " n'est pas lu : ce compte ne peut pas le "
+                                                     "modifier ; ses valeurs gardent leur d\xe9"
+                                                     "faut"});
+    }
+    if (::geteuid() != 0) return;
+    // As the other account: the file is root's, 0644.
+    std::filesystem::permissions(Dossier.Chemin, std::filesystem::perms(0755));
+    const pid_t enfant = ::fork();
+    if (enfant == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0 ||
+            ::setresuid(65534, 65534, 65534) != 0)
+            ::_exit(100);
+        TPuitsErreursCollecteur puits;
+        TRegistre lecteur;
+        lecteur.SetRacine(R.GetRacine());
+        const bool defaut =
+            lecteur.LireChaineMachine("Nom", "D") == "D" && lecteur.LireChaineMachine("Nom", "D") == "D";
+        ::_exit(!defaut ? 1
+                : puits.Textes().size() != 1 || puits.Textes()[0].rfind(machine + " n'est pas lu", 0) != 0
+                    ? 2
+                    : 0);
+    }
+    int statut = 0;
+    ASSERT_EQ(::waitpid(enfant, &statut, 0), enfant);
+    EXPECT_TRUE(WIFEXITED(statut));
+    EXPECT_EQ(WEXITSTATUS(statut), 0);
 }
 
 TEST_F(Registre, AStringOf255BytesIsReadWholeALongerOneIsNot) {

@@ -4,17 +4,23 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
+#include <QMap>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSettings>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryFile>
+#include <QVariant>
 #include <charconv>
 #include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <optional>
+#include <vector>
 
+#include "platform/files/remplacement_fichier.h"
+#include "platform/streams/flux_erreurs.h"
 #include "platform/text/texte_cp1252.h"
 #include "platform/text/valeurs_reglages.h"
 
@@ -163,21 +169,32 @@ std::optional<QByteArray> LignesReparees(const QByteArray& contenu) {
     return sortie;
 }
 
+// A private copy of bytes in the temporary folder, written and checked; false when it cannot be made.
+bool Copier(QTemporaryFile& copie, const QByteArray& octets) {
+    copie.setFileTemplate(QDir::tempPath() + QStringLiteral("/tv-reglages-XXXXXX.ini"));
+    if (!copie.open() || copie.write(octets) != octets.size() || !copie.flush()) return false;
+    copie.close();
+    return copie.error() == QFileDevice::NoError;
+}
+
 std::optional<std::string> Lire(EPorteeReglages portee, std::string_view cle, std::string_view nom) {
     std::lock_guard<std::mutex> v(Verrou());
     const QString fichier = QString::fromStdString(FichierReglages(portee));
     if (!QFileInfo::exists(fichier)) return std::nullopt;
-    // A file with hand-edited lines that the reader would misread is read from a mended copy; the file
-    // itself stays as it is (it may not be the reader's to write).
+    // The settings are read from a private copy of the bytes just read (with hand-edited lines that the
+    // reader would misread mended), so that a read sees what the last write put in the file whatever its
+    // size and date; the file itself stays as it is (it may not be the reader's to write). Where no copy
+    // can be made (a full temporary folder), a file that needs no mending is read itself.
     QString lu = fichier;
     QTemporaryFile copie;
     QFile f(fichier);
     if (f.open(QIODevice::ReadOnly)) {
-        if (const std::optional<QByteArray> repare = LignesReparees(f.readAll())) {
-            if (!copie.open() || copie.write(*repare) != repare->size() || !copie.flush())
-                return std::nullopt;
+        const QByteArray contenu = f.readAll();
+        const std::optional<QByteArray> repare = LignesReparees(contenu);
+        if (Copier(copie, repare ? *repare : contenu))
             lu = copie.fileName();
-        }
+        else if (repare)
+            return std::nullopt;
     }
     QSettings s(lu, QSettings::IniFormat);
     if (!EntrerGroupes(s, Segments(cle), false)) return std::nullopt;
@@ -186,39 +203,118 @@ std::optional<std::string> Lire(EPorteeReglages portee, std::string_view cle, st
     return DeQt(s.value(*existante).toString());
 }
 
-// Mends the file's misread lines (LignesReparees) before the store writes it through the INI reader, so
-// that the write keeps every key of the file as it reads.
-bool ReparerAvantEcriture(const QString& fichier) {
-    QFile f(fichier);
-    if (!f.exists()) return true;
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    const std::optional<QByteArray> repare = LignesReparees(f.readAll());
-    f.close();
-    if (!repare) return true;
-    QSaveFile sortie(fichier);
-    return sortie.open(QIODevice::WriteOnly) && sortie.write(*repare) == repare->size() && sortie.commit();
+// The message of this thread's last write that answered False.
+thread_local std::string messageEchec;
+
+bool Echouer(const std::string& fichier, const std::string& raison) {
+    messageEchec =
+        "Impossible d'écrire le fichier \"" + fichier + "\" : " + raison + " ; l'ancien contenu est gardé";
+    return false;
 }
 
+// Every key of the settings with its value, from their root.
+QMap<QString, QVariant> Valeurs(QSettings& s) {
+    while (!s.group().isEmpty())
+        s.endGroup();
+    QMap<QString, QVariant> valeurs;
+    for (const QString& k : s.allKeys())
+        valeurs.insert(k, s.value(k));
+    return valeurs;
+}
+
+// The write: the file's bytes (its misread lines mended, LignesReparees) are changed by the INI writer in
+// a private copy; the copy's bytes are read back and checked (they must give every key and value the writer
+// meant), then they replace the file whole or not at all (RemplacerFichier), so that no write the INI
+// writer leaves unchecked (its small files are written at their commit, whose failure it does not see) can
+// reach the file. A lock file beside the file keeps two processes from merging their writes at once, as
+// the INI writer's own lock did; where it cannot be made (a folder the user may not write), the write goes
+// on without it.
 bool Ecrire(EPorteeReglages portee, std::string_view cle, std::string_view nom,
             const std::optional<QString>& valeur) {
     std::lock_guard<std::mutex> v(Verrou());
-    const QString fichier = QString::fromStdString(FichierReglages(portee));
+    messageEchec.clear();
+    const std::string chemin = FichierReglages(portee);
+    const QString fichier = QString::fromStdString(chemin);
     const QFileInfo info(fichier);
     if (!valeur && !info.exists()) return false;
-    if (!QDir().mkpath(info.absolutePath())) return false;
-    if (!ReparerAvantEcriture(fichier)) return false;
-    QSettings s(fichier, QSettings::IniFormat);
-    if (s.status() != QSettings::NoError) return false;
-    if (!EntrerGroupes(s, Segments(cle), valeur.has_value())) return false;
-    const std::optional<QString> existante = CleExistante(s, NomValeur(nom));
-    if (valeur) {
-        s.setValue(existante ? *existante : NomValeur(nom), *valeur);
-    } else {
-        if (!existante) return false;
-        s.remove(*existante);
+    if (!QDir().mkpath(info.absolutePath())) return Echouer(chemin, "son dossier ne peut pas être créé");
+    QLockFile verrouFichier(fichier + QStringLiteral(".lock"));
+    verrouFichier.lock();
+    QByteArray contenu;
+    if (QFile f(fichier); f.exists()) {
+        if (!f.open(QIODevice::ReadOnly))
+            return Echouer(chemin, "lecture impossible (" + f.errorString().toStdString() + ")");
+        contenu = f.readAll();
+        if (f.error() != QFileDevice::NoError)
+            return Echouer(chemin, "lecture impossible (" + f.errorString().toStdString() + ")");
     }
-    s.sync();
-    return s.status() == QSettings::NoError;
+    if (const std::optional<QByteArray> repare = LignesReparees(contenu)) contenu = *repare;
+    QTemporaryFile copie;
+    if (!Copier(copie, contenu))
+        return Echouer(chemin, "copie de travail impossible dans " + QDir::tempPath().toStdString() + " (" +
+                                   copie.errorString().toStdString() + ")");
+    QMap<QString, QVariant> attendu;
+    {
+        QSettings s(copie.fileName(), QSettings::IniFormat);
+        if (s.status() != QSettings::NoError) return Echouer(chemin, "fichier illisible");
+        if (!EntrerGroupes(s, Segments(cle), valeur.has_value())) return false;
+        const std::optional<QString> existante = CleExistante(s, NomValeur(nom));
+        if (valeur) {
+            s.setValue(existante ? *existante : NomValeur(nom), *valeur);
+        } else {
+            if (!existante) return false;
+            s.remove(*existante);
+        }
+        s.sync();
+        if (s.status() != QSettings::NoError)
+            return Echouer(chemin,
+                           "copie de travail impossible à écrire dans " + QDir::tempPath().toStdString());
+        attendu = Valeurs(s);
+    }
+    // The copy as the writer left it on the disk, read back through another copy of its own (the INI reader
+    // keeps what it read of a file by its name, size and date).
+    QFile ecrit(copie.fileName());
+    if (!ecrit.open(QIODevice::ReadOnly))
+        return Echouer(chemin, "copie de travail illisible (" + ecrit.errorString().toStdString() + ")");
+    const QByteArray octets = ecrit.readAll();
+    QTemporaryFile controle;
+    if (ecrit.error() != QFileDevice::NoError || !Copier(controle, octets))
+        return Echouer(chemin, "copie de travail illisible dans " + QDir::tempPath().toStdString());
+    {
+        QSettings relu(controle.fileName(), QSettings::IniFormat);
+        if (relu.status() != QSettings::NoError || Valeurs(relu) != attendu)
+            return Echouer(chemin, "la copie de travail ne rend pas les valeurs écrites (dossier " +
+                                       QDir::tempPath().toStdString() + " plein ?)");
+    }
+    try {
+        RemplacerFichier(chemin,
+                         std::string_view(octets.constData(), static_cast<std::size_t>(octets.size())));
+    } catch (const EStreamError& e) {
+        messageEchec = e.what();
+        return false;
+    }
+    return true;
+}
+
+// Names of the form "<name>.XXXXXX" that the INI writer of an older version left beside a settings file
+// when it was killed during a save: six letters and digits drawn at random, hence (but for about one in a
+// hundred) of at least two of the three kinds; a name of one kind only ("backup", "202601") is kept.
+bool ResteEcritureInterrompue(const std::string& nom, const std::string& fichier) {
+    if (nom.size() != fichier.size() + 7 || nom.compare(0, fichier.size() + 1, fichier + ".") != 0)
+        return false;
+    bool minuscule = false, majuscule = false, chiffre = false;
+    for (std::size_t i = fichier.size() + 1; i < nom.size(); ++i) {
+        const char c = nom[i];
+        if (c >= 'a' && c <= 'z')
+            minuscule = true;
+        else if (c >= 'A' && c <= 'Z')
+            majuscule = true;
+        else if (c >= '0' && c <= '9')
+            chiffre = true;
+        else
+            return false;
+    }
+    return int(minuscule) + int(majuscule) + int(chiffre) >= 2;
 }
 
 }  // namespace
@@ -293,6 +389,31 @@ bool EcrireTexteReglage(EPorteeReglages Portee, std::string_view Cle, std::strin
 
 bool SupprimerReglage(EPorteeReglages Portee, std::string_view Cle, std::string_view Nom) {
     return Ecrire(Portee, Cle, Nom, std::nullopt);
+}
+
+std::string MessageEchecReglages() {
+    return messageEchec;
+}
+
+void SupprimerRestesReglages() {
+    namespace fs = std::filesystem;
+    std::lock_guard<std::mutex> v(Verrou());
+    for (const EPorteeReglages portee : {EPorteeReglages::Machine, EPorteeReglages::Utilisateur}) {
+        const std::string fichier = FichierReglages(portee);
+        SupprimerRestesRemplacement(fichier);
+        std::vector<fs::path> fichiers = {fs::path(fichier)};
+        if (const std::string cible = CibleLiens(fichier); cible != fichier) fichiers.emplace_back(cible);
+        for (const fs::path& f : fichiers) {
+            std::error_code ec;
+            const std::string nom = f.filename().string();
+            for (fs::directory_iterator i(f.parent_path(), ec), fin; !ec && i != fin; i.increment(ec)) {
+                std::error_code e;
+                if (ResteEcritureInterrompue(i->path().filename().string(), nom) &&
+                    fs::is_regular_file(fs::symlink_status(i->path(), e)))
+                    fs::remove(i->path(), e);
+            }
+        }
+    }
 }
 
 }  // namespace plateforme

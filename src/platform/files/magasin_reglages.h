@@ -22,8 +22,24 @@
 // reader would join to the next lines, the next keys with them) or a comma outside quotes (which it would
 // make a list) reads as its text between "=" and a ";" comment, blanks around removed; reading leaves the
 // file as it is, a write stores such a line again in the store's own form, the text unchanged. A missing file
-// or value answers the default; a write to a file that cannot be written (the machine scope under /etc for a
-// user without the right, a folder that cannot be created) answers False and changes nothing.
+// or value answers the default. Reads parse a private copy of the bytes just read, so that a read sees what
+// the last write left in the file (the file itself where the temporary folder takes no copy and no line
+// needs mending).
+//
+// A write is whole or not at all, every step of it checked: the INI writer works on a private copy in the
+// temporary folder, the copy is read back and must give every key and value meant, and its bytes replace the
+// file through RemplacerFichier (platform/files/remplacement_fichier.h: a link's target written, the file's
+// owner, group and mode kept, a file the user may not write refused, a writable file in a folder he may not
+// write written in place). A write that fails (a full disk, no right, a folder that cannot be created, a
+// temporary folder that cannot take the copy) answers False and leaves the file as it was;
+// MessageEchecReglages then says why, naming the file (UTF-8: "Impossible d'écrire le fichier "<file>" :
+// <reason> ; l'ancien contenu est gardé"). A lock file beside the file ("Reglages.ini.lock") keeps two
+// processes from changing it at once where the folder lets it be made.
+//
+// SupprimerRestesReglages, at start: removes what killed saves left beside both files (and beside the files
+// their links lead to): RemplacerFichier's new files of dead processes (SupprimerRestesRemplacement) and the
+// "Reglages.ini.XXXXXX" files of the INI writer of earlier versions (six letters and digits, of at least two
+// of the three kinds).
 //
 // Thread-safe: every operation holds one process-wide lock.
 #pragma once
@@ -64,5 +80,11 @@ bool EcrireTexteReglage(EPorteeReglages Portee, std::string_view Cle, std::strin
                         std::string_view Valeur);
 // Deletes the value; True when it existed and the file was written.
 bool SupprimerReglage(EPorteeReglages Portee, std::string_view Cle, std::string_view Nom);
+
+// Why this thread's last write answered False (UTF-8, naming the file); empty when it succeeded, or when
+// it failed only because the value to delete did not exist.
+std::string MessageEchecReglages();
+
+void SupprimerRestesReglages();
 
 }  // namespace plateforme

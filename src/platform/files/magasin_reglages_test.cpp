@@ -1,7 +1,11 @@
 #include "platform/files/magasin_reglages.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -10,6 +14,8 @@
 #include <sstream>
 #include <string>
 
+#include "platform/files/place_disque.h"
+#include "platform/files/remplacement_fichier.h"
 #include "platform/text/valeurs_reglages.h"
 
 namespace plateforme {
@@ -281,6 +287,150 @@ TEST_F(MagasinReglagesTest, LignesEditeesALaMain) {
     EXPECT_NE(AvisRefusReglage("Cle", "peut-etre", "ni oui ni non", "1").find("\"peut-etre\""),
               std::string::npos);
     EXPECT_EQ(AvisRefusReglage("Cle", "a\nb=c", "ni oui ni non", "1").find("b=c"), std::string::npos);
+}
+
+// A write that fails at any step leaves the file as it was, every key with it, answers False and says why,
+// naming the file: a full disk at the first byte or within the file, a failure injected at each step of the
+// replacement, and the INI writer's own write cut short by a size limit (which it does not see: its small
+// files are written when they are committed), caught when its copy is read back.
+TEST_F(MagasinReglagesTest, UneEcritureEchoueeLaisseLeFichierEntier) {
+    const std::string cle = "Software\\Ombrelys\\Torvendalique\\Serveur Http\\Connexion";
+    ASSERT_TRUE(EcrireTexteReglage(M, cle, "Adresse IP du Serveur", "10.1.2.3"));
+    ASSERT_TRUE(EcrireTexteReglage(M, cle, "Port TCP du Serveur", "49300"));
+    ASSERT_TRUE(EcrireEntierReglage(M, cle, "Delai Reconnexion", 5));
+    const std::string fichier = FichierReglages(M);
+    const std::string avant = Contenu(fichier);
+    const struct {
+        const char* Nom;
+        std::int64_t Place;  // bytes the disk takes, -1 all
+        std::optional<EEtapeRemplacement> Etape;
+        rlim_t Limite;  // largest file the process may write, 0 none
+    } cas[] = {
+        {"disque plein", 0, {}, 0},
+        {"disque plein apres 10 octets", 10, {}, 0},
+        {"creation", -1, EEtapeRemplacement::Creation, 0},
+        {"ecriture", -1, EEtapeRemplacement::Ecriture, 0},
+        {"synchronisation", -1, EEtapeRemplacement::Synchronisation, 0},
+        {"fermeture", -1, EEtapeRemplacement::Fermeture, 0},
+        {"renommage", -1, EEtapeRemplacement::Renommage, 0},
+        {"limite de taille", -1, {}, static_cast<rlim_t>(avant.size() + 8)},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        bool ecrit = true;
+        {
+            std::optional<TDisquePleinEssai> disque;
+            if (c.Place >= 0) disque.emplace(c.Place);
+            std::optional<TPanneRemplacementEssai> panne;
+            if (c.Etape) panne.emplace(*c.Etape, EIO);
+            struct rlimit limite {};
+            ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limite), 0);
+            const struct rlimit ancienne = limite;
+            void (*signal)(int) = SIG_DFL;
+            if (c.Limite != 0) {
+                signal = ::signal(SIGXFSZ, SIG_IGN);
+                limite.rlim_cur = c.Limite;
+                ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limite), 0);
+            }
+            ecrit = EcrireTexteReglage(M, cle, "Adresse IP du Serveur", std::string(300, 'x'));
+            if (c.Limite != 0) {
+                ::setrlimit(RLIMIT_FSIZE, &ancienne);
+                ::signal(SIGXFSZ, signal);
+            }
+        }
+        EXPECT_FALSE(ecrit);
+        EXPECT_EQ(Contenu(fichier), avant);
+        EXPECT_NE(MessageEchecReglages().find("\"" + fichier + "\""), std::string::npos)
+            << MessageEchecReglages();
+        EXPECT_EQ(LireTexteReglage(M, cle, "Port TCP du Serveur", ""), "49300");
+        EXPECT_EQ(std::distance(fs::directory_iterator(racine_ / "machine"), fs::directory_iterator()), 1);
+    }
+    EXPECT_TRUE(EcrireTexteReglage(M, cle, "Adresse IP du Serveur", "10.1.2.4"));
+    EXPECT_EQ(MessageEchecReglages(), "");
+    EXPECT_EQ(LireTexteReglage(M, cle, "Adresse IP du Serveur", ""), "10.1.2.4");
+}
+
+// A settings file that is a link stays one, its target written; a file the user may write in a folder he
+// may not write is written in place (root's folder, as the other account when the tests run as root).
+TEST_F(MagasinReglagesTest, LienEtDossierFige) {
+    fs::create_directories(racine_ / "cible");
+    fs::create_directories(racine_ / "machine");
+    std::ofstream(racine_ / "cible" / "Reglages.ini") << "[Traces]\nReseau=1\n";
+    fs::create_symlink("../cible/Reglages.ini", racine_ / "machine" / "Reglages.ini");
+    ASSERT_TRUE(EcrireEntierReglage(M, "Traces", "EtatsClient", 2));
+    EXPECT_TRUE(fs::is_symlink(racine_ / "machine" / "Reglages.ini"));
+    EXPECT_EQ(LireEntierReglage(M, "Traces", "Reseau", 0), 1);
+    EXPECT_EQ(LireEntierReglage(M, "Traces", "EtatsClient", 0), 2);
+
+    const fs::path fige = racine_ / "fige";
+    fs::create_directories(fige);
+    std::ofstream(fige / "Reglages.ini") << "[Traces]\nReseau=1\n";
+    fs::permissions(fige / "Reglages.ini", fs::perms(0666));
+    fs::permissions(fige, fs::perms(0555));
+    fs::permissions(racine_, fs::perms(0755));
+    setenv(kVariableReglagesMachine, fige.c_str(), 1);
+    const auto essai = [] {
+        if (!EcrireEntierReglage(M, "Traces", "EtatsClient", 3)) return 1;
+        return LireEntierReglage(M, "Traces", "Reseau", 0) == 1 &&
+                       LireEntierReglage(M, "Traces", "EtatsClient", 0) == 3
+                   ? 0
+                   : 2;
+    };
+    // The other account's private copies go to a temporary folder it may write.
+    fs::create_directories(racine_ / "tmp");
+    fs::permissions(racine_ / "tmp", fs::perms(01777));
+    int code = 0;
+    if (::geteuid() != 0) {
+        code = essai();
+    } else {
+        const pid_t enfant = ::fork();
+        if (enfant == 0) {
+            setenv("TMPDIR", (racine_ / "tmp").c_str(), 1);
+            if (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0 ||
+                ::setresuid(65534, 65534, 65534) != 0)
+                ::_exit(100);
+            ::_exit(essai());
+        }
+        int statut = 0;
+        ASSERT_EQ(::waitpid(enfant, &statut, 0), enfant);
+        code = WIFEXITED(statut) ? WEXITSTATUS(statut) : 101;
+    }
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(LireEntierReglage(M, "Traces", "EtatsClient", 0), 3);
+    fs::permissions(fige, fs::perms(0755));
+}
+
+// At start, what killed saves left beside both files goes: the new files of dead processes and the INI
+// writer's "Reglages.ini.XXXXXX" of earlier versions; the rest stays.
+TEST_F(MagasinReglagesTest, LesRestesDesEcrituresTueesSontEnleves) {
+    const pid_t mort = ::fork();
+    if (mort == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(mort, nullptr, 0), mort);
+    const struct {
+        const char* Dossier;
+        std::string Nom;
+        bool Enleve;
+    } cas[] = {
+        {"machine", "Reglages.ini.dVUpvW", true},
+        {"utilisateur", "Reglages.ini.a1B2c3", true},
+        {"machine", "Reglages.ini.x9y8z7", true},
+        {"utilisateur", ".Reglages.ini." + std::to_string(mort) + "-4.tmp", true},
+        {"machine", ".Reglages.ini." + std::to_string(::getpid()) + "-0.tmp", false},
+        {"machine", "Reglages.ini.backup", false},
+        {"machine", "Reglages.ini.BACKUP", false},
+        {"machine", "Reglages.ini.202601", false},
+        {"machine", "Reglages.ini.lock", false},
+        {"machine", "Reglages.ini.aB3", false},
+        {"utilisateur", "Autre.ini.dVUpvW", false},
+        {"utilisateur", "Reglages.ini", false},
+    };
+    for (const auto& c : cas) {
+        fs::create_directories(racine_ / c.Dossier);
+        std::ofstream(racine_ / c.Dossier / c.Nom) << "[a]\nb=1\n";
+    }
+    SupprimerRestesReglages();
+    for (const auto& c : cas)
+        EXPECT_EQ(fs::exists(racine_ / c.Dossier / c.Nom), !c.Enleve) << c.Nom;
 }
 
 }  // namespace

@@ -1,21 +1,50 @@
-// Writing a file whole or not at all.
+// Writing a settings file whole or not at all, keeping what its administrator set up.
 //
-// RemplacerFichier(Nom, Contenu) makes Contenu the content of the file Nom, created when missing, so that
-// whatever stops the program or the machine meanwhile (a kill, a full disk, a power cut), Nom holds either
-// its old content whole or the new one whole, never a part:
-//   1. the bytes go to a new file beside Nom (same folder, hence same file system), named
-//      "." + Nom's name + "." + a number + ".tmp", created exclusively;
-//   2. the new file is forced to the disk (fsync) and closed;
-//   3. it is renamed over Nom in one step;
-//   4. the folder is forced to the disk, so that the rename survives a power cut (a file system that
+// RemplacerFichier(Nom, Contenu) makes Contenu the content of the file Nom stands for, created when missing.
+// Nom may be a symbolic link (or a chain of them; a relative link is read from its own folder): the file at
+// the end of the chain is what is written, the links stay as they are (a link to a missing file creates
+// that file).
+//
+// An existing file is written only when this process may open it for writing (tried without emptying it,
+// so that the superuser, whom the system refuses nothing, is treated as the system treats him): a file it
+// may not write (mode 0444, another user's, a read-only file system) is refused, with EFCreateError, and
+// left as it is.
+//
+// Where the folder allows it, the file is replaced whole or not at all, so that whatever stops the program
+// or the machine meanwhile (a kill, a full disk, a power cut) leaves either the old content whole or the
+// new one whole, never a part:
+//   1. the bytes go to a new file beside the file (same folder, hence same file system), named
+//      "." + the file's name + "." + the process number + "-" + a number + ".tmp", created exclusively;
+//   2. it takes the owner, group and mode of the file it replaces, where this process may give them (the
+//      superuser may; another user keeps at least the mode, and the group when he belongs to it, and the
+//      new file is his); a new file gets 0666 less the umask;
+//   3. it is forced to the disk (fsync) and closed;
+//   4. it is renamed over the file in one step;
+//   5. the folder is forced to the disk, so that the rename survives a power cut (a file system that
 //      refuses to sync a folder is not an error: the file is in place).
-// The new file takes the permission bits of the file it replaces (a new one: 0666 less the umask). A
-// symbolic link named Nom is replaced by the file, not written through.
+// A file this process may write in a folder where it may not create or rename files (a writable file in a
+// root-owned folder) is written in place instead, as it always could be: the room for the new content is
+// reserved first (posix_fallocate), so that a full disk refuses the save before any byte changes; then the
+// bytes are written over the old ones, the file is cut to their size and forced to the disk. That case is
+// NOT whole or nothing: a kill, a power cut or a failing disk during the write leaves a mixture. Its owner,
+// group and mode stay those of the file.
 //
-// Errors: a new file that cannot be created (missing folder, no right) raises EFCreateError; a failed write
-// (a full disk), sync, close or rename raises EWriteError. Their message (UTF-8,
-// platform/streams/flux_erreurs.h) names Nom, the reason and says that the old content is kept. On any
-// failure the new file is removed and Nom is left as it was.
+// Errors: a file that cannot be had for writing (the file refused, a missing folder, no right to create it)
+// raises EFCreateError; a failed write (a full disk), sync, close, owner or mode change or rename raises
+// EWriteError. Their message (UTF-8, platform/streams/flux_erreurs.h) names Nom, gives the reason and says
+// that the old content is kept, or, for a write in place that failed after its first byte, that the file
+// may be incomplete. On any failure the new file is removed and, but for that last case, the file is left
+// as it was.
+//
+// SupprimerRestesRemplacement(Nom): removes the new files that a replacement of Nom (or of the file its
+// links lead to) left behind when its process was killed: the names of step 1 in the folder of Nom and in
+// the folder of the file it stands for, whose process number is no live process. Run at start; errors are
+// ignored (what cannot be removed stays).
+//
+// CibleLiens(Nom): the file Nom stands for (the end of its chain of links), Nom itself when it is no link.
+//
+// TPanneRemplacementEssai(Etape, Erreur): for tests only, while it lives, every system call of that step
+// fails with the error number Erreur instead of being made. At most one at a time.
 //
 // Thread-safe; two calls on one name at once leave one of the two contents whole.
 #pragma once
@@ -26,5 +55,30 @@
 namespace plateforme {
 
 void RemplacerFichier(const std::string& Nom, std::string_view Contenu);
+
+void SupprimerRestesRemplacement(const std::string& Nom);
+
+std::string CibleLiens(const std::string& Nom);
+
+enum class EEtapeRemplacement {
+    Ouverture,        // the existing file opened for writing (the check, and the write in place)
+    Creation,         // the new file created beside it
+    Proprietaire,     // fchown of the new file
+    Droits,           // fchmod of the new file
+    Reservation,      // posix_fallocate, in place
+    Ecriture,         // each write
+    Troncature,       // ftruncate, in place
+    Synchronisation,  // fsync
+    Fermeture,        // close
+    Renommage,        // rename over the file
+};
+
+class TPanneRemplacementEssai {
+  public:
+    TPanneRemplacementEssai(EEtapeRemplacement Etape, int Erreur);
+    ~TPanneRemplacementEssai();
+    TPanneRemplacementEssai(const TPanneRemplacementEssai&) = delete;
+    TPanneRemplacementEssai& operator=(const TPanneRemplacementEssai&) = delete;
+};
 
 }  // namespace plateforme

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "foundation/results/puits_erreurs.h"
 #include "platform/files/magasin_reglages.h"
 
 namespace registre_application {
@@ -24,20 +25,26 @@ bool TRegistre::EcrireMachine(std::string_view Chemin, std::string_view Nom, std
     Erreur = false;
     MessageErreur.clear();
     // The key: the machine scope's folder, created when missing.
-    const std::filesystem::path dossier =
-        std::filesystem::path(plateforme::FichierReglages(plateforme::EPorteeReglages::Machine))
-            .parent_path();
+    const std::string fichier = plateforme::FichierReglages(plateforme::EPorteeReglages::Machine);
+    const std::filesystem::path dossier = std::filesystem::path(fichier).parent_path();
     std::error_code ec;
     std::filesystem::create_directories(dossier, ec);
     if (ec || !std::filesystem::is_directory(dossier, ec)) {
         Erreur = true;
         MessageErreur = "CreateKey failed for path " + Guillemets(Chemin);
+        SignalerErreurUneFois("Reglages",
+                              "Impossible d'\xe9"
+                              "crire le fichier \"" +
+                                  fichier + "\" : son dossier ne peut pas \xeatre cr\xe9\xe9");
         return false;
     }
     if (plateforme::EcrireTexteReglage(plateforme::EPorteeReglages::Machine, Chemin, Nom, Valeur))
         return true;
     Erreur = true;
     MessageErreur = "RegSetValueEx failed for path " + Guillemets(Chemin) + " key " + Guillemets(Nom);
+    // The store's message names the file and the reason; the program's other writer of the file says the
+    // same failure in the same words, once.
+    SignalerErreurUneFois("Reglages", plateforme::MessageEchecReglages());
     return false;
 }
 

@@ -9,9 +9,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 
+#include "foundation/results/puits_erreurs.h"
 #include "platform/files/magasin_reglages.h"
+#include "platform/files/place_disque.h"
 
 namespace {
 
@@ -102,6 +105,30 @@ TEST_F(Registre, FailuresSetTheFlagAndMessageAndReadEmpty) {
     std::ofstream(racine_ / "machine") << "x";
     EXPECT_FALSE(r.EcrireMachine("Software\\Ombrelys\\X", "V", "2"));
     EXPECT_EQ(r.MessageErreur, "CreateKey failed for path \"Software\\Ombrelys\\X\"");
+}
+
+// The count's write-back at start on a full disk: the machine file keeps every key whole, and the failure
+// is said once, naming the file, however often it happens.
+TEST_F(Registre, AFailedWriteBackAtStartIsSaidOnce) {
+    ASSERT_TRUE(plateforme::EcrireTexteReglage(EPorteeReglages::Machine,
+                                               "Software\\Ombrelys\\Torvendalique\\Serveur Http\\Connexion",
+                                               "Adresse IP du Serveur", "10.1.2.3"));
+    const std::string fichier = plateforme::FichierReglages(EPorteeReglages::Machine);
+    std::ifstream f(fichier, std::ios::binary);
+    const std::string avant((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    TPuitsErreursCollecteur puits;
+    {
+        const plateforme::TDisquePleinEssai disque(0);
+        CreerRegistreApplication(version_, 10);
+        CreerRegistreApplication(version_, 10);
+    }
+    std::ifstream g(fichier, std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(g)), std::istreambuf_iterator<char>()), avant);
+    ASSERT_EQ(puits.Erreurs().size(), 1u);
+    EXPECT_EQ(puits.Erreurs()[0].Origine, "Reglages");
+    EXPECT_NE(puits.Erreurs()[0].Texte.find("\"" + fichier + "\" : No space left on device"),
+              std::string::npos)
+        << puits.Erreurs()[0].Texte;
 }
 
 }  // namespace

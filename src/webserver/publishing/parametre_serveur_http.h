@@ -96,7 +96,9 @@
 // A missing file reads as the empty line; a file that exists but cannot be read raises EFOpenError.
 // Writing (Enregistrer) replaces the file whole or not at all (plateforme::RemplacerFichier): a kill, a power
 // cut or a full disk leaves the old file or the new one; a failure raises the file error (EFCreateError,
-// EWriteError) and leaves the old file as it was.
+// EWriteError) and leaves the old file as it was. A link's target is written, the owner, group and mode are
+// kept, a file the program may not write is refused, one in a folder it may not write is written in place
+// (remplacement_fichier.h).
 #pragma once
 
 #include <array>
