@@ -72,6 +72,15 @@ TLimiteurLignes& LimiteurRessourcesHttp() {
     return *limiteur;
 }
 
+// A page of the server's own answers: a short French HTML page (UTF-8), its title as its heading.
+std::string PageServeur(const std::string& Titre, const std::string& Texte) {
+    return "<!DOCTYPE html>\r\n<html lang=\"fr\">\r\n<head><meta charset=\"utf-8\">"
+           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
+           "<title>" +
+           Titre + "</title></head>\r\n<body><h1>" + Titre + "</h1><p>" + Texte +
+           "</p></body>\r\n</html>\r\n";
+}
+
 constexpr const char* kMotifRefus = "plafond par adresse";
 constexpr const char* kMotifMemoire = "plafond de mémoire des réponses";
 constexpr const char* kMotifArret = "arrêt du serveur";
@@ -158,12 +167,15 @@ void THttpServer::SetHorloge(std::unique_ptr<THorlogeHttp> Horloge) {
 }
 
 const std::string& THttpServer::PageOccupe() {
+    static const std::string page = PageServeur(
+        "Serveur occupé",
+        "Le serveur reçoit trop de demandes en ce moment. Veuillez réessayer dans quelques secondes.");
+    return page;
+}
+
+const std::string& THttpServer::PageIntrouvable() {
     static const std::string page =
-        "<!DOCTYPE html>\r\n<html lang=\"fr\">\r\n<head><meta charset=\"utf-8\">"
-        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
-        "<title>Serveur occupé</title></head>\r\n"
-        "<body><h1>Serveur occupé</h1><p>Le serveur reçoit trop de demandes en ce moment. Veuillez "
-        "réessayer dans quelques secondes.</p></body>\r\n</html>\r\n";
+        PageServeur("Page introuvable", "Aucune page de ce serveur ne se trouve à cette adresse.");
     return page;
 }
 
@@ -171,7 +183,8 @@ const std::string& THttpServer::ReponseOccupe() {
     static const std::string reponse =
         "HTTP/1.0 503 Service Unavailable\r\nContent-Type: " + std::string(kTypePageOccupe) +
         "\r\nContent-Length: " + std::to_string(PageOccupe().size()) +
-        "\r\nRetry-After: 10\r\nConnection: close\r\n\r\n" + PageOccupe();
+        "\r\nRetry-After: " + std::to_string(kReessaiSecondes) + "\r\nConnection: close\r\n\r\n" +
+        PageOccupe();
     return reponse;
 }
 

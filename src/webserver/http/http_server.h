@@ -65,7 +65,7 @@
 // own), each drop writing the connection's capped line "connexion de <address> abandonnée au plafond de
 // mémoire des réponses : réponse en attente, <n> octet(s) non remis"; and when readers hold the memory, a new
 // answer that does not fit is not started: its client gets "503 Service Unavailable" with "Retry-After: 10"
-// (kReessaiMemoireSecondes), the connection closing after it, and the line "réponse de <n> octet(s) à
+// (kReessaiSecondes), the connection closing after it, and the line "réponse de <n> octet(s) à
 // <address> refusée au plafond de mémoire des réponses (503) : <m> octet(s) tenus par les réponses en cours"
 // is written, capped with the refusals' lines. A reader that stops taking is left to the send deadline. Once
 // the falls of the count from tick to tick add up to kMemoireRendue bytes or more, the C library is asked to
@@ -189,8 +189,9 @@ class THttpServer {
     // The folder of the files of the answers moved to disk; empty: the system's temporary folder (TMPDIR,
     // else /tmp).
     std::string DossierDebordement;
-    // The Retry-After of an answer refused for want of memory.
-    static constexpr int kReessaiMemoireSecondes = 10;
+    // The Retry-After of every 503 (the busy answer, THttpConnection::Refuser): the deadlines of the
+    // connections free a slot, memory or descriptors within about that time.
+    static constexpr int kReessaiSecondes = 10;
     // Out of descriptors: closes the longest idle connections, kept-alive ones between requests and new ones
     // that have sent nothing (at most kLiberationsMax at once), and writes the capped line of it, Constat
     // saying what met the lack; answers how many it closed.
@@ -234,6 +235,9 @@ class THttpServer {
     // kTypePageOccupe.
     static const std::string& PageOccupe();
     static constexpr const char* kTypePageOccupe = "text/html; charset=utf-8";
+    // The body of every 404 (THttpConnection::Answer404), a French page of the same look and type, titled
+    // "Page introuvable".
+    static const std::string& PageIntrouvable();
 
   private:
     struct TPrive;
