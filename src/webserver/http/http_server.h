@@ -16,7 +16,10 @@
 // Stop closes the listener and drops every client, the last first; a client whose answer was not wholly
 // taken (a reader still receiving it included) is reset, its answer cut, and gets the connection's capped
 // line "connexion de <address> abandonnée à l'arrêt du serveur : réponse en attente, <n> octet(s) non remis",
-// <n> the bytes its peer had not acknowledged (THttpConnection::Lacher).
+// <n> the bytes its peer had not acknowledged (THttpConnection::Lacher). Then every cap of the server's
+// lines (LimiteurJournal, LimiteurRefus, LimiteurRessources) writes the counts of its minutes in progress
+// ("<n> ligne(s) semblable(s) omise(s)"), the stop's own drops past the first ones included, while the
+// journals are still open.
 //
 // Room. The per-address cap (Limites.ConnexionsParAdresseMax) counts the connections of an address that hold
 // resources: those reading a request, being answered or sending, and new ones. An idle kept-alive connection
@@ -38,7 +41,10 @@
 // descriptors at each tick too, and a new connection that gets no descriptor for its duplicate,
 // socket_http_qt.h, is a lack of them too), and accepting, paused meanwhile when Qt reports it, resumes once a
 // connection has gone. Each time, the line "descripteurs épuisés (<what met it>) : <n> connexion(s)
-// inactive(s) fermée(s)" goes to the error sink (origin "HTTP"), capped (LimiteurRessources).
+// inactive(s) fermée(s)" goes to the error sink (origin "HTTP"), capped (LimiteurRessources). The error
+// journal opens its file for each line: while no descriptor is free (nothing could be closed), the line and
+// the summary of that cap wait, in order, until one is: a connection gone, a tick that finds the lack over,
+// or the stop.
 //
 // Refusals at an address's cap are counted per address: once an address's minute (from its first refusal)
 // is over, the deadline timer writes one line to the error sink (origin "HTTP"), "connexions de <address>
