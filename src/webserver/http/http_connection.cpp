@@ -929,35 +929,26 @@ void THttpConnection::Lacher(const char* Raison, bool Arret) {
     socket_->Abandonner();
 }
 
-void THttpConnection::Refuser(std::string_view VersionReponse, int Code, std::string_view Raison,
-                              std::string_view Entetes) {
+void THttpConnection::Refuser(std::string_view VersionReponse, int Code, std::string_view Raison) {
     const std::string statut = std::to_string(Code) + " " + std::string(Raison);
-    // A refusal for want of room reaches browsers too (a page, its files): the busy answer's French page.
+    // A refusal for want of room reaches browsers too (a page, its files): the busy answer's French page, and
+    // when to come back.
     const bool occupe = Code == 503;
     const std::string& corps = occupe ? THttpServer::PageOccupe() : statut;
     Statut = Code;
     SendHeader(std::string(VersionReponse) + " " + statut +
                "\r\nContent-Type: " + (occupe ? THttpServer::kTypePageOccupe : "text/plain") +
-               "\r\nContent-Length: " + std::to_string(corps.size()) + "\r\n" + std::string(Entetes) +
+               "\r\nContent-Length: " + std::to_string(corps.size()) + "\r\n" +
+               (occupe ? "Retry-After: " + std::to_string(THttpServer::kReessaiSecondes) + "\r\n" : "") +
                "Connection: close\r\n\r\n" + corps);
     CloseDelayed();
 }
 
 void THttpConnection::Answer404() {
-    static const std::string corps =
-        "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">\r\n"
-        "<html>\r\n"
-        "<head>\r\n"
-        "<title>404 Not Found</title>\r\n"
-        "</head>\r\n"
-        "<body>\r\n"
-        "<h1>404 Not Found</h1>\r\n"
-        "<p>The requested URL  was not found on this server.</p>\r\n"
-        "</body>\r\n"
-        "</html>\r\n";
-    SendHeader((Version.empty() ? std::string("HTTP/1.0") : Version) +
-               " 404 Not Found\r\nContent-Type: text/html\r\nContent-Length: " +
-               std::to_string(corps.size()) + "\r\n" + EnteteConnexion() + "\r\n" + corps);
+    const std::string& corps = THttpServer::PageIntrouvable();
+    SendHeader((Version.empty() ? std::string("HTTP/1.0") : Version) + " 404 Not Found\r\nContent-Type: " +
+               THttpServer::kTypePageOccupe + "\r\nContent-Length: " + std::to_string(corps.size()) + "\r\n" +
+               EnteteConnexion() + "\r\n" + corps);
 }
 
 void THttpConnection::Answer403() {

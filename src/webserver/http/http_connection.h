@@ -48,7 +48,8 @@
 //        forms, not in the future; ignored beside If-None-Match or Range);
 //   404  no such file;
 //   503  a file that exists but cannot be opened (out of descriptors, the server first closes its oldest
-//        idle connections, THttpServer::LibererDescripteurs, and opens the file again when it closed any).
+//        idle connections, THttpServer::LibererDescripteurs, and opens the file again when it closed any),
+//        with "Retry-After: 10" and the busy page, as every 503 (Refuser).
 // Its journal line (WriteEventJournal) is written once its status is known.
 //
 // Client address. AdresseClient() is the address every limit, guard and journal keys on: the peer's, or,
@@ -62,7 +63,8 @@
 // Last-Modified text of the file): the whole file is sent with 200.
 //
 // Answers. Status answers (Answer404, Answer403, Answer501, Answer304: in the request's version, saying
-// whether the connection stays open) and the limit answers go straight
+// whether the connection stays open; a 404 carries the French page THttpServer::PageIntrouvable) and the
+// limit answers go straight
 // into the send buffer; documents and streams are sent by SendDocument / SendStream in chunks as the socket
 // drains (http_connection_envoi.cpp): ranges, deflate (zlib format), cache dates. Requests are answered in
 // order: while an answer streams, or while the send buffer holds more than the limit, no further request is
@@ -357,10 +359,9 @@ class THttpConnection {
 
   protected:
     // A refusal of the request: "<version> <code> <raison>", a plain-text body "<code> <raison>" (for 503,
-    // the server's busy page instead, THttpServer::PageOccupe), "Connection: close" after the header lines
-    // Entetes (each ending with CRLF); Statut := code; then CloseDelayed.
-    void Refuser(std::string_view VersionReponse, int Code, std::string_view Raison,
-                 std::string_view Entetes = {});
+    // the server's busy page instead, THttpServer::PageOccupe, and "Retry-After: 10",
+    // THttpServer::kReessaiSecondes), "Connection: close"; Statut := code; then CloseDelayed.
+    void Refuser(std::string_view VersionReponse, int Code, std::string_view Raison);
 
   private:
     // Nothing read and not handled, nothing being answered or waiting to be sent.

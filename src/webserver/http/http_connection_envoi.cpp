@@ -125,8 +125,7 @@ void THttpConnection::SendStream() {
 bool THttpConnection::PlaceAccordee() {
     if (!DocStream || serveur_ == nullptr || serveur_->PlacePourReponse(*this, MemoireReponse())) return true;
     DocStream.reset();
-    Refuser(Version, 503, "Service Unavailable",
-            "Retry-After: " + std::to_string(THttpServer::kReessaiMemoireSecondes) + "\r\n");
+    Refuser(Version, 503, "Service Unavailable");
     return false;
 }
 

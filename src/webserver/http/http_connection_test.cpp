@@ -11,20 +11,25 @@
 
 #include "foundation/results/limiteur_lignes.h"
 #include "foundation/results/puits_erreurs.h"
+#include "platform/streams/flux_fichier.h"
 #include "platform/streams/flux_memoire.h"
 #include "webserver/http/banc_http_test.h"
 #include "webserver/http/outils_http.h"
 
 namespace {
 
+// The French page of a 404, in the busy page's look (UTF-8).
 const std::string kCorps404 =
-    "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.0 Transitional//EN\">\r\n<html>\r\n<head>\r\n"
-    "<title>404 Not Found</title>\r\n</head>\r\n<body>\r\n<h1>404 Not Found</h1>\r\n"
-    "<p>The requested URL  was not found on this server.</p>\r\n</body>\r\n</html>\r\n";
+    "<!DOCTYPE html>\r\n<html lang=\"fr\">\r\n<head><meta charset=\"utf-8\">"
+    "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
+    "<title>Page introuvable</title></head>\r\n"
+    "<body><h1>Page introuvable</h1><p>Aucune page de ce serveur ne se trouve à cette adresse.</p></body>\r\n"
+    "</html>\r\n";
 // The 404 answer, in the request's version, saying whether the connection stays open.
 std::string Rep404(const std::string& version, bool ka) {
-    return version + " 404 Not Found\r\nContent-Type: text/html\r\nContent-Length: 226\r\nConnection: " +
-           (ka ? "Keep-Alive" : "Close") + "\r\n\r\n" + kCorps404;
+    return version + " 404 Not Found\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " +
+           std::to_string(kCorps404.size()) + "\r\nConnection: " + (ka ? "Keep-Alive" : "Close") +
+           "\r\n\r\n" + kCorps404;
 }
 const std::string k404 = Rep404("HTTP/1.1", true);
 const std::string k404c = Rep404("HTTP/1.1", false);
@@ -63,6 +68,15 @@ std::string Refus(const std::string& version, int code, const std::string& raiso
     return version + " " + corps +
            "\r\nContent-Type: text/plain\r\nContent-Length: " + std::to_string(corps.size()) +
            "\r\nConnection: close\r\n\r\n" + corps;
+}
+
+// The busy answer of a request the server cannot serve now: the French page, the delay after which to come
+// back, and the close.
+std::string Rep503(const std::string& version) {
+    return version +
+           " 503 Service Unavailable\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " +
+           std::to_string(THttpServer::PageOccupe().size()) +
+           "\r\nRetry-After: 10\r\nConnection: close\r\n\r\n" + THttpServer::PageOccupe();
 }
 
 std::string Mille() {
@@ -122,6 +136,10 @@ struct CasReponse {
 
 TEST_F(ConnexionHttp, ReponsesExactesEntieresEtDecoupees) {
     const std::string ka = "Connection: keep-alive\r\n";
+    // A file opened for writing elsewhere, without sharing: it exists and cannot be opened to be sent.
+    TDossierHttp::Ecrire(dossier.DocDir() + "/verrou.txt", "verrou");
+    const plateforme::TFileStream verrou(dossier.DocDir() + "/verrou.txt",
+                                         plateforme::fmOpenReadWrite | plateforme::fmShareDenyNone);
     const CasReponse cas[] = {
         {"1.1 keep-alive", "GET /a.txt HTTP/1.1\r\nHost: h\r\n" + ka + "\r\n",
          Rep200("HTTP/1.1", "text/plain", "bonjour", true), false},
@@ -191,6 +209,9 @@ TEST_F(ConnexionHttp, ReponsesExactesEntieresEtDecoupees) {
          true},
         {"zero-length file", "GET /vide.txt HTTP/1.1\r\nHost: h\r\n" + ka + "\r\n",
          Rep200("HTTP/1.1", "text/plain", "", true), false},
+        {"a file that cannot be opened", "GET /verrou.txt HTTP/1.1\r\nHost: h\r\n" + ka + "\r\n",
+         Rep503("HTTP/1.1"), true},
+        {"a file that cannot be opened, 1.0", "GET /verrou.txt HTTP/1.0\r\n\r\n", Rep503("HTTP/1.0"), true},
     };
     for (const CasReponse& c : cas)
         VerifierDecoupages(c.Nom, c.Requete, c.Reponse, c.Ferme);

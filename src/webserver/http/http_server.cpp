@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <map>
+#include <mutex>
 #include <vector>
 
 #include "foundation/results/limiteur_lignes.h"
@@ -72,11 +73,54 @@ TLimiteurLignes& LimiteurRessourcesHttp() {
     return *limiteur;
 }
 
+// A page of the server's own answers: a short French HTML page (UTF-8), its title as its heading.
+std::string PageServeur(const std::string& Titre, const std::string& Texte) {
+    return "<!DOCTYPE html>\r\n<html lang=\"fr\">\r\n<head><meta charset=\"utf-8\">"
+           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
+           "<title>" +
+           Titre + "</title></head>\r\n<body><h1>" + Titre + "</h1><p>" + Texte +
+           "</p></body>\r\n</html>\r\n";
+}
+
 constexpr const char* kMotifRefus = "plafond par adresse";
 constexpr const char* kMotifMemoire = "plafond de mémoire des réponses";
 constexpr const char* kMotifArret = "arrêt du serveur";
 constexpr const char* kMotifDisque = "réponses gardées en mémoire";
 constexpr const char* kMotifDescripteurs = "descripteurs épuisés";
+
+void SignalerHttp(const std::string& Ligne) {
+    SignalerErreur("HTTP", Ligne);
+}
+
+// The lines of the lack of descriptors that came while no descriptor was free: the error journal, which
+// opens its file for each line, would have lost them. They wait, in order, for a descriptor to be free.
+// Shared with the writer handed to the cap, whose summary may come from the cap's timer thread, after the
+// server is gone too.
+struct TLignesRetenues {
+    std::mutex Verrou;
+    std::vector<std::string> Lignes;
+    bool Ouvert = true;  // false once the server is gone: every line is written at once
+
+    // Writes Ligne, or keeps it while no descriptor is free or other lines wait before it.
+    void Retenir(const std::string& Ligne) {
+        const std::lock_guard<std::mutex> garde(Verrou);
+        if (Ouvert && (!Lignes.empty() || plateforme::DescripteursEpuises())) {
+            Lignes.push_back(Ligne);
+            return;
+        }
+        SignalerHttp(Ligne);
+    }
+    // Writes the lines kept once a descriptor is free (at once with Toujours); under the lock, so that a line
+    // that comes meanwhile follows them. Fermer: the server is gone, the next lines are written at once.
+    void Ecrire(bool Toujours, bool Fermer = false) {
+        const std::lock_guard<std::mutex> garde(Verrou);
+        if (Fermer) Ouvert = false;
+        if (Lignes.empty() || (!Toujours && plateforme::DescripteursEpuises())) return;
+        for (const std::string& l : Lignes)
+            SignalerHttp(l);
+        Lignes.clear();
+    }
+};
 
 }  // namespace
 
@@ -95,6 +139,7 @@ struct THttpServer::TPrive {
     std::int64_t MemoirePrecedente = 0;  // the count at the previous tick
     std::int64_t MemoireLiberee = 0;     // the falls of the count since memory was last given back
     bool RenduPrevu = false;             // enough was freed: give memory back at the next tick
+    std::shared_ptr<TLignesRetenues> Retenues = std::make_shared<TLignesRetenues>();
 };
 
 THttpServer::THttpServer()
@@ -111,6 +156,8 @@ THttpServer::~THttpServer() {
     if (prive_->Ecoute) prive_->Ecoute->close();
     // The connections go before the server they point to.
     prive_->Clients.clear();
+    // Nothing will make room for the lines kept any more: they go now, and so will a later summary.
+    prive_->Retenues->Ecrire(true, true);
 }
 
 std::string THttpServer::SrcVersion() {
@@ -158,12 +205,15 @@ void THttpServer::SetHorloge(std::unique_ptr<THorlogeHttp> Horloge) {
 }
 
 const std::string& THttpServer::PageOccupe() {
+    static const std::string page = PageServeur(
+        "Serveur occupé",
+        "Le serveur reçoit trop de demandes en ce moment. Veuillez réessayer dans quelques secondes.");
+    return page;
+}
+
+const std::string& THttpServer::PageIntrouvable() {
     static const std::string page =
-        "<!DOCTYPE html>\r\n<html lang=\"fr\">\r\n<head><meta charset=\"utf-8\">"
-        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
-        "<title>Serveur occupé</title></head>\r\n"
-        "<body><h1>Serveur occupé</h1><p>Le serveur reçoit trop de demandes en ce moment. Veuillez "
-        "réessayer dans quelques secondes.</p></body>\r\n</html>\r\n";
+        PageServeur("Page introuvable", "Aucune page de ce serveur ne se trouve à cette adresse.");
     return page;
 }
 
@@ -171,7 +221,8 @@ const std::string& THttpServer::ReponseOccupe() {
     static const std::string reponse =
         "HTTP/1.0 503 Service Unavailable\r\nContent-Type: " + std::string(kTypePageOccupe) +
         "\r\nContent-Length: " + std::to_string(PageOccupe().size()) +
-        "\r\nRetry-After: 10\r\nConnection: close\r\n\r\n" + PageOccupe();
+        "\r\nRetry-After: " + std::to_string(kReessaiSecondes) + "\r\nConnection: close\r\n\r\n" +
+        PageOccupe();
     return reponse;
 }
 
@@ -232,6 +283,12 @@ void THttpServer::Stop() {
         }
     }
     EcrireRefus(false);
+    // What the caps still count in their minutes in progress is written now, while the journals are open:
+    // the drops of the stop itself past the first lines, and the minutes of other causes. The lines kept
+    // for want of a descriptor go first, whatever room there is: nothing later would write them.
+    prive_->Retenues->Ecrire(true);
+    for (TLimiteurLignes* limiteur : {LimiteurJournal, LimiteurRefus, LimiteurRessources})
+        if (limiteur != nullptr) limiteur->Vider(SignalerHttp);
     TriggerServerStopped();
 }
 
@@ -318,6 +375,8 @@ void THttpServer::Retirer(THttpConnection* Client) {
         if (siennes.empty()) prive_->ParAdresse.erase(adresse);
     }
     TriggerClientDisconnect(*Client, 0);
+    // Its descriptors are closed: the lines that waited for one go now, before a new client takes it.
+    prive_->Retenues->Ecrire(false);
     if (prive_->PurgePrevue) return;
     prive_->PurgePrevue = true;
     // Freed from the event loop: the connection may be inside one of its own calls now.
@@ -374,9 +433,12 @@ std::size_t THttpServer::LibererDescripteurs(const std::string& Constat) {
         inactives[i]->Abandonner();
     const std::string ligne = std::string(kMotifDescripteurs) + " (" + Constat + ") : " + std::to_string(n) +
                               " connexion(s) inactive(s) fermée(s)";
+    // When none was closed no descriptor may be free for the journal's file: the line then waits for one
+    // (TLignesRetenues), and so does the summary of the lines the cap leaves out.
     if (LimiteurRessources != nullptr)
-        LimiteurRessources->Journaliser(kMotifDescripteurs, ligne,
-                                        [](const std::string& l) { SignalerErreur("HTTP", l); });
+        LimiteurRessources->Journaliser(
+            kMotifDescripteurs, ligne,
+            [retenues = prive_->Retenues](const std::string& l) { retenues->Retenir(l); });
     return n;
 }
 
@@ -388,6 +450,8 @@ void THttpServer::VerifierDelais() {
     // Some Qt versions take a lack of descriptors for a passing error and retry the accept without a word:
     // it is looked for here too.
     if (Ecoute() && plateforme::DescripteursEpuises()) LibererDescripteurs("vu à la vérification du serveur");
+    // The lack over, the lines that waited for a descriptor are written.
+    prive_->Retenues->Ecrire(false);
     if (prive_->AcceptationSuspendue && Ecoute()) {
         prive_->AcceptationSuspendue = false;
         prive_->Ecoute->resumeAccepting();

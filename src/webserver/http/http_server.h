@@ -16,7 +16,10 @@
 // Stop closes the listener and drops every client, the last first; a client whose answer was not wholly
 // taken (a reader still receiving it included) is reset, its answer cut, and gets the connection's capped
 // line "connexion de <address> abandonnée à l'arrêt du serveur : réponse en attente, <n> octet(s) non remis",
-// <n> the bytes its peer had not acknowledged (THttpConnection::Lacher).
+// <n> the bytes its peer had not acknowledged (THttpConnection::Lacher). Then every cap of the server's
+// lines (LimiteurJournal, LimiteurRefus, LimiteurRessources) writes the counts of its minutes in progress
+// ("<n> ligne(s) semblable(s) omise(s)"), the stop's own drops past the first ones included, while the
+// journals are still open.
 //
 // Room. The per-address cap (Limites.ConnexionsParAdresseMax) counts the connections of an address that hold
 // resources: those reading a request, being answered or sending, and new ones. An idle kept-alive connection
@@ -38,7 +41,10 @@
 // descriptors at each tick too, and a new connection that gets no descriptor for its duplicate,
 // socket_http_qt.h, is a lack of them too), and accepting, paused meanwhile when Qt reports it, resumes once a
 // connection has gone. Each time, the line "descripteurs épuisés (<what met it>) : <n> connexion(s)
-// inactive(s) fermée(s)" goes to the error sink (origin "HTTP"), capped (LimiteurRessources).
+// inactive(s) fermée(s)" goes to the error sink (origin "HTTP"), capped (LimiteurRessources). The error
+// journal opens its file for each line: while no descriptor is free (nothing could be closed), the line and
+// the summary of that cap wait, in order, until one is: a connection gone, a tick that finds the lack over,
+// or the stop.
 //
 // Refusals at an address's cap are counted per address: once an address's minute (from its first refusal)
 // is over, the deadline timer writes one line to the error sink (origin "HTTP"), "connexions de <address>
@@ -65,7 +71,7 @@
 // own), each drop writing the connection's capped line "connexion de <address> abandonnée au plafond de
 // mémoire des réponses : réponse en attente, <n> octet(s) non remis"; and when readers hold the memory, a new
 // answer that does not fit is not started: its client gets "503 Service Unavailable" with "Retry-After: 10"
-// (kReessaiMemoireSecondes), the connection closing after it, and the line "réponse de <n> octet(s) à
+// (kReessaiSecondes), the connection closing after it, and the line "réponse de <n> octet(s) à
 // <address> refusée au plafond de mémoire des réponses (503) : <m> octet(s) tenus par les réponses en cours"
 // is written, capped with the refusals' lines. A reader that stops taking is left to the send deadline. Once
 // the falls of the count from tick to tick add up to kMemoireRendue bytes or more, the C library is asked to
@@ -189,8 +195,9 @@ class THttpServer {
     // The folder of the files of the answers moved to disk; empty: the system's temporary folder (TMPDIR,
     // else /tmp).
     std::string DossierDebordement;
-    // The Retry-After of an answer refused for want of memory.
-    static constexpr int kReessaiMemoireSecondes = 10;
+    // The Retry-After of every 503 (the busy answer, THttpConnection::Refuser): the deadlines of the
+    // connections free a slot, memory or descriptors within about that time.
+    static constexpr int kReessaiSecondes = 10;
     // Out of descriptors: closes the longest idle connections, kept-alive ones between requests and new ones
     // that have sent nothing (at most kLiberationsMax at once), and writes the capped line of it, Constat
     // saying what met the lack; answers how many it closed.
@@ -234,6 +241,9 @@ class THttpServer {
     // kTypePageOccupe.
     static const std::string& PageOccupe();
     static constexpr const char* kTypePageOccupe = "text/html; charset=utf-8";
+    // The body of every 404 (THttpConnection::Answer404), a French page of the same look and type, titled
+    // "Page introuvable".
+    static const std::string& PageIntrouvable();
 
   private:
     struct TPrive;

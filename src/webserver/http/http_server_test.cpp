@@ -18,13 +18,16 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <fstream>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "foundation/results/limiteur_lignes.h"
 #include "foundation/results/puits_erreurs.h"
+#include "foundation/services/minuterie.h"
 #include "platform/streams/flux_memoire.h"
 #include "webserver/http/banc_http_test.h"
 
@@ -206,6 +209,56 @@ void LireReponsesEntieres(std::vector<std::unique_ptr<TConnexionBrute>>& Lecteur
         EXPECT_FALSE(l->Fermee());
     }
 }
+
+// A timer that never fires: with a clock that stays still, a capped minute stays in progress until the test
+// ends it.
+class TMinuterieArretee : public IMinuterie {
+  public:
+    void Planifier(const void*, std::int64_t, TAction) override {}
+    void Annuler(const void*) override {}
+    void Retirer(const void*) override {}
+};
+
+// A cap of the server's lines whose minute lasts as long as the test.
+class TLimiteurArrete : public TLimiteurLignes {
+  public:
+    TLimiteurArrete(const char* Prefixe, int MaxParMotif)
+        : TLimiteurLignes(
+              Prefixe, MaxParMotif, [] { return std::int64_t{0}; }, &minuterie_) {}
+
+  private:
+    static inline TMinuterieArretee minuterie_;
+};
+
+// A sink that writes each error to a file it opens for the line and closes after, as the program's error
+// journal does: it needs a free descriptor for each line.
+class TPuitsFichierParLigne : public IPuitsErreurs {
+  public:
+    explicit TPuitsFichierParLigne(std::string Fichier)
+        : fichier_(std::move(Fichier)), remplacement_(*this) {}
+    void Recevoir(const TErreurSignalee& Erreur) override {
+        const std::lock_guard<std::mutex> garde(verrou_);
+        const int fd = ::open(fichier_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0) return;
+        const std::string ligne = Erreur.Texte + "\n";
+        EXPECT_EQ(::write(fd, ligne.data(), ligne.size()), static_cast<ssize_t>(ligne.size()));
+        ::close(fd);
+    }
+    // The lines that reached the file, in order.
+    std::vector<std::string> Lignes() const {
+        const std::lock_guard<std::mutex> garde(verrou_);
+        std::vector<std::string> lignes;
+        std::ifstream fichier(fichier_);
+        for (std::string ligne; std::getline(fichier, ligne);)
+            lignes.push_back(ligne);
+        return lignes;
+    }
+
+  private:
+    const std::string fichier_;
+    mutable std::mutex verrou_;
+    TRemplacementPuitsErreurs remplacement_;
+};
 
 std::uint16_t PortLibre() {
     QTcpServer essai;
@@ -514,6 +567,65 @@ TEST_F(ServeurHttp, UneReponseCoupeeParLePairOuLArretEstJournalisee) {
 // answer was handed to the system has lost what that system held; a reader still receiving at the server's
 // stop gets no byte past the count (the connection is reset, not closed with the system's queue delivered
 // after the line).
+// At the server's stop, the lines its caps left out in the minutes in progress are counted at once, whatever
+// their cause: the drops of the stop itself past the tenth, and minutes of other causes begun before.
+TEST_F(ServeurHttp, LArretEcritLesComptesDesMinutesEnCours) {
+    TDossierHttp::Ecrire(dossier.DocDir() + "/gros.bin", std::string(8 << 20, 'c'));
+    TLimiteurArrete abandons("Connexions HTTP abandonnées : ", THttpConnection::kLignesAbandonParMinute);
+    TLimiteurArrete refus("Connexions HTTP refusées : ", THttpServer::kLignesRefusParMinute);
+    TLimiteurArrete ressources("Serveur HTTP : ", THttpServer::kLignesRefusParMinute);
+    serveur.LimiteurJournal = &abandons;
+    serveur.LimiteurRefus = &refus;
+    serveur.LimiteurRessources = &ressources;
+    TPuitsErreursCollecteur puits;
+    const auto signaler = [](const std::string& l) { SignalerErreur("HTTP", l); };
+    struct TAvant {
+        TLimiteurLignes& Limiteur;
+        const char* Motif;
+        int Lignes;
+    };
+    for (const TAvant& a :
+         {TAvant{abandons, "délai d'écriture", 12}, TAvant{refus, "plafond par adresse", 11},
+          TAvant{ressources, "descripteurs épuisés", 13}})
+        for (int i = 0; i < a.Lignes; ++i)
+            a.Limiteur.Journaliser(a.Motif, "ligne", signaler);
+    serveur.Start();
+    // Fifteen readers whose answers the stop cuts (their small receive buffers keep most of the 8 MiB on the
+    // server's side).
+    std::vector<std::unique_ptr<TConnexionBrute>> lecteurs;
+    for (std::size_t i = 0; i < 15; ++i) {
+        lecteurs.push_back(
+            std::make_unique<TConnexionBrute>("127.0.0.1", serveur.PortEcoute(), 16 * 1024, 1460));
+        lecteurs.back()->Envoyer("GET /gros.bin HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n");
+        // One at a time: the listen queue holds few.
+        ASSERT_TRUE(AttendreQue([&] { return serveur.ClientCount() == i + 1; }));
+    }
+    ASSERT_TRUE(AttendreQue([&] {
+        if (serveur.ClientCount() != lecteurs.size()) return false;
+        for (std::size_t i = 0; i < serveur.ClientCount(); ++i)
+            if (serveur.Client(i).DocStream == nullptr || serveur.Client(i).Socket()->EnAttentePair() == 0)
+                return false;
+        return true;
+    }));
+    puits.Vider();
+    serveur.Stop();
+    const std::vector<std::string> lignes = puits.Textes();
+    ASSERT_EQ(lignes.size(), 14u) << ::testing::PrintToString(lignes);
+    for (std::size_t i = 0; i < 10; ++i)
+        EXPECT_EQ(lignes[i].rfind(
+                      "connexion de 127.0.0.1 abandonnée à l'arrêt du serveur : réponse en attente, ", 0),
+                  0u)
+            << lignes[i];
+    const std::vector<std::string> comptes(lignes.begin() + 10, lignes.end());
+    for (const char* compte :
+         {"Connexions HTTP abandonnées : arrêt du serveur : 5 ligne(s) semblable(s) omise(s) en une minute",
+          "Connexions HTTP abandonnées : délai d'écriture : 2 ligne(s) semblable(s) omise(s) en une minute",
+          "Connexions HTTP refusées : plafond par adresse : 1 ligne(s) semblable(s) omise(s) en une minute",
+          "Serveur HTTP : descripteurs épuisés : 3 ligne(s) semblable(s) omise(s) en une minute"})
+        EXPECT_NE(std::find(comptes.begin(), comptes.end(), compte), comptes.end())
+            << compte << " in " << ::testing::PrintToString(comptes);
+}
+
 TEST_F(ServeurHttp, UneLigneDAbandonCompteCeQueLePairNAPasAcquitte) {
     struct TCas {
         const char* Nom;
@@ -1417,6 +1529,50 @@ TEST_F(ServeurHttp, SansDescripteurUnFichierSOuvreUneFoisLaPlaceFaite) {
     const std::vector<std::string> lignes = puits.Textes();
     ASSERT_FALSE(lignes.empty());
     EXPECT_EQ(lignes[0].rfind("descripteurs épuisés (", 0), 0u) << lignes[0];
+}
+
+// Out of descriptors with nothing idle to close, the line that says so cannot reach a journal opened for it
+// then: it waits for a free descriptor, whether a connection goes or the lack ends, and reaches the journal.
+TEST_F(ServeurHttp, SansDescripteurNiConnexionInactiveLaLigneAttendUnDescripteurPourSonJournal) {
+    struct TCas {
+        const char* Nom;
+        bool ConnexionPartie;  // else the limit goes back up
+    };
+    const TCas cas[] = {{"a connection goes", true}, {"the limit goes back up", false}};
+    TLimiteurArrete ressources("Serveur HTTP : ", 100);
+    serveur.LimiteurRessources = &ressources;
+    serveur.Start();
+    const std::string ligne =
+        "descripteurs épuisés (vu à la vérification du serveur) : 0 connexion(s) inactive(s) fermée(s)";
+    int n = 0;
+    for (const TCas& c : cas) {
+        TPuitsFichierParLigne journal(dossier.Racine() + "/Erreurs-" + std::to_string(++n) + ".log");
+        // The sanitizers' run-time meets the sink's calls before the descriptors run out.
+        SignalerErreur("HTTP", "essai");
+        // A client in the middle of its request: nothing idle to close.
+        auto occupe = std::make_unique<TClientTest>(serveur.PortEcoute());
+        occupe->Envoyer("GET /a.txt HTTP/1.1\r\n");
+        ASSERT_TRUE(AttendreQue([&] {
+            return serveur.ClientCount() == 1 && !serveur.Client(0).RequestLine.empty();
+        })) << c.Nom;
+        auto limite = std::make_unique<TDescripteursRestants>(0);
+        ASSERT_TRUE(limite->Ok);
+        serveur.VerifierDelais();
+        if (c.ConnexionPartie) {
+            occupe.reset();
+            ASSERT_TRUE(AttendreQue([&] { return serveur.ClientCount() == 0; })) << c.Nom;
+        } else {
+            limite.reset();
+            serveur.VerifierDelais();
+        }
+        const std::vector<std::string> lignes = journal.Lignes();
+        ASSERT_GE(lignes.size(), 2u) << c.Nom << ": " << ::testing::PrintToString(lignes);
+        EXPECT_EQ(lignes[0], "essai") << c.Nom;
+        EXPECT_EQ(lignes[1], ligne) << c.Nom;
+        limite.reset();
+        occupe.reset();
+        ASSERT_TRUE(AttendreQue([&] { return serveur.ClientCount() == 0; })) << c.Nom;
+    }
 }
 
 // The lines of the server's resources are summed up under their own name, not as refusals: an answer the
