@@ -73,9 +73,17 @@ test('home page links and logo addresses', () => {
     for (const [url, attendu] of [
         ['enseignant', 'enseignant'],
         ['prof', 'prof'],
+        // Every name the server keeps: what a browser sends unchanged in a path segment.
+        ['prof~1', 'prof~1'],
+        ['edt+2026', 'edt+2026'],
+        ['invites(2)', 'invites(2)'],
+        ["accueil!*,=@$&'[x];", null],
+        ["accueil!*,=@$&'[x]", "accueil!*,=@$&'[x]"],
         ['javascript:alert(1)', null],
         ['//ailleurs.exemple', null],
         ['a b', null],
+        ['a%20b', null],
+        ['a"b', null],
         ['', null],
     ] as const)
         assert.equal(LienEspace(url), attendu, url);
