@@ -1,6 +1,6 @@
 // End to end on the loopback: the HTTP data module publishing on a free port, page names read from the
 // settings file or typed key by key through the address frame's rules, and the pages asked by a real client
-// socket as written and percent-encoded.
+// socket as written and percent-encoded; the spaces' link to the home page.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -230,6 +230,37 @@ TEST(PublicationNomPage, ARefusedNameNeverTakesTheAddressOfAnotherSpace) {
         EXPECT_EQ(Statut(GetBoucleLocale(port, "/etudiant")).substr(9, 3), "404");
         essai.Serveur->DesActivationServiceWeb();
     }
+}
+
+// Once the home page has a name the root answers 404: every space's page links the home page at its name of the
+// moment, a name typed while the server runs included.
+TEST(PublicationNomPage, ASpacePageLinksTheHomePageAtItsCurrentName) {
+    TServeurHttpEssai essai;
+    const std::uint16_t port = Publier(essai);
+    const auto lien = [&](const std::string& Chemin) {
+        const std::string page = GetBoucleLocale(port, Chemin + "?FD=1");
+        const std::size_t debut = page.find("<link rel=\"home\" href=\"");
+        if (debut == std::string::npos) return "no link in: " + page.substr(0, 400);
+        return page.substr(debut + 23, page.find('"', debut + 23) - debut - 23);
+    };
+    EXPECT_EQ(lien("/etudiant"), "./");
+    TModeleParametresHttp modele(*essai.Serveur, [] { return std::string("192.0.2.7"); });
+    std::string saisie;
+    for (const char c : std::string("accueil")) {
+        saisie += c;
+        ASSERT_EQ(modele.ChangerNomPage(0, saisie), ERefusNomPage::Aucun);
+    }
+    EXPECT_EQ(Statut(GetBoucleLocale(port, "/accueil")), "HTTP/1.0 200 OK");
+    EXPECT_NE(GetBoucleLocale(port, "/accueil?FD=1").find("Start (3, 0, 0)"), std::string::npos);
+    EXPECT_EQ(Statut(GetBoucleLocale(port, "/")).substr(9, 3), "404");
+    for (const char* chemin : {"/enseignant", "/etudiant", "/invite"})
+        EXPECT_EQ(lien(chemin), "./accueil") << chemin;
+    ASSERT_EQ(modele.ChangerNomPage(0, "l'accueil&co"), ERefusNomPage::Aucun);
+    EXPECT_EQ(lien("/etudiant"), "./l&#39;accueil&amp;co");
+    EXPECT_EQ(Statut(GetBoucleLocale(port, "/l'accueil&co")), "HTTP/1.0 200 OK");
+    ASSERT_EQ(modele.ChangerNomPage(0, ""), ERefusNomPage::Aucun);
+    EXPECT_EQ(lien("/invite"), "./");
+    essai.Serveur->DesActivationServiceWeb();
 }
 
 }  // namespace
