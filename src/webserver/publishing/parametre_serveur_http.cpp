@@ -325,8 +325,7 @@ void Class_Parametre_serveur_http::Charger() {
     // one name per space; a refused one learns which names the others keep before it takes one.
     for (int espace = 0; espace < 4; ++espace) {
         std::string_view nom;
-        NomPage(espace) =
-            std::string(Chercher("STRING", ClePage(espace), nom) ? nom : NomPageDefaut(espace));
+        NomPage(espace) = std::string(Chercher("STRING", ClePage(espace), nom) ? nom : NomPageDefaut(espace));
     }
     VerifierNomsPages({});
     IntegrerLesKRNPourLesEnseignants = BooleenLu("IntegrerLesKRNPourLesEnseignants", false);
@@ -563,14 +562,17 @@ std::string Class_Parametre_serveur_http::RaisonRefusNomPage(ERefusNomPage Refus
         case ERefusNomPage::Reserve:
             return "mot r\xe9serv\xe9 du serveur";
         case ERefusNomPage::CaractereInterdit:
-            return "caract\xe8re interdit : lettres sans accent, chiffres et - . _ ~ ! $ & ' ( ) * + , = @ [ ] "
-                   "seulement, le \".\" ni en t\xeate ni doubl\xe9, pour qu'un navigateur envoie l'adresse telle "
-                   "qu'elle est \xe9"
+            return "caract\xe8re interdit : lettres sans accent, chiffres et - . _ ~ ! $ & ' ( ) * + , = @ "
+                   "[ ] seulement, le \".\" ni en t\xeate ni doubl\xe9, pour qu'un navigateur envoie "
+                   "l'adresse telle qu'elle est \xe9"
                    "crite";
         case ERefusNomPage::TropLong:
             return "plus de " + std::to_string(kLongueurNomMax) + " caract\xe8res";
         case ERefusNomPage::NonEnregistre:
-            return "non enregistr\xe9 : " + std::string(kNomFichier) + " n'a pas pu \xea" "tre \xe9" "crit";
+            return "non enregistr\xe9 : " + std::string(kNomFichier) +
+                   " n'a pas pu \xea"
+                   "tre \xe9"
+                   "crit";
         case ERefusNomPage::Aucun:
             break;
     }

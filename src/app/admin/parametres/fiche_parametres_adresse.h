@@ -25,11 +25,12 @@
 // the port stored again. Actualiser: while publication runs,
 // the box is unchecked and PortHttp disabled; otherwise they stay as they are.
 //
-// A name or a port the settings file could not take shows as refused ("EcrHttpParametresEnregistrementImpossible"),
-// the space keeping the name the file holds; the model's box, shown once the loop is idle, takes the focus
-// from the entry. The focus going to another window (a box, another program, a popup) neither ends the
-// typing nor moves the caret: the skinned entry puts its caret home whenever it loses the focus, so the caret
-// it had is put back when the focus returns, and the typing goes on from there.
+// A name or a port the settings file could not take shows as refused
+// ("EcrHttpParametresEnregistrementImpossible"), the space keeping the name the file holds; the model's box,
+// shown once the loop is idle, takes the focus from the entry. The focus going to another window (a box,
+// another program, a popup) neither ends the typing nor moves the caret: the skinned entry puts its caret
+// home whenever it loses the focus, so the caret it had is put back when the focus returns, and the typing
+// goes on from there.
 //
 // Main thread only.
 #pragma once

@@ -205,7 +205,8 @@ TEST_F(FicheParametresAdresseQt, ANameTypedWhileSavesFailKeepsItsCaretAndShowsOn
     EXPECT_EQ(Essai->Serveur->ParametresHttp().NomPageEtudiants, "etudiant");
     EXPECT_EQ(Essai->Serveur->ServiceWeb().Requetes().Items(2).MotCle(), "etudiant");
     EXPECT_EQ(Essai->Fichier(), fichier);
-    const QString nonEnregistre = Texte("Les param\xc3\xa8tres de publication n'ont pas pu \xc3\xaatre enregistr\xc3\xa9s.");
+    const QString nonEnregistre =
+        Texte("Les param\xc3\xa8tres de publication n'ont pas pu \xc3\xaatre enregistr\xc3\xa9s.");
     EXPECT_EQ(etudiants->toolTip(), nonEnregistre);
     EXPECT_EQ(Frame->PanelsAdresse[2]->text(), nonEnregistre);
     taper(Qt::Key_2, '2');

@@ -579,9 +579,9 @@ TEST(EnregistrementParametresHttp, AFailedSaveKeepsTheOldFileSaysWhyAndIsJournal
 }
 
 // Saves that fail while a name is typed key by key (a full disk, then a file that cannot be replaced): the
-// space keeps the name the file holds and the site keeps answering there, the port typed meanwhile is not kept
-// either; a run of failures of one cause is said once (one box, one journal line), a new cause or a run after
-// a save that succeeded once more.
+// space keeps the name the file holds and the site keeps answering there, the port typed meanwhile is not
+// kept either; a run of failures of one cause is said once (one box, one journal line), a new cause or a run
+// after a save that succeeded once more.
 TEST(EnregistrementParametresHttp, ANameTypedWhileSavesFailIsNotTakenAndARunIsSaidOnce) {
     TServeurHttpEssai essai("STRING:Port:8081;");
     TModeleParametresHttp modele(*essai.Serveur, [] { return std::string("192.0.2.7"); });

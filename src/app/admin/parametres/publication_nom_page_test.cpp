@@ -119,11 +119,10 @@ TEST(PublicationNomPage, ANameIsTakenOnlyWhereARequestReachesIt) {
 
     TModeleParametresHttp modele(serveur, [] { return std::string("192.0.2.7"); });
     std::string nom;  // the name the home page answers under
-    for (const std::string& saisi : {std::string("Mes-Eleves_2.0"), std::string("\xe9l\xe8ves"),
-                                     std::string("mes eleves"), std::string("eleves?"), std::string(".."),
-                                     std::string("%41bc"), std::string("a?b"),
-                                     std::string("edt+2026(l'ecole)!"), std::string("a|b"),
-                                     std::string("accueil.")}) {
+    for (const std::string& saisi :
+         {std::string("Mes-Eleves_2.0"), std::string("\xe9l\xe8ves"), std::string("mes eleves"),
+          std::string("eleves?"), std::string(".."), std::string("%41bc"), std::string("a?b"),
+          std::string("edt+2026(l'ecole)!"), std::string("a|b"), std::string("accueil.")}) {
         SCOPED_TRACE(saisi);
         if (modele.ChangerNomPage(0, saisi) == ERefusNomPage::Aucun) nom = saisi;
         EXPECT_EQ(modele.NomPage(0), nom);
@@ -143,8 +142,8 @@ TEST(PublicationNomPage, ANameIsTakenOnlyWhereARequestReachesIt) {
 // The teachers' name of a settings file, as the previous version wrote it: every name it took and a browser
 // reached (a name of the characters Chromium sends unchanged in a path segment: the rule let through all but
 // ":", ";" and control characters, and the server compared the path as sent) is read back without a notice,
-// answers as written and percent-encoded, and is written back the same. A name no request reaches as written is
-// refused with its reason, and the teachers answer at their default.
+// answers as written and percent-encoded, and is written back the same. A name no request reaches as written
+// is refused with its reason, and the teachers answer at their default.
 TEST(PublicationNomPage, EachNameOfTheFileIsKeptWhereABrowserReachesItElseRefusedWithItsReason) {
     const struct {
         std::string Nom;
@@ -202,7 +201,8 @@ TEST(PublicationNomPage, EachNameOfTheFileIsKeptWhereABrowserReachesItElseRefuse
         for (const std::string& chemin : {"/" + nom + "?FD=1", "/" + Encode(nom) + "?FD=1"}) {
             const std::string page = GetBoucleLocale(port, chemin);
             EXPECT_EQ(Statut(page), "HTTP/1.0 200 OK") << chemin;
-            EXPECT_NE(page.find("Start (0, 0, 0)"), std::string::npos) << chemin << "\n" << page.substr(0, 300);
+            EXPECT_NE(page.find("Start (0, 0, 0)"), std::string::npos) << chemin << "\n"
+                                                                       << page.substr(0, 300);
         }
         essai.Serveur->DesActivationServiceWeb();
         essai.Serveur->ParametresHttp().Port = "80";
@@ -232,8 +232,8 @@ TEST(PublicationNomPage, ARefusedNameNeverTakesTheAddressOfAnotherSpace) {
     }
 }
 
-// Once the home page has a name the root answers 404: every space's page links the home page at its name of the
-// moment, a name typed while the server runs included.
+// Once the home page has a name the root answers 404: every space's page links the home page at its name of
+// the moment, a name typed while the server runs included.
 TEST(PublicationNomPage, ASpacePageLinksTheHomePageAtItsCurrentName) {
     TServeurHttpEssai essai;
     const std::uint16_t port = Publier(essai);
