@@ -1,5 +1,6 @@
 // Computations of the pages that need no browser: weeks and places, the unavailability entry's states,
-// the links the home page accepts, the whole lines that fit in a course block, the zoom's steps.
+// the links the home page accepts, the home page's address of a space, the whole lines that fit in a course
+// block, the zoom's steps.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
@@ -15,6 +16,7 @@ import {
 } from '../src/page/calendrier';
 import { BasculerDemiJour, EtatDemiJour } from '../src/page/enseignant';
 import { AdresseLogo, LienEspace } from '../src/page/accueil';
+import { AdresseAccueil } from '../src/page/espace';
 import { Composantes, Contraste, CouleurLisible } from '../src/page/couleurs';
 import { LignesEntieres } from '../src/page/edt';
 import { CRAN_MAX, CRAN_MIN, CranPossible, CranSuivant, FacteurZoom } from '../src/page/zoom';
@@ -73,9 +75,17 @@ test('home page links and logo addresses', () => {
     for (const [url, attendu] of [
         ['enseignant', 'enseignant'],
         ['prof', 'prof'],
+        // Every name the server keeps: what a browser sends unchanged in a path segment.
+        ['prof~1', 'prof~1'],
+        ['edt+2026', 'edt+2026'],
+        ['invites(2)', 'invites(2)'],
+        ["accueil!*,=@$&'[x];", null],
+        ["accueil!*,=@$&'[x]", "accueil!*,=@$&'[x]"],
         ['javascript:alert(1)', null],
         ['//ailleurs.exemple', null],
         ['a b', null],
+        ['a%20b', null],
+        ['a"b', null],
         ['', null],
     ] as const)
         assert.equal(LienEspace(url), attendu, url);
@@ -88,6 +98,26 @@ test('home page links and logo addresses', () => {
         ['data:image/png;base64,AAAA', null],
     ] as const)
         assert.equal(AdresseLogo(adresse), attendu, adresse);
+});
+
+// A space's "Page d'accueil" leads to the home page at the name the server wrote in the page's head (the root
+// answers 404 once the home page has a name); a head that names none, or names no page, gives the root.
+test("the home page's address a space links to", () => {
+    const tete = (href: string | null) => ({
+        querySelector: (selecteur: string) =>
+            selecteur === 'link[rel="home"]' && href !== null ? { getAttribute: (a: string) => (a === 'href' ? href : null) } : null,
+    }) as unknown as Pick<Document, 'querySelector'>;
+    for (const [href, attendu] of [
+        ['./accueil', './accueil'],
+        ['./', './'],
+        ["./prof~1(2)&'", "./prof~1(2)&'"],
+        [null, './'],
+        ['accueil', './'],
+        ['./javascript:alert(1)', './'],
+        ['.//ailleurs.exemple', './'],
+        ['https://ailleurs.exemple/', './'],
+    ] as const)
+        assert.equal(AdresseAccueil(tete(href)), attendu, String(href));
 });
 
 test('colours of the parameters made legible on their backgrounds', () => {

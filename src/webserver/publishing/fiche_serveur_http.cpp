@@ -599,6 +599,10 @@ std::string TFicheServeurHttp::ComposePage(THttpConnection& Connexion, int Espac
         titrePage += partie;
     }
     ligne("  <title>" + titrePage + "</title>");
+    // The home page as it is named now (a name changed while the server runs included): a space's "Page
+    // d'accueil" leads there rather than to the root, which answers 404 once the home page has a name. A
+    // name is one segment a browser sends as written (parametre_serveur_http.h), relative to the space's.
+    ligne("  <link rel=\"home\" href=\"./" + journaux::EchapperHtml(parametres_->NomPageAccueil) + "\">");
     // Before the web files' tags, so that it sees them fail.
     ligne("  " + ScriptChargementCoquille());
     if (auto* registre = GestionFichierjs()) s += registre->ComposerBalises(Espace);

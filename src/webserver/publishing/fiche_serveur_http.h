@@ -19,7 +19,8 @@
 // Pages (every answer goes out with status 200 through the web service):
 //   space pages: the space's active flag ("PageAccueil" 0, "Espace" 0-2) on: ComposePage(space, 0, 0), whose
 //     title is the establishment's name ("Divers" 0 "NomEtablissement", HTML-escaped), " - ", the platform
-//     title, " - ";
+//     title, " - ", and whose head links the home page at its name of the moment (<link rel="home"
+//     href="./<NomPageAccueil>">, HTML-escaped; "./" for the root), which the spaces' "Page d'accueil" takes;
 //     off: ComposePageIndisponible. While the web files are found altered, every space page answers the
 //     dysfunction text. A browser that is not supported gets the unsupported-browser page, unless the URL
 //     carries FD=1.

@@ -269,8 +269,9 @@ class FicheServeurHttp : public journaux::test::DossierProgrammeTemporaire {
         return "<!DOCTYPE html>\r\n<html lang=\"fr\">\r\n <head id=\"head\">\r\n"
                "  <meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\r\n"
                "  <title>Universit\xe9 de Test" +
-               (titre.empty() ? "" : " - " + titre) + "</title>\r\n  " + ScriptChargementCoquille() + "\r\n" +
-               Balises + " </head>\r\n <body class=\"BodySansBordure Scroll\" onload=\"Start (" +
+               (titre.empty() ? "" : " - " + titre) + "</title>\r\n" +
+               "  <link rel=\"home\" href=\"./\">\r\n  " + ScriptChargementCoquille() + "\r\n" + Balises +
+               " </head>\r\n <body class=\"BodySansBordure Scroll\" onload=\"Start (" +
                std::to_string(Espace) + ", " + std::to_string(Genre) + ", " + std::to_string(Ressource) +
                ")\">\r\n" + "<div id=\"impression\" style=\"position:absolute; z-index:1100;\"></div>\r\n" +
                "  <div id=\"bloquer\" class=\"BloquerInterface NePasImprimer\" "

@@ -321,18 +321,11 @@ void Class_Parametre_serveur_http::Charger() {
     PreciserNomEspaceEnseignants = BooleenLu("PreciserNomEspaceEnseignants", false);
     PreciserNomEspaceEtudiants = BooleenLu("PreciserNomEspaceEtudiants", false);
     PreciserNomEspaceInvites = BooleenLu("PreciserNomEspaceInvites", false);
-    // Each name by the rule of the window's entry on its own, then the four as they stand once the whole
-    // file is read: one name per space.
+    // The four names as they stand once the whole file is read, each by the rule of the window's entry and
+    // one name per space; a refused one learns which names the others keep before it takes one.
     for (int espace = 0; espace < 4; ++espace) {
-        NomPage(espace) = std::string(NomPageDefaut(espace));
         std::string_view nom;
-        if (!Chercher("STRING", ClePage(espace), nom)) continue;
-        const ERefusNomPage refus = RegleNomPage(espace, nom, {});
-        if (refus == ERefusNomPage::Aucun)
-            NomPage(espace) = std::string(nom);
-        else
-            RefuserValeur(ClePage(espace), nom, RaisonRefusNomPage(refus),
-                          std::string("\"").append(NomPageDefaut(espace)).append("\""));
+        NomPage(espace) = std::string(Chercher("STRING", ClePage(espace), nom) ? nom : NomPageDefaut(espace));
     }
     VerifierNomsPages({});
     IntegrerLesKRNPourLesEnseignants = BooleenLu("IntegrerLesKRNPourLesEnseignants", false);
@@ -480,29 +473,46 @@ bool MemeNomPage(std::string_view a, std::string_view b) {
 std::array<ERefusNomPage, 4> Class_Parametre_serveur_http::RegleNomsPages(
     std::array<std::string, 4>& Noms, const std::function<bool(std::string_view)>& Reserve) {
     std::array<ERefusNomPage, 4> refus{};
-    const auto refuser = [&](std::size_t espace, ERefusNomPage raison) {
-        if (refus[espace] == ERefusNomPage::Aucun) refus[espace] = raison;
-        Noms[espace] = std::string(NomPageDefaut(static_cast<int>(espace)));
-    };
     for (std::size_t espace = 0; espace < 4; ++espace) {
         const std::string& nom = Noms[espace];
         if (const ERefusNomPage r = RegleNomPage(static_cast<int>(espace), nom, {});
             r != ERefusNomPage::Aucun)
-            refuser(espace, r);
+            refus[espace] = r;
         else if (!nom.empty() && Reserve && Reserve(nom))
-            refuser(espace, ERefusNomPage::Reserve);
+            refus[espace] = ERefusNomPage::Reserve;
     }
-    // Two spaces of one name: the one that does not hold its default gives way (the later of two that
-    // both chose theirs). The defaults differ from one another and are never reserved, so each turn puts
-    // one more space on its default, and at most four turns leave four names apart.
+    // Two spaces kept under one name: the one that does not hold its default gives way (the later of two
+    // that both chose theirs). Each turn takes one space out of those kept, so the turns end.
     for (bool double_ = true; double_;) {
         double_ = false;
         for (std::size_t a = 0; a < 4 && !double_; ++a)
             for (std::size_t b = a + 1; b < 4 && !double_; ++b) {
-                if (!MemeNomPage(Noms[a], Noms[b])) continue;
+                if (refus[a] != ERefusNomPage::Aucun || refus[b] != ERefusNomPage::Aucun ||
+                    !MemeNomPage(Noms[a], Noms[b]))
+                    continue;
                 double_ = true;
-                refuser(Noms[b] != NomPageDefaut(static_cast<int>(b)) ? b : a, ERefusNomPage::DejaUtilise);
+                refus[Noms[b] != NomPageDefaut(static_cast<int>(b)) ? b : a] = ERefusNomPage::DejaUtilise;
             }
+    }
+    // The spaces without a name take one that no other space holds, rather than a default another space
+    // chose: a name kept thus keeps its space, and an address published under it never leads to another
+    // space. The home page's default (the root) is never another space's name.
+    std::array<bool, 4> nomme{};
+    for (std::size_t espace = 0; espace < 4; ++espace)
+        nomme[espace] = refus[espace] == ERefusNomPage::Aucun;
+    for (std::size_t espace = 0; espace < 4; ++espace) {
+        if (nomme[espace]) continue;
+        const std::string defaut(NomPageDefaut(static_cast<int>(espace)));
+        for (int numero = 1;; ++numero) {
+            const std::string nom = numero == 1 ? defaut : defaut + std::to_string(numero);
+            bool libre = nom.empty() || !Reserve || !Reserve(nom);
+            for (std::size_t autre = 0; autre < 4 && libre; ++autre)
+                libre = autre == espace || !nomme[autre] || !MemeNomPage(Noms[autre], nom);
+            if (!libre) continue;
+            Noms[espace] = nom;
+            break;
+        }
+        nomme[espace] = true;
     }
     return refus;
 }
@@ -523,12 +533,16 @@ ERefusNomPage Class_Parametre_serveur_http::RegleNomPage(int Espace, std::string
                                                          const std::array<std::string_view, 4>& Noms) {
     if (Nom.empty()) return Espace == 0 ? ERefusNomPage::Aucun : ERefusNomPage::Vide;
     if (Nom.size() > kLongueurNomMax) return ERefusNomPage::TropLong;
-    // A name is one segment of the space's address, reached as it is written: characters that every
-    // browser sends unchanged and that the home page links to, with no dot segment that a browser would
-    // resolve (".", "..") nor a name the server refuses as hidden or climbing (a leading ".", "..").
+    // A name is one segment of the space's address, reached as it is written: the characters a browser
+    // sends unchanged in a path segment (RFC 3986's unreserved characters and sub-delimiters, "@", and "["
+    // "]", which browsers leave too), but ":" and ";", which the file cannot hold; with no dot segment that a
+    // browser would resolve (".", "..") nor a name the server refuses as hidden or climbing (a leading ".",
+    // ".."). Whatever a browser encodes, cuts or reads apart (a blank, "?", "#", "%", "/", "\", a character
+    // past ASCII, which the file holds in CP1252 and a browser sends in UTF-8) is refused.
+    static constexpr std::string_view kPonctuation = "-._~!$&'()*+,=@[]";
     for (const char c : Nom) {
         const bool permis = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                            c == '-' || c == '_' || c == '.';
+                            kPonctuation.find(c) != std::string_view::npos;
         if (!permis) return ERefusNomPage::CaractereInterdit;
     }
     if (Nom.front() == '.' || Nom.find("..") != std::string_view::npos)
@@ -548,12 +562,17 @@ std::string Class_Parametre_serveur_http::RaisonRefusNomPage(ERefusNomPage Refus
         case ERefusNomPage::Reserve:
             return "mot r\xe9serv\xe9 du serveur";
         case ERefusNomPage::CaractereInterdit:
-            return "caract\xe8re interdit : lettres sans accent, chiffres, \"-\", \"_\" et \".\" seulement, "
-                   "le \".\" ni en t\xeate ni doubl\xe9, pour qu'un navigateur atteigne l'adresse telle "
-                   "qu'elle est \xe9"
+            return "caract\xe8re interdit : lettres sans accent, chiffres et - . _ ~ ! $ & ' ( ) * + , = @ "
+                   "[ ] seulement, le \".\" ni en t\xeate ni doubl\xe9, pour qu'un navigateur envoie "
+                   "l'adresse telle qu'elle est \xe9"
                    "crite";
         case ERefusNomPage::TropLong:
             return "plus de " + std::to_string(kLongueurNomMax) + " caract\xe8res";
+        case ERefusNomPage::NonEnregistre:
+            return "non enregistr\xe9 : " + std::string(kNomFichier) +
+                   " n'a pas pu \xea"
+                   "tre \xe9"
+                   "crit";
         case ERefusNomPage::Aucun:
             break;
     }

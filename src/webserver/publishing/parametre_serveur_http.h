@@ -59,14 +59,23 @@
 //   Booleans                  1, oui, true, vrai / 0, non, false, faux, in any case
 //                             (plateforme::BooleenReglage); written 0 or 1
 //   NomPageAccueil and the    at most 255 characters, not empty (but the home page's, whose empty name is
-//   three space names         the site's root), only unaccented letters, digits, "-", "_" and "." with no
-//                             "." first and no "..", so that a browser asks for the address as it is
-//                             written and the request reaches the space (the HTTP data module compares the
-//                             percent-decoded path with the name); not a reserved word of the server (checked
-//                             by the HTTP data module, which knows them), and no two spaces of one name
-//                             (ASCII case ignored) as the four stand once the whole file is read: of two, the
-//                             one on its default name keeps it, else the earlier one; the other takes its
-//                             default (RegleNomsPages; VerifierNomPage for one name typed)
+//   three space names         the site's root), made only of the characters a browser sends unchanged in
+//                             one segment of a path: unaccented letters, digits and - . _ ~ ! $ & ' ( ) * +
+//                             , = @ [ ] (":" and ";" too, but the file cannot hold them), with no "." first
+//                             and no ".." (which a browser resolves or the server refuses as hidden or
+//                             climbing); so a blank, " # % / \ < > ^ ` { | }, a control character or a
+//                             character past ASCII is refused (a browser encodes or cuts them, and the name
+//                             is CP1252 where a browser sends UTF-8). Such a name is reached as written and
+//                             in any percent-encoded spelling (the HTTP data module compares the
+//                             percent-decoded path with the name). Not a reserved word of the server
+//                             (checked by the HTTP data module, which knows them), and no two spaces of one
+//                             name (ASCII case ignored) as the four stand once the whole file is read: of two
+//                             kept as written, the one on its default name keeps it, else the earlier one.
+//                             A space whose name is refused, or that gives way, takes a name no other space
+//                             holds, so that a name kept keeps its space (a published address never leads
+//                             to another space): its default, else its default followed by the first number
+//                             from 2 that is free ("enseignant2") (RegleNomsPages; VerifierNomPage for one
+//                             name typed)
 //   DelaiDePublication        30 to 300 seconds
 //   ProxysDeConfiance         at most 65536 characters of addresses or networks
 //   the limits below          as said there
@@ -110,8 +119,9 @@
 #include <unordered_map>
 #include <vector>
 
-// Why a page name is refused (VerifierNomPage).
-enum class ERefusNomPage { Aucun, Vide, DejaUtilise, Reserve, CaractereInterdit, TropLong };
+// Why a page name is refused (VerifierNomPage). NonEnregistre: the name is valid but the settings file could
+// not be written, so it was not taken (the settings frames' model).
+enum class ERefusNomPage { Aucun, Vide, DejaUtilise, Reserve, CaractereInterdit, TropLong, NonEnregistre };
 
 class Class_Parametre_serveur_http {
   public:
@@ -197,9 +207,11 @@ class Class_Parametre_serveur_http {
     static std::string RaisonRefusNomPage(ERefusNomPage Refus);
     // The rule over the four names as they stand together (the reading once the whole file is read, the
     // writing, the HTTP data module with its reserved words): each name by RegleNomPage on its own and, when
-    // Reserve is given, not a reserved word; a refused one takes its default. Then no two spaces share a
-    // name: of two, the one not on its default takes its default (the later one when both chose theirs),
-    // until the four differ, so every space stays reachable. Answers each space's refusal (Aucun: kept).
+    // Reserve is given, not a reserved word. Of two spaces kept under one name, the one not on its default
+    // gives way (the later one when both chose theirs). Then each space refused or giving way takes a name
+    // no other space holds: its default, else its default followed by the first number from 2 that is free
+    // and not reserved. A name kept thus keeps its space, and the four differ. Answers each space's refusal
+    // (Aucun: kept).
     static std::array<ERefusNomPage, 4> RegleNomsPages(std::array<std::string, 4>& Noms,
                                                        const std::function<bool(std::string_view)>& Reserve);
     // The same rule on the current names: each refused one is replaced, with a line in the log

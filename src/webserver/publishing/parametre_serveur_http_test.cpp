@@ -98,8 +98,7 @@ TEST_F(ParametreServeurHttp, NoValueTheReadingRefusesIsWritten) {
         Class_Parametre_serveur_http p;
         p.Port = std::string(5 << 20, '9');
         p.NomPageEnseignants = std::string(5 << 20, 'n');
-        p.NomPageEtudiants = "";
-        p.NomEspaceInvites = "ETUDIANT";
+        p.NomEspaceInvites = "ETUDIANT";  // the students' name, which they keep
         p.DelaiDePublication = 4294967295u;
         p.ProxysDeConfiance = std::string(5 << 20, '1');
         p.DelaiOuvertureSession = 0;

@@ -8,9 +8,12 @@ const NOMS_ESPACES = ['Espace enseignants', 'Espace étudiants', 'Espace invité
 
 const borne = (v: number, min: number, max: number) => Math.min(max, Math.max(min, v));
 
-/** A keyword of the server as a relative link; anything else is refused. */
+/**
+ * A keyword of the server as a relative link; anything else is refused. A page name is made of the characters a
+ * browser sends unchanged in a path segment, without ":" (parametreNet.txt's rule), so it never reads as a scheme.
+ */
 export function LienEspace(url: string): string | null {
-    return /^[A-Za-z0-9_.-]+$/.test(url) ? url : null;
+    return /^[A-Za-z0-9_.~!$&'()*+,=@[\]-]+$/.test(url) ? url : null;
 }
 
 /** A logo address: an absolute http(s) address or a relative path, nothing else. */

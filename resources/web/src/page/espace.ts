@@ -1,10 +1,11 @@
 // The page of a space: the header, the tabs of the space ("Onglet" folders of its "Espace" parameters, in
 // the order of their "Position", protected ones opened with their password), the commands (print, zoom,
-// disconnection, the way back to the home page) and each tab's content. Spaces: 0 teachers, 1 students,
+// disconnection, the way back to the home page, at the address the page's head names) and each tab's content. Spaces: 0 teachers, 1 students,
 // 2 guests, 4 direct pages. The tabs are a tab list for the keyboard: Tab reaches the selected one, the
 // arrows move between them, Enter or Space opens the one under focus. Colours that the parameters give are
 // made legible on their backgrounds.
 import { Chemin, Noeud, Sous, SousTous, ValeurBooleen, ValeurCouleur, ValeurEntier, ValeurTexte } from '../protocole/reponses';
+import { LienEspace } from './accueil';
 import { Selection } from './appels';
 import { Contexte, Principale } from './contexte';
 import { CouleurLisible } from './couleurs';
@@ -25,6 +26,17 @@ export interface Onglet {
     position: number;
     actif: boolean;
     avecMotDePasse: boolean;
+}
+
+/**
+ * The home page's address: the one the server wrote in the page's head (<link rel="home" href="./name">), the
+ * home page's name when the page was served, which answers where the root gives 404 once the home page has a
+ * name; "./" (the root) when the head names none or names something that is not a page of the site.
+ */
+export function AdresseAccueil(doc: Pick<Document, 'querySelector'>): string {
+    const adresse = doc.querySelector('link[rel="home"]')?.getAttribute('href') ?? '';
+    const nom = adresse.slice(2);
+    return adresse.startsWith('./') && (nom === '' || LienEspace(nom) === nom) ? adresse : './';
 }
 
 const LIBELLES_ONGLETS = [
@@ -142,7 +154,7 @@ export class PageEspace {
     private dessinerEspace(page: HTMLElement): void {
         const ctx = this.ctx;
         const commandes = el('div', { classe: 'Commandes NePasImprimer' },
-            el('a', { classe: 'Commande LienAccueil', attributs: { href: './' } }, ctx.t('RetourAccueil')));
+            el('a', { classe: 'Commande LienAccueil', attributs: { href: AdresseAccueil(document) } }, ctx.t('RetourAccueil')));
         if (ctx.session.authentifiee) {
             const libelle = ValeurTexte(Chemin(ctx.traductions, ['Commande', 3]), 'Libelle') || ctx.t('SeDeconnecter');
             const bouton = el('button', { classe: 'Commande', clic: () => void this.deconnecter() }, Image('SeDeconnecter.png'), ' ', libelle);

@@ -1,5 +1,6 @@
 #include "app/admin/parametres/fiche_parametres_adresse.h"
 
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -70,6 +71,7 @@ TFicheParametresAdresseConnexion::TFicheParametresAdresseConnexion(QWidget* Pare
     PortHttp->setMaxLength(static_cast<int>(Class_Parametre_serveur_http::kLongueurPortMax));
     QObject::connect(PortHttp, &QLineEdit::textEdited, this, [this] { PortHttpKeyUp(); });
     QObject::connect(PortHttp, &QLineEdit::editingFinished, this, [this] { PortHttpFinSaisie(); });
+    PortHttp->installEventFilter(this);
     LabelRefusPort = new QLabel(KSSkinGroupBoxPortHttp);
     LabelRefusPort->setObjectName(QStringLiteral("LabelRefusPort"));
     LabelRefusPort->setWordWrap(true);
@@ -110,6 +112,7 @@ TFicheParametresAdresseConnexion::TFicheParametresAdresseConnexion(QWidget* Pare
         QObject::connect(EditsNom[u], &QLineEdit::textEdited, this, [this, i] { EditNomPageChange(i); });
         QObject::connect(EditsNom[u], &QLineEdit::editingFinished, this,
                          [this, i] { EditNomPageFinSaisie(i); });
+        EditsNom[u]->installEventFilter(this);
         PanelsAdresse[u] = new TKSbsSkinEdit(KSSkinGroupBoxAdressesEspaces);
         PanelsAdresse[u]->setObjectName(QString::fromLatin1(kNomsAdresses[u]));
         PanelsAdresse[u]->setReadOnly(true);
@@ -133,7 +136,32 @@ TFicheParametresAdresseConnexion::TFicheParametresAdresseConnexion(QWidget* Pare
     AfficherAdresses();
 }
 
-TFicheParametresAdresseConnexion::~TFicheParametresAdresseConnexion() = default;
+TFicheParametresAdresseConnexion::~TFicheParametresAdresseConnexion() {
+    // The entries go with the widget, after this frame's own part and its model: the focus one of them then
+    // loses must reach neither the handlers nor the filter.
+    for (TKSbsSkinEdit* entree : {EditsNom[0], EditsNom[1], EditsNom[2], EditsNom[3], PortHttp}) {
+        entree->disconnect(this);
+        entree->removeEventFilter(this);
+    }
+}
+
+bool TFicheParametresAdresseConnexion::eventFilter(QObject* Objet, QEvent* Evenement) {
+    // Seen before the entry's own handling: the caret it has when the focus leaves for another window, put
+    // back when the focus returns from it.
+    if (Evenement->type() == QEvent::FocusOut) {
+        const Qt::FocusReason raison = static_cast<QFocusEvent*>(Evenement)->reason();
+        if (raison == Qt::ActiveWindowFocusReason || raison == Qt::PopupFocusReason) {
+            sortieVersFenetre_ = Objet;
+            caretSortie_ = static_cast<QLineEdit*>(Objet)->cursorPosition();
+        } else {
+            sortieVersFenetre_ = nullptr;
+        }
+    } else if (Evenement->type() == QEvent::FocusIn && sortieVersFenetre_ == Objet) {
+        sortieVersFenetre_ = nullptr;
+        static_cast<QLineEdit*>(Objet)->setCursorPosition(caretSortie_);
+    }
+    return TKSSkinFrame::eventFilter(Objet, Evenement);
+}
 
 void TFicheParametresAdresseConnexion::AfficherAdresses() {
     for (int i = 0; i < TModeleParametresHttp::kNombreEspaces; ++i) {
@@ -170,15 +198,18 @@ void TFicheParametresAdresseConnexion::EditNomPageChange(int Espace) {
     // back, so the space answers where it did.
     const auto u = static_cast<std::size_t>(Espace);
     if (!nomsAvantSaisie_[u]) nomsAvantSaisie_[u] = modele_->NomPage(Espace);
+    const std::string avant = *nomsAvantSaisie_[u];
     if (modele_->ChangerNomPage(Espace, Cp1252Parametres(EditsNom[u]->text())) != ERefusNomPage::Aucun &&
-        modele_->NomPage(Espace) != *nomsAvantSaisie_[u])
-        modele_->ChangerNomPage(Espace, *nomsAvantSaisie_[u]);
+        modele_->NomPage(Espace) != avant)
+        modele_->ChangerNomPage(Espace, avant);
     AfficherAdresses();
 }
 
 void TFicheParametresAdresseConnexion::EditNomPageFinSaisie(int Espace) {
-    // The typing ends (Enter, the focus gone): a refused text gives way to the name stored.
+    // The typing ends (Enter, the focus gone within the window): a refused text gives way to the name
+    // stored. The focus gone to another window (a box) does not end it.
     const auto u = static_cast<std::size_t>(Espace);
+    if (sortieVersFenetre_ == EditsNom[u]) return;
     nomsAvantSaisie_[u].reset();
     const QString stocke = TexteQtCp1252(modele_->NomPage(Espace));
     if (EditsNom[u]->text() != stocke) {
@@ -188,7 +219,9 @@ void TFicheParametresAdresseConnexion::EditNomPageFinSaisie(int Espace) {
 }
 
 void TFicheParametresAdresseConnexion::PortHttpFinSaisie() {
-    // The typing ends (Enter, the focus gone): a refused text gives way to the port stored, the reason stays.
+    // The typing ends (Enter, the focus gone within the window): a refused text gives way to the port
+    // stored, the reason stays. The focus gone to another window (a box) does not end it.
+    if (sortieVersFenetre_ == PortHttp) return;
     portAvantSaisie_.reset();
     const QString stocke = TexteQtCp1252(modele_->Parametres().Port);
     if (PortHttp->text() != stocke) PortHttp->setText(stocke);

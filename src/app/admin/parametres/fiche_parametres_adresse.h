@@ -25,6 +25,13 @@
 // the port stored again. Actualiser: while publication runs,
 // the box is unchecked and PortHttp disabled; otherwise they stay as they are.
 //
+// A name or a port the settings file could not take shows as refused
+// ("EcrHttpParametresEnregistrementImpossible"), the space keeping the name the file holds; the model's box,
+// shown once the loop is idle, takes the focus from the entry. The focus going to another window (a box,
+// another program, a popup) neither ends the typing nor moves the caret: the skinned entry puts its caret
+// home whenever it loses the focus, so the caret it had is put back when the focus returns, and the typing
+// goes on from there.
+//
 // Main thread only.
 #pragma once
 
@@ -77,6 +84,9 @@ class TFicheParametresAdresseConnexion : public TKSSkinFrame, public IFrameAffic
     QLabel* LabelAdresseLocale = nullptr;
     QLabel* LabelInformationComplementaire = nullptr;
 
+  protected:
+    bool eventFilter(QObject* Objet, QEvent* Evenement) override;
+
   private:
     void AfficherAdresses();
 
@@ -85,4 +95,8 @@ class TFicheParametresAdresseConnexion : public TKSSkinFrame, public IFrameAffic
     std::optional<std::string> portAvantSaisie_;
     // The same for each page-name entry.
     std::array<std::optional<std::string>, 4> nomsAvantSaisie_;
+    // The entry (a page name or the port) whose focus went to another window, and its caret then; none once
+    // the focus is back.
+    QObject* sortieVersFenetre_ = nullptr;
+    int caretSortie_ = 0;
 };

@@ -17,10 +17,15 @@
 
 #include "app/admin/parametres/essai_serveur_http_test.h"
 #include "app/admin/parametres/modele_parametres_http.h"
+#include "platform/attente_test.h"
+#include "platform/files/place_disque.h"
 #include "ui/controls/cases/cases_a_cocher.h"
 #include "ui/controls/cases/groupe_box.h"
 #include "ui/controls/panel_titre.h"
 #include "ui/controls/skinnes/controles_skin.h"
+#include "ui/dialogs/messages/messages_krn.h"
+#include "ui/dialogs/messages/pilote_modal_test.h"
+#include "ui/dialogs/messages/services_interface_fenetre.h"
 #include "ui/module_francais_essai_test.h"
 #include "webserver/http/http_server.h"
 #include "webserver/publishing/service_web.h"
@@ -150,6 +155,65 @@ TEST_F(FicheParametresAdresseQt, ARefusedNameTypedPutsBackTheNameFromBeforeTheTy
     EXPECT_EQ(Essai->Serveur->ParametresHttp().NomEspaceInvites, "visiteurs");
     EXPECT_EQ(invites->text(), QStringLiteral("visiteurs"));
     EXPECT_TRUE(Essai->Ui.Messages().empty());
+}
+
+// A name typed while the settings file cannot be saved (a full disk), with the program's own boxes, which
+// show once the loop is idle and take the focus from the entry: one box for the whole typing, the text as
+// typed with the caret after it, the space still on the name the file holds and the entry saying the save
+// failed; once there is room, the next key saves the name typed.
+TEST_F(FicheParametresAdresseQt, ANameTypedWhileSavesFailKeepsItsCaretAndShowsOneBox) {
+    // The plain boxes of the message module, for this test only.
+    struct TModuleMessages {
+        TModuleMessages() {
+            ProcedureAfficherMessage = nullptr;
+            ProcedureAfficherMessageAvecDelai = nullptr;
+            InitialiserMessagesKrn(QStringLiteral("programme"));
+        }
+        ~TModuleMessages() { FinaliserMessagesKrn(); }
+    } messages;
+    TServicesInterfaceFenetre services;
+    plateforme::TRemplacementServicesInterface remplacement(services);
+    TPiloteModal pilote;
+    pilote.Ajouter([](QWidget& Boite) { QTest::keyClick(&Boite, Qt::Key_Return); });
+    TKSbsSkinEdit* etudiants = Frame->EditsNom[2];
+    // Each key as a person types it: into the entry that has the focus, once any box is closed and the
+    // window active again (the window manager gives it back its focus).
+    const auto taper = [&](Qt::Key Touche, char Lettre) {
+        if (!Frame->isActiveWindow()) Frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return etudiants->hasFocus(); }, attente_essais::kPlafondMs));
+        QTest::keyClick(etudiants, Touche, Qt::NoModifier);
+        if (Lettre != 0) ASSERT_EQ(etudiants->text().back(), QLatin1Char(Lettre));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return NombreMessagesEnAttente() == 0 && QApplication::activeModalWidget() == nullptr; },
+            attente_essais::kPlafondMs));
+    };
+    Frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(Frame.get()));
+    etudiants->setFocus();
+    etudiants->selectAll();
+    const std::string fichier = Essai->Fichier();
+    {
+        plateforme::TDisquePleinEssai disque(0);
+        taper(Qt::Key_Backspace, 0);
+        for (const char lettre : std::string("eleves"))
+            taper(static_cast<Qt::Key>(Qt::Key_A + (lettre - 'a')), lettre);
+    }
+    EXPECT_TRUE(pilote.Termine());
+    EXPECT_EQ(pilote.Inattendues(), 0);
+    EXPECT_EQ(etudiants->text(), QStringLiteral("eleves"));
+    EXPECT_EQ(etudiants->cursorPosition(), 6);
+    EXPECT_EQ(Essai->Serveur->ParametresHttp().NomPageEtudiants, "etudiant");
+    EXPECT_EQ(Essai->Serveur->ServiceWeb().Requetes().Items(2).MotCle(), "etudiant");
+    EXPECT_EQ(Essai->Fichier(), fichier);
+    const QString nonEnregistre =
+        Texte("Les param\xc3\xa8tres de publication n'ont pas pu \xc3\xaatre enregistr\xc3\xa9s.");
+    EXPECT_EQ(etudiants->toolTip(), nonEnregistre);
+    EXPECT_EQ(Frame->PanelsAdresse[2]->text(), nonEnregistre);
+    taper(Qt::Key_2, '2');
+    EXPECT_EQ(Essai->Serveur->ParametresHttp().NomPageEtudiants, "eleves2");
+    EXPECT_EQ(Essai->Serveur->ServiceWeb().Requetes().Items(2).MotCle(), "eleves2");
+    EXPECT_EQ(Frame->PanelsAdresse[2]->text(), QStringLiteral(" http://adresse-du-routeur/eleves2"));
+    EXPECT_EQ(pilote.Inattendues(), 0);
 }
 
 TEST_F(FicheParametresAdresseQt, ThePortBoxWhilePublishingAndThePortTyped) {

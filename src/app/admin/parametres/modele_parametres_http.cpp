@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <utility>
 
 #include "foundation/results/puits_erreurs.h"
 #include "i18n/dictionnaire.h"
@@ -51,11 +53,16 @@ bool TModeleParametresHttp::PublicationEnCours() {
 bool TModeleParametresHttp::Enregistrer() {
     try {
         Parametres().Enregistrer();
+        echecDit_.clear();
         return true;
     } catch (const plateforme::EStreamError& e) {
         // The streams say why in UTF-8; the box and the journal take the program's code page.
         const std::string titre = Texte("EcrHttpParametresEnregistrementImpossible");
         const std::string raison = TexteErreurCp1252(e.what());
+        // A name typed saves at each keystroke: the failures that follow one said, for the same reason, would
+        // say it again (a box each, queued behind one another).
+        if (raison == echecDit_) return false;
+        echecDit_ = raison;
         SignalerErreur("ServeurHttp", titre + " " + raison);
         plateforme::AfficherMessage(1, titre + "\r" + raison, "", plateforme::GM_Information,
                                     plateforme::BM_Ok);
@@ -89,14 +96,19 @@ ERefusNomPage TModeleParametresHttp::ChangerNomPage(int Espace, const std::strin
     if (Espace < 0 || Espace >= kNombreEspaces) return ERefusNomPage::Reserve;
     const ERefusNomPage refus = VerifierNomPage(Espace, Nom);
     if (refus != ERefusNomPage::Aucun) return refus;
-    ChampNom(Espace) = Nom;
+    // The file first: the site takes the name once the file holds it.
+    std::string& champ = ChampNom(Espace);
+    std::string avant = std::exchange(champ, Nom);
+    if (!Enregistrer()) {
+        champ = std::move(avant);
+        return ERefusNomPage::NonEnregistre;
+    }
     TServiceWeb& service = serveur_.ServiceWeb();
     TRequete& requete = service.Requetes().Items(static_cast<std::size_t>(Espace));
     requete.SetMotCle(Nom);
     if (TGestionFichierjs* registre = GestionFichierjs()) registre->AjouterPage(0, requete.MotCle());
     // Allowed as written: the keyword keeps its spelling when the name differs from it only in case.
     service.AutoriserChemin(false, Nom, "");
-    Enregistrer();
     return ERefusNomPage::Aucun;
 }
 
@@ -112,6 +124,8 @@ const char* TModeleParametresHttp::CleRefus(ERefusNomPage Refus) {
             return "EcrHttpParametresNomPageCaractereInterdit";
         case ERefusNomPage::TropLong:
             return "EcrHttpParametresNomPageTropLong";
+        case ERefusNomPage::NonEnregistre:
+            return "EcrHttpParametresEnregistrementImpossible";
         case ERefusNomPage::Aucun:
             break;
     }
@@ -185,12 +199,18 @@ bool TModeleParametresHttp::CocherPort(bool Coche) {
     return coche;
 }
 
-bool TModeleParametresHttp::ChangerPort(const std::string& Texte) {
+bool TModeleParametresHttp::ChangerPort(const std::string& Port) {
     refusPort_.clear();
-    if (!Class_Parametre_serveur_http::PortValide(Texte, refusPort_)) return false;
-    Parametres().Port = Texte;
-    Parametres().PortRefuse.reset();
-    return Enregistrer();
+    if (!Class_Parametre_serveur_http::PortValide(Port, refusPort_)) return false;
+    // Kept only once the file holds it, as a page name: the next start of publication takes this field.
+    Class_Parametre_serveur_http& p = Parametres();
+    std::string avant = std::exchange(p.Port, Port);
+    std::optional<std::string> refuseAvant = std::exchange(p.PortRefuse, std::nullopt);
+    if (Enregistrer()) return true;
+    p.Port = std::move(avant);
+    p.PortRefuse = std::move(refuseAvant);
+    refusPort_ = Texte("EcrHttpParametresEnregistrementImpossible");
+    return false;
 }
 
 // Integration frame.

@@ -1,20 +1,25 @@
 // TModeleParametresHttp: the rules of the three publication settings frames (address, integration,
 // optimisation), without widgets. Every change is applied to the HTTP settings of the HTTP data module and
 // written to the settings file at once; a file that cannot be written is reported by an information message
-// (the value stays applied in memory) and the change answers false.
+// and a line of the program's log, once for a run of failures of one cause (the same reason, no save done
+// between them: a name typed saves at each keystroke), and the change answers false. A page name or a port
+// whose save fails is not taken (the field keeps the value the file holds, the site its name); the other
+// values stay applied in memory.
 //
 // Spaces, in keyword order: 0 home page, 1 teachers, 2 students, 3 guests (the web service's keyword items
 // 0 to 3 and the settings' NomPageAccueil, NomPageEnseignants, NomPageEtudiants, NomEspaceInvites); their
 // publication folders "PageAccueil" 0 and "Espace" 0, 1, 2.
 //
-// Page names (ChangerNomPage, at each keystroke): a valid name is stored in the settings, becomes the
-// keyword of the space's item, is registered as a GET page in the web-file registry and allowed for GET in
-// the path whitelist, and the file is written: the page answers under that name at once. A name is refused
-// (nothing applied, nothing written; the answer names the refusal) by the rule the settings file's reading
-// applies too (Class_Parametre_serveur_http::VerifierNomPage: empty for the three spaces, longer than 255
-// characters, a character other than an unaccented letter, a digit, "-", "_" or "." (a browser would not
-// ask for it as written), a "." first or "..", another space's name) or when it is a reserved word of the
-// web service (TFicheServeurHttp::NomPageReserve).
+// Page names (ChangerNomPage, at each keystroke): a valid name is stored in the settings and the file is
+// written; once the file holds it, it becomes the keyword of the space's item, is registered as a GET page in
+// the web-file registry and allowed for GET in the path whitelist: the page answers under that name at once.
+// A name is refused (nothing applied, nothing written; the answer names the refusal) by the rule the settings
+// file's reading applies too (Class_Parametre_serveur_http::VerifierNomPage: empty for the three spaces,
+// longer than 255 characters, a character a browser does not send unchanged in a path segment or that the
+// file cannot hold, a "." first or "..", another space's name) or when it is a reserved word of the web
+// service (TFicheServeurHttp::NomPageReserve). A valid name that the file could not take answers
+// NonEnregistre: the space keeps the name the file holds, so the site never answers under a name the next
+// start would not know.
 // AdresseEspace: " http://", the text of "EcrHttpParametresAdresseRouteur", "/" and the name (never the
 // port). TexteAdresseLocale: the text of "EcrHttpParametresAdresseLocale", a blank, the address the web
 // spaces are really reached at (AdresseEcoute), then ":" and the port when it is not "80". AdresseEcoute: the
@@ -28,7 +33,8 @@
 // file when it is a port (a number from 1 to 65535 or a TCP service name the system knows:
 // Class_Parametre_serveur_http::PortValide, the rule of the file's reading); anything else is refused:
 // nothing stored, nothing written, the answer false with RefusPort, the text that says what is wrong and
-// why. A port stored clears the file's refused port.
+// why. A port stored clears the file's refused port. A port the file could not take is not kept either
+// (RefusPort: the text of "EcrHttpParametresEnregistrementImpossible").
 //
 // Direct pages (kinds 1 teachers, 2 students, 3 diplomas, 4 rooms): ChangerPageDirecte stores the flag,
 // copies the four flags into the HTTP data module (the direct pages answer or refuse at once) and writes
@@ -91,7 +97,7 @@ class TModeleParametresHttp {
     std::string TexteAdresseLocale();
     // Answers whether the box stays checked (the port entry enabled).
     bool CocherPort(bool Coche);
-    bool ChangerPort(const std::string& Texte);
+    bool ChangerPort(const std::string& Port);
     // Why the last ChangerPort refused its text; empty after one that stored it.
     const std::string& RefusPort() const { return refusPort_; }
 
@@ -114,4 +120,6 @@ class TModeleParametresHttp {
     TFicheServeurHttp& serveur_;
     std::function<std::string()> adresseLocale_;
     std::string refusPort_;
+    // The reason of the last failed save, said once; empty once a save succeeded.
+    std::string echecDit_;
 };

@@ -173,10 +173,22 @@ TEST(ReglesValeursHttp, OneRulePerValueAtReadingAndAtTyping) {
          "a\x01"
          "b",
          false, "enseignant", "interdit"},
-        // A name is reached as written: what a browser changes, cuts or resolves, or the server refuses in a
-        // path, is refused with its reason.
+        // A name is reached as written: what a browser sends unchanged in a path segment is kept; what it
+        // changes, cuts or resolves, or the server refuses in a path, is refused with its reason.
         {"STRING", "NomPageEnseignants", "Mes-Eleves_2.0", true, "Mes-Eleves_2.0", ""},
         {"STRING", "NomPageEnseignants", "eleves.", true, "eleves.", ""},
+        {"STRING", "NomPageEnseignants", "prof~1", true, "prof~1", ""},
+        {"STRING", "NomPageEnseignants", "edt+2026", true, "edt+2026", ""},
+        {"STRING", "NomPageEnseignants", "invites(2)", true, "invites(2)", ""},
+        {"STRING", "NomPageEnseignants", "accueil!", true, "accueil!", ""},
+        {"STRING", "NomPageEnseignants", "a*b,c=d@e$f&g'h[i]", true, "a*b,c=d@e$f&g'h[i]", ""},
+        {"STRING", "NomPageEnseignants", "a|b", false, "enseignant", "interdit"},
+        {"STRING", "NomPageEnseignants", "a^b", false, "enseignant", "interdit"},
+        {"STRING", "NomPageEnseignants", "a{b}", false, "enseignant", "interdit"},
+        {"STRING", "NomPageEnseignants", "a`b", false, "enseignant", "interdit"},
+        {"STRING", "NomPageEnseignants", "a\"b", false, "enseignant", "interdit"},
+        {"STRING", "NomPageEnseignants", "a<b>", false, "enseignant", "interdit"},
+        {"STRING", "NomPageEnseignants", "a%20b", false, "enseignant", "interdit"},
         {"STRING", "NomPageEnseignants", "\xe9l\xe8ves", false, "enseignant", "sans accent"},
         {"STRING", "NomPageEnseignants", "mes eleves", false, "enseignant", "interdit"},
         {"STRING", "NomPageEnseignants", "eleves?", false, "enseignant", "interdit"},
@@ -189,7 +201,8 @@ TEST(ReglesValeursHttp, OneRulePerValueAtReadingAndAtTyping) {
         {"STRING", "NomPageEnseignants", ".", false, "enseignant", "en t\xeate"},
         {"STRING", "NomPageEnseignants", ".cache", false, "enseignant", "en t\xeate"},
         {"STRING", "NomPageEnseignants", "a..b", false, "enseignant", "doubl\xe9"},
-        {"STRING", "NomPageAccueil", "~accueil", false, "", "interdit"},
+        {"STRING", "NomPageAccueil", "~accueil", true, "~accueil", ""},
+        {"STRING", "NomPageAccueil", "accueil#2", false, "", "interdit"},
         {"STRING", "NomPageAccueil", "", true, "", ""},
         {"STRING", "NomPageAccueil", long300, false, "", "plus de 255"},
     };
@@ -274,16 +287,36 @@ TEST(ReglesValeursHttp, PageNamesAsTheyStandOnceTheFileIsRead) {
          items("accueil", "invite", "enseignant", "etudiant"),
          {"accueil", "invite", "enseignant", "etudiant"},
          {}},
+        // The names of the previous version's character set stay where they were.
+        {"previous version",
+         items("accueil!", "prof~1", "enseignant", "invites(2)"),
+         {"accueil!", "prof~1", "enseignant", "invites(2)"},
+         {}},
+        {"previous version",
+         items("", "edt+2026", "l'ecole", "[x]*,=@$&"),
+         {"", "edt+2026", "l'ecole", "[x]*,=@$&"},
+         {}},
+        // A refused name never takes the address another space kept: that space's links stay its own.
+        {"previous version",
+         items("", "prof 1", "enseignant", "invite"),
+         {"", "enseignant2", "enseignant", "invite"},
+         {"NomPageEnseignants \"prof 1\" refus\xe9 (caract\xe8re interdit"}},
+        {"previous version",
+         items("", "prof?1", "enseignant", "enseignant2"),
+         {"", "enseignant3", "enseignant", "enseignant2"},
+         {"NomPageEnseignants \"prof?1\" refus\xe9 (caract\xe8re interdit"}},
         {"hand",
          items("", "krn", "enseignant", "invite"),
-         {"", "enseignant", "etudiant", "invite"},
-         {"NomPageEnseignants \"krn\" refus\xe9 (mot r\xe9serv\xe9",
-          "NomPageEtudiants \"enseignant\" refus\xe9 (d\xe9j\xe0"}},
+         {"", "enseignant2", "enseignant", "invite"},
+         {"NomPageEnseignants \"krn\" refus\xe9 (mot r\xe9serv\xe9"}},
         {"hand",
          items("", "etudiant", "KRN", "invite"),
-         {"", "enseignant", "etudiant", "invite"},
-         {"NomPageEnseignants \"etudiant\" refus\xe9 (d\xe9j\xe0",
-          "NomPageEtudiants \"KRN\" refus\xe9 (mot r\xe9serv\xe9"}},
+         {"", "etudiant", "etudiant2", "invite"},
+         {"NomPageEtudiants \"KRN\" refus\xe9 (mot r\xe9serv\xe9"}},
+        {"hand",
+         items("etudiant", "x", "X", "enseignant"),
+         {"etudiant", "x", "etudiant2", "enseignant"},
+         {"NomPageEtudiants \"X\" refus\xe9 (d\xe9j\xe0"}},
         {"hand",
          items("", "prof", "PROF", "invite"),
          {"", "prof", "etudiant", "invite"},
@@ -543,6 +576,58 @@ TEST(EnregistrementParametresHttp, AFailedSaveKeepsTheOldFileSaysWhyAndIsJournal
         EXPECT_TRUE(Contient(TexteErreurUtf8(puits.Erreurs()[0].Texte), "No space left on device"));
         EXPECT_EQ(Class_Parametre_serveur_http().Port, "8080");
     }
+}
+
+// Saves that fail while a name is typed key by key (a full disk, then a file that cannot be replaced): the
+// space keeps the name the file holds and the site keeps answering there, the port typed meanwhile is not
+// kept either; a run of failures of one cause is said once (one box, one journal line), a new cause or a run
+// after a save that succeeded once more.
+TEST(EnregistrementParametresHttp, ANameTypedWhileSavesFailIsNotTakenAndARunIsSaidOnce) {
+    TServeurHttpEssai essai("STRING:Port:8081;");
+    TModeleParametresHttp modele(*essai.Serveur, [] { return std::string("192.0.2.7"); });
+    TPuitsErreursCollecteur puits;
+    TServiceWeb& service = essai.Serveur->ServiceWeb();
+    const std::string fichierAvant = essai.Fichier();
+    // The name typed key by key, as the frame passes each text: every key's answer.
+    const auto taper = [&](const std::string& Nom) {
+        std::vector<ERefusNomPage> refus;
+        for (std::size_t n = 1; n <= Nom.size(); ++n)
+            refus.push_back(modele.ChangerNomPage(2, Nom.substr(0, n)));
+        return refus;
+    };
+    const std::vector<ERefusNomPage> nonEnregistres(6, ERefusNomPage::NonEnregistre);
+    const std::string titre = TexteHttp("EcrHttpParametresEnregistrementImpossible");
+    {
+        plateforme::TDisquePleinEssai disque(0);
+        EXPECT_EQ(taper("eleves"), nonEnregistres);
+        EXPECT_EQ(modele.NomPage(2), "etudiant");
+        EXPECT_EQ(service.Requetes().Items(2).MotCle(), "etudiant");
+        for (const char* chemin : {"/e", "/eleves"})
+            EXPECT_FALSE(service.CheminGetAutorise(chemin, "")) << chemin;
+        EXPECT_FALSE(modele.ChangerPort("8080"));
+        EXPECT_EQ(modele.RefusPort(), titre);
+        EXPECT_EQ(modele.Parametres().Port, "8081");
+    }
+    EXPECT_EQ(essai.Fichier(), fichierAvant);
+    ASSERT_EQ(essai.Ui.Messages().size(), 1u) << testing::PrintToString(essai.Ui.Messages());
+    EXPECT_TRUE(Contient(essai.Ui.Messages()[0], "No space left on device")) << essai.Ui.Messages()[0];
+    EXPECT_EQ(puits.Erreurs().size(), 1u);
+    // Room again: the name typed is taken and answers.
+    EXPECT_EQ(taper("eleves").back(), ERefusNomPage::Aucun);
+    EXPECT_EQ(service.Requetes().Items(2).MotCle(), "eleves");
+    EXPECT_TRUE(Contient(essai.Fichier(), "STRING:NomPageEtudiants:eleves;"));
+    // A new run, then another cause within it (a folder where the file is): one box each.
+    {
+        plateforme::TDisquePleinEssai disque(0);
+        EXPECT_EQ(taper("eleve2"), nonEnregistres);
+    }
+    std::filesystem::remove(essai.Dossier + "parametreNet.txt");
+    std::filesystem::create_directory(essai.Dossier + "parametreNet.txt");
+    EXPECT_EQ(taper("eleve3"), nonEnregistres);
+    EXPECT_EQ(service.Requetes().Items(2).MotCle(), "eleves");
+    EXPECT_EQ(modele.NomPage(2), "eleves");
+    EXPECT_EQ(essai.Ui.Messages().size(), 3u) << testing::PrintToString(essai.Ui.Messages());
+    EXPECT_EQ(puits.Erreurs().size(), 3u);
 }
 
 }  // namespace
