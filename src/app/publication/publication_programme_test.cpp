@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>

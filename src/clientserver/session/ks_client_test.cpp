@@ -274,7 +274,9 @@ TEST_P(RequeteSansReponse, EndsAtTheServersSilenceOrAtTheStop) {
     EXPECT_FALSE(client->RequeteEnAttente());
     EXPECT_EQ(muets, arret ? 0 : 1);
     EXPECT_EQ(client->TcpActif(), arret);
-    if (arret) EXPECT_EQ(client->RequeteAuServeur(0x60, 0, nullptr, 0, nullptr, 0), 0);
+    if (arret) {
+        EXPECT_EQ(client->RequeteAuServeur(0x60, 0, nullptr, 0, nullptr, 0), 0);
+    }
     EXPECT_EQ(Compter(CM_ENVOYER_REQUETE), 1);
     client->CommunicationTcp()->SurServeurMuet = nullptr;
 }
