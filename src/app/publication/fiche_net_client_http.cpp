@@ -182,6 +182,9 @@ TFicheNetClientHttp::TFicheNetClientHttp(std::unique_ptr<TFicheNetClient> Fiche,
     c.SurDesactivationTcp = [this](TKsClientServeur&) {
         if (Fenetres != nullptr) Fenetres->FermerFenetresSecondaires();
     };
+    // An exchange the server leaves unanswered past "Delai Reponse" (a web entry's write among them).
+    if (TCommunicationTcpClient* tcp = c.CommunicationTcp())
+        tcp->SurServeurMuet = [this](TCommunicationTcpClient&) { ServeurMuet(); };
     c.TraiterDebutRequete = [](TKsClient&) {
         if (ApplicationExiste()) ObtenirApplicationZRBase()->DebutRequete();
     };
@@ -229,7 +232,10 @@ TFicheNetClientHttp::~TFicheNetClientHttp() {
     c.SurDeconnexionServeur = nullptr;
     c.DeconnexionApplicatif = nullptr;
     c.SurPreparerStream = nullptr;
-    if (TCommunicationTcpClient* tcp = c.CommunicationTcp()) tcp->SurErreurSocket = nullptr;
+    if (TCommunicationTcpClient* tcp = c.CommunicationTcp()) {
+        tcp->SurErreurSocket = nullptr;
+        tcp->SurServeurMuet = nullptr;
+    }
     c.SurDesactivationTcp = nullptr;
     c.OnPreRequeteAuServeur = nullptr;
     c.OnPostRequeteAuServeur = nullptr;
@@ -300,6 +306,8 @@ void TFicheNetClientHttp::ChargerParametresConnexion() {
     ModeConnexion = static_cast<std::uint8_t>(entier("Mode Connexion Serveur", 0, 255, 2));
     DelaiReconnexion = entier("Delai Reconnexion", 0, kDelaiMax, kDelaiReconnexionParDefaut);
     DelaiReponse = entier("Delai Reponse", 1, kDelaiMax, kDelaiReponseParDefaut);
+    if (TCommunicationTcpClient* tcp = c.CommunicationTcp())
+        tcp->DelaiReponseMs = static_cast<std::uint32_t>(DelaiReponse) * 1000u;
     DernierCodeAccepte = Registres.LireChaineUtilisateur(kDernierCode, std::string()).substr(0, 3);
     Registres.SetRacine(racine);
 }
@@ -637,6 +645,20 @@ void TFicheNetClientHttp::ClientDonneesDeconnexionApplicatif(std::uint8_t TypeDe
         MessageDeconnexion.clear();
         TitreDeconnexion.clear();
     }
+}
+
+void TFicheNetClientHttp::ServeurMuet() {
+    plateforme::AfficherMessageAvecDelai(
+        "Le serveur de donn\xE9"
+        "es ne r\xE9pond plus (" +
+            NomEtatClient(ecran_.EtatClient()) +
+            ") : d\xE9"
+            "connexion.",
+        std::string(), 0, plateforme::GM_Information, 0);
+    ecran_.LoginEnvoye = false;
+    SignalerCauseArret(cause_arret::ServeurMuet());
+    fiche_->ClientDonnees().Desactiver(0, 3, false);
+    ecran_.SetEtatClient(0);
 }
 
 void TFicheNetClientHttp::ClientDonneesSurDeconnexionServeur() {

@@ -14,7 +14,8 @@
 // stands: the retry then comes after the machine's smallest delay, TMachineEtatsClient::kDelaiReconnexionMin;
 // after bases not read in a row, at least a delay growing to TMachineEtatsClient::kDelaiRepriseBaseRefusee),
 // and "Delai Reponse" (seconds, default 120), how long the server may stay silent while the connection waits
-// for it (TMachineEtatsClient).
+// for it (TMachineEtatsClient), and while a request or any other exchange waits for its answer (the data
+// client's TCP communication, DelaiReponseMs): past it the server is taken as silent (ServeurMuet).
 // Each value has one rule, the same when it is read (with or without the window) and when it is typed in
 // the connection frame (modele_parametres_client.h): the address an IPv4 dotted quad or a host name of at
 // most 255 characters (plateforme::AdresseReglage), the port 1 to 65535 (plateforme::PortReglage), the mode
@@ -220,6 +221,10 @@ class TFicheNetClientHttp : public TObject {
     void RemplacerJournal(std::unique_ptr<TJournalConnexion> Journal);
     // Why the connection is about to end (the cause of its journal lines), when it ends from here.
     void SignalerCauseArret(const std::string& Cause) { causeArret_ = Cause; }
+    // The server left the connection or an exchange waiting past DelaiReponse: the message "Le serveur de
+    // données ne répond plus (<state>) : déconnexion.", the cause "le serveur ne répond plus" given, the
+    // data client deactivated (the lost link's handling follows) and the state 0 (then the retry).
+    void ServeurMuet();
     // The cause of the coming end, else that of the last one journaled.
     std::string CauseArret() const;
     // After a user-base order pushed by the server (the main window refreshes its frame).

@@ -81,17 +81,7 @@ void TMachineEtatsClient::SurveillerSilence(std::uint8_t Etat, std::uint64_t Cha
             SurveillerSilence(Etat, Changement);
             return;
         }
-        plateforme::AfficherMessageAvecDelai(
-            "Le serveur de donn\xE9"
-            "es ne r\xE9pond plus (" +
-                NomEtatClient(Etat) +
-                ") : d\xE9"
-                "connexion.",
-            std::string(), 0, plateforme::GM_Information, 0);
-        ecran_.LoginEnvoye = false;
-        client_.SignalerCauseArret(cause_arret::ServeurMuet());
-        client_.Fiche().ClientDonnees().Desactiver(0, 3, false);
-        ecran_.SetEtatClient(0);
+        client_.ServeurMuet();
     });
 }
 

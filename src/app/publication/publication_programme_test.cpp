@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -1303,4 +1304,268 @@ TEST_F(JournauxProgramme, EachEventIsJournaledOnceWhenItHappens) {
             EXPECT_EQ(sortie, attenduFin.Sortie) << "Sortie:\n" << s;
             if (fenetre) EXPECT_EQ(Boites(), attendu->Boites) << "Boites:\n" << b;
         }
+}
+
+namespace {
+
+// A teacher's session of the script client over HTTP in the teachers' space: the parameters, the secure
+// identification and authentication with the teacher's password, then calls under the session key, each with
+// the next order number.
+class TSessionEnseignant {
+  public:
+    explicit TSessionEnseignant(std::uint16_t Port) : port_(Port) {}
+
+    // Logs in as the teacher of record Numero; true once authenticated.
+    bool Authentifier(const std::string& Numero, const std::string& MotDePasse) {
+        if (Appeler("FonctionParametres", "<FonctionParametres><Espace G=\"0\"/></FonctionParametres>")
+                .empty())
+            return false;
+        cle3_ = Valeur(dernier_, "ChallengeBis");
+        const std::string challenge =
+            Valeur(Appeler("FonctionIdentificationSecurise",
+                           "<FonctionIdentificationSecurise></FonctionIdentificationSecurise>"),
+                   "Challenge");
+        const std::string a = Appeler("FonctionAuthentificationSecurise",
+                                      "<FonctionAuthentificationSecurise><NumeroRessource T=\"1\"><![CDATA[" +
+                                          Numero + "]]></NumeroRessource><Challenge T=\"3\"><![CDATA[" +
+                                          ChiffrerChargeSession(challenge, MotDePasse, 1) +
+                                          "]]></Challenge></FonctionAuthentificationSecurise>");
+        if (a.find("<ISIDENTIFIED T=\"2\"><![CDATA[true]]>") == std::string::npos) return false;
+        cle1_ = DechiffrerChargeSession(Valeur(a, "Cle"), MotDePasse, 1);
+        return !cle1_.empty();
+    }
+
+    // The decoded answer of a call; empty when the call got no answer.
+    std::string Appeler(const std::string& Fonction, const std::string& Xml) {
+        std::string charge, ordre;
+        if (cle1_.empty()) {
+            charge = ChiffrerChargeSession(Xml, "", 2);
+            ordre = cle3_.empty() ? "0" : ChiffrerChargeSession(std::to_string(++ordre_), cle3_, 1);
+        } else {
+            ordre = ChiffrerChargeSession(std::to_string(++ordre_), cle1_, 1);
+            charge = ChiffrerChargeSession(Xml, cle1_, 2);
+        }
+        const std::string corps = "espace=0&utilisateur=&nomdefonction=" + Fonction +
+                                  "&parametre=" + Encoder(charge) + "&session=" + session_ +
+                                  "&numeroordrecommunication=" + Encoder(ordre) + "&cryptage=MD5";
+        const std::string r = EchangeHttp(port_,
+                                          "POST /appelfonction HTTP/1.0\r\nHost: 127.0.0.1\r\n"
+                                          "Content-Type: application/x-www-form-urlencoded\r\n"
+                                          "Content-Length: " +
+                                              std::to_string(corps.size()) + "\r\n\r\n" + corps);
+        dernier_.clear();
+        const auto debut = r.find("\r\n\r\n");
+        if (debut == std::string::npos) return {};
+        const std::string trame = r.substr(debut + 4);
+        const auto numero = trame.find("##");
+        const auto suite = trame.find("&&", numero == std::string::npos ? 0 : numero);
+        if (numero == std::string::npos || suite == std::string::npos) return {};
+        session_ = trame.substr(0, numero);
+        const std::string o = DechiffrerChargeSession(trame.substr(numero + 2, suite - numero - 2), cle1_, 1);
+        if (!o.empty()) ordre_ = static_cast<std::uint32_t>(std::stoul(o));
+        dernier_ = DechiffrerChargeSession(trame.substr(suite + 2), cle1_, 2);
+        return dernier_;
+    }
+
+    // An unavailability entry (no half-day changed): its sequence number, -1 when it was not queued.
+    int Saisir() {
+        return Numero(Appeler("SaisieIndisponibilites",
+                              "<SaisieIndisponibilites><ListeJour/></SaisieIndisponibilites>"),
+                      "Traitement");
+    }
+    // The answer of the queue check for the entry N.
+    std::string TraitementEnCours(int N) {
+        return Appeler("TraitementEnCours", "<TraitementEnCours><Traitement N=\"" + std::to_string(N) +
+                                                "\"/></TraitementEnCours>");
+    }
+    // The attribute N of the element Nom of an answer; -1 when absent.
+    static int Numero(const std::string& Xml, const std::string& Nom) {
+        const std::string debut = "<" + Nom + " N=\"";
+        const auto p = Xml.find(debut);
+        return p == std::string::npos ? -1 : std::stoi(Xml.substr(p + debut.size()));
+    }
+
+  private:
+    static std::string Valeur(const std::string& Xml, const std::string& Nom) {
+        const auto p = Xml.find("<" + Nom + " T=");
+        const auto debut = p == std::string::npos ? p : Xml.find("<![CDATA[", p);
+        if (debut == std::string::npos) return {};
+        return Xml.substr(debut + 9, Xml.find("]]>", debut) - debut - 9);
+    }
+    static std::string Encoder(const std::string& Texte) {
+        static const char* const kHexa = "0123456789ABCDEF";
+        std::string s;
+        for (const unsigned char c : Texte) {
+            if (std::isalnum(c)) {
+                s += static_cast<char>(c);
+            } else {
+                s += '%';
+                s += kHexa[c >> 4];
+                s += kHexa[c & 15];
+            }
+        }
+        return s;
+    }
+
+    std::uint16_t port_;
+    std::string session_ = "0";
+    std::string cle1_, cle3_;
+    std::uint32_t ordre_ = 0;
+    std::string dernier_;
+};
+
+}  // namespace
+
+// The web entries written back to the database server while it is silent (the peer's "silence 1").
+class SaisiesProgramme : public JournauxProgramme {
+  protected:
+    // Starts the peer and the program (headless, or with the window through the probe logged in), waits for
+    // the publication, and logs the teacher MARTIN in.
+    void Publier(bool Fenetre) {
+        DemarrerPair();
+        // The stop signals reach the program as a terminal's would, even when the tests run under nohup.
+        Serveur.setChildProcessModifier([] { ::signal(SIGHUP, SIG_DFL); });
+        if (Fenetre) {
+            std::filesystem::copy_file(TV_SKIN_FICHIER, Dossier->Chemin / "bin" / "ZRSkin2008.skn");
+            Environnement.insert("QT_QPA_PLATFORM", "offscreen");
+            Environnement.insert("DISPLAY", ":0");
+            Environnement.insert("LSAN_OPTIONS", "suppressions=" TV_LSAN_UI);
+            Environnement.insert("TV_SONDE_QUESTION", "non");
+            Serveur.setProcessEnvironment(Environnement);
+            Serveur.start(QStringLiteral(TV_SONDE_FENETRE), QStringList{"--verrou", "kxf", "kxf"});
+        } else {
+            Environnement.remove("DISPLAY");
+            Serveur.setProcessEnvironment(Environnement);
+            Serveur.start(QStringLiteral(TV_PROGRAMME), {});
+        }
+        ASSERT_TRUE(Serveur.waitForStarted(attente_essais::kPlafondMs));
+        ASSERT_TRUE(AttendreLigne("Journal : Publication d\xC3\xA9marr\xC3\xA9")) << Journal;
+        Authentifier();
+    }
+    void Authentifier() {
+        session = std::make_unique<TSessionEnseignant>(PortHttp);
+        std::string page;
+        ASSERT_TRUE(JusquA([&] {
+            page = Get(PortHttp, "/krn?genre=ENSEIGNANT&identifiant=MARTIN");
+            return page.find("onload=\"Start (4, 2, ") != std::string::npos;
+        })) << page;
+        const std::string debut = "onload=\"Start (4, 2, ";
+        const auto start = page.find(debut) + debut.size();
+        ASSERT_TRUE(session->Authentifier(page.substr(start, page.find(')', start) - start), "martin2024"));
+    }
+    // Sends "silence 1" to the peer, queues an entry and waits until the peer has its request: the program
+    // then waits for the answer. Answers the entry's number.
+    int SaisirSansReponse() {
+        EXPECT_EQ(CommandePairControle(PortControle, "silence 1").rfind("ok", 0), 0u);
+        const int n = session->Saisir();
+        EXPECT_GE(n, 0);
+        EXPECT_TRUE(JusquA([&] {
+            const std::vector<std::uint8_t> d =
+                OctetsRecus(CommandePairControle(PortControle, "recu CM_ENVOYER_REQUETE"));
+            return std::string(d.begin(), d.end()).find("<SaisieIndisponibilites>") != std::string::npos;
+        }));
+        return n;
+    }
+    // The entries the error journal of the web entries holds (each line an entry not saved).
+    int EntreesNonEnregistrees() {
+        int n = 0;
+        const auto dossier = Dossier->Chemin / "bin" / "journaux" / "ErreursSaisies";
+        if (!std::filesystem::exists(dossier)) return 0;
+        for (const auto& f : std::filesystem::directory_iterator(dossier)) {
+            std::ifstream entree(f.path(), std::ios::binary);
+            for (std::string l; std::getline(entree, l);)
+                n += l.find("<SaisieIndisponibilites>") != std::string::npos;
+        }
+        return n;
+    }
+
+    std::unique_ptr<TSessionEnseignant> session;
+};
+
+// A stop while the program waits for the database server's answer to a teacher's entry (the server silent)
+// ends the program in its usual order, with its last line and exit code 0, within the tests' cap: the wait
+// ends, nothing spins; the entry the server never confirmed goes to the error journal of the entries. With
+// the window, the quit command of the File menu does the same.
+TEST_F(SaisiesProgramme, AStopDuringAWriteTheServerDoesNotAnswerEndsTheProgram) {
+    struct TCas {
+        const char* Nom;
+        bool Fenetre;
+        int Signal;            // 0: the probe's command below
+        const char* Commande;  // to the probe (with the window)
+        const char* Cause;
+    };
+    const TCas cas[] = {
+        {"SIGTERM", false, SIGTERM, nullptr, "signal SIGTERM re\xC3\xA7u"},
+        {"SIGHUP", false, SIGHUP, nullptr, "signal SIGHUP re\xC3\xA7u"},
+        {"SIGTERM (fen\xC3\xAAtre)", true, SIGTERM, nullptr, "signal SIGTERM re\xC3\xA7u"},
+        {"quitter (fen\xC3\xAAtre)", true, 0, "quitter",
+         "fen\xC3\xAAtre principale ferm\xC3\xA9"
+         "e"},
+    };
+    for (const TCas& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        TearDown();
+        SetUp();
+        Journal.clear();
+        Sonde.clear();
+        // The answer's wait is left to the stop: the silence is taken as a lost link only after ten minutes.
+        EcrireReglages(600);
+        Publier(c.Fenetre);
+        SaisirSansReponse();
+        if (c.Signal != 0)
+            ::kill(static_cast<pid_t>(Serveur.processId()), c.Signal);
+        else
+            Serveur.write(QByteArray(c.Commande) + "\n");
+        ASSERT_TRUE(Serveur.waitForFinished(attente_essais::kPlafondMs)) << Journal << Sonde;
+        Lire();
+        EXPECT_EQ(Serveur.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(Serveur.exitCode(), 0) << Journal;
+        const std::vector<std::string> sortie = Sortie();
+        ASSERT_FALSE(sortie.empty());
+        EXPECT_EQ(sortie.back(), std::string("Journal : Arr\xC3\xAAt du programme : ") + c.Cause) << Journal;
+        EXPECT_EQ(EntreesNonEnregistrees(), 1);
+    }
+}
+
+// A write the database server leaves unanswered for "Delai Reponse" ends as a lost link: the connection is
+// left and tried again, the entry and the one queued behind it are journaled as not saved and the queue
+// check says so of each; once the server answers again, the next entry is saved and said saved.
+TEST_F(SaisiesProgramme, AWriteLeftUnansweredIsALostLinkAndItsEntryIsSaidNotSaved) {
+    EcrireReglages(5);
+    Publier(false);
+    const int premiere = SaisirSansReponse();
+    const int seconde = session->Saisir();
+    ASSERT_EQ(seconde, premiere + 1);
+    ASSERT_TRUE(
+        AttendreLigne("Le serveur de donn\xC3\xA9"
+                      "es ne r\xC3\xA9pond plus (EnEdition) : d\xC3\xA9"
+                      "connexion."))
+        << Journal;
+    ASSERT_TRUE(
+        AttendreLigne("Journal : Liaison avec le serveur de donn\xC3\xA9"
+                      "es perdue : le serveur ne r\xC3\xA9pond plus"))
+        << Journal;
+    // Both entries given up while the server is still silent.
+    ASSERT_TRUE(Jusqua([&] { return EntreesNonEnregistrees() == 2; })) << Journal;
+    ASSERT_EQ(CommandePairControle(PortControle, "silence 0").rfind("ok", 0), 0u);
+    ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition", 2)) << Journal;
+    Authentifier();
+    for (const int n : {premiere, seconde}) {
+        const std::string r = session->TraitementEnCours(n);
+        EXPECT_EQ(TSessionEnseignant::Numero(r, "NonEnregistre"), n) << r;
+        EXPECT_EQ(TSessionEnseignant::Numero(r, "Traitement"), -1) << r;
+    }
+    // The server answers again: the next entry is saved, and the queue check says nothing more of it.
+    const int troisieme = session->Saisir();
+    ASSERT_EQ(troisieme, seconde + 1);
+    std::string r;
+    ASSERT_TRUE(JusquA([&] {
+        r = session->TraitementEnCours(troisieme);
+        return TSessionEnseignant::Numero(r, "Traitement") == -1;
+    })) << r;
+    EXPECT_EQ(TSessionEnseignant::Numero(r, "NonEnregistre"), -1) << r;
+    EXPECT_EQ(EntreesNonEnregistrees(), 2);
+    Serveur.terminate();
+    ASSERT_TRUE(Serveur.waitForFinished(attente_essais::kPlafondMs));
+    EXPECT_EQ(Serveur.exitCode(), 0);
 }

@@ -7,6 +7,7 @@
 
 #include "clientserver/codec/cryptage_client_serveur.h"
 #include "clientserver/codec/octets_le.h"
+#include "clientserver/transport/boucle_imbriquee.h"
 #include "foundation/object/gestionnaire_noms_de_classe.h"
 #include "foundation/results/limiteur_lignes.h"
 #include "foundation/results/puits_erreurs.h"
@@ -482,7 +483,10 @@ std::uint8_t TKsClient::RequeteAuServeurAvecReponse(std::uint32_t Requete, std::
     donneesRequete_.clear();
     std::uint8_t resultat = 0;
     TCommunicationTcpClient& t = *CommunicationTcp();
-    if (t.Actif() && t.EnvoyerRequete(t.AdresseRequete(0), Requete, Longueur, Donnees, parametre)) {
+    // Nothing is sent while the application ends: no wait could take its answer, and a request the server
+    // might apply unseen would be reported as not done.
+    if (t.Actif() && !ApplicationTerminee() &&
+        t.EnvoyerRequete(t.AdresseRequete(0), Requete, Longueur, Donnees, parametre)) {
         AttendreEchange([this] { return requeteRepondue_; });
         if (TcpActif() || requeteRepondue_) {
             resultat = resultatRequete_;

@@ -116,7 +116,9 @@ class TKsClient : public TKsClientServeur {
     bool SignalerFermetureBase(std::uint8_t Octet);
     bool DemanderProfilsServeur();
     bool DemanderInfosUtilisateurs();
-    // The answer's result byte; 0 when nothing was sent, another request waits or the connection dropped.
+    // The answer's result byte; 0 when nothing was sent (another request waits, the application is ending),
+    // when the connection dropped or was given up as silent (AttendreEchange), or when the application
+    // ended the wait.
     std::uint8_t RequeteAuServeur(std::uint32_t Requete, std::uint32_t Parametre, void* Reponse,
                                   std::uint32_t Capacite, const void* Donnees, std::uint32_t Longueur);
     std::uint8_t RequeteAuServeurAvecReponse(std::uint32_t Requete, std::uint32_t Parametre,

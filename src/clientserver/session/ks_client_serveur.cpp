@@ -443,11 +443,9 @@ bool TKsClientServeur::TraiterMessage(const TypeInfosEchange&, const std::uint8_
 // ---- Waits ------------------------------------------------------------------------------------------------
 
 void TKsClientServeur::AttendreEchange(const std::function<bool()>& Fini) {
-    const auto termine = [] {
-        const plateforme::TApplicationPlateforme* a = plateforme::TApplicationPlateforme::Instance();
-        return a != nullptr && a->Termine();
-    };
-    while (!Fini() && TcpActif() && !termine()) {
+    // A server that leaves the answer out past the delay is taken as lost: the link closes, ending the wait.
+    const std::unique_ptr<IMinuteur> silence = tcp_ ? tcp_->GarderSilence() : nullptr;
+    while (!Fini() && TcpActif() && !ApplicationTerminee()) {
         QEventLoop boucle;
         ExecuterBoucleListee(boucle, boucles_);
     }
@@ -717,7 +715,8 @@ TResultat* TKsClientServeur::EnvoyerOrdreReseauSynchrone(TOrdreReseau* Ordre, bo
         f.EcrireObjet(Ordre, TFSModeRequete::ClasseFormat());
         blocReponseOrdre_.reset();
         const std::vector<std::uint8_t> serie = Contenu(f);
-        const bool envoye = tcp_ && tcp_->Actif() &&
+        // Nothing is sent while the application ends: no wait could take its answer.
+        const bool envoye = tcp_ && tcp_->Actif() && !ApplicationTerminee() &&
                             tcp_->EnvoyerOrdreReseau(tcp_->AdresseRequete(0), classeAttendue_,
                                                      static_cast<std::uint32_t>(serie.size()), serie.data());
         if (!envoye) {

@@ -28,10 +28,17 @@
 //
 // Network orders: EnvoyerOrdreReseauSynchrone waits in a nested loop (ExecuterAttenteImbriquee) for the
 // answer stored by RecevoirReponseOrdreReseau (session); a second one while one waits answers a TErreur
-// ("not sent") and sends nothing; an answer of another class than the waiting order's ends the wait with an
-// error, unread; a deactivation ends it with the "BufferReponse = NIL" error. ExecuterOrdreRecu reads an
-// order (only registered TOrdreReseau classes), runs it locally and answers it when it waits for an answer;
-// an exception becomes a TOrdreDeclencherException sent back instead.
+// ("not sent") and sends nothing, and so does one asked while the application is ending; an answer of
+// another class than the waiting order's ends the wait with an error, unread; a deactivation ends it with
+// the "BufferReponse = NIL" error, and so do the application's end and the server's silence (below).
+//
+// Every wait for the server's answer (AttendreEchange: the synchronous network orders, the session's
+// requests) ends when the answer comes, when the TCP communication is deactivated, or as soon as the
+// application is ending; and, past the TCP communication's DelaiReponseMs without the answer, the server is
+// taken as lost (TCommunicationTcpClient::ServeurMuet: the link is closed, which ends the wait).
+//
+// ExecuterOrdreRecu reads an order (only registered TOrdreReseau classes), runs it locally and answers it
+// when it waits for an answer; an exception becomes a TOrdreDeclencherException sent back instead.
 //
 // Main thread only.
 #pragma once
@@ -206,7 +213,8 @@ class TKsClientServeur : public TObjetInterfacable, public IInterlocuteurReseau 
     virtual void Reinitialiser();
 
     // Runs a nested loop until Fini answers True, the TCP communication is inactive or the application
-    // terminates. The loop wakes on every event (the caller's handlers quit it through ReveillerAttente).
+    // terminates, under the TCP communication's silence guard (GarderSilence). The caller's handlers quit
+    // the loop through ReveillerAttente; the stop quits it by itself (ExecuterBoucleListee).
     void AttendreEchange(const std::function<bool()>& Fini);
     void ReveillerAttente();
 

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -236,6 +239,49 @@ TEST_F(SessionTest, ADroppedConnectionEndsAWaitingRequestWithZero) {
     // Nothing is sent on an inactive connection.
     EXPECT_EQ(client->RequeteAuServeur(0x60, 0, nullptr, 0, nullptr, 0), 0);
 }
+
+// A request the silent server leaves unanswered ends with 0: once the silence passes the TCP communication's
+// delay, as a lost link (SurServeurMuet, the link closed), or as soon as the application stops (the link
+// kept). A request asked while the application ends is not sent.
+class RequeteSansReponse : public SessionTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RequeteSansReponse, EndsAtTheServersSilenceOrAtTheStop) {
+    const bool arret = GetParam();
+    Ouvrir("KXF", "superviseur", "secret", "");
+    client->CommunicationTcp()->DelaiReponseMs = 5000;
+    int muets = 0;
+    client->CommunicationTcp()->SurServeurMuet = [&](TCommunicationTcpClient&) { ++muets; };
+    pair->Pannes().Silence = true;
+    std::unique_ptr<essai_transport::TArretApplication> fin;
+    essai_transport::Poster([&] {
+        pair->AttendreQue([&] { return Compter(CM_ENVOYER_REQUETE) == 1; });
+        if (arret)
+            fin = std::make_unique<essai_transport::TArretApplication>();
+        else
+            horloge.Avancer(5000);
+    });
+    // A wait that does not end is ended by the server's close at the tests' cap.
+    QTimer plafond;
+    plafond.setSingleShot(true);
+    QObject::connect(&plafond, &QTimer::timeout, [&] {
+        ADD_FAILURE() << "the request still waits";
+        pair->Fermer(client->NumeroConnexion());
+    });
+    plafond.start(attente_essais::kPlafondMs);
+    std::vector<std::uint8_t> donnees{0xFF};
+    EXPECT_EQ(client->RequeteAuServeurAvecReponse(0x60, 0, donnees, nullptr, 0), 0);
+    EXPECT_TRUE(donnees.empty());
+    EXPECT_FALSE(client->RequeteEnAttente());
+    EXPECT_EQ(muets, arret ? 0 : 1);
+    EXPECT_EQ(client->TcpActif(), arret);
+    if (arret) {
+        EXPECT_EQ(client->RequeteAuServeur(0x60, 0, nullptr, 0, nullptr, 0), 0);
+    }
+    EXPECT_EQ(Compter(CM_ENVOYER_REQUETE), 1);
+    client->CommunicationTcp()->SurServeurMuet = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(SilenceOuArret, RequeteSansReponse, ::testing::Bool());
 
 // ---- Bad input --------------------------------------------------------------------------------------------
 

@@ -385,9 +385,21 @@ bool TCommunicationTcpClient::AutoriserOrdreReseau(std::uint32_t, const std::str
 // ---- Waits ------------------------------------------------------------------------------------------------
 
 bool TCommunicationTcpClient::TerminerApplicationDemandee() {
-    if (QCoreApplication::instance() == nullptr) return true;
-    const plateforme::TApplicationPlateforme* application = plateforme::TApplicationPlateforme::Instance();
-    return application != nullptr && application->Termine();
+    return QCoreApplication::instance() == nullptr || ApplicationTerminee();
+}
+
+std::unique_ptr<IMinuteur> TCommunicationTcpClient::GarderSilence() {
+    if (DelaiReponseMs == 0) return nullptr;
+    std::unique_ptr<IMinuteur> minuteur = Horloge().CreerMinuteur([this] { ServeurMuet(); });
+    minuteur->Demarrer(DelaiReponseMs);
+    return minuteur;
+}
+
+void TCommunicationTcpClient::ServeurMuet() {
+    if (!actif_) return;
+    TraceReseau().Tracer("TCommunicationTcpClient.ServeurMuet()", 1);
+    if (SurServeurMuet) SurServeurMuet(*this);
+    if (actif_) Desactiver(MDA_Aucun, false);
 }
 
 bool TCommunicationTcpClient::AttendreReponse(std::uint32_t DelaiMs) {
@@ -395,6 +407,8 @@ bool TCommunicationTcpClient::AttendreReponse(std::uint32_t DelaiMs) {
     if (DelaiMs != 0) {
         minuteur = Horloge().CreerMinuteur([this] { TerminerAttente(false); });
         minuteur->Demarrer(DelaiMs);
+    } else {
+        minuteur = GarderSilence();
     }
     while (!attenteFaite_) {
         if (TerminerApplicationDemandee()) return false;
@@ -404,10 +418,6 @@ bool TCommunicationTcpClient::AttendreReponse(std::uint32_t DelaiMs) {
         if (!reception_->EstVide())
             QTimer::singleShot(0, &boucle, [this] {
                 if (actif_) TraiterBuffer(reception_, socket_->AdressePair(), etatReception_);
-            });
-        if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance())
-            QObject::connect(d, &QAbstractEventDispatcher::awake, &boucle, [&boucle] {
-                if (TerminerApplicationDemandee()) boucle.quit();
             });
         ExecuterBoucleListee(boucle, boucles_);
     }

@@ -30,9 +30,14 @@
 //
 // Synchronous waits (EnvoyerEtAttendre): a nested event loop (QEventLoop, under the collector's nested-wait
 // mark) runs until TerminerAttente, the time-out, the deactivation (failure) or the application's
-// termination (failure). A wait started while another one runs first waits for that one to end, then keeps
-// the enclosing wait's result aside and puts it back after its own, so each caller gets its own result. A
-// wait on an inactive communication fails at once.
+// termination (failure; the loop ends as soon as the stop wakes it). A wait started while another one runs
+// first waits for that one to end, then keeps the enclosing wait's result aside and puts it back after its
+// own, so each caller gets its own result. A wait on an inactive communication fails at once.
+//
+// The server's silence: a wait for the server's answer that sets no time-out of its own (0), here or in the
+// session above (GarderSilence), lasts at most DelaiReponseMs (0: no limit). Past it the server is taken as
+// lost (ServeurMuet): SurServeurMuet fires, then the communication is deactivated (no cause sent) when it
+// is still active, which ends the waits with a failure, as a dropped connection does.
 //
 // Main thread only.
 #pragma once
@@ -106,6 +111,14 @@ class TCommunicationTcpClient : public TCommunicationTcp {
                            std::uint32_t DelaiMs, std::uint32_t Longueur, const void* Donnees);
     void TerminerAttente(bool Succes);
     bool AttenteEnCours() const noexcept { return !attenteFaite_; }
+    // The longest wait for an answer of the server, in ms, where the wait sets no time-out (0: no limit).
+    std::uint32_t DelaiReponseMs = 0;
+    // The guard of one wait for the server's answer, started now: DelaiReponseMs later, while it lives, the
+    // server is taken as lost (ServeurMuet). nullptr without a limit.
+    std::unique_ptr<IMinuteur> GarderSilence();
+    // The server left a wait unanswered: SurServeurMuet, then the communication deactivated (cause 0) when
+    // it is still active. Nothing when it is inactive.
+    void ServeurMuet();
 
     // Streams.
     void EnvoyerDemandeStream(TypeGenreStream Genre, std::uint32_t Connexion = 0);
@@ -153,6 +166,8 @@ class TCommunicationTcpClient : public TCommunicationTcp {
     std::function<void(TCommunicationTcpClient&, const sockaddr_in&)> SurFinRequete;
     std::function<void(TCommunicationTcpClient&)> SurDebutStreamBase;
     std::function<void(TCommunicationTcpClient&)> SurFinStreamInfosUtilisateurs;
+    // The server left a wait for its answer unanswered for DelaiReponseMs (the link is then closed).
+    std::function<void(TCommunicationTcpClient&)> SurServeurMuet;
     std::function<void(TCommunicationTcpClient&, std::uint32_t aIdentConnexion, std::uint32_t aIdentServeur)>
         SurConnexionServeur;
     std::function<void(TCommunicationTcpClient&, std::uint32_t aIdentConnexion, std::uint32_t aIdentServeur)>

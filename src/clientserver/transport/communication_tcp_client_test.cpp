@@ -359,6 +359,49 @@ TEST_F(CommunicationTcpClientTest, DeactivationEndsEveryWaitWithFailure) {
     EXPECT_FALSE(client->CreerProfilUtilisateur("profil", true));
 }
 
+// A wait without a time-out of its own ends with failure when the server stays silent for DelaiReponseMs
+// (SurServeurMuet, then the communication closed as a lost link), and at once when the application stops
+// (the communication kept).
+class FinAttenteTcp : public CommunicationTcpClientTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FinAttenteTcp, AWaitEndsAtTheServersSilenceOrAtTheStop) {
+    const bool arret = GetParam();
+    client->DelaiReponseMs = 5000;
+    int muets = 0;
+    client->SurServeurMuet = [&](TCommunicationTcpClient& c) {
+        EXPECT_TRUE(c.Actif());
+        ++muets;
+    };
+    std::unique_ptr<essai_transport::TArretApplication> fin;
+    Poster([&] {
+        if (arret) {
+            fin = std::make_unique<essai_transport::TArretApplication>();
+            return;
+        }
+        // One millisecond short of the delay the server may still answer.
+        horloge.Avancer(4999);
+        EXPECT_EQ(muets, 0);
+        EXPECT_TRUE(client->Actif());
+        horloge.Avancer(1);
+    });
+    EXPECT_FALSE(client->SignalerFermetureBase(1));
+    fin.reset();
+    EXPECT_EQ(muets, arret ? 0 : 1);
+    EXPECT_EQ(client->Actif(), arret);
+    client->SurServeurMuet = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(SilenceOuArret, FinAttenteTcp, ::testing::Bool());
+
+// A wait with a time-out of its own (the version asked) keeps it: the server's delay does not apply.
+TEST_F(CommunicationTcpClientTest, AWaitWithItsOwnTimeOutKeepsIt) {
+    client->DelaiReponseMs = 1;
+    Poster([&] { horloge.Avancer(kDelaiVersionServeurMs); });
+    TypeVersion v;
+    EXPECT_FALSE(client->LireVersionServeur(v));
+    EXPECT_TRUE(client->Actif());
+}
+
 TEST_F(CommunicationTcpClientTest, AUserOperationWithoutWaitAnswersTrueAndNumberZero) {
     std::uint32_t numero = 99;
     EXPECT_TRUE(client->CreerUtilisateur("XY", false, &numero));

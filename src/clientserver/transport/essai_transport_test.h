@@ -1,5 +1,6 @@
-// Test support of the transports: the Qt application, a bounded event loop, the decoding of what a
-// communication sent, and a scripted client socket.
+// Test support of the transports: the platform application (a core application, so that the waits see the
+// application's stop), a bounded event loop, the decoding of what a communication sent, and a scripted
+// client socket.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/application_plateforme.h"
 #include "platform/attente_test.h"
 #include "clientserver/codec/communication_ip.h"
 #include "clientserver/transport/socket_client_tcp.h"
@@ -25,14 +27,23 @@ using Octets = std::vector<std::uint8_t>;
 
 inline QCoreApplication& Application() {
     static QCoreApplication* const application = [] {
-        setenv("QT_NO_GLIB", "1", 1);
         static int argc = 1;
         static char nom[] = "clientserver_tests";
         static char* argv[] = {nom, nullptr};
-        return new QCoreApplication(argc, argv);
+        plateforme::TApplicationPlateforme::Creer(argc, argv);
+        return QCoreApplication::instance();
     }();
     return *application;
 }
+
+// The application's stop (Terminer) for the object's life; the loop taken up again (Reprendre) at its end.
+class TArretApplication {
+  public:
+    TArretApplication() { plateforme::TApplicationPlateforme::Instance()->Terminer(); }
+    ~TArretApplication() { plateforme::TApplicationPlateforme::Instance()->Reprendre(); }
+    TArretApplication(const TArretApplication&) = delete;
+    TArretApplication& operator=(const TArretApplication&) = delete;
+};
 
 // Runs the event loop until Condition holds (checked after each event) or the tests' cap has passed (a
 // failure).

@@ -1,5 +1,6 @@
 #include "webserver/publishing/sessions/buffer_requetes_torvendalique.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -69,7 +70,7 @@ int TBufferRequetesTorvendalique::Ajouter(std::uint8_t Genre, const TDocumentXml
 
     TCase& c = cases_[queue_];
     c = TCase{};
-    c.Etat = 0;
+    c.Etat = EtatEnAttente;
     c.NumeroSequence = prochainNumero_;
     c.Genre = Genre;
     c.Texte = VelHttpXml::TXmlDonnees::EnregistrerEnTexteLarge(Document);
@@ -109,7 +110,7 @@ TBufferRequetesTorvendalique::TEntree TBufferRequetesTorvendalique::PrendreEntre
     TEntree e;
     if (EstVide()) return e;
     TCase& c = cases_[tete_];
-    c.Etat = 1;
+    c.Etat = EtatEnvoi;
     temps_[tete_] = horloge_().time_since_epoch();
     e.Presente = true;
     e.NumeroSequence = c.NumeroSequence;
@@ -118,14 +119,23 @@ TBufferRequetesTorvendalique::TEntree TBufferRequetesTorvendalique::PrendreEntre
     return e;
 }
 
-void TBufferRequetesTorvendalique::Terminer() {
+void TBufferRequetesTorvendalique::Terminer(bool Enregistree) {
     std::lock_guard verrou(verrou_);
     if (EstVide()) return;
     temps_[tete_] = horloge_().time_since_epoch() - temps_[tete_];
     derniereDuree_ = temps_[tete_];
     cases_[tete_].Texte.clear();
     cases_[tete_].Texte.shrink_to_fit();
+    if (!Enregistree) cases_[tete_].Etat = EtatNonEnregistree;
     tete_ = Suivant(tete_);
+}
+
+bool TBufferRequetesTorvendalique::NonEnregistree(std::uint32_t NumeroSequence) const {
+    std::lock_guard verrou(verrou_);
+    // Only a done slot holds that state: the slots between head and tail are waiting or being sent.
+    return std::any_of(cases_.begin(), cases_.end(), [NumeroSequence](const TCase& c) {
+        return c.Etat == EtatNonEnregistree && c.NumeroSequence == NumeroSequence;
+    });
 }
 
 std::chrono::steady_clock::duration TBufferRequetesTorvendalique::DureeDernierEnvoi() const {

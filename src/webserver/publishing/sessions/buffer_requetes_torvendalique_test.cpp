@@ -89,6 +89,34 @@ TEST(BufferRequetes, RechercherPendantEtApresLEnvoi) {
     EXPECT_EQ(b.DureeDernierEnvoi(), std::chrono::milliseconds(250));
 }
 
+// An entry done without being saved is told as such, a saved one is not, until the slot takes a new entry.
+TEST(BufferRequetes, UneSaisieNonEnregistreeLeResteJusquAuRetourDeSaCase) {
+    TBufferRequetesTorvendalique b(false);
+    std::uint32_t n = 0;
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(b.Ajouter(1, Document(), n), 0);
+    for (const bool enregistree : {true, false, true}) {
+        b.Prendre();
+        b.Terminer(enregistree);
+    }
+    EXPECT_FALSE(b.NonEnregistree(0));
+    EXPECT_TRUE(b.NonEnregistree(1));
+    EXPECT_FALSE(b.NonEnregistree(2));
+    EXPECT_FALSE(b.Rechercher(1));
+    // Pending or being sent: not done, so not told unsaved.
+    ASSERT_EQ(b.Ajouter(1, Document(), n), 0);
+    b.Prendre();
+    EXPECT_FALSE(b.NonEnregistree(3));
+    b.Terminer();
+    // The ring comes round to slot 1 again: its new entry replaces what was known of the old one.
+    for (int i = 0; i < TBufferRequetesTorvendalique::kNombreCases; ++i) {
+        ASSERT_EQ(b.Ajouter(1, Document(), n), 0);
+        b.Prendre();
+        b.Terminer();
+    }
+    EXPECT_FALSE(b.NonEnregistree(1));
+}
+
 using JournalSaisies = journaux::test::DossierProgrammeTemporaire;
 
 TEST_F(JournalSaisies, UnChangementDeMotDePasseNeLaisseQueSonLibelle) {

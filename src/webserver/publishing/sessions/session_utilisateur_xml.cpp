@@ -201,9 +201,12 @@ std::string Objet_SessionutilisateurXML::AiguillerFonction(std::string_view NomF
 
     if (nom == "TraitementEnCours") {
         const std::int64_t n = LireDecimal(TXmlDonnees::LireAttribut(requete, "Traitement", "N", echec));
-        if (!echec && n >= 0 && services_.Buffer != nullptr &&
-            services_.Buffer->Rechercher(static_cast<std::uint32_t>(n)))
-            TXml::AjouterElement(racine, "Traitement", -1, n, "", -1, true);
+        if (!echec && n >= 0 && services_.Buffer != nullptr) {
+            if (services_.Buffer->Rechercher(static_cast<std::uint32_t>(n)))
+                TXml::AjouterElement(racine, "Traitement", -1, n, "", -1, true);
+            else if (services_.Buffer->NonEnregistree(static_cast<std::uint32_t>(n)))
+                TXml::AjouterElement(racine, "NonEnregistre", -1, n, "", -1, true);
+        }
     } else if (!espaceDefini) {
         // No space-bound function before a published space is set.
     } else if (nom == "FonctionRenvoyerListeDeRessource") {

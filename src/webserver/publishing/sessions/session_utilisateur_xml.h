@@ -34,7 +34,9 @@
 // Web entries: "SaisieIndisponibilites" with byte 8 bit 64 (kind 1), "FonctionChangerMotDePasse" with byte 9
 // bit 64 and an enciphered payload (ChargeChiffree) only (kind 0). The server's "NumeroRessource" and
 // "NumeroIdentRessource" replace any the client sent; an accepted entry adds "Traitement" N = its sequence
-// number to the answer.
+// number to the answer. "TraitementEnCours" (the attribute N of its "Traitement") answers "Traitement" N
+// while that entry waits in the queue, "NonEnregistre" N once it is done without the database server having
+// taken it (refused, the link lost or the server silent, the program stopping), and nothing once it is saved.
 //
 // Errors: a payload that is not a well-formed document raises EDOMParseError; exceptions of composers pass
 // through. One call at a time per object (its slot's lock, analyse_requete_xml.h); the objects of different

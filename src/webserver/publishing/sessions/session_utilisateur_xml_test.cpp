@@ -352,6 +352,12 @@ TEST_F(Aiguillage, SaisiesEnFile) {
         TXmlDonnees::CreerDocument(u->ExecuterFonction("SaisieIndisponibilites", saisie, adresse), "", false);
     EXPECT_STREQ(apres->document_element().child("Traitement").attribute("N").value(), "1");
     EXPECT_EQ(buffer.NombreEnAttente(), 1);
+    // Done without the server having taken it: "NonEnregistre" with its number, and nothing more.
+    buffer.Terminer(false);
+    TDocumentXml nonEnregistree = TXmlDonnees::CreerDocument(enCours("1"), "", false);
+    EXPECT_STREQ(nonEnregistree->document_element().child("NonEnregistre").attribute("N").value(), "1");
+    EXPECT_EQ(NombreFils(enCours("1")), 1);
+    EXPECT_EQ(NombreFils(enCours("0")), 0);
 }
 
 TEST_F(Aiguillage, ChangementDeMotDePasse) {

@@ -72,7 +72,7 @@ void ThreadEcritureSurServeur::Arreter() {
     while (buffer_.NonVide()) {
         const TBufferRequetesTorvendalique::TEntree e = buffer_.PrendreEntree();
         JournaliserErreur(e.Genre, e.NumeroSequence, e.Texte);
-        buffer_.Terminer();
+        buffer_.Terminer(false);
     }
 }
 
@@ -113,9 +113,9 @@ void ThreadEcritureSurServeur::Boucle() {
                 continue;
             }
             if (lance) Signaler("EcritureSurServeur: " + erreur);
-            if (lance || resultat == TResultatEnvoi::Refuse)
-                JournaliserErreur(entree.Genre, entree.NumeroSequence, entree.Texte);
-            buffer_.Terminer();
+            const bool enregistree = !lance && resultat == TResultatEnvoi::Envoye;
+            if (!enregistree) JournaliserErreur(entree.Genre, entree.NumeroSequence, entree.Texte);
+            buffer_.Terminer(enregistree);
             entree.Texte.clear();
             occupe_ = false;
         } else {

@@ -11,7 +11,8 @@
 //   Occupe    the data client had another request in progress: the entry stays at the head and is tried
 //             again after DelaiReprise (or at once when woken);
 //   Refuse, or the send raised: the entry goes to the error journal "ErreursSaisies/yyyy-mm-dd.log" and is
-//             done.
+//             done as not saved (TBufferRequetesTorvendalique::Terminer(false)), which the queue check of the
+//             web answers (NonEnregistree).
 // The gauge (IJaugeSaisies, optional) is updated in the main thread the same way, before each send and after
 // each round: its value is the pending count, its colour red (255) above 4 pending entries, else green
 // (65280).
@@ -23,7 +24,7 @@
 //
 // Arreter (and the destructor) stops the thread and joins it: a queued call not yet run is cancelled (the
 // main thread may be the one stopping), then every entry still pending goes to the error journal and is
-// done. Arreter must not run inside a send.
+// done as not saved. Arreter must not run inside a send.
 #pragma once
 
 #include <atomic>
@@ -97,6 +98,6 @@ class ThreadEcritureSurServeur {
 
 // Sends Texte to the database server as request kRequeteEcritureSurServeur over the registered data client
 // (clientserver/dataclient/ordre_modification.h), waiting for the answer. Occupe when a request is already in
-// progress; Refuse when there is no data client or the server's result is 0 (refused, or the connection
-// lost). Main thread only.
+// progress; Refuse when there is no data client or the server's result is 0 (refused, the connection lost or
+// given up as silent, or the application ending: nothing confirms the entry was taken). Main thread only.
 ThreadEcritureSurServeur::TResultatEnvoi EnvoyerEcritureAuServeur(const std::string& Texte);

@@ -187,6 +187,9 @@ TEST_F(EcritureSurServeur, RefusEtExceptionVontAuJournalSansMotDePasse) {
     const std::vector<std::string> erreurs = puits.Textes();
     ASSERT_EQ(erreurs.size(), 1u);
     EXPECT_NE(erreurs[0].find("coupure"), std::string::npos);
+    // The web's queue check tells the three that were not saved.
+    for (std::uint32_t i = 0; i < 4; ++i)
+        EXPECT_EQ(buffer.NonEnregistree(i), i != 3) << i;
 }
 
 TEST_F(EcritureSurServeur, ArretAvecSaisiesEnAttente) {
@@ -204,6 +207,8 @@ TEST_F(EcritureSurServeur, ArretAvecSaisiesEnAttente) {
     EXPECT_NE(journal.find("ChangerMotDePasse 0"), std::string::npos);
     EXPECT_NE(journal.find("<Grille/>"), std::string::npos);
     EXPECT_EQ(journal.find("TresSecret"), std::string::npos);
+    EXPECT_TRUE(buffer.NonEnregistree(0));
+    EXPECT_TRUE(buffer.NonEnregistree(1));
     // The cancelled calls left in the loop do nothing.
     boucle.ToutExecuter();
     EXPECT_TRUE(jauge.Valeurs.empty());
