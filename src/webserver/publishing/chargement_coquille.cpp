@@ -4,9 +4,11 @@ namespace {
 
 // delai(n, apres): the wait in milliseconds after n tries that failed, apres the Retry-After of the last
 // answer (null when there is none to read: a tag, a connection cut). A countdown shows the seconds left,
-// each second. DELAI is the deadline of a page still being read and of each fetch of a script (ms).
+// each second. DELAI is the deadline of each fetch of a script, and of a page still being read since its files
+// last gave a sign (ms): signe, the time of the last file's load or failure.
 constexpr const char* kScript = R"(<script>(function () {
 var enAttente = [], essais = {}, appel = null, message = null, zone = null, compte = null, abandon = false;
+var signe = Date.now();
 var attente = function () { appel = arguments; };
 window.Start = attente;
 function delai(n, apres) {
@@ -70,8 +72,10 @@ function essayer() {
     if (!abandon) plusTard(n, arret.signal.aborted ? 'pas de r\u00e9ponse' : 'connexion interrompue', null);
   });
 }
+window.addEventListener('load', function () { signe = Date.now(); }, true);
 window.addEventListener('error', function (e) {
   var el = e.target, src, n;
+  signe = Date.now();
   if (abandon || !(el instanceof Element)) return;
   if (el.tagName === 'SCRIPT' && el.src) {
     if (enAttente.indexOf(el.src) >= 0) return;
@@ -86,8 +90,10 @@ window.addEventListener('error', function (e) {
     if (n <= ESSAIS_IMAGE) setTimeout(function () { if (el.src === src) el.src = src; }, delai(n - 1, null));
   }
 }, true);
-setTimeout(function () {
+setTimeout(function veiller() {
+  var reste = signe + DELAI - Date.now();
   if (document.readyState !== 'loading') return;
+  if (reste > 0) return setTimeout(veiller, reste);
   var titre = document.title;
   abandon = true;
   document.open();
