@@ -59,6 +59,7 @@ export function PanneauIdentification(ctx: Contexte, parent: HTMLElement): Promi
                     nouvelleSession = false;
                 }
                 const essai = challenge;
+                // Until its answer comes, the server may have taken the login (see above).
                 nouvelleSession = true;
                 cle = await ctx.Attendre(() => ctx.appels.AuthentificationSecurise(numeros[i], essai, motDePasse.value));
                 nouvelleSession = false;
