@@ -14,7 +14,7 @@ import {
     SemainesDe,
     SemaineVoisine,
 } from '../src/page/calendrier';
-import { BasculerDemiJour, EtatDemiJour } from '../src/page/enseignant';
+import { BasculerDemiJour, EtatDemiJour, ModificationsPrises, Modifications } from '../src/page/enseignant';
 import { AdresseLogo, LienEspace } from '../src/page/accueil';
 import { AdresseAccueil } from '../src/page/espace';
 import { Composantes, Contraste, CouleurLisible } from '../src/page/couleurs';
@@ -69,6 +69,31 @@ test('unavailability entry: states over the selected weeks and their change', ()
     const leve = BasculerDemiJour(pose, [1, 3], false);
     assert.deepEqual(SemainesDe(leve.indisponible), [2]);
     assert.equal(leve.travail, d.travail);
+});
+
+test('an entry is saved only when the availability read back holds each of its changes', () => {
+    // Monday (day kind 1): the morning unavailable in weeks 1 and 2, the afternoon partly unavailable in week 3.
+    const relus = (matin: number[], apresMidi: number[], partiel: number[]) => [{
+        genre: 1,
+        libelle: 'Lundi',
+        demiJours: [
+            { genre: 0, libelle: 'Matin', indisponible: EnsembleDe(matin), partiel: EnsembleDe([]), travail: EnsembleDe([]) },
+            { genre: 2, libelle: 'Après-midi', indisponible: EnsembleDe(apresMidi), partiel: EnsembleDe(partiel), travail: EnsembleDe([]) },
+        ],
+    }];
+    const modifs = (...l: [string, [number, boolean][]][]): Modifications => new Map(l.map(([c, s]) => [c, new Map(s)]));
+    const cas: [string, ReturnType<typeof relus>, Modifications, boolean][] = [
+        ['made unavailable, read back so', relus([1, 2, 5], [], [3]), modifs(['1-0', [[5, true]]]), true],
+        ['made unavailable, read back as before', relus([1, 2], [], [3]), modifs(['1-0', [[5, true]]]), false],
+        ['made available, read back so', relus([1], [], [3]), modifs(['1-0', [[2, false]]]), true],
+        ['made available, still unavailable', relus([1, 2], [], [3]), modifs(['1-0', [[2, false]]]), false],
+        ['made available, still partly unavailable', relus([1, 2], [], [3]), modifs(['1-2', [[3, false]]]), false],
+        ['one week of two taken', relus([1, 2, 5], [], [3]), modifs(['1-0', [[5, true], [6, true]]]), false],
+        ['two half-days, one taken', relus([1, 2, 5], [], [3]), modifs(['1-0', [[5, true]]], ['1-2', [[5, true]]]), false],
+        ['a half-day the availability does not hold', relus([1, 2], [], [3]), modifs(['2-0', [[1, false]]]), false],
+        ['no change', relus([1, 2], [], [3]), modifs(), true],
+    ];
+    for (const [nom, jours, modifications, attendu] of cas) assert.equal(ModificationsPrises(jours, modifications), attendu, nom);
 });
 
 test('home page links and logo addresses', () => {

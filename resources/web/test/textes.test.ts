@@ -7,11 +7,11 @@ import { Parametres } from '../src/protocole/reponses';
 
 const TEXTES = ['Actualiser', 'AdresseBloquee', 'AffichageEnGrille', 'AffichageEnListe', 'AffichageEnPlanning', 'Annuler', 'Au', 'AucunElement',
     'DeplierDetail', 'Du', 'EchecIdentification', 'EmploiDuTemps', 'EssaiTropTot', 'Ferie', 'Fermer', 'HintCasMDPPourAccesOnglet', 'Imprimer',
-    'Infos', 'MessageAideALaRecherche', 'MessageAideALaRechercheTotale', 'MessageAttendre', 'MessageAucuneDonneeExistante',
+    'Infos', 'ListeNonChargee', 'MessageAideALaRecherche', 'MessageAideALaRechercheTotale', 'MessageAttendre', 'MessageAucuneDonneeExistante',
     'MessageCasMDPPourAccesOnglet', 'MessageCasOngletInactif', 'MessageConnexionPerdue', 'MessageDelaiDepasse', 'MessageErreur',
     'MessageErreurPage', 'MessageSaturation', 'MessageServeurInjoignable',
     'MessageSelectionHorsDomConsult', 'MessageSelectionHorsDomPres', 'MotDePasse', 'MotDePasseIncorrect', 'Nom', 'Non',
-    'NonPlace', 'Oui', 'SeConnecter', 'SeDeconnecter', 'Seances', 'Semaine', 'SemainePrecedente', 'SemaineSuivante',
+    'NonPlace', 'OngletNonCharge', 'Oui', 'Reessayer', 'SaisieEnregistree', 'SaisieNonConfirmee', 'SaisieNonEnregistree', 'SeConnecter', 'SeDeconnecter', 'Seances', 'Semaine', 'SemainePrecedente', 'SemaineSuivante',
     'TexteDetailMotDePasse', 'TexteExplicatifMotDePasse', 'TexteExplicatifSelection', 'TitreAideALaRecherche',
     'TitreEchecIdentification', 'TraitementEnCours', 'Valider', 'Zoom'];
 

@@ -6,8 +6,14 @@
 //   again by itself until it comes, then runs it. The fetch reads the answer's Retry-After (in seconds or as
 //   a date), which a <script> tag cannot: the next try waits that long (at most ten minutes); without it,
 //   1, 2, 4 ... s, at most a minute. Every wait gets up to half more at random, so that the browsers behind
-//   one address do not come back together, and one try runs at a time. Scripts are run in the order they
-//   failed in.
+//   one address do not come back together, and one try runs at a time; the seconds left are counted down
+//   each second. A fetch that has not answered within kDelaiChargementMs is given up ("pas de reponse") and
+//   tried again the same way. Scripts are run in the order they failed in.
+// - A page still being read while none of its files has loaded or failed for kDelaiChargementMs (a script or
+//   style sheet of its head that never answers holds the browser's reading of the page, which shows nothing
+//   meanwhile): the loader gives up on it, replaces the blank page by its message ("pas de reponse") and
+//   reloads the page once the countdown ends. A crowd's slow answers (tens of seconds each on busy cores) keep
+//   the page going.
 // - The body's onload calls Start before the script is there: `Start` is first a stand-in that keeps the
 //   call; once the script has defined the real one, the kept call is made.
 // - A style sheet or an image that fails is asked again on the same backoff (a tag cannot see headers), a
@@ -19,6 +25,8 @@
 #include <string>
 
 inline constexpr int kEssaisImageMax = 8;
+// Far above an honest wait for one of the page's files (the calls' own deadline: a minute).
+inline constexpr int kDelaiChargementMs = 60000;
 
 // The <script> element, written in the shell's head before the tags of its web files.
 const std::string& ScriptChargementCoquille();

@@ -70,6 +70,11 @@ const TEXTES_PAR_DEFAUT: Record<string, string> = {
     TexteDetailMotDePasse: 'Le mot de passe distingue les majuscules et les minuscules.',
     RetourAccueil: 'Page d’accueil',
     SaisieEnregistree: 'Vos indisponibilités ont été enregistrées.',
+    SaisieNonEnregistree: 'Vos indisponibilités n’ont pas été enregistrées : la base de données ne les a pas prises en compte. Votre saisie est conservée ; validez-la de nouveau.',
+    SaisieNonConfirmee: 'L’enregistrement de vos indisponibilités n’est pas encore confirmé : la base de données n’a pas encore répondu. Votre saisie est conservée ; validez-la de nouveau plus tard.',
+    ListeNonChargee: 'La liste des enseignants n’a pas pu être chargée.',
+    OngletNonCharge: 'Le contenu de l’onglet « %s » n’a pas pu être chargé.',
+    Reessayer: 'Réessayer',
     FormatDImpression: 'Format d’impression',
     ApercuAvantImpression: 'Aperçu avant impression',
     SemaineSuivante: 'Semaine suivante',
@@ -175,17 +180,22 @@ export class Contexte {
 
     private attente = 0;
 
-    /** Runs a call under the wait overlay; an error is shown and passed on. */
-    async Attendre<T>(travail: () => Promise<T>): Promise<T> {
+    /**
+     * Runs a call under the wait overlay, which covers the page; an error is shown and passed on. texte: the
+     * overlay's text, shown at once (else "MessageAttendre", shown only when the call lasts).
+     */
+    async Attendre<T>(travail: () => Promise<T>, texte?: string): Promise<T> {
         const bloquer = document.getElementById('bloquer');
         const cellule = bloquer?.querySelector('td');
         this.attente++;
         if (bloquer) bloquer.style.display = '';
         document.body.style.cursor = 'wait';
+        const montrer = (t: string) => {
+            if (cellule) cellule.textContent = t;
+        };
         // The wait text shows only when a call lasts, so quick calls do not flicker.
-        const avis = setTimeout(() => {
-            if (cellule) cellule.textContent = this.t('MessageAttendre');
-        }, 600);
+        if (texte) montrer(texte);
+        const avis = texte ? undefined : setTimeout(() => montrer(this.t('MessageAttendre')), 600);
         try {
             return await travail();
         } catch (e) {

@@ -12,31 +12,60 @@ import { BarreSemaines } from './semaines';
 
 // ---- identification ------------------------------------------------------------------------------------
 
-/** Draws the identification panel; resolves once the teacher is securely authenticated. */
+/**
+ * Draws the identification panel; resolves once the teacher is securely authenticated. A list of teachers
+ * that did not come is said in the panel with "Réessayer" ("Se connecter" and Enter ask for it again too). A
+ * login whose answer was lost may have been taken: the server then codes the session with the key that only
+ * that answer held, so the next try opens a new session first (its parameters and the list's challenge).
+ */
 export function PanneauIdentification(ctx: Contexte, parent: HTMLElement): Promise<void> {
     return new Promise((resolve) => {
         const espace = ctx.dossierEspace;
         const genreRecherche = ValeurEntier(espace, 'NumeroGenreRecherche', RECHERCHE_PAR_NOM) === 0 ? 0 : RECHERCHE_PAR_NOM;
         const noms = el('select', { classe: 'ListeRessources', attributs: { size: '1' } });
         const motDePasse = el('input', { classe: 'Saisie', attributs: { type: 'password', autocomplete: 'current-password' } });
+        const etat = el('div', { classe: 'MessageVide', attributs: { role: 'status' } });
         let challenge = '';
         let numeros: number[] = [];
+        let nouvelleSession = false;
 
+        // A failed call's window is shown by the wait overlay; the panel then offers to load the list again.
         const charger = async () => {
-            const r = await ctx.Attendre(() => ctx.appels.IdentificationSecurise(genreRecherche, '*'));
-            challenge = r.challenge;
-            numeros = r.liste.numeros;
-            Vider(noms);
-            r.liste.noms.forEach((nom, i) => {
-                const o = el('option', {}, nom);
-                o.value = String(i);
-                noms.appendChild(o);
-            });
+            Vider(etat);
+            try {
+                const r = await ctx.Attendre(() => ctx.appels.IdentificationSecurise(genreRecherche, '*'));
+                challenge = r.challenge;
+                numeros = r.liste.numeros;
+                Vider(noms);
+                r.liste.noms.forEach((nom, i) => {
+                    const o = el('option', {}, nom);
+                    o.value = String(i);
+                    noms.appendChild(o);
+                });
+            } catch {
+                etat.append(ctx.t('ListeNonChargee') + ' ', Bouton(ctx.t('Reessayer'), () => void charger()));
+            }
         };
         const valider = async () => {
+            if (!challenge) return charger();
             const i = noms.selectedIndex;
-            if (i < 0 || !challenge) return;
-            const cle = await ctx.Attendre(() => ctx.appels.AuthentificationSecurise(numeros[i], challenge, motDePasse.value));
+            if (i < 0) return;
+            let cle: string | null;
+            try {
+                if (nouvelleSession) {
+                    ctx.session.Oublier();
+                    ctx.parametres = await ctx.Attendre(() => ctx.appels.Parametres(ctx.espace));
+                    challenge = (await ctx.Attendre(() => ctx.appels.IdentificationSecurise(genreRecherche, '*'))).challenge;
+                    nouvelleSession = false;
+                }
+                const essai = challenge;
+                // Until its answer comes, the server may have taken the login (see above).
+                nouvelleSession = true;
+                cle = await ctx.Attendre(() => ctx.appels.AuthentificationSecurise(numeros[i], essai, motDePasse.value));
+                nouvelleSession = false;
+            } catch {
+                return;
+            }
             if (cle === null) {
                 motDePasse.value = '';
                 const refus = ctx.appels.refusEssai;
@@ -60,7 +89,8 @@ export function PanneauIdentification(ctx: Contexte, parent: HTMLElement): Promi
                 el('label', { titre: ctx.t('TexteExplicatifSelection') }, el('span', {}, ctx.t('Nom')), noms),
                 el('label', { titre: ctx.t('TexteExplicatifMotDePasse') }, el('span', {}, ctx.t('MotDePasse')), motDePasse),
                 ctx.t('TexteDetailMotDePasse') ? el('div', { classe: 'Aide' }, ctx.t('TexteDetailMotDePasse')) : null,
-                el('div', {}, Bouton(ctx.t('SeConnecter'), () => void valider()))),
+                el('div', {}, Bouton(ctx.t('SeConnecter'), () => void valider())),
+                etat),
         );
         void charger();
     });
@@ -97,12 +127,44 @@ export function BasculerDemiJour(d: DemiJour, semaines: number[], indisponible: 
     };
 }
 
+/**
+ * The changes of an entry since it was last saved: for each half-day changed (CleDemiJour), the weeks over
+ * which it was made unavailable (true) or available (false).
+ */
+export type Modifications = Map<string, Map<number, boolean>>;
+
+/** A half-day named by its day's kind and its own, which the availability read back keeps. */
+export function CleDemiJour(jour: Jour, d: DemiJour): string {
+    return `${jour.genre}-${d.genre}`;
+}
+
+/**
+ * Whether the availability read back holds every change of the entry: each half-day changed is unavailable, or
+ * wholly available (neither unavailable nor partly), over the weeks as entered. The server's queue tells only
+ * that an entry left it, not that the database took it; the availability it answers is the database's.
+ */
+export function ModificationsPrises(jours: Jour[], modifications: Modifications): boolean {
+    const demiJours = new Map(jours.flatMap((j) => j.demiJours.map((d) => [CleDemiJour(j, d), d] as const)));
+    for (const [cle, semaines] of modifications) {
+        const d = demiJours.get(cle);
+        if (!d) return false;
+        for (const [k, indisponible] of semaines) {
+            const pris = indisponible
+                ? DansEnsemble(d.indisponible, k)
+                : !DansEnsemble(d.indisponible, k) && !DansEnsemble(d.partiel, k);
+            if (!pris) return false;
+        }
+    }
+    return true;
+}
+
 export class SaisieIndisponibilites {
     readonly element: HTMLElement;
     private jours: Jour[] = [];
     private modifiee = false;
-    /** The weeks the entry changed since it was last saved. */
-    private readonly semainesModifiees = new Set<number>();
+    private readonly modifications: Modifications = new Map();
+    /** A save in progress: the grid does not change meanwhile. */
+    private enregistrement = false;
     private barre: BarreSemaines | null = null;
     private readonly grille = el('div', { classe: 'GrilleIndispos' });
 
@@ -122,6 +184,7 @@ export class SaisieIndisponibilites {
     async Ouvrir(): Promise<void> {
         this.jours = await this.ctx.Attendre(() => this.ctx.appels.Disponibilite());
         this.modifiee = false;
+        this.modifications.clear();
         const g = this.ctx.parametres.general;
         const offertes = ValeurTexte(this.ctx.dossierEspace, 'PeriodeConsultationIndispos') || '1'.repeat(NOMBRE_SEMAINES);
         if (!this.barre) {
@@ -184,7 +247,7 @@ export class SaisieIndisponibilites {
 
     private async basculer(j: number, i: number): Promise<void> {
         const semaines = this.barre?.semaines ?? [];
-        if (semaines.length === 0) return;
+        if (semaines.length === 0 || this.enregistrement) return;
         const cloturees = this.ctx.parametres.general.periodeCloturee;
         if (cloturees && semaines.some((k) => DansEnsemble(cloturees, k))) {
             await this.ctx.Message(texteSaisie(this.ctx, 'Message.Cloturee', 'Cette période est clôturée.'));
@@ -199,31 +262,65 @@ export class SaisieIndisponibilites {
         }
         this.jours[j].demiJours[i] = BasculerDemiJour(d, semaines, indisponible);
         this.modifiee = true;
-        for (const k of semaines) this.semainesModifiees.add(k);
+        const cle = CleDemiJour(this.jours[j], d);
+        const changees = this.modifications.get(cle) ?? new Map<number, boolean>();
+        for (const k of semaines) changees.set(k, indisponible);
+        this.modifications.set(cle, changees);
         const focalisee = document.activeElement instanceof HTMLElement && this.grille.contains(document.activeElement);
         this.dessiner();
         // The keyboard stays on the half-day it changed.
         if (focalisee) this.grille.querySelector<HTMLElement>(`[data-case="${j}-${i}"]`)?.focus();
     }
 
-    /** Sends the entry, waits while the server applies it, then reads the availability back. */
-    async Valider(): Promise<void> {
-        if (!this.modifiee) return;
+    /**
+     * Sends the entry, waits while the server passes it on to the database, then reads the availability back;
+     * the entry is said saved only when what is read back holds it. Otherwise (refused, not taken by the
+     * database, not confirmed within the minute, or a call failed, its window saying why) the teacher is told
+     * and the entry is kept for the next save. Answers whether the entry is saved (true when nothing was to
+     * save); never rejects.
+     */
+    async Valider(): Promise<boolean> {
+        if (!this.modifiee) return true;
+        if (this.enregistrement) return false;
         if ((globalThis as { ModeDemo?: boolean }).ModeDemo === true) {
             await this.ctx.Message(this.ctx.message('ValidationImpossibleDemo', 'Validation impossible en démonstration.'));
-            return;
+            return false;
         }
+        this.enregistrement = true;
+        try {
+            return await this.enregistrer();
+        } catch {
+            return false;
+        } finally {
+            this.enregistrement = false;
+        }
+    }
+
+    private async enregistrer(): Promise<boolean> {
         const numero = await this.ctx.Attendre(() => this.ctx.appels.SaisieIndisponibilites(this.jours));
         if (numero < 0) {
             await this.ctx.Message(this.ctx.t('MessageSaturation'));
-            return;
+            return false;
         }
-        await AttendreTraitement(this.ctx, numero);
-        const enregistrees = [...this.semainesModifiees].sort((a, b) => a - b);
-        this.semainesModifiees.clear();
-        await this.Ouvrir();
-        // One confirmation, naming the weeks the entry changed.
-        await this.ctx.Message([this.ctx.t('SaisieEnregistree'), ...enregistrees.map((k) => this.barre?.Titre(k) ?? String(k))].join('\n'));
+        // Each outcome names the weeks the entry changed.
+        const semaines = [...new Set([...this.modifications.values()].flatMap((m) => [...m.keys()]))].sort((a, b) => a - b);
+        const dire = (texte: string, erreur = false) =>
+            this.ctx.Message([texte, ...semaines.map((k) => this.barre?.Titre(k) ?? String(k))].join('\n'), '', erreur);
+        if (!(await AttendreTraitement(this.ctx, numero))) {
+            await dire(this.ctx.t('SaisieNonConfirmee'));
+            return false;
+        }
+        const relus = await this.ctx.Attendre(() => this.ctx.appels.Disponibilite());
+        if (!ModificationsPrises(relus, this.modifications)) {
+            await dire(this.ctx.t('SaisieNonEnregistree'), true);
+            return false;
+        }
+        this.jours = relus;
+        this.modifiee = false;
+        this.modifications.clear();
+        this.dessiner();
+        await dire(this.ctx.t('SaisieEnregistree'));
+        return true;
     }
 }
 
@@ -232,18 +329,23 @@ function ValeursTexte(ctx: Contexte, nom: string): string[] {
     return n ? n.enfants.filter((e) => e.nom === nom && e.type >= 0).map((e) => e.valeur) : [];
 }
 
-/** Waits, showing "TraitementEnCours", until the queued entry has left the server's queue (at most a minute). */
-export async function AttendreTraitement(ctx: Contexte, numero: number): Promise<void> {
-    const avis = el('div', { classe: 'Traitement' }, ctx.t('TraitementEnCours'));
-    document.body.appendChild(avis);
-    try {
-        for (let essai = 0; essai < 60; essai++) {
-            if (!(await ctx.appels.TraitementEnCours(numero))) return;
+/** How long the page checks whether a queued entry has left the server's queue: a minute. */
+export const DELAI_TRAITEMENT_MS = 60000;
+
+/**
+ * Checks each second, under the wait overlay showing "TraitementEnCours" (the page covered), whether the queued
+ * entry has left the server's queue; answers false when it is still there after a minute. A failed check is
+ * shown by the overlay's window and passed on.
+ */
+export function AttendreTraitement(ctx: Contexte, numero: number): Promise<boolean> {
+    return ctx.Attendre(async () => {
+        const fin = Date.now() + DELAI_TRAITEMENT_MS;
+        for (;;) {
+            if (!(await ctx.appels.TraitementEnCours(numero))) return true;
+            if (Date.now() >= fin) return false;
             await new Promise((r) => setTimeout(r, 1000));
         }
-    } finally {
-        avis.remove();
-    }
+    }, ctx.t('TraitementEnCours'));
 }
 
 // ---- account ------------------------------------------------------------------------------------------
@@ -286,6 +388,7 @@ export function PanneauCompte(ctx: Contexte): HTMLElement {
             el('tr', {}, libelle('compteActuel', t('LabelMotDePasseActuel', 'Mot de passe actuel')), el('td', {}, actuel)),
             el('tr', {}, libelle('compteNouveau', t('LabelNouveauMotDePasse', 'Nouveau mot de passe')), el('td', {}, nouveau)),
             el('tr', {}, libelle('compteConfirmation', t('LabelConfirmNouveauMotDePasse', 'Confirmation')), el('td', {}, confirmation))),
-        Bouton(t('LabelBouton', 'Modifier'), () => void valider()),
+        // A failed call's window said why.
+        Bouton(t('LabelBouton', 'Modifier'), () => void valider().catch(() => undefined)),
         el('div', { classe: 'Aide' }, Lignes(ctx.t('TexteDetailMotDePasse'))));
 }

@@ -9,7 +9,7 @@ import { LienEspace } from './accueil';
 import { Selection } from './appels';
 import { Contexte, Principale } from './contexte';
 import { CouleurLisible } from './couleurs';
-import { Image, Vider, el } from './dom';
+import { Bouton, Image, Vider, el } from './dom';
 import { PanneauCompte, PanneauIdentification, SaisieIndisponibilites } from './enseignant';
 import { PanneauRecherche } from './recherche';
 import { VueEmploiDuTemps } from './vue';
@@ -128,6 +128,8 @@ export class PageEspace {
     private readonly barreOnglets = el('div', { classe: 'BarreOnglets NePasImprimer', attributs: { role: 'tablist' } });
     private readonly ouverts = new Set<number>();
     private saisie: SaisieIndisponibilites | null = null;
+    /** The tabs opened so far: only the last one opened shows that its content did not come. */
+    private ouvertures = 0;
 
     constructor(private readonly ctx: Contexte) {}
 
@@ -194,8 +196,9 @@ export class PageEspace {
             return;
         }
         if (this.saisie?.aValider && o.numero !== ONGLET_SAISIE) {
+            // An entry that was not saved stays on its tab (the save said why).
             if (await ctx.Confirmer(ctx.message('SouhaitezVousValiderSaisie', 'Souhaitez-vous valider votre saisie ?'),
-                ctx.message('SaisieNonValidee', 'Saisie non validée'))) await this.saisie.Valider();
+                ctx.message('SaisieNonValidee', 'Saisie non validée')) && !(await this.saisie.Valider())) return;
         }
         if (o.avecMotDePasse && !this.ouverts.has(o.numero)) {
             const mdp = await ctx.DemanderMotDePasse(ctx.t('MessageCasMDPPourAccesOnglet'), o.libelle);
@@ -219,20 +222,31 @@ export class PageEspace {
         bouton.tabIndex = 0;
         Vider(this.contenu);
         this.saisie = null;
-        if (o.numero === ONGLET_DIRECT) {
-            await this.ouvrirDirect();
-        } else if (o.numero === ONGLET_MON_EDT) {
-            const vue = new VueEmploiDuTemps(ctx, { genre: 0, numero: ctx.numeroConnecte, position: 0 });
-            this.contenu.appendChild(vue.element);
-            await vue.Ouvrir();
-        } else if (o.numero === ONGLET_COMPTE) {
-            this.contenu.appendChild(PanneauCompte(ctx));
-        } else if (o.numero === ONGLET_SAISIE) {
-            this.saisie = new SaisieIndisponibilites(ctx);
-            this.contenu.appendChild(this.saisie.element);
-            await this.saisie.Ouvrir();
-        } else {
-            this.ongletRecherche(GenreRessourceOnglet(ctx, o.numero));
+        const ouverture = ++this.ouvertures;
+        try {
+            if (o.numero === ONGLET_DIRECT) {
+                await this.ouvrirDirect();
+            } else if (o.numero === ONGLET_MON_EDT) {
+                const vue = new VueEmploiDuTemps(ctx, { genre: 0, numero: ctx.numeroConnecte, position: 0 });
+                this.contenu.appendChild(vue.element);
+                await vue.Ouvrir();
+            } else if (o.numero === ONGLET_COMPTE) {
+                this.contenu.appendChild(PanneauCompte(ctx));
+            } else if (o.numero === ONGLET_SAISIE) {
+                this.saisie = new SaisieIndisponibilites(ctx);
+                this.contenu.appendChild(this.saisie.element);
+                await this.saisie.Ouvrir();
+            } else {
+                await this.ongletRecherche(GenreRessourceOnglet(ctx, o.numero));
+            }
+        } catch {
+            // A call of the tab's opening failed (its window said why): rather than a tab half drawn, the tab
+            // says that its content did not come and offers to open it again.
+            if (ouverture !== this.ouvertures) return;
+            Vider(this.contenu);
+            this.saisie = null;
+            this.contenu.appendChild(el('div', { classe: 'MessageVide', attributs: { role: 'status' } },
+                ctx.t('OngletNonCharge').replace('%s', o.libelle) + ' ', Bouton(ctx.t('Reessayer'), () => void this.ouvrir(o, bouton))));
         }
     }
 
@@ -252,7 +266,8 @@ export class PageEspace {
         onglets[j].focus();
     }
 
-    private ongletRecherche(genre: number): void {
+    /** Draws a search tab; rejects when its first search fails (the error shown). */
+    private ongletRecherche(genre: number): Promise<void> {
         const zone = el('div', { classe: 'ZoneVue' });
         // The chosen timetable replaces the one shown once it is drawn: a failed call leaves the one shown.
         const panneau = new PanneauRecherche(this.ctx, genre, async (s: Selection) => {
@@ -262,12 +277,12 @@ export class PageEspace {
             zone.appendChild(vue.element);
         });
         this.contenu.appendChild(el('div', { classe: 'OngletRecherche' }, panneau.element, zone));
-        void panneau.Chercher();
+        return panneau.Chercher();
     }
 
     private async deconnecter(): Promise<void> {
-        if (this.saisie?.aValider && (await this.ctx.Confirmer(this.ctx.message('SouhaitezVousValiderSaisie', 'Souhaitez-vous valider votre saisie ?'))))
-            await this.saisie.Valider();
+        if (this.saisie?.aValider && (await this.ctx.Confirmer(this.ctx.message('SouhaitezVousValiderSaisie', 'Souhaitez-vous valider votre saisie ?'))) &&
+            !(await this.saisie.Valider())) return;
         this.ctx.session.Oublier();
         this.ctx.cleCodee = null;
         window.location.reload();

@@ -88,8 +88,9 @@ export class PanneauRecherche {
         );
     }
 
-    async Chercher(): Promise<void> {
-        await this.chercher().catch(() => undefined);
+    /** The search typed (at first "*"); rejects when its call fails (the error shown). */
+    Chercher(): Promise<void> {
+        return this.chercher();
     }
 
     private async chercher(): Promise<void> {

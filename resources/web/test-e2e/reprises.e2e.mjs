@@ -1,0 +1,284 @@
+// The pages after a failed call or a file that does not come: the teachers' login panel, a tab whose first
+// call fails, the save of the unavailability entry (told truly: saved only once the database took it), and the
+// loader of the page's own files (a countdown, a script that never answers). Each failure is said in words and
+// leaves a way on that works. Chromium headless (playwright-core) against the program publishing the sample
+// base from the test peer (serveur.mjs). Run by CTest (client_web_e2e_reprises).
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+import { ATTENTE, Capture, erreursConsole, NouvellePage, Preparer, publication } from './serveur.mjs';
+
+Preparer();
+
+const SATURE = 'Le serveur est saturé. Veuillez réessayer plus tard.';
+const COUPURE = 'La connexion avec le serveur a été interrompue. Veuillez réessayer.';
+const ENREGISTREE = 'Vos indisponibilités ont été enregistrées.';
+const NON_CONFIRMEE = 'L’enregistrement de vos indisponibilités n’est pas encore confirmé : la base de données n’a pas encore répondu. ' +
+    'Votre saisie est conservée ; validez-la de nouveau plus tard.';
+// A week's line in a confirmation: its number and dates as the week bar names them.
+const LIGNE_SEMAINE = /^Semaine \d+ du \S+ au \S+$/;
+
+/**
+ * Makes the next call of the function fail: 'refus' the server busy (a 503 that never reached it), 'perte' the
+ * answer lost on its way once the server has answered it (the connection reset).
+ */
+async function Echouer(page, fonction, panne) {
+    let fait = false;
+    await page.route('**/appelfonction', async (route) => {
+        if (fait || !new RegExp(`(^|&)nomdefonction=${fonction}(&|$)`).test(route.request().postData() ?? '')) return route.continue();
+        fait = true;
+        if (panne === 'refus')
+            return route.fulfill({ status: 503, headers: { 'Retry-After': '10' }, body: 'Serveur occupé' });
+        await route.fetch();
+        await route.abort('connectionreset');
+    });
+}
+
+// Waits for the window, checks its text (its lines joined by "\n"), and closes it.
+async function Fermer(page, texte) {
+    const fenetre = page.locator('.Fenetre');
+    await fenetre.waitFor();
+    assert.equal(await fenetre.locator('.TexteFenetre').innerText(), texte);
+    await fenetre.locator('.BoutonsFenetre button').click();
+    await fenetre.waitFor({ state: 'detached' });
+}
+
+// The text of the window shown, once it shows.
+async function TexteFenetre(page) {
+    await page.locator('.Fenetre').waitFor();
+    return page.locator('.Fenetre .TexteFenetre').innerText();
+}
+
+// Chooses MARTIN in the login panel and asks to log in with his password.
+async function SeConnecter(page) {
+    const liste = page.locator('.PanneauIdentification select');
+    await liste.locator('option', { hasText: 'MARTIN' }).first().waitFor({ state: 'attached' });
+    await liste.selectOption({ label: await liste.locator('option', { hasText: 'MARTIN' }).first().textContent() });
+    await page.locator('.PanneauIdentification input[type=password]').fill('martin2024');
+    await page.locator('.PanneauIdentification').getByRole('button', { name: 'Se connecter' }).click();
+}
+
+// Waits until the space is open (its tabs shown) and no window is left.
+async function Ouvert(page) {
+    await page.locator('.Onglet').or(page.locator('.Fenetre')).first().waitFor();
+    assert.equal(await page.locator('.Fenetre').count(), 0,
+        `a window instead of the space: ${await page.locator('.Fenetre').allInnerTexts()}`);
+}
+
+// The teachers' space with MARTIN logged in, on its unavailability tab, a free half-day marked unavailable.
+async function SaisieModifiee(nom, avant = async () => {}) {
+    const page = await NouvellePage(nom, { viewport: { width: 1280, height: 900 } });
+    await avant(page);
+    await page.goto(publication.url + 'enseignant');
+    await SeConnecter(page);
+    await Ouvert(page);
+    await page.locator('.Onglet', { hasText: 'indisponibilit' }).click();
+    await page.locator('.TableIndispos .CaseIndispo:not(.Vide)').first().waitFor();
+    return { page, changee: await Basculer(page) };
+}
+
+// Marks a free half-day unavailable; answers its locator, fixed to that half-day.
+async function Basculer(page) {
+    const libre = page.locator('.TableIndispos .CaseIndispo.Etat-disponible:not(.Travaillee)').first();
+    const cellule = page.locator(`.TableIndispos [data-case="${await libre.getAttribute('data-case')}"]`);
+    await cellule.click();
+    await page.locator('.TableIndispos .CaseIndispo.Etat-indisponible').first().waitFor();
+    assert.match(await cellule.getAttribute('class'), /Etat-indisponible/);
+    return cellule;
+}
+
+function Valider(page) {
+    return page.locator('.CommandesSaisie').getByRole('button', { name: 'Valider' }).click();
+}
+
+// A confirmation: its first line, then one line per week changed.
+function VerifierConfirmation(texte, premiere) {
+    const [debut, ...semaines] = texte.split('\n');
+    assert.equal(debut, premiere);
+    assert.ok(semaines.length > 0 && semaines.every((l) => LIGNE_SEMAINE.test(l)), `the weeks' lines of: ${texte}`);
+}
+
+// The errors of the pages named nom...: unhandled rejections and console errors other than the refused or
+// lost requests themselves.
+function Erreurs(...noms) {
+    return erreursConsole.filter((e) => noms.some((n) => e.startsWith(`${n}:`)) && !/Failed to load resource|ERR_/.test(e));
+}
+
+test("the teachers' login panel: a list refused or lost offers «Réessayer», a login whose answer was lost is tried again", async () => {
+    const cas = [
+        ['identification_liste_refusee', 'FonctionIdentificationSecurise', 'refus', SATURE],
+        ['identification_liste_perdue', 'FonctionIdentificationSecurise', 'perte', COUPURE],
+        ['identification_cle_perdue', 'FonctionAuthentificationSecurise', 'perte', COUPURE],
+    ];
+    for (const [nom, fonction, panne, texte] of cas) {
+        const page = await NouvellePage(nom);
+        await Echouer(page, fonction, panne);
+        await page.goto(publication.url + 'enseignant');
+        if (fonction === 'FonctionIdentificationSecurise') {
+            await Fermer(page, texte);
+            const etat = page.locator('.PanneauIdentification [role=status]');
+            await etat.getByRole('button', { name: 'Réessayer' }).waitFor();
+            assert.equal(await etat.innerText(), 'La liste des enseignants n’a pas pu être chargée. Réessayer', nom);
+            await Capture(page, `reprises_${nom}`);
+            await etat.getByRole('button', { name: 'Réessayer' }).click();
+            await SeConnecter(page);
+        } else {
+            // The server took the login, the page never got the session key: the next try gets in.
+            await SeConnecter(page);
+            await Fermer(page, texte);
+            await page.locator('.PanneauIdentification').getByRole('button', { name: 'Se connecter' }).click();
+        }
+        await Ouvert(page);
+        assert.deepEqual(Erreurs(nom), [], nom);
+        await page.context().close();
+    }
+});
+
+test('a tab whose first call fails says what did not come and opens again with «Réessayer»', async () => {
+    const enseignant = async (page) => {
+        await page.goto(publication.url + 'enseignant');
+        await SeConnecter(page);
+    };
+    const etudiant = async (page) => {
+        await page.goto(publication.url + 'etudiant');
+        await page.locator('.OngletRecherche select.ListeRessources option').first().waitFor({ state: 'attached' });
+    };
+    // Name, how the page comes to the tab's opening (before it, the call fails), the tab's opening, the function
+    // of its first call, the tab's label, what the tab shows once open.
+    const cas = [
+        ['direct', (page) => page.goto(publication.url + 'krn?genre=ENSEIGNANT&identifiant=MARTIN'), null, 'FonctionDomaineDePresence',
+            'Emploi du temps', '.VueEdt .EnteteJour'],
+        ['mon_edt', enseignant, null, 'FonctionDomaineDePresence', 'Mon emploi du temps', '.VueEdt .EnteteJour'],
+        ['etudiants', etudiant, 'Étudiants', 'FonctionRenvoyerListeDeRessource', 'Étudiants', '.OngletRecherche select.ListeRessources option'],
+        ['saisie', enseignant, 'Saisie des indisponibilités', 'FonctionDisponibilite', 'Saisie des indisponibilités',
+            '.TableIndispos .CaseIndispo'],
+    ];
+    for (const [nom, arriver, onglet, fonction, libelle, contenu] of cas) {
+        const page = await NouvellePage(`reprises_onglet_${nom}`, { viewport: { width: 1280, height: 900 } });
+        if (onglet) {
+            await arriver(page);
+            await Ouvert(page);
+            await Echouer(page, fonction, 'perte');
+            await page.locator('.Onglet', { hasText: onglet }).click();
+        } else {
+            await Echouer(page, fonction, 'perte');
+            await arriver(page);
+        }
+        await Fermer(page, COUPURE);
+        const etat = page.locator('#contenuOnglet [role=status]');
+        await etat.waitFor();
+        assert.equal(await etat.innerText(), `Le contenu de l’onglet « ${libelle} » n’a pas pu être chargé. Réessayer`, nom);
+        await Capture(page, `reprises_onglet_${nom}`);
+        await etat.getByRole('button', { name: 'Réessayer' }).click();
+        await page.locator(`#contenuOnglet ${contenu}`).first().waitFor({ state: 'attached' });
+        assert.equal(await page.locator('.Fenetre').count(), 0, nom);
+        assert.deepEqual(Erreurs(`reprises_onglet_${nom}`), [], nom);
+        await page.context().close();
+    }
+});
+
+test('a save whose queue check or read-back fails says so, keeps the entry, and the next «Valider» saves it with its weeks', async () => {
+    const cas = [
+        ['traitement_perdu', 'TraitementEnCours', 'perte', COUPURE],
+        ['traitement_refuse', 'TraitementEnCours', 'refus', SATURE],
+        ['relecture_perdue', 'FonctionDisponibilite', 'perte', COUPURE],
+    ];
+    for (const [nom, fonction, panne, texte] of cas) {
+        const { page, changee } = await SaisieModifiee(`reprises_${nom}`);
+        await Echouer(page, fonction, panne);
+        await Valider(page);
+        await page.locator('.Fenetre').waitFor();
+        await Capture(page, `reprises_${nom}`);
+        await Fermer(page, texte);
+        assert.match(await changee.getAttribute('class'), /Etat-indisponible/, `${nom}: the entry is kept`);
+        await Valider(page);
+        VerifierConfirmation(await TexteFenetre(page), ENREGISTREE);
+        await Fermer(page, await TexteFenetre(page));
+        assert.deepEqual(Erreurs(`reprises_${nom}`), [], nom);
+        await page.context().close();
+    }
+    // The password change's queue check lost: said in a window (the new password is the current one).
+    const page = await NouvellePage('reprises_compte');
+    await page.goto(publication.url + 'enseignant');
+    await SeConnecter(page);
+    await Ouvert(page);
+    await page.locator('.Onglet', { hasText: 'compte' }).click();
+    const champs = page.locator('.PanneauCompte input[type=password]');
+    for (let i = 0; i < 3; i++) await champs.nth(i).fill('martin2024');
+    await Echouer(page, 'TraitementEnCours', 'perte');
+    await page.locator('.PanneauCompte').getByRole('button', { name: 'Modifier' }).click();
+    await Fermer(page, COUPURE);
+    assert.deepEqual(Erreurs('reprises_compte'), []);
+    await page.context().close();
+});
+
+test('the loader counts its announced seconds down', async () => {
+    const page = await NouvellePage('reprises_decompte');
+    // The space's script refused, the server asking to come back in 716 s.
+    await page.route('**/Etudiant-50298.js', (route) =>
+        route.fulfill({ status: 503, headers: { 'Retry-After': '716' }, body: 'Serveur occupé' }));
+    await page.goto(publication.url + 'etudiant', { waitUntil: 'commit' });
+    const avis = page.locator('#chargement', { hasText: /\(serveur occupé\)\. Nouvel essai automatique dans \d+ s\./ });
+    const secondes = async () => Number(/dans (\d+) s/.exec(await avis.innerText())[1]);
+    await avis.waitFor();
+    const annoncees = await secondes();
+    // Read at most ten minutes, and up to half more.
+    assert.ok(annoncees >= 600 && annoncees <= 900, `${annoncees} s`);
+    await Capture(page, 'reprises_decompte');
+    await page.waitForFunction((n) => {
+        const m = /dans (\d+) s/.exec(document.getElementById('chargement')?.textContent ?? '');
+        return m && Number(m[1]) < n;
+    }, annoncees);
+    assert.ok((await secondes()) < annoncees);
+    await page.context().close();
+});
+
+test('a script that never answers: the loader gives up at its deadline, says so, and the page comes up at the retry', async () => {
+    const page = await NouvellePage('reprises_script_muet');
+    await page.clock.install();
+    // The first request of the space's script is never answered; the page holds its reading on that script.
+    await page.route('**/Etudiant-50298.js', () => new Promise(() => {}), { times: 1 });
+    await page.goto(publication.url + 'etudiant', { waitUntil: 'commit' });
+    await page.waitForFunction(() => typeof window.Start === 'function');
+    // The clock held, then run on by half seconds past the loader's deadline (a minute without a sign of the
+    // page's files) until the message shows; its countdown (a second at least) held while it is looked at.
+    await page.clock.pauseAt(await page.evaluate(() => Date.now() + 1));
+    const avis = page.locator('#chargement');
+    for (let t = 0; t <= 70000 && (await avis.count()) === 0; t += 500) await page.clock.runFor(500);
+    assert.match(await avis.innerText(), /^La page n’a pas pu être chargée \(pas de réponse\)\. Nouvel essai automatique dans \d+ s\.$/);
+    await Capture(page, 'reprises_script_muet');
+    await page.clock.resume();
+    await page.locator('.Onglet').first().waitFor();
+    assert.equal(await page.locator('#chargement').count(), 0);
+    await page.context().close();
+});
+
+// Last: the program's write to the silent database server does not end.
+test('the database server silent: the page is covered while the entry is saved, then says it is not yet saved', async () => {
+    const { page, changee } = await SaisieModifiee('reprises_silence', (p) => p.clock.install());
+    const autre = page.locator('.TableIndispos .CaseIndispo.Etat-disponible:not(.Travaillee)').first();
+    const cellule = page.locator(`.TableIndispos [data-case="${await autre.getAttribute('data-case')}"]`);
+    const classe = await cellule.getAttribute('class');
+    assert.equal(await publication.Commande('silence 1'), 'ok');
+    await Valider(page);
+    await page.locator('#bloquer', { hasText: 'Traitement en cours...' }).waitFor();
+    // The half-days are under the overlay; the keyboard changes none either.
+    const couverte = await cellule.evaluate((c) => {
+        const r = c.getBoundingClientRect();
+        return document.elementFromPoint(r.x + r.width / 2, r.y + r.height / 2)?.closest('#bloquer') !== null;
+    });
+    assert.ok(couverte, 'the grid is covered while the entry is being saved');
+    await cellule.focus();
+    await page.keyboard.press('Enter');
+    await Capture(page, 'reprises_silence_traitement');
+    assert.equal(await cellule.getAttribute('class'), classe, 'a half-day changed during the save');
+    // The page's minute of queue checks ends with the entry still waiting for the database server.
+    await page.clock.setSystemTime(await page.evaluate(() => Date.now() + 61000));
+    const texte = await TexteFenetre(page);
+    await Capture(page, 'reprises_silence_non_confirmee');
+    VerifierConfirmation(texte, NON_CONFIRMEE);
+    await Fermer(page, texte);
+    assert.match(await changee.getAttribute('class'), /Etat-indisponible/, 'the entry is kept');
+    assert.equal(await cellule.getAttribute('class'), classe);
+    assert.deepEqual(Erreurs('reprises_silence'), []);
+    await page.context().close();
+});
