@@ -14,6 +14,7 @@ import {
     LireListe,
     LireListeSeances,
     LireParametres,
+    LireNonEnregistre,
     LireTraitement,
     ValeurCouleur,
     ValeurEntier,
@@ -114,6 +115,10 @@ test('resource lists, presence domain, identification and queued entries', () =>
     assert.equal(LireRefusEssai(lire('<R><IDENTIFICATION/></R>')), null);
     assert.equal(LireTraitement(lire('<R><Traitement N="0"/></R>')), 0);
     assert.equal(LireTraitement(lire('<R/>')), -1);
+    // An entry that left the queue without the database server taking it is named apart from one still waiting.
+    assert.equal(LireNonEnregistre(lire('<R><NonEnregistre N="3"/></R>')), 3);
+    assert.equal(LireTraitement(lire('<R><NonEnregistre N="3"/></R>')), -1);
+    assert.equal(LireNonEnregistre(lire('<R><Traitement N="3"/></R>')), -1);
 });
 
 test('timetable as a list: blocks, members of a multiple block, unplaced courses, unavailabilities', () => {

@@ -20,6 +20,7 @@ import {
     LireOngletValide,
     LireRefusEssai,
     LireParametres,
+    LireNonEnregistre,
     LireTraitement,
 } from '../protocole/reponses';
 import { CRYPTAGE_AES, SessionClient } from '../protocole/session';
@@ -34,6 +35,8 @@ export interface Selection {
     numero: number;
     position: number;
 }
+
+export type EtatTraitement = 'enAttente' | 'fini' | 'nonEnregistre';
 
 export class Appels {
     constructor(readonly session: SessionClient) {}
@@ -184,10 +187,15 @@ export class Appels {
         return Booleen(await this.appeler('FonctionVerifierMotDePasse', new Requete('FonctionVerifierMotDePasse')), 'MotDePasseModifie');
     }
 
-    /** Whether the queued entry is still waiting. */
-    async TraitementEnCours(numero: number): Promise<boolean> {
+    /**
+     * Where the queued entry stands: still waiting in the server's queue, done (the database server took it), or
+     * done without the database server taking it (refused, never answered, or cut by a lost link or a stop).
+     */
+    async TraitementEnCours(numero: number): Promise<EtatTraitement> {
         const r = new Requete('TraitementEnCours');
         r.element('Traitement', { N: numero });
-        return LireTraitement(await this.appeler('TraitementEnCours', r)) === numero;
+        const reponse = await this.appeler('TraitementEnCours', r);
+        if (LireTraitement(reponse) === numero) return 'enAttente';
+        return LireNonEnregistre(reponse) === numero ? 'nonEnregistre' : 'fini';
     }
 }

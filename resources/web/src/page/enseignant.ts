@@ -3,6 +3,7 @@
 // with it, the current password is checked against the session key enciphered with it, and the new one
 // travels enciphered with the session key.
 import { ChiffrerChargeSession, DechiffrerChargeSession } from '../protocole/codage';
+import type { EtatTraitement } from './appels';
 import { Chemin, DemiJour, Jour, Noeud, ValeurEntier, ValeurTexte } from '../protocole/reponses';
 import { DansEnsemble, EnsembleVide, NOMBRE_SEMAINES, SemaineDeDate, SemaineInitiale } from './calendrier';
 import { Contexte } from './contexte';
@@ -306,8 +307,14 @@ export class SaisieIndisponibilites {
         const semaines = [...new Set([...this.modifications.values()].flatMap((m) => [...m.keys()]))].sort((a, b) => a - b);
         const dire = (texte: string, erreur = false) =>
             this.ctx.Message([texte, ...semaines.map((k) => this.barre?.Titre(k) ?? String(k))].join('\n'), '', erreur);
-        if (!(await AttendreTraitement(this.ctx, numero))) {
+        const etat = await AttendreTraitement(this.ctx, numero);
+        if (etat === 'enAttente') {
             await dire(this.ctx.t('SaisieNonConfirmee'));
+            return false;
+        }
+        // The server says the database server did not take it: no read-back can make it saved.
+        if (etat === 'nonEnregistre') {
+            await dire(this.ctx.t('SaisieNonEnregistree'), true);
             return false;
         }
         const relus = await this.ctx.Attendre(() => this.ctx.appels.Disponibilite());
@@ -334,15 +341,17 @@ export const DELAI_TRAITEMENT_MS = 60000;
 
 /**
  * Checks each second, under the wait overlay showing "TraitementEnCours" (the page covered), whether the queued
- * entry has left the server's queue; answers false when it is still there after a minute. A failed check is
- * shown by the overlay's window and passed on.
+ * entry has left the server's queue; answers how it left ('fini': taken by the database server, 'nonEnregistre':
+ * not taken), or 'enAttente' when it is still there after a minute. A failed check is shown by the overlay's
+ * window and passed on.
  */
-export function AttendreTraitement(ctx: Contexte, numero: number): Promise<boolean> {
+export function AttendreTraitement(ctx: Contexte, numero: number): Promise<EtatTraitement> {
     return ctx.Attendre(async () => {
         const fin = Date.now() + DELAI_TRAITEMENT_MS;
         for (;;) {
-            if (!(await ctx.appels.TraitementEnCours(numero))) return true;
-            if (Date.now() >= fin) return false;
+            const etat = await ctx.appels.TraitementEnCours(numero);
+            if (etat !== 'enAttente') return etat;
+            if (Date.now() >= fin) return etat;
             await new Promise((r) => setTimeout(r, 1000));
         }
     }, ctx.t('TraitementEnCours'));

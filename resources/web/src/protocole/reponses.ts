@@ -427,3 +427,8 @@ export function LireDisponibilite(racine: Element): Jour[] {
 export function LireTraitement(racine: Element): number {
     return AttributEntier(Enfant(racine, 'Traitement'), 'N', -1);
 }
+
+/** The number of a queued entry the database server did not take (refused, never answered, cut), or -1. */
+export function LireNonEnregistre(racine: Element): number {
+    return AttributEntier(Enfant(racine, 'NonEnregistre'), 'N', -1);
+}
