@@ -443,6 +443,9 @@ void TFicheNetClientHttp::ClientDonneesSurReponseLogin(std::uint8_t Reponse, std
         return;
     }
     ecran_.LoginSaisiParUtilisateur = false;
+    // The server refused the account of the person connected to the window (its kept login sent again):
+    // that person is connected no more, and the caption no longer names him.
+    ecran_.DeconnecterUtilisateurDuLogin();
     LoginRefuse = Reponse == MotDePasseIncorrect || Reponse == LoginInconnu || Reponse == GroupeInconnu;
     causeArret_ = cause_arret::LoginRefuse(Reponse);
     journal_->Ligne(
