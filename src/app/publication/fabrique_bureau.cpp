@@ -73,6 +73,9 @@ TRacineBureau::TRacineBureau(TApplicationServeurHttp& Application) : TRacinePubl
         controleur->DefinirVerrouillage([fenetre] { fenetre->Regles().Verrouiller(true); });
     NetClient()->SurOrdreUtilisateur = [fenetre] { fenetre->ActualiserFrameCourante(); };
     DefinirAdministrateurConnecte([fenetre] { return fenetre->Regles().AdministrateurConnecte(); });
+    DefinirAttenteAdministrateur([fenetre](const std::function<bool()>& Depassee) {
+        return fenetre->AttendreAdministrateur(Depassee);
+    });
     fenetre->show();
     fenetre->ActualiserEtat();
 }
@@ -89,6 +92,7 @@ TRacineBureau::~TRacineBureau() {
     Machine().Fenetre = nullptr;
     InstallerFenetre(nullptr, nullptr);
     DefinirAdministrateurConnecte({});
+    DefinirAttenteAdministrateur({});
     // Its rules take their hook of a change of user away with them.
     fenetre_.reset();
 }

@@ -38,7 +38,9 @@
 //   stream progress and the base read: ActualiserProgression (the read: "EcranVelLectureDeLaBase", 0 of
 //     100), the progress window hidden after each stream read or refused, and when the connection is lost;
 //     the base closed and read under the tables' lock (the client data module's AvantLectureBase and read),
-//     the question on refused records asked after it with the lock released (fiche_net_client.h);
+//     the question on refused records asked after it with the lock released (fiche_net_client.h); a
+//     question still asked about an older read when a base read begins is void (net_xi.h:
+//     DepasserQuestionsArticlesRefuses), its box closed with the secondary windows;
 //   a socket error: the socket closed (but after a send error), the message "VclCommTcpErreurReseauFormat"
 //     with the server address and "VclCommTcpVerifierParametresReseau" (25 s), except for a closed
 //     connection (the server's own close, which the lost connection reports); a connection error sets
