@@ -81,6 +81,10 @@ TRacineBureau::TRacineBureau(TApplicationServeurHttp& Application) : TRacinePubl
 }
 
 TRacineBureau::~TRacineBureau() {
+    // The publication stops with the modules: said before the program's last line, as a headless run says
+    // it.
+    if (TFicheNetClientHttp* client = NetClient())
+        client->Journal().PublicationArretee(cause_arret::ArretProgramme());
     plateforme::SetSurDemandePremierPlan(nullptr);
     if (auto* controleur = TControleurActiviteUtilisateurServeurHttp::EnUsage()) {
         controleur->DefinirVerrouillage({});

@@ -15,8 +15,10 @@
 // for the question on refused records (net_xi.h: shown to an administrator, otherwise answered by its
 // setting, or, when the setting answers No, waiting for an administrator to unlock:
 // TFenetreClientNouveau::AttendreAdministrateur); then shown. The window closed ends the main loop. Its
-// destructor undoes all of that and frees the window (saving the connection settings) before the root frees
-// the modules. Main thread only.
+// destructor first journals the publication's stop when the program ends while publishing ("Publication
+// arrêtée : arrêt du programme", before the program's last line, as a headless run says the stop), then
+// undoes all of that and frees the window (saving the connection settings) before the root frees the
+// modules. Main thread only.
 #pragma once
 
 #include <memory>
