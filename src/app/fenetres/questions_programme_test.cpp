@@ -69,10 +69,14 @@
 //                                            link being gone
 //   the program's end (the windows closed)   the setting ("question fermée sans        closed
 //                                            réponse")
-//   another base read while it shows         it is answered as above; the newer read   -
+//   another base read while it shows or      closed (its wait ended); nothing is       -
+//     waits for an administrator             journaled nor decided: the newer read
 //                                            alone decides the base (fiche_net_client.h)
 //   never shown: locked window, or no        the setting at once ("aucun               -
-//     administrator at the unlocked one      administrateur connecté")
+//     administrator at the unlocked one      administrateur connecté"); at No, with a
+//                                            window, it waits for an administrator to
+//                                            unlock (the lock button answers while the
+//                                            connection holds) and is shown then
 #include <gtest/gtest.h>
 
 #include <unistd.h>
