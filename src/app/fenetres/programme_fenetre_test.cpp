@@ -433,7 +433,7 @@ TEST_F(ProgrammeFenetreArticleRefuse, TheReadWaitsForTheQuestionOnTheRefusedReco
 // is published. Locked, the link lost, "Se connecter" connects again with the kept login (the window stays
 // locked) and the base comes again: nothing is decided, the connection holds (state 28) and the lock button
 // answers; once the supervisor has logged in in "Connexion", the question shows and his Oui publishes the
-// base.
+// base. Waiting so, a stop signal ends the program in order.
 TEST_F(ProgrammeFenetreArticleRefuse, WithTheSettingAtNoALockedConsoleAsksTheAdministratorWhoUnlocks) {
     std::ofstream(Dossier->Chemin / "machine" / "Reglages.ini", std::ios::app)
         << "Ombrelys\\Reseau\\AccepterArticlesRefuses=0\n";
@@ -457,7 +457,21 @@ TEST_F(ProgrammeFenetreArticleRefuse, WithTheSettingAtNoALockedConsoleAsksTheAdm
     ASSERT_TRUE(Jusqua([&] { return Compter(Journal, publiee) == 2; })) << Journal;
     EXPECT_EQ(Compter(Journal, personne), 2u) << Journal;
     EXPECT_EQ(Journal.find(" -> Non"), std::string::npos) << Journal;
+    // Waiting so again, a stop signal ends the wait and the program in order: the setting's No stands.
+    EXPECT_NE(Piloter("verrouiller bouton").find(" verrou oui utilisateur - "), std::string::npos) << Sortie;
+    ASSERT_TRUE(Commande("fermer"));
+    ASSERT_TRUE(Jusqua([&] {
+        return Compter(Journal, "de SuspendreRechercheControleur \xC3\xA0 RechercheControleurSuspendue") == 2;
+    })) << Journal;
+    EXPECT_FALSE(Piloter("connecter").empty()) << Sortie;
+    ASSERT_TRUE(Jusqua([&] { return Compter(Journal, lue) == 3; })) << Journal;
+    EXPECT_EQ(Piloter("etat").rfind("etat 28 verrou oui utilisateur - ", 0), 0u) << Sortie << Journal;
     EXPECT_TRUE(Arreter()) << Journal;
+    EXPECT_NE(Journal.find(" -> Non (AccepterArticlesRefuses : aucun administrateur connect\xC3\xA9)"),
+              std::string::npos)
+        << Journal;
+    EXPECT_NE(Journal.find("Arr\xC3\xAAt du programme : signal SIGTERM re\xC3\xA7u"), std::string::npos)
+        << Journal;
 }
 
 // The question closed by the program while it waits for its user (who has not answered yet) takes the answer
