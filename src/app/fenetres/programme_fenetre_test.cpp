@@ -428,6 +428,52 @@ TEST_F(ProgrammeFenetreArticleRefuse, TheReadWaitsForTheQuestionOnTheRefusedReco
     }
 }
 
+// AccepterArticlesRefuses at No on a locked console: the question waits for an administrator instead of the
+// setting answering at once. The supervisor logs in ("Identification"), is asked and answers Oui: the base
+// is published. Locked, the link lost, "Se connecter" connects again with the kept login (the window stays
+// locked) and the base comes again: nothing is decided, the connection holds (state 28) and the lock button
+// answers; once the supervisor has logged in in "Connexion", the question shows and his Oui publishes the
+// base. Waiting so, a stop signal ends the program in order.
+TEST_F(ProgrammeFenetreArticleRefuse, WithTheSettingAtNoALockedConsoleAsksTheAdministratorWhoUnlocks) {
+    std::ofstream(Dossier->Chemin / "machine" / "Reglages.ini", std::ios::app)
+        << "Ombrelys\\Reseau\\AccepterArticlesRefuses=0\n";
+    Environnement.insert("TV_SONDE_QUESTION", "oui");
+    const std::string publiee = "de BaseChargee \xC3\xA0 EnEdition";
+    const std::string personne = " -> Oui (r\xC3\xA9ponse \xC3\xA0 la question)";
+    const std::string lue = "1 article(s) refus\xC3\xA9(s) : table .RLC";
+    Lancer({"--verrou", "kxf", "kxf"});
+    ASSERT_TRUE(Attendre(Journal, publiee)) << Sortie << Journal;
+    EXPECT_EQ(Compter(Journal, personne), 1u) << Journal;
+    EXPECT_NE(Piloter("verrouiller bouton").find(" verrou oui utilisateur - "), std::string::npos) << Sortie;
+    ASSERT_TRUE(Commande("fermer"));
+    ASSERT_TRUE(Attendre(Journal, "de SuspendreRechercheControleur \xC3\xA0 RechercheControleurSuspendue"))
+        << Journal;
+    EXPECT_FALSE(Piloter("connecter").empty()) << Sortie;
+    ASSERT_TRUE(Jusqua([&] { return Compter(Journal, lue) == 2; })) << Journal;
+    EXPECT_EQ(Piloter("etat").rfind("etat 28 verrou oui utilisateur - ", 0), 0u) << Sortie << Journal;
+    EXPECT_EQ(Journal.find(" -> Non"), std::string::npos) << Journal;
+    EXPECT_NE(Piloter("deverrouiller kxf kxf").find(" verrou non utilisateur KXF "), std::string::npos)
+        << Sortie;
+    ASSERT_TRUE(Jusqua([&] { return Compter(Journal, publiee) == 2; })) << Journal;
+    EXPECT_EQ(Compter(Journal, personne), 2u) << Journal;
+    EXPECT_EQ(Journal.find(" -> Non"), std::string::npos) << Journal;
+    // Waiting so again, a stop signal ends the wait and the program in order: the setting's No stands.
+    EXPECT_NE(Piloter("verrouiller bouton").find(" verrou oui utilisateur - "), std::string::npos) << Sortie;
+    ASSERT_TRUE(Commande("fermer"));
+    ASSERT_TRUE(Jusqua([&] {
+        return Compter(Journal, "de SuspendreRechercheControleur \xC3\xA0 RechercheControleurSuspendue") == 2;
+    })) << Journal;
+    EXPECT_FALSE(Piloter("connecter").empty()) << Sortie;
+    ASSERT_TRUE(Jusqua([&] { return Compter(Journal, lue) == 3; })) << Journal;
+    EXPECT_EQ(Piloter("etat").rfind("etat 28 verrou oui utilisateur - ", 0), 0u) << Sortie << Journal;
+    EXPECT_TRUE(Arreter()) << Journal;
+    EXPECT_NE(Journal.find(" -> Non (AccepterArticlesRefuses : aucun administrateur connect\xC3\xA9)"),
+              std::string::npos)
+        << Journal;
+    EXPECT_NE(Journal.find("Arr\xC3\xAAt du programme : signal SIGTERM re\xC3\xA7u"), std::string::npos)
+        << Journal;
+}
+
 // The question closed by the program while it waits for its user (who has not answered yet) takes the answer
 // of its setting (here absent: Yes), as nobody answered it. Another client taking the exclusive mode closes
 // the program's secondary windows, the question among them: the base is published all the same. The link

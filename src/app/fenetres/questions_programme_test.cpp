@@ -69,10 +69,14 @@
 //                                            link being gone
 //   the program's end (the windows closed)   the setting ("question fermée sans        closed
 //                                            réponse")
-//   another base read while it shows         it is answered as above; the newer read   -
+//   another base read while it shows or      closed (its wait ended); nothing is       -
+//     waits for an administrator             journaled nor decided: the newer read
 //                                            alone decides the base (fiche_net_client.h)
 //   never shown: locked window, or no        the setting at once ("aucun               -
-//     administrator at the unlocked one      administrateur connecté")
+//     administrator at the unlocked one      administrateur connecté"); at No, with a
+//                                            window, it waits for an administrator to
+//                                            unlock (the lock button answers while the
+//                                            connection holds) and is shown then
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -160,6 +164,7 @@ class QuestionsProgramme : public testing::Test {
     ~QuestionsProgramme() override {
         QuestionsArticlesRefuses().clear();
         DefinirAdministrateurConnecte({});
+        DefinirAttenteAdministrateur({});
         ::unsetenv(plateforme::kVariableReglagesMachine);
         std::filesystem::remove_all(Reglages);
     }
@@ -269,6 +274,70 @@ TEST_F(QuestionsProgramme, OnlyAnAdministratorAtTheWindowIsAskedOtherwiseTheSett
         // A setting not written for the next case.
         std::filesystem::remove_all(Reglages);
         std::filesystem::create_directories(Reglages);
+    }
+}
+
+// The setting answering No while nobody at the window may answer: the question waits for an administrator
+// (the window's wait, here one that runs what happens meanwhile and then says whether one is connected) and
+// is asked once one is; a wait that ends without one (the link lost, the program's end, a user who is no
+// administrator) leaves the setting's No; a Yes answers at once, without waiting. A newer base read begun
+// while the question waits for an administrator or shows its box (DepasserQuestionsArticlesRefuses, as the
+// client data module calls it before each base read) makes it void: its wait ends, its box (closed by the
+// module) answers nothing, nothing is journaled and the answer leaves the base to the newer read (true).
+TEST_F(QuestionsProgramme, TheSettingsNoWaitsForAnAdministratorAndANewerReadVoidsTheQuestion) {
+    const std::string non = kQuestionSurUneLigne + " -> Non (";
+    const std::string oui = kQuestionSurUneLigne + " -> Oui (";
+    const struct {
+        const char* Nom;
+        const char* Utilisateur;  // connected before the question
+        const char* Reglage;
+        std::function<void()> PendantAttente;  // nullptr: no wait expected
+        bool DepasseeSousLaBoite;              // a newer read while the box shows
+        int Reponse;                           // the box's, when shown
+        bool Affichee, Oui;
+        std::string Journal;  // the decision's line; empty: none
+    } cas[] = {
+        {"locked, setting 1: at once", "", "1", nullptr, false, 0, false, true, oui + kReglage + ")"},
+        {"locked, setting 0: the administrator unlocks, Oui", "", "0", [this] { Connecter("KXF"); }, false,
+         plateforme::MR_Oui, true, true, oui + kPersonne + ")"},
+        {"unlocked by MAR, setting 0: the administrator comes, Non", "MAR", "0", [this] { Connecter("KXF"); },
+         false, plateforme::MR_Non, true, false, non + kPersonne + ")"},
+        {"locked, setting 0: MAR unlocks, the link is lost", "", "0", [this] { Connecter("MAR"); }, false, 0,
+         false, false, non + kReglage + ")"},
+        {"locked, setting 0: the program ends", "", "0", [] {}, false, 0, false, false, non + kReglage + ")"},
+        {"locked, setting 0: a newer read while it waits", "", "0",
+         [] { DepasserQuestionsArticlesRefuses(); }, false, 0, false, true, ""},
+        {"administrator, setting 0: a newer read while the box shows", "KXF", "0", nullptr, true,
+         plateforme::MR_Non, true, true, ""},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        Boites.Vider();
+        Connecter(c.Utilisateur);
+        ASSERT_TRUE(plateforme::EcrireTexteReglage(plateforme::EPorteeReglages::Machine, kCleReglagesReseau,
+                                                   kReglageAccepterArticlesRefuses, c.Reglage));
+        int attentes = 0;
+        DefinirAttenteAdministrateur([&](const std::function<bool()>& Depassee) {
+            ++attentes;
+            if (c.PendantAttente) c.PendantAttente();
+            return Utilisateur == "KXF" && !Depassee();
+        });
+        if (c.Affichee) Boites.RepondreProchain(c.Reponse);
+        if (c.DepasseeSousLaBoite)
+            Boites.PendantBoite = [this] {
+                DepasserQuestionsArticlesRefuses();
+                Boites.FermerFenetres();
+            };
+        QuestionsArticlesRefuses() = {{kQuestion, ".RLC"}};
+        EXPECT_EQ(RepondreQuestionsArticlesRefuses(), c.Oui);
+        EXPECT_EQ(attentes, c.PendantAttente ? 1 : 0);
+        EXPECT_EQ(Boites.Messages().size(), c.Affichee ? 1u : 0u);
+        EXPECT_EQ(Boites.Journal(),
+                  c.Journal.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.Journal});
+        EXPECT_FALSE(QuestionArticlesRefusesAffichee());
+        EXPECT_TRUE(QuestionsArticlesRefuses().empty());
+        DefinirAttenteAdministrateur({});
+        Connecter("");
     }
 }
 

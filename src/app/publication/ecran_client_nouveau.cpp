@@ -129,6 +129,16 @@ void TEcranClientNouveau::ConnecterUtilisateurDuLogin() {
     DefinirUtilisateurConnecte(IdentifiantLogin);
 }
 
+void TEcranClientNouveau::DeconnecterUtilisateurDuLogin() {
+    if (utilisateur_.empty() ||
+        MajusculesAscii(IdentifiantLogin.substr(0, 3)) != MajusculesAscii(utilisateur_.substr(0, 3)))
+        return;
+    if (SurDeconnexionUtilisateur)
+        SurDeconnexionUtilisateur();
+    else
+        DefinirUtilisateurConnecte(std::string());
+}
+
 void TEcranClientNouveau::SelectionnerProfilServeur(std::int32_t Profil) {
     if (fiche_ == nullptr) return;
     TBaseUtilisateurs& base = fiche_->BaseUtilisateurs();

@@ -18,7 +18,8 @@
 // The login the data client sends again with the kept credentials (after a lost connection, for a planning
 // named at start, at the server's order of reconnection) republishes the base and leaves the connected user
 // as it is: a locked window stays locked until a person logs in. The mark is used once, and forgotten when
-// the connection ends or the window locks.
+// the connection ends or the window locks. A login the server refuses disconnects its user when that user is
+// the connected one (DeconnecterUtilisateurDuLogin): the window locks and its caption no longer names him.
 //
 // Profiles: SelectionnerProfilServeur(Profil) gives an active profile's TCP port and IPv4 address to the data
 // client and sets state 20; an inactive one logs "EcrClientNouveauServeurNonActif" and sets state 8.
@@ -77,6 +78,11 @@ class TEcranClientNouveau : public TObject {
     // A login accepted: when it was typed in the login dialog, its user (IdentifiantLogin) is connected;
     // the mark is cleared either way.
     void ConnecterUtilisateurDuLogin();
+    // A login refused: when its user (IdentifiantLogin) is the connected one, that user leaves: the window's
+    // lock (SurDeconnexionUtilisateur, which the window's rules install: locking clears the user) or,
+    // without one, the user cleared.
+    void DeconnecterUtilisateurDuLogin();
+    std::function<void()> SurDeconnexionUtilisateur;
 
     void SelectionnerProfilServeur(std::int32_t Profil);
     bool SelectionnerPlanningParNom(const std::string& Nom);

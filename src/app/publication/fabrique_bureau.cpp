@@ -73,11 +73,18 @@ TRacineBureau::TRacineBureau(TApplicationServeurHttp& Application) : TRacinePubl
         controleur->DefinirVerrouillage([fenetre] { fenetre->Regles().Verrouiller(true); });
     NetClient()->SurOrdreUtilisateur = [fenetre] { fenetre->ActualiserFrameCourante(); };
     DefinirAdministrateurConnecte([fenetre] { return fenetre->Regles().AdministrateurConnecte(); });
+    DefinirAttenteAdministrateur([fenetre](const std::function<bool()>& Depassee) {
+        return fenetre->AttendreAdministrateur(Depassee);
+    });
     fenetre->show();
     fenetre->ActualiserEtat();
 }
 
 TRacineBureau::~TRacineBureau() {
+    // The publication stops with the modules: said before the program's last line, as a headless run says
+    // it.
+    if (TFicheNetClientHttp* client = NetClient())
+        client->Journal().PublicationArretee(cause_arret::ArretProgramme());
     plateforme::SetSurDemandePremierPlan(nullptr);
     if (auto* controleur = TControleurActiviteUtilisateurServeurHttp::EnUsage()) {
         controleur->DefinirVerrouillage({});
@@ -89,6 +96,7 @@ TRacineBureau::~TRacineBureau() {
     Machine().Fenetre = nullptr;
     InstallerFenetre(nullptr, nullptr);
     DefinirAdministrateurConnecte({});
+    DefinirAttenteAdministrateur({});
     // Its rules take their hook of a change of user away with them.
     fenetre_.reset();
 }

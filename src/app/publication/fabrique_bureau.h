@@ -11,11 +11,14 @@
 // main window and the writer's gauge, as the state machine's window steps, as the toolkit's main window (the
 // owner of windows made without a parent), as what a refused second copy of the program brings to the front,
 // as the inactivity controller's lock, and as what a user-base order pushed by the server refreshes (the
-// hosted frame), and as what says whether an administrator is connected to the window, for the question on
-// refused records (net_xi.h: shown to an administrator, otherwise answered by its setting); then shown. The
-// window closed ends the main loop. Its destructor undoes all of
-// that and frees the window (saving the connection settings) before the root frees the modules. Main thread
-// only.
+// hosted frame), and as what says whether an administrator is connected to the window and waits for one,
+// for the question on refused records (net_xi.h: shown to an administrator, otherwise answered by its
+// setting, or, when the setting answers No, waiting for an administrator to unlock:
+// TFenetreClientNouveau::AttendreAdministrateur); then shown. The window closed ends the main loop. Its
+// destructor first journals the publication's stop when the program ends while publishing ("Publication
+// arrêtée : arrêt du programme", before the program's last line, as a headless run says the stop), then
+// undoes all of that and frees the window (saving the connection settings) before the root frees the
+// modules. Main thread only.
 #pragma once
 
 #include <memory>

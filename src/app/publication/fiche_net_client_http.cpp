@@ -128,6 +128,10 @@ TFicheNetClientHttp::TFicheNetClientHttp(std::unique_ptr<TFicheNetClient> Fiche,
     };
     // The base closed and the read shown under the same take of the tables' lock as the read itself.
     fiche_->AvantLectureBase = [this] {
+        // A question still asked about an older read is void now: its box closed, nothing of it decided.
+        const bool questionAffichee = QuestionArticlesRefusesAffichee();
+        DepasserQuestionsArticlesRefuses();
+        if (questionAffichee && Fenetres != nullptr) Fenetres->FermerFenetresSecondaires();
         FermerBase(*fiche_, true);
         BaseRecue = true;
         plateforme::ActualiserProgression(Traduction("EcranVelLectureDeLaBase"), 0, 100, false);
@@ -451,6 +455,9 @@ void TFicheNetClientHttp::ClientDonneesSurReponseLogin(std::uint8_t Reponse, std
         return;
     }
     ecran_.LoginSaisiParUtilisateur = false;
+    // The server refused the account of the person connected to the window (its kept login sent again):
+    // that person is connected no more, and the caption no longer names him.
+    ecran_.DeconnecterUtilisateurDuLogin();
     LoginRefuse = Reponse == MotDePasseIncorrect || Reponse == LoginInconnu || Reponse == GroupeInconnu;
     causeArret_ = cause_arret::LoginRefuse(Reponse);
     journal_->Ligne(

@@ -39,7 +39,9 @@
 //   stream progress and the base read: ActualiserProgression (the read: "EcranVelLectureDeLaBase", 0 of
 //     100), the progress window hidden after each stream read or refused, and when the connection is lost;
 //     the base closed and read under the tables' lock (the client data module's AvantLectureBase and read),
-//     the question on refused records asked after it with the lock released (fiche_net_client.h);
+//     the question on refused records asked after it with the lock released (fiche_net_client.h); a
+//     question still asked about an older read when a base read begins is void (net_xi.h:
+//     DepasserQuestionsArticlesRefuses), its box closed with the secondary windows;
 //   a socket error: the socket closed (but after a send error), the message "VclCommTcpErreurReseauFormat"
 //     with the server address and "VclCommTcpVerifierParametresReseau" (25 s), except for a closed
 //     connection (the server's own close, which the lost connection reports); a connection error sets
@@ -54,15 +56,15 @@
 //     row in the user base, refilled before the answer is acted on), whatever code was typed, is refused
 //     here: logged out at once (CM_LOGOUT), journaled "Login de l'invité refusé (état <name>)", the
 //     message of a wrong login, the open profile 0, state 24; refused: its
-//     message, the open profile 0, state 24, the typed login's mark cleared; a wrong identifier or password
-//     (3, 4) or an unknown group (5) also sets LoginRefuse; 3 and 4 in service mode add
-//     "EcrNetClientServiceLoginIncorrect"; 5 names the user (the typed code, else the code sent) and the
-//     planning; every refusal is journaled
-//     with its answer ("Login refusé par le serveur de données : réponse N"). The answer to the
-//     reconnection's login: accepted, the session goes on as it was (its access, its base and its
-//     publication: going to 27 or 29 would ask the base again or start the publication a second time),
-//     journaled "Login accepté après l'ordre de reconnexion du serveur (état <name>)";
-//     refused, as any refusal, and nothing is published for the refused account: the base closed,
+//     message, the open profile 0, state 24, the typed login's mark cleared, the window's user disconnected
+//     when the login refused is his (TEcranClientNouveau::DeconnecterUtilisateurDuLogin: the window locks); a
+//     wrong identifier or password (3, 4) or an unknown group (5) also sets LoginRefuse; 3 and 4 in service
+//     mode add "EcrNetClientServiceLoginIncorrect"; 5 names the user (the typed code, else the code sent) and
+//     the planning; every refusal is journaled with its answer ("Login refusé par le serveur de données :
+//     réponse N"). The answer to the reconnection's login: accepted, the session goes on as it was (its
+//     access, its base and its publication: going to 27 or 29 would ask the base again or start the
+//     publication a second time), journaled "Login accepté après l'ordre de reconnexion du serveur (état
+//     <name>)"; refused, as any refusal, and nothing is published for the refused account: the base closed,
 //     BaseRecue cleared, publication stopped (DesActivationServiceWeb), then state 24 (headless: the
 //     connection closed and tried again after the delay, or the program ended for a refusal for good);
 //   base stream (kind 0): FermerBase(True), BaseRecue, the stream read by the replica, the records it

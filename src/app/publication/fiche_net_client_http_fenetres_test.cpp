@@ -1,7 +1,7 @@
 // The client data module's handlers with the windows of a desktop run (a recording IFenetresClient): the
 // request wait window around the requests that ask for it, the secondary windows closed when the TCP
 // communication goes down, the login dialog refreshed, the exclusive-mode change deferred while windows
-// have to close.
+// have to close, the question on an older base read closed when a base read begins.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,9 +11,12 @@
 #include "app/environnement_test.h"
 #include "app/publication/ecran_client_nouveau.h"
 #include "app/publication/fiche_net_client_http.h"
+#include "clientserver/data/net_base.h"
+#include "clientserver/data/net_xi.h"
 #include "clientserver/dataclient/fiche_net_client.h"
 #include "clientserver/session/ks_client.h"
 #include "clientserver/transport/minuteur.h"
+#include "platform/interface_utilisateur_enregistreuse.h"
 #include "timetable/global/autorisations.h"
 
 namespace {
@@ -110,6 +113,32 @@ TEST_F(FenetresFicheNetClientHttp, AnExclusiveModeChangeWaitsWhileWindowsHaveToC
     Module->ClientDonneesSurChangementModeExclusif(false, 77, false);
     EXPECT_FALSE(Module->ModeExclusifEnAttente);
     EXPECT_EQ(Module->Acces, AutoriseModif);
+}
+
+// A base read that begins while the question on an older read's refused records shows (a stream received
+// while its box waits) closes that box with the secondary windows, and the older question decides nothing:
+// whatever its box answers, nothing is journaled and the base is left to the newer read. A base read with no
+// question shown closes nothing.
+TEST_F(FenetresFicheNetClientHttp, ABaseReadBegunWhileAnOlderQuestionShowsClosesItAndDecidesNothing) {
+    class TBoiteDepassee : public plateforme::TInterfaceUtilisateurEnregistreuse {
+      public:
+        explicit TBoiteDepassee(TFicheNetClient& F) : Fiche(F) {}
+        int AfficherMessage(const plateforme::TDemandeMessage& Demande) override {
+            if (Fiche.AvantLectureBase) Fiche.AvantLectureBase();
+            return TInterfaceUtilisateurEnregistreuse::AfficherMessage(Demande);
+        }
+        TFicheNetClient& Fiche;
+    } boites(Module->Fiche());
+    Module->Fiche().AvantLectureBase();
+    EXPECT_EQ(Fenetres.Appels, TAppels{});
+    QuestionsArticlesRefuses() = {{"Des articles de la table .RLC n'ont pas pu \xEAtre charg\xE9s.", ".RLC"}};
+    CauseAbandonLecture().clear();
+    boites.RepondreProchain(plateforme::MR_Non);
+    EXPECT_TRUE(RepondreQuestionsArticlesRefuses());
+    EXPECT_EQ(boites.Messages().size(), 1u);
+    EXPECT_EQ(Fenetres.Appels, TAppels{"fermer"});
+    EXPECT_EQ(boites.Journal(), std::vector<std::string>{});
+    EXPECT_TRUE(CauseAbandonLecture().empty());
 }
 
 }  // namespace

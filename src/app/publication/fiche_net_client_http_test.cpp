@@ -179,6 +179,41 @@ TEST_F(FicheNetClientHttp, OnlyALoginTypedInTheDialogConnectsItsUser) {
     }
 }
 
+// A login the server refuses disconnects its user from the window when he is the one connected there: the
+// kept login sent again at the server's order of reconnection, or in state 26; the caption then names nobody.
+// Another user connected to the window stays. With the window's rules, their lock does it (the hook).
+TEST_F(FicheNetClientHttp, ARefusedLoginDisconnectsItsUserFromTheWindow) {
+    const struct {
+        const char* Nom;
+        bool Reconnexion;
+        const char* Avant;
+        const char* Identifiant;
+        const char* Apres;
+    } cas[] = {
+        {"the kept login refused at the server's order of reconnection", true, "MAR", "MAR", ""},
+        {"the kept login refused in state 26", false, "MAR", "MAR", ""},
+        {"another user connected to the window", true, "ADM", "MAR", "ADM"},
+        {"nobody connected", false, "", "MAR", ""},
+    };
+    TKsClientDonnees& client = Module->Fiche().ClientDonnees();
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        Ecran->DefinirUtilisateurConnecte(c.Avant);
+        Ecran->IdentifiantLogin = c.Identifiant;
+        Ecran->SetEtatClient(c.Reconnexion ? 30 : 26);
+        if (c.Reconnexion) client.SurReconnexion(client);
+        Module->ClientDonneesSurReponseLogin(MotDePasseIncorrect);
+        EXPECT_EQ(Ecran->EtatClient(), 24);
+        EXPECT_EQ(Ecran->UtilisateurConnecte(), c.Apres);
+    }
+    int verrouillages = 0;
+    Ecran->SurDeconnexionUtilisateur = [&] { ++verrouillages; };
+    Ecran->DefinirUtilisateurConnecte("MAR");
+    Ecran->SetEtatClient(26);
+    Module->ClientDonneesSurReponseLogin(LoginInconnu);
+    EXPECT_EQ(verrouillages, 1);
+}
+
 // A login answer outside state 26 (the server's own initiative) and a host record outside state 22 (sent
 // again in the session) change nothing: no state, no profile, no flag; the login answer is logged, the host
 // record once the base is published; a version accepted outside state 22 (a new connection number in the

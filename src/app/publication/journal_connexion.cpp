@@ -49,6 +49,9 @@ std::string LectureAbandonnee() {
 std::string ArretUtilisateur() {
     return "arr\xEAt demand\xE9 par l'utilisateur";
 }
+std::string ArretProgramme() {
+    return "arr\xEAt du programme";
+}
 
 }  // namespace cause_arret
 

@@ -49,6 +49,8 @@ std::string BaseIllisible();
 std::string LectureAbandonnee();
 // The user's command "Arrêter la publication".
 std::string ArretUtilisateur();
+// The program's end, while it published (its own last line gives why it ends).
+std::string ArretProgramme();
 }  // namespace cause_arret
 
 class TJournalConnexion {

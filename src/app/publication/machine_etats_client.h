@@ -53,8 +53,9 @@
 // the client data module's journal (SignalerCauseArret), the data client deactivated and the state set to 0
 // (then the unattended retry). A transfer that moves on, or a message box at the check (the window's
 // MessageEnCours: a person at the window reads a box, as the question on refused records shown to an
-// administrator after the base's read), is checked again after the same delay: the check keeps running, and
-// a box lasts no longer than its person stays (the inactivity lock closes it).
+// administrator after the base's read, or that question waiting for an administrator to unlock), is checked
+// again after the same delay: the check keeps running, and a box lasts no longer than its person stays (the
+// inactivity lock closes it).
 //
 // Scheduled actions (the unattended retry, the silence checks) live no longer than the machine: the default
 // timers are the machine's own, so destroying the machine drops them, and every action handed to an injected
@@ -90,7 +91,8 @@ class IModulePublication {
 class IFenetreMachineEtats {
   public:
     virtual ~IFenetreMachineEtats() = default;
-    // A message box shown to a person at the window (none counts over a locked window).
+    // A message box shown to a person at the window (none counts over a locked window), or the question on
+    // refused records waiting for an administrator to unlock.
     virtual bool MessageEnCours() = 0;
     virtual void AfficherAttenteConnexion(bool Afficher) = 0;
     virtual bool AfficherAffichage(const char* Onglet, const char* Affichage, bool Forcer) = 0;

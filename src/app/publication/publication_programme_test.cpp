@@ -1027,6 +1027,9 @@ TEST_F(JournauxProgramme, EachEventIsJournaledOnceWhenItHappens) {
         "[message] Le serveur de donn\xC3\xA9"
         "es refuse ce serveur Http : arr\xC3\xAAt.";
     const std::string parUtilisateur = "arr\xC3\xAAt demand\xC3\xA9 par l'utilisateur";
+    // With the window, the program's end while publishing says the stop before its last line, as the
+    // headless run's "publication arrêtée" does.
+    const std::string parLaFin = arretee + "arr\xC3\xAAt du programme";
     const std::string erreurConnexion = "Erreur de connexion avec le serveur '127.0.0.1:<pair>'.";
     const std::string suspendue = "de SuspendreRechercheControleur \xC3\xA0 RechercheControleurSuspendue";
     const TCas cas[] = {
@@ -1061,11 +1064,12 @@ TEST_F(JournauxProgramme, EachEventIsJournaledOnceWhenItHappens) {
                       {boite + "Choisissez un autre port dans les param\xC3\xA8tres de publication, puis "
                                "publiez la base \xC3\xA0 nouveau. | oui"}}},
         // Started, then stopped by the end of the program (the listener closed). With the window, the start
-        // is the first line of the user's stop below.
+        // is the first line of the journals.
         {.Nom = "publication",
          .Fin = "Publication d\xC3\xA9marr\xC3\xA9",
          .SansFenetre =
-             TAttendu{0, suite(demarrage, {arrete[0], arrete[1]}), suite(demarrage, {arrete[0], arrete[1]})}},
+             TAttendu{0, suite(demarrage, {arrete[0], arrete[1]}), suite(demarrage, {arrete[0], arrete[1]})},
+         .Fenetre = TAttendu{0, {publie[3], parLaFin}, {publie[3], parLaFin}}},
         // Ctrl+C in a terminal: the end says so.
         {.Nom = "publication (Ctrl+C)",
          .Fin = "Publication d\xC3\xA9marr\xC3\xA9",
@@ -1171,18 +1175,20 @@ TEST_F(JournauxProgramme, EachEventIsJournaledOnceWhenItHappens) {
          .Fin = "Arr\xC3\xAAt du programme",
          .Quitte = true,
          .Fenetre = TAttendu{0,
-                             {publie[3], fin + "fen\xC3\xAAtre principale ferm\xC3\xA9"
-                                               "e"},
-                             {publie[3], fin + "fen\xC3\xAAtre principale ferm\xC3\xA9"
-                                               "e"}}},
+                             {publie[3], parLaFin,
+                              fin + "fen\xC3\xAAtre principale ferm\xC3\xA9"
+                                    "e"},
+                             {publie[3], parLaFin,
+                              fin + "fen\xC3\xAAtre principale ferm\xC3\xA9"
+                                    "e"}}},
         // The desktop session ends (a log-out): the session manager's order to end while publishing.
         {.Nom = "fin de session",
          .Pilote = "session fin",
          .Fin = "Arr\xC3\xAAt du programme",
          .Quitte = true,
          .Fenetre = TAttendu{0,
-                             {publie[3], fin + "fin de la session du bureau"},
-                             {publie[3], fin + "fin de la session du bureau"}}},
+                             {publie[3], parLaFin, fin + "fin de la session du bureau"},
+                             {publie[3], parLaFin, fin + "fin de la session du bureau"}}},
         // The user cancels the login dialog: a close of the user's, no lost link.
         {.Nom = "identification annulee",
          .Fin = suspendue.c_str(),

@@ -97,6 +97,24 @@ bool AdministrateurPresent() {
     return !AdministrateurConnecte() || AdministrateurConnecte()();
 }
 
+TAttenteAdministrateur& AttenteAdministrateur() {
+    static TAttenteAdministrateur attente;
+    return attente;
+}
+
+// Counts the base reads begun (DepasserQuestionsArticlesRefuses): a question taken before the count moved on
+// belongs to a read a newer one overtook.
+std::uint64_t& LecturesCommencees() {
+    static std::uint64_t lectures = 0;
+    return lectures;
+}
+
+// The boxes of RepondreQuestionsArticlesRefuses shown now (one per nested call).
+int& QuestionsAffichees() {
+    static int affichees = 0;
+    return affichees;
+}
+
 constexpr const char* kAucunAdministrateur = "aucun administrateur connect\xE9";
 
 }  // namespace
@@ -810,20 +828,48 @@ void DefinirAdministrateurConnecte(std::function<bool()> Connecte) {
     AdministrateurConnecte() = std::move(Connecte);
 }
 
+void DefinirAttenteAdministrateur(TAttenteAdministrateur Attente) {
+    AttenteAdministrateur() = std::move(Attente);
+}
+
+void DepasserQuestionsArticlesRefuses() {
+    ++LecturesCommencees();
+}
+
+bool QuestionArticlesRefusesAffichee() {
+    return QuestionsAffichees() > 0;
+}
+
 bool RepondreQuestionsArticlesRefuses() {
     const std::vector<TQuestionArticlesRefuses> questions = std::exchange(QuestionsArticlesRefuses(), {});
     if (questions.empty()) return true;
     // No wait window stays over the question.
     plateforme::MasquerProgression();
+    // A newer read begun while a question waits settles the base itself: this one decides nothing.
+    const std::uint64_t lecture = LecturesCommencees();
+    const std::function<bool()> depassee = [lecture] { return LecturesCommencees() != lecture; };
     for (const TQuestionArticlesRefuses& q : questions) {
         std::string qui;
         bool oui = false;
-        if (!AdministrateurPresent()) {
+        bool demander = AdministrateurPresent();
+        if (!demander) {
             oui = ReponseDuReglage(kAucunAdministrateur, qui);
-        } else {
+            // A No would leave the base unpublished with nobody able to say otherwise: the question waits
+            // for an administrator when a window can bring one.
+            if (!oui && AttenteAdministrateur()) demander = AttenteAdministrateur()(depassee);
+            if (depassee()) return true;
+        }
+        if (demander) {
             // A confirmation with "Oui" and "Non" (an information box would show only "Fermer").
-            const int reponse = plateforme::AfficherQuestionSansCommande(
-                q.Texte, "", plateforme::GM_Confirmation, plateforme::BM_Oui | plateforme::BM_Non);
+            const int reponse = [&q] {
+                struct TAffichee {
+                    TAffichee() { ++QuestionsAffichees(); }
+                    ~TAffichee() { --QuestionsAffichees(); }
+                } affichee;
+                return plateforme::AfficherQuestionSansCommande(q.Texte, "", plateforme::GM_Confirmation,
+                                                                plateforme::BM_Oui | plateforme::BM_Non);
+            }();
+            if (depassee()) return true;
             if (reponse == plateforme::MR_Oui || reponse == plateforme::MR_Non) {
                 oui = reponse == plateforme::MR_Oui;
                 qui = "r\xE9ponse \xE0 la question";

@@ -179,18 +179,34 @@ inline constexpr const char* kReglageAccepterArticlesRefuses = "AccepterArticles
 // the order of the tables, the progress window hidden first. Each is shown as the program's own question
 // (AfficherQuestionSansCommande: a confirmation with "Oui" and "Non") when an administrator is connected
 // (the predicate of DefinirAdministrateurConnecte; always without one); otherwise the setting answers at
-// once, journaled "(AccepterArticlesRefuses : aucun administrateur connecté)". A box that closes without
-// "Oui" or "Non", whoever closes it (the inactivity lock, another client's exclusive mode, the link lost, the
-// program ending, Escape), is answered by the setting too: journaled "(AccepterArticlesRefuses : aucun
-// administrateur connecté)" when no administrator is connected any more (the window locked meanwhile), else
-// "(AccepterArticlesRefuses : question fermée sans réponse)". The first No ends the asking: false,
-// CauseAbandonLecture set (the caller abandons the base as for a read that failed); true when every answer
-// is Yes or nothing was noted. Clears the questions; holds no state while a box shows, so a call nested in
-// a box's wait (another base read meanwhile) asks its own questions.
+// once, journaled "(AccepterArticlesRefuses : aucun administrateur connecté)", unless it answers No while a
+// wait for an administrator is installed (DefinirAttenteAdministrateur): the question then waits for one,
+// and is shown once one is connected; a wait that ends otherwise leaves the setting's No. A box that closes
+// without "Oui" or "Non", whoever closes it (the inactivity lock, another client's exclusive mode, the link
+// lost, the program ending, Escape), is answered by the setting too: journaled "(AccepterArticlesRefuses :
+// aucun administrateur connecté)" when no administrator is connected any more (the window locked
+// meanwhile), else "(AccepterArticlesRefuses : question fermée sans réponse)". The first No ends the
+// asking: false, CauseAbandonLecture set (the caller abandons the base as for a read that failed); true
+// when every answer is Yes or nothing was noted. A newer base read begun while a question waits
+// (DepasserQuestionsArticlesRefuses) makes the questions of this one void: whatever closed the box or ended
+// the wait, nothing is journaled nor decided, and the answer is true (the newer read settles the base).
+// Clears the questions; a call nested in a box's wait (another base read meanwhile) asks its own
+// questions.
 bool RepondreQuestionsArticlesRefuses();
 // Whether an administrator is connected to the window (unlocked, its user allowed to administer); nothing
 // asked nor shown by the call. Installed by the window for its life; empty removes it.
 void DefinirAdministrateurConnecte(std::function<bool()> Connecte);
+// The wait for an administrator: it answers true once one is connected (the question is then shown), false
+// when it ended without one (the link lost, the program ending, nothing to wait for); it ends too once
+// Depassee answers true (a newer read began). Installed by the window for its life; empty removes it
+// (headless: nothing waits).
+using TAttenteAdministrateur = std::function<bool(const std::function<bool()>& Depassee)>;
+void DefinirAttenteAdministrateur(TAttenteAdministrateur Attente);
+// A base read begins: the questions still asked about an older one are void (see above). The client data
+// module calls it before each base read, and closes the box of one still shown
+// (QuestionArticlesRefusesAffichee: a box of RepondreQuestionsArticlesRefuses is shown now).
+void DepasserQuestionsArticlesRefuses();
+bool QuestionArticlesRefusesAffichee();
 
 // Declares a plain TNetXi in the base of index 0 (NetBaseZero); answers its table number. Arguments 1, 13 and
 // 16 are accepted and not used. REQUIRES: a base of index 0 is set, TailleArticle > 0.

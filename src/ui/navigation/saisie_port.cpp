@@ -162,8 +162,10 @@ bool ConclureSaisiePort(QString& Texte, int Protocole) {
     bool horsEntier = false;
     switch (ClasserPort(Texte, NomProtocole(Protocole), NumeroProtocole(Protocole), port, horsEntier)) {
         case apServiceNonTrouve:
+            // Refused here, in this one box: no setting of the program takes a name its system does not
+            // know (the callers would refuse it again in a box of their own).
             AfficherMessagePort("VclSaisiePortFormatServiceNonTrouve", Texte);
-            return true;
+            return false;
         case apPortInvalide:
             AfficherMessagePort("VclSaisiePortFormatPortInvalide",
                                 horsEntier ? Texte : QString::number(port));
@@ -179,7 +181,7 @@ bool ConclureSaisiePort(QString& Texte, int Protocole) {
 bool SaisirPortDansCellule(QString& Texte, int Protocole, IListeSaisie& Liste, bool AvecNomService,
                            TypeToucheDeValidation& Genre, int Ligne, int Colonne) {
     if (!SaisirTexteDansCellule(Liste, AvecNomService ? tdsTexte : tdsEntierNonSigne16, Colonne, Texte, Genre,
-                                &ValidationParRetour, true, true, kLongueurMaxPort, Ligne))
+                                &ValidationParRetourEtTabulation, true, true, kLongueurMaxPort, Ligne))
         return false;
     return ConclureSaisiePort(Texte, Protocole);
 }
@@ -187,7 +189,8 @@ bool SaisirPortDansCellule(QString& Texte, int Protocole, IListeSaisie& Liste, b
 bool SaisirPortDansRectangle(QString& Texte, int Protocole, QWidget& Controle, bool AvecNomService,
                              TypeToucheDeValidation& Genre, const QRect& Rectangle) {
     if (!SaisirTexteDansRectangle(Controle, AvecNomService ? tdsTexte : tdsEntierNonSigne16, Rectangle, Texte,
-                                  Genre, &ValidationParRetour, false, true, true, kLongueurMaxPort))
+                                  Genre, &ValidationParRetourEtTabulation, false, true, true,
+                                  kLongueurMaxPort))
         return false;
     return ConclureSaisiePort(Texte, Protocole);
 }

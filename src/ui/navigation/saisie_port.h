@@ -19,14 +19,17 @@
 // character or one outside ASCII) is not looked up and is not found.
 //
 // SaisirPortDansCellule / SaisirPortDansRectangle: the in-place entry (saisie_en_place.h) over the cell or
-// the rectangle, required, everything selected on focus, at most 30 characters, Enter-only validation, the
-// data type text with AvecNomService, else the unsigned 16-bit whole number (tdsEntierNonSigne16). A
-// cancelled entry answers False with the text untouched. Otherwise every blank (the space, the no-break
-// space, the tab) is removed and the text becomes the caller's, then by class: 1 shows the translation of
-// "VclSaisiePortFormatServiceNonTrouve" with the text and answers True (the name stays as typed); 2 shows
-// "VclSaisiePortFormatPortInvalide" with the port (the text when it is no number) and answers False; 3 shows
-// "VclSaisiePortFormatPortReserve" with the port and answers True; 0 answers True silently. Messages are
-// statements without title, information boxes (AfficherMessage, GM_Information) with one button.
+// the rectangle, required, everything selected on focus, at most 30 characters, validated by Enter or Tab
+// (tvRetour, tvTabulationAvant: a Tab that had nowhere to go would leave the entry open, its text shown as
+// if taken), the data type text with AvecNomService, else the unsigned 16-bit whole number
+// (tdsEntierNonSigne16). A cancelled entry answers False with the text untouched. Otherwise, whichever key
+// or focus loss validated it, every blank (the space, the no-break space, the tab) is removed and the text
+// becomes the caller's, then by class: 1 shows the translation of "VclSaisiePortFormatServiceNonTrouve" with
+// the text and answers False (the name stays as typed in the text, refused: no setting takes a name the
+// system does not know, and the caller says nothing more); 2 shows "VclSaisiePortFormatPortInvalide" with
+// the port (the text when it is no number) and answers False; 3 shows "VclSaisiePortFormatPortReserve" with
+// the port and answers True; 0 answers True silently. Messages are statements without title, information
+// boxes (AfficherMessage, GM_Information) with one button: one box at most per entry.
 //
 // Main thread only (the system's services database reader is not reentrant).
 #pragma once

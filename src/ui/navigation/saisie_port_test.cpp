@@ -140,9 +140,10 @@ TEST_F(SaisiePort, ClassifiesTheValidatedTextAndWarns) {
         {"a name found by the protocol number", "ancien", kProtocoleUdp, true, "ancien", nullptr, nullptr},
         {"a registered name on port 0", "nul", kProtocoleTcp, false, "nul", "VclSaisiePortFormatPortInvalide",
          "0"},
-        {"an unknown name", "inconnu", kProtocoleTcp, true, "inconnu", "VclSaisiePortFormatServiceNonTrouve",
+        // Refused in the entry's one box: no setting takes a name the system does not know.
+        {"an unknown name", "inconnu", kProtocoleTcp, false, "inconnu", "VclSaisiePortFormatServiceNonTrouve",
          "inconnu"},
-        {"a TCP name asked for UDP", "telnet", kProtocoleUdp, true, "telnet",
+        {"a TCP name asked for UDP", "telnet", kProtocoleUdp, false, "telnet",
          "VclSaisiePortFormatServiceNonTrouve", "telnet"},
     };
     for (const CasConclusionPort& c : cas) {
@@ -261,6 +262,45 @@ TEST_F(SaisiePortEnPlace, OverACellWithServiceNames) {
     EXPECT_FALSE(SaisirPortDansCellule(texte, kProtocoleTcp, Liste, true, genre, 1, 2));
     EXPECT_EQ(Messages,
               std::vector<std::string>{TextePortAttendu("VclSaisiePortFormatPortInvalide", "70000")});
+}
+
+// Enter and Tab both end the entry, over a cell (the list's chain reads which key) and over the rectangle of
+// a control that takes no focus, as the connection settings' edit (there a Tab that was no validation key had
+// nowhere to go: the entry stayed open, the port shown as if taken, without its warning). Either way the
+// port is taken and a reserved one warned about.
+TEST_F(SaisiePortEnPlace, EitherKeyThatEndsTheEntryTakesThePortAndWarns) {
+    QWidget controle;
+    controle.setFocusPolicy(Qt::NoFocus);
+    controle.resize(200, 40);
+    controle.show();
+    const struct {
+        const char* Nom;
+        bool Cellule;
+        Qt::Key Touche;
+        TypeToucheDeValidation Genre;
+    } cas[] = {
+        {"Enter over the rectangle", false, Qt::Key_Return, tvRetour},
+        {"Tab over the rectangle", false, Qt::Key_Tab, tvTabulationAvant},
+        {"Enter over a cell", true, Qt::Key_Return, tvRetour},
+        {"Tab over a cell", true, Qt::Key_Tab, tvTabulationAvant},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        QWidget& fenetre = c.Cellule ? static_cast<QWidget&>(Liste) : controle;
+        fenetre.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&fenetre, attente_essais::kPlafondMs));
+        Messages.clear();
+        QString texte = QStringLiteral("49300");
+        TypeToucheDeValidation genre = tvAucune;
+        Taper("8", c.Touche);
+        EXPECT_TRUE(c.Cellule ? SaisirPortDansCellule(texte, kProtocoleTcp, Liste, true, genre, 1, 2)
+                              : SaisirPortDansRectangle(texte, kProtocoleTcp, controle, true, genre,
+                                                        QRect(4, 4, 80, 20)));
+        EXPECT_EQ(texte, QStringLiteral("8"));
+        EXPECT_EQ(genre, c.Genre);
+        EXPECT_EQ(Messages,
+                  std::vector<std::string>{TextePortAttendu("VclSaisiePortFormatPortReserve", "8")});
+    }
 }
 
 TEST_F(SaisiePortEnPlace, OverARectangleTakesDigitsOnlyWithoutServiceNames) {

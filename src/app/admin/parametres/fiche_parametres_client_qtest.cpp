@@ -168,8 +168,8 @@ int EnregistrerMessage(bool, const std::string& Texte, const std::string&, std::
     return 1;
 }
 
-// A port typed in place may be a service name the system knows; one it does not know is refused with a
-// statement (an information box with its one button), never a question.
+// A port typed in place may be a service name the system knows; one it does not know is refused with one
+// statement (an information box with its one button, the port entry's), never a question.
 TEST_F(FicheParametresClientQt, AServiceNameIsAPortAndARefusalIsAStatement) {
     struct TRemise {
         ~TRemise() { ProcedureAfficherMessage = nullptr; }
@@ -182,16 +182,16 @@ TEST_F(FicheParametresClientQt, AServiceNameIsAPortAndARefusalIsAStatement) {
     MessagesVus.clear();
     Saisir(Frame->PanelSaisiePortTcpServeur, "pas-un-service", Qt::Key_Return);
     EXPECT_EQ(Module->Fiche().ClientDonnees().PortTcpServeur(), "http-alt");
-    ASSERT_FALSE(MessagesVus.empty());
+    ASSERT_EQ(MessagesVus.size(), 1u);
     const TMessageVu& refus = MessagesVus.back();
-    EXPECT_NE(refus.Texte.find("\"pas-un-service\" refus"), std::string::npos) << refus.Texte;
+    EXPECT_EQ(refus.Texte, "Le service pas-un-service n'est pas connu de ce poste.");
     EXPECT_EQ(refus.Genre, plateforme::GM_Information);
     EXPECT_EQ(refus.Boutons, plateforme::BM_Ok);
 }
 
 // Whatever a port typed in place is refused or warned for, every box is a statement (an information box with
-// its one button). A port written with a leading zero is refused under its own spelling, in one box, never
-// read as another number first; a no-break space before a number goes as a space does.
+// its one button), and one box says it. A port written with a leading zero is refused under its own
+// spelling, never read as another number first; a no-break space before a number goes as a space does.
 TEST_F(FicheParametresClientQt, APortTypedInPlaceIsReadAsTypedAndEveryBoxIsAStatement) {
     struct TRemise {
         ~TRemise() { ProcedureAfficherMessage = nullptr; }
@@ -211,7 +211,7 @@ TEST_F(FicheParametresClientQt, APortTypedInPlaceIsReadAsTypedAndEveryBoxIsAStat
         {"\xC2\xA0"
          "8080",
          "8080", 1, "8080"},
-        {"pas-un-service", "8080", 2, "pas-un-service"},
+        {"pas-un-service", "8080", 1, "pas-un-service"},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.Tape);

@@ -28,7 +28,9 @@
 #include "clientserver/userbase/base_utilisateurs.h"
 #include "clientserver/userbase/operations_utilisateurs.h"
 #include "clientserver/userbase/raccourci.h"
+#include "foundation/services/ramasse_miettes.h"
 #include "i18n/dictionnaire.h"
+#include "platform/application_plateforme.h"
 #include "platform/files/dossier_programme.h"
 #include "platform/interface_utilisateur.h"
 #include "ui/controls/bouton_image_plat.h"
@@ -647,8 +649,44 @@ void TFenetreClientNouveau::ChangerPlanning(std::int32_t Numero) {
 }
 
 bool TFenetreClientNouveau::MessageEnCours() {
-    // A box over a locked window waits for nobody who may answer it: it holds no step of the connection.
-    return MessageEnCoursAffichage() && !Regles_->Verrouille();
+    // A box over a locked window waits for nobody who may answer it: it holds no step of the connection. A
+    // question waiting for an administrator to unlock does.
+    return (MessageEnCoursAffichage() && !Regles_->Verrouille()) || AttentesAdministrateur_ > 0;
+}
+
+bool TFenetreClientNouveau::AttendreAdministrateur(const std::function<bool()>& Depassee) {
+    // A base being published is not served from a read nobody accepted: the setting's answer stands.
+    if (Hote_->ServiceWebActif()) return false;
+    plateforme::TApplicationPlateforme* application = plateforme::TApplicationPlateforme::Instance();
+    const auto lien = [this] {
+        return D_.Client != nullptr && D_.Client->Fiche().ClientDonnees().TcpActif();
+    };
+    // Who is connected is looked up again only when the user or the lock changed.
+    std::string vu = "-";
+    bool verrouVu = true, administrateur = false;
+    const auto present = [&] {
+        if (Etat_.UtilisateurConnecte() != vu || Regles_->Verrouille() != verrouVu) {
+            vu = Etat_.UtilisateurConnecte();
+            verrouVu = Regles_->Verrouille();
+            administrateur = Regles_->AdministrateurConnecte();
+        }
+        return administrateur;
+    };
+    const auto fin = [&] {
+        return application == nullptr || application->Termine() || Depassee() || !lien() || present();
+    };
+    struct TAttente {
+        int& Nombre;
+        explicit TAttente(int& N) : Nombre(N) { ++Nombre; }
+        ~TAttente() { --Nombre; }
+    } attente(AttentesAdministrateur_);
+    // Every event may be the one that ends it (the password dialog of the lock button, the link's end, a
+    // newer read, the program's end, which makes the loop's wait return).
+    ExecuterAttenteImbriquee([&] {
+        while (!fin())
+            application->TraiterUnMessage();
+    });
+    return !Depassee() && present();
 }
 
 bool TFenetreClientNouveau::AfficherAffichage(const char* Onglet, const char* Affichage, bool Forcer) {

@@ -45,8 +45,17 @@
 // It implements IFenetrePrincipaleHttp (captions, base name, user, commands of the HTTP data module),
 // IJaugeSaisies (the gauge), IEcranPrincipal (what the hosted frames read) and the state machine's window
 // steps (IFenetreMachineEtats: a message box counts as one shown only while the window is unlocked; over a
-// locked window nobody who may answer it is at the window, and it holds no step). Every state change of the
-// state object refreshes the state display. At destruction it saves the connection settings of the client
+// locked window nobody who may answer it is at the window, and it holds no step; the question on refused
+// records waiting for an administrator counts as one shown). Every state change of the state object
+// refreshes the state display.
+//
+// AttendreAdministrateur(Depassee): the question on refused records that its setting would answer No while
+// nobody at the window may answer it waits, in a nested loop, for an administrator to connect (the lock
+// button, enabled while the connection holds, asks "Connexion"; any administrator's login unlocks): true
+// once one is connected, the question is then shown. It ends without one (false: the setting's No stands)
+// when the link to the server ends, the program ends or Depassee answers true (a newer base read), and does
+// not wait at all while the web service publishes (a base served meanwhile would be published without the
+// answer). At destruction it saves the connection settings of the client
 // data module and frees its frame, home picture and wait window.
 //
 // The connection wait window (AfficherAttenteConnexion) is a skinned wait window in skin set 1, animated,
@@ -198,6 +207,10 @@ class TFenetreClientNouveau : public TKSSkinFormArrondie,
     void RafraichirOnglets() override { ActualiserOnglets(); }
     bool AutoriserLogin(std::int32_t Profil) override;
 
+    // The wait of the question on refused records for an administrator (net_xi.h, TAttenteAdministrateur):
+    // see the header comment. True once one is connected.
+    bool AttendreAdministrateur(const std::function<bool()>& Depassee);
+
     QLabel* LabelTitre = nullptr;
     QLabel* LabelNomPlanning = nullptr;
     TKSbsSkinEdit* LabelNomBase = nullptr;
@@ -254,6 +267,7 @@ class TFenetreClientNouveau : public TKSSkinFormArrondie,
     std::string TitreApplication_;
     bool LegendeEnCours_ = false;
     bool Fermeture_ = false;
+    int AttentesAdministrateur_ = 0;  // the waits of AttendreAdministrateur running
     // What the HTTP data module asked for the service commands.
     bool Services_[3] = {true, true, true};
     std::map<std::string, TKSMenuItem*, std::less<>> Entrees_;

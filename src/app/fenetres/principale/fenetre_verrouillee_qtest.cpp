@@ -383,4 +383,29 @@ TEST_F(FenetreVerrouillee, AMessageBoxHoldsTheConnectionOnlyOverTheUnlockedWindo
     }
 }
 
+// The question on refused records waiting for an administrator counts as a box shown to a person: it holds
+// the connection's steps and its silence check (the server is not silent, a person is awaited), and only
+// while it waits. While the base is published nothing waits: a base would be served without its answer.
+TEST_F(FenetreVerrouillee, TheQuestionWaitingForAnAdministratorHoldsTheConnection) {
+    Etat->SetEtatClient(28);
+    int appels = 0;
+    bool tenue = false;
+    // Without a link to the server the wait ends at once, having held the connection meanwhile.
+    EXPECT_FALSE(Fenetre->AttendreAdministrateur([&] {
+        ++appels;
+        tenue = Fenetre->MessageEnCours();
+        return false;
+    }));
+    EXPECT_GT(appels, 0);
+    EXPECT_TRUE(tenue);
+    EXPECT_FALSE(Fenetre->MessageEnCours());
+    Publication.Publie = true;
+    appels = 0;
+    EXPECT_FALSE(Fenetre->AttendreAdministrateur([&] {
+        ++appels;
+        return false;
+    }));
+    EXPECT_EQ(appels, 0);
+}
+
 }  // namespace

@@ -7,10 +7,12 @@
 TReglesEcranPrincipal::TReglesEcranPrincipal(TEcranClientNouveau& Etat, IHoteEcranPrincipal& Hote)
     : etat_(Etat), hote_(Hote) {
     etat_.SurChangementUtilisateur = [this] { SurUtilisateurConnecte(); };
+    etat_.SurDeconnexionUtilisateur = [this] { Verrouiller(true); };
 }
 
 TReglesEcranPrincipal::~TReglesEcranPrincipal() {
     etat_.SurChangementUtilisateur = nullptr;
+    etat_.SurDeconnexionUtilisateur = nullptr;
 }
 
 void TReglesEcranPrincipal::SurUtilisateurConnecte() {

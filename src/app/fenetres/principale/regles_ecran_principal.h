@@ -12,7 +12,8 @@
 // VerrouillageAuto, else 0. So however a user comes to be connected, no frame of a protected display shows
 // to a user who does not pass its check. The rules install themselves as the
 // state's hook of a change of connected user: a new code unlocks, an empty one asks a lock (which does
-// nothing without a user: clearing the user alone never locks), and the caption is refreshed. Only a person's
+// nothing without a user: clearing the user alone never locks), and the caption is refreshed; and as its
+// hook of a user who leaves (a login of his the server refused): the lock. Only a person's
 // successful login connects a user (DemanderLogin, the HTTP data module's administrator check, a login typed
 // in the login dialog): the data client's own login with the kept credentials (a reconnection) connects
 // nobody (ecran_client_nouveau.h). So every user connected is the last user who logged in: the host keeps

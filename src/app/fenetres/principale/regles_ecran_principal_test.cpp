@@ -192,6 +192,23 @@ TEST_F(ReglesEcranPrincipal, ConnectingUnlocksClearingDoesNotLockAndLockingForge
     EXPECT_EQ(Hote.Journal.size(), 1u);
 }
 
+// A login of the connected user that the server refused: the user leaves through the lock (its delay
+// stopped, the login forgotten, the caption refreshed with nobody), not by the user cleared alone, which
+// would leave the window unlocked with nobody connected. A refused login of another user changes nothing.
+TEST_F(ReglesEcranPrincipal, AUserWhoseLoginTheServerRefusedLeavesThroughTheLock) {
+    Connecter("ADM");
+    Etat.IdentifiantLogin = "USR";
+    Etat.DeconnecterUtilisateurDuLogin();
+    EXPECT_FALSE(Regles.Verrouille());
+    EXPECT_EQ(Etat.UtilisateurConnecte(), "ADM");
+    Etat.IdentifiantLogin = "adm";
+    Etat.DeconnecterUtilisateurDuLogin();
+    EXPECT_TRUE(Regles.Verrouille());
+    EXPECT_EQ(Etat.UtilisateurConnecte(), "");
+    EXPECT_EQ(Hote.Delai, 0);
+    EXPECT_EQ(Hote.Journal, std::vector<std::string>{"verrou"});
+}
+
 // Locked, only the connection settings' frame may show (a disconnected window's way to connect again);
 // unlocked, every display's.
 TEST_F(ReglesEcranPrincipal, LockedOnlyTheConnectionSettingsShowTheirFrame) {
