@@ -162,10 +162,8 @@ bool ConclureSaisiePort(QString& Texte, int Protocole) {
     bool horsEntier = false;
     switch (ClasserPort(Texte, NomProtocole(Protocole), NumeroProtocole(Protocole), port, horsEntier)) {
         case apServiceNonTrouve:
-            // Refused here, in this one box: no setting of the program takes a name its system does not
-            // know (the callers would refuse it again in a box of their own).
             AfficherMessagePort("VclSaisiePortFormatServiceNonTrouve", Texte);
-            return false;
+            return true;
         case apPortInvalide:
             AfficherMessagePort("VclSaisiePortFormatPortInvalide",
                                 horsEntier ? Texte : QString::number(port));

@@ -25,8 +25,8 @@
 // (tdsEntierNonSigne16). A cancelled entry answers False with the text untouched. Otherwise, whichever key
 // or focus loss validated it, every blank (the space, the no-break space, the tab) is removed and the text
 // becomes the caller's, then by class: 1 shows the translation of "VclSaisiePortFormatServiceNonTrouve" with
-// the text and answers False (the name stays as typed in the text, refused: no setting takes a name the
-// system does not know, and the caller says nothing more); 2 shows "VclSaisiePortFormatPortInvalide" with
+// the text and answers True (the name stays as typed: a caller that cannot take a name its system does not
+// know refuses it without a box of its own, this one having said why); 2 shows "VclSaisiePortFormatPortInvalide" with
 // the port (the text when it is no number) and answers False; 3 shows "VclSaisiePortFormatPortReserve" with
 // the port and answers True; 0 answers True silently. Messages are statements without title, information
 // boxes (AfficherMessage, GM_Information) with one button: one box at most per entry.

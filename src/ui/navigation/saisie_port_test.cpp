@@ -140,10 +140,10 @@ TEST_F(SaisiePort, ClassifiesTheValidatedTextAndWarns) {
         {"a name found by the protocol number", "ancien", kProtocoleUdp, true, "ancien", nullptr, nullptr},
         {"a registered name on port 0", "nul", kProtocoleTcp, false, "nul", "VclSaisiePortFormatPortInvalide",
          "0"},
-        // Refused in the entry's one box: no setting takes a name the system does not know.
-        {"an unknown name", "inconnu", kProtocoleTcp, false, "inconnu", "VclSaisiePortFormatServiceNonTrouve",
+        // Warned about and kept as typed: the plannings' list stores such a name.
+        {"an unknown name", "inconnu", kProtocoleTcp, true, "inconnu", "VclSaisiePortFormatServiceNonTrouve",
          "inconnu"},
-        {"a TCP name asked for UDP", "telnet", kProtocoleUdp, false, "telnet",
+        {"a TCP name asked for UDP", "telnet", kProtocoleUdp, true, "telnet",
          "VclSaisiePortFormatServiceNonTrouve", "telnet"},
     };
     for (const CasConclusionPort& c : cas) {

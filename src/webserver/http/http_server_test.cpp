@@ -192,7 +192,8 @@ void PomperLecteurs(std::vector<std::unique_ptr<TConnexionBrute>>& Lecteurs, con
 }
 
 // Each of Lecteurs then reads at full speed until its answer has come whole: its body is Attendu, and the
-// connection stays open.
+// connection stays open. The cap is three minutes: sixteen answers of several megabytes read through the
+// sanitizers' server on a loaded machine took most of a minute.
 void LireReponsesEntieres(std::vector<std::unique_ptr<TConnexionBrute>>& Lecteurs,
                           const std::string& Attendu) {
     ASSERT_TRUE(AttendreQue(
@@ -203,7 +204,7 @@ void LireReponsesEntieres(std::vector<std::unique_ptr<TConnexionBrute>>& Lecteur
             }
             return true;
         },
-        60000));
+        180000));
     for (auto& l : Lecteurs) {
         EXPECT_EQ(Corps(l->Recu), Attendu);
         EXPECT_FALSE(l->Fermee());

@@ -205,7 +205,11 @@ void TFicheParametresClient::PanelSaisiePortClick() {
     const bool valide = SaisirPortDansRectangle(texte, kProtocoleTcp, *PanelSaisiePortTcpServeur, true, genre,
                                                 PanelSaisiePortTcpServeur->rect());
     if (vivant == nullptr) return;
-    if (valide && !modele_->AppliquerPort(Cp1252Parametres(texte))) AfficherRefus();
+    // A name the system does not know was said by the entry's own box: the refusal that follows adds none.
+    int port = 0;
+    const bool nomInconnu = AnalyserPort(texte, NomProtocole(kProtocoleTcp), NumeroProtocole(kProtocoleTcp),
+                                         port) == apServiceNonTrouve;
+    if (valide && !modele_->AppliquerPort(Cp1252Parametres(texte)) && !nomInconnu) AfficherRefus();
     if (vivant == nullptr) return;
     Actualiser();
 }
