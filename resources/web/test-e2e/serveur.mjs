@@ -37,15 +37,18 @@ async function ReserverPort() {
         cible.listen(0, '127.0.0.1', resolve);
     });
     const pres = net.connect({ host: '127.0.0.1', port: cible.address().port, localAddress: '0.0.0.0' });
+    let bout;
     try {
         await new Promise((resolve, reject) => {
             pres.once('error', reject);
             pres.once('connect', resolve);
         });
+        // Accepted before the listener closes (closed first, it would reset a connection not yet accepted).
+        bout = await loin;
     } finally {
         cible.close();
     }
-    const bout = await loin;
+    for (const s of [pres, bout]) s.on('error', () => {});
     return { port: pres.localPort, Liberer: () => { pres.destroy(); bout.destroy(); } };
 }
 
