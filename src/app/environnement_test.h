@@ -9,10 +9,23 @@
 // CommandePairControle: one line sent to the control port of a test peer on the loopback, its answer line
 // (empty when the peer does not answer within 5 s).
 //
-// PortLoopbackLibre: a free loopback port for a server a test starts. It is taken below the system's range
-// of ephemeral ports (32768 and up), which outgoing connections of parallel tests draw from: a port handed
-// out here and bound a moment later by the program cannot be taken by such a connection in between. The
-// search starts at a place of its own for each test process and never hands out a port twice in a process.
+// TPortReserve: a port of the test's own for a server it starts (the program's HTTP port, the test peer's),
+// from its choice until the reservation is destroyed: a socket bound to it on every address with
+// SO_REUSEADDR, which does not listen, kept open. The system chooses it (port 0) among the ports nothing is
+// bound to, not even a socket that allows reuse, nor an outgoing connection; while the socket is open no
+// choice of the system's hands it out again (another test process's reservation, CTest's shards among them,
+// an outgoing connection), and a bind of it without SO_REUSEADDR is refused. The server binds it beside the
+// reservation (Qt's listeners set SO_REUSEADDR, and the system lets such sockets share a port while none of
+// them listens); its listener then holds it. A test that plays another program holding the port binds it
+// with SO_REUSEADDR too, and listens.
+//
+// SignauxParDefaut: a process started with a signal ignored keeps it ignored across exec (nohup ignores
+// SIGHUP, a shell's background job SIGINT and SIGQUIT), and the program rightly keeps ignoring a signal its
+// starter ignored. A test that stops a process by a signal starts it with the default disposition and an
+// unblocked mask of each signal a test sends, whatever the test itself was started under.
+//
+// EtatProcessus and RapporterExecution: how a process a test started ended or stands, and what a run of the
+// program did, for a failure's output.
 #pragma once
 
 #include <arpa/inet.h>
@@ -22,13 +35,23 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <cstdint>
+#include <QProcess>
 
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <utility>
 
 #include "app/demarrage.h"
 #include "foundation/object/classe_finalisable.h"
@@ -36,22 +59,122 @@
 #include "platform/attente_test.h"
 #include "platform/files/dossier_programme.h"
 
-inline std::uint16_t PortLoopbackLibre() {
-    static std::uint16_t suivant = static_cast<std::uint16_t>(20000 + (::getpid() % 640) * 19);
-    for (int essai = 0; essai < 12000; ++essai) {
-        const std::uint16_t port = suivant;
-        suivant = static_cast<std::uint16_t>(suivant >= 32000 ? 20000 : suivant + 1);
-        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+class TPortReserve {
+  public:
+    TPortReserve() {
+        descripteur_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const int oui = 1;
         sockaddr_in a{};
         a.sin_family = AF_INET;
-        a.sin_port = htons(port);
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        const bool libre = ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-        ::close(s);
-        if (libre) return port;
+        a.sin_addr.s_addr = htonl(INADDR_ANY);
+        socklen_t taille = sizeof a;
+        if (descripteur_ < 0 || ::setsockopt(descripteur_, SOL_SOCKET, SO_REUSEADDR, &oui, sizeof oui) != 0 ||
+            ::bind(descripteur_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+            ::getsockname(descripteur_, reinterpret_cast<sockaddr*>(&a), &taille) != 0) {
+            ADD_FAILURE() << "no port reserved: " << std::strerror(errno);
+            return;
+        }
+        Port = ntohs(a.sin_port);
     }
-    ADD_FAILURE() << "no free loopback port between 20000 and 32000";
-    return 0;
+    ~TPortReserve() {
+        if (descripteur_ >= 0) ::close(descripteur_);
+    }
+    TPortReserve(const TPortReserve&) = delete;
+    TPortReserve& operator=(const TPortReserve&) = delete;
+
+    std::uint16_t Port = 0;
+
+  private:
+    int descripteur_ = -1;
+};
+
+// The signals a test sends to the processes it starts.
+inline constexpr int kSignauxEnvoyes[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
+
+inline void SignauxParDefaut(QProcess& P) {
+    // In the child between fork and exec: calls that are safe there only.
+    P.setChildProcessModifier([] {
+        sigset_t masque;
+        ::sigemptyset(&masque);
+        for (const int s : kSignauxEnvoyes) {
+            ::signal(s, SIG_DFL);
+            ::sigaddset(&masque, s);
+        }
+        ::sigprocmask(SIG_UNBLOCK, &masque, nullptr);
+    });
+}
+
+// "not started", "failed to start (<error>)", "ended with exit code N", "killed by signal N (SIGxxx)", or
+// "still running, pid P" and, with Fils, the state of each of its threads (name, state, kernel wait: a wait
+// in the kernel shows there).
+inline std::string EtatProcessus(const QProcess& P, bool Fils = false) {
+    if (P.state() != QProcess::NotRunning) {
+        const std::string pid = std::to_string(P.processId());
+        std::string r = "still running, pid " + pid;
+        if (!Fils) return r;
+        r += "; its threads (name, state, kernel wait):";
+        std::error_code e;
+        for (const auto& t : std::filesystem::directory_iterator("/proc/" + pid + "/task", e)) {
+            std::string nom, etat, attente;
+            std::getline(std::ifstream(t.path() / "comm"), nom);
+            std::getline(std::ifstream(t.path() / "stat"), etat);
+            std::getline(std::ifstream(t.path() / "wchan"), attente);
+            const auto fin = etat.rfind(')');
+            r += "\n  " + nom + " " + (fin == std::string::npos ? "?" : etat.substr(fin + 2, 1)) + " " +
+                 attente;
+        }
+        return r;
+    }
+    if (P.error() == QProcess::FailedToStart)
+        return "failed to start (" + P.errorString().toStdString() + ")";
+    if (P.program().isEmpty()) return "not started";
+    if (P.exitStatus() == QProcess::NormalExit) return "ended with exit code " + std::to_string(P.exitCode());
+    // A process ended by a signal: Qt gives the signal's number as its exit code.
+    const int signal = P.exitCode();
+    const char* abrege = ::sigabbrev_np(signal);
+    return "killed by signal " + std::to_string(signal) + (abrege ? " (SIG" + std::string(abrege) + ")" : "");
+}
+
+// What a run of the program did up to a failure, on the test's output, under the heading Cas: what it
+// wrote on its standard output (through the probe: the probe's lines) and its standard error, Sortie and
+// Journal as the test read them followed by what it had not read; how the run ended or stands
+// (EtatProcessus, its threads when still running); its daily journals (the files under Journaux); then, for
+// each other process the test started and named in Autres (the test peer, an X server, a window manager),
+// how it ended or stands and what it wrote that the test had not read. Processes never started are left
+// out; none is stopped.
+inline void RapporterExecution(const std::string& Cas, QProcess& Programme, const std::string& Sortie,
+                               const std::string& Journal, const std::filesystem::path& Journaux,
+                               std::initializer_list<std::pair<std::string, QProcess*>> Autres) {
+    std::ostringstream r;
+    r << "##### what happened" << (Cas.empty() ? "" : " (" + Cas + ")") << "\n"
+      << "=== the program's standard output ===\n"
+      << Sortie << Programme.readAllStandardOutput().toStdString()
+      << "\n=== the program's standard error ===\n"
+      << Journal << Programme.readAllStandardError().toStdString()
+      << "\n=== the program: " << EtatProcessus(Programme, true) << "\n";
+    std::error_code e;
+    for (const auto& f : std::filesystem::recursive_directory_iterator(Journaux, e))
+        if (f.is_regular_file())
+            r << "=== " << f.path().filename().string() << " (" << f.path().parent_path().filename().string()
+              << ") ===\n"
+              << std::string(std::istreambuf_iterator<char>(std::ifstream(f.path()).rdbuf()), {}) << "\n";
+    for (const auto& [nom, processus] : Autres) {
+        if (processus->program().isEmpty()) continue;
+        r << "=== " << nom << ": " << EtatProcessus(*processus) << " ===\n"
+          << processus->readAllStandardOutput().toStdString()
+          << processus->readAllStandardError().toStdString() << "\n";
+    }
+    std::printf("%s\n", r.str().c_str());
+    std::fflush(stdout);
+}
+
+// The failures of the running test so far (a test that runs several cases reports each case's).
+inline int EchecsDuTest() {
+    const testing::TestResult* r = testing::UnitTest::GetInstance()->current_test_info()->result();
+    int n = 0;
+    for (int i = 0; i < r->total_part_count(); ++i)
+        n += r->GetTestPartResult(i).failed();
+    return n;
 }
 
 // A TCP socket connected to Port on the loopback; -1 when the connection is refused. The caller closes it.

@@ -38,6 +38,7 @@ class Programme : public testing::Test {
         std::filesystem::create_directory_symlink(TV_WWWROOT, Dossier->Chemin / "bin" / "wwwroot");
     }
     void Lancer(QProcess& P, const QStringList& Arguments) {
+        SignauxParDefaut(P);
         P.setProcessEnvironment(Environnement);
         P.start(QStringLiteral(TV_PROGRAMME), Arguments);
         ASSERT_TRUE(P.waitForStarted(attente_essais::kPlafondMs));
@@ -58,7 +59,8 @@ class Programme : public testing::Test {
     TResultat Executer(const QStringList& Arguments) {
         QProcess p;
         Lancer(p, Arguments);
-        EXPECT_TRUE(p.waitForFinished(60000));
+        EXPECT_TRUE(p.waitForFinished(60000)) << EtatProcessus(p, true);
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << EtatProcessus(p);
         return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
                 p.readAllStandardOutput().toStdString(), p.readAllStandardError().toStdString()};
     }
@@ -138,8 +140,8 @@ TEST_F(Programme, ASecondInstanceEndsWithItsMessageAStopSignalEndsTheFirst) {
               std::string::npos)
         << seconde.erreur;
     premiere.terminate();
-    ASSERT_TRUE(premiere.waitForFinished(attente_essais::kPlafondMs));
-    EXPECT_EQ(premiere.exitStatus(), QProcess::NormalExit);
+    ASSERT_TRUE(premiere.waitForFinished(attente_essais::kPlafondMs)) << EtatProcessus(premiere, true);
+    EXPECT_EQ(premiere.exitStatus(), QProcess::NormalExit) << EtatProcessus(premiere);
     EXPECT_EQ(premiere.exitCode(), 0);
 }
 
@@ -157,9 +159,9 @@ TEST_F(Programme, AServiceRunStopsOnSigtermWithExitCodeZero) {
                                "cution"))
         << erreur;
     service.terminate();
-    ASSERT_TRUE(service.waitForFinished(attente_essais::kPlafondMs));
+    ASSERT_TRUE(service.waitForFinished(attente_essais::kPlafondMs)) << EtatProcessus(service, true);
     erreur += service.readAllStandardError().toStdString();
-    EXPECT_EQ(service.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(service.exitStatus(), QProcess::NormalExit) << EtatProcessus(service);
     EXPECT_EQ(service.exitCode(), 0) << erreur;
     EXPECT_NE(erreur.find("arr\xC3\xAAt\xC3\xA9."), std::string::npos) << erreur;
     EXPECT_EQ(erreur.find("secret"), std::string::npos);

@@ -1,13 +1,14 @@
 // The browser tests' harness (serveur.mjs) when the program does not publish as planned: the HTTP port it was
 // given taken by another program before it binds it, at one start or at every one; the program ending for
-// another reason; a page refused once the program has ended. Run by CTest (client_web_e2e_harnais) with node's test runner.
+// another reason; a page refused once the program has ended; what a failed test writes, and a capture that
+// cannot be taken. Run by CTest (client_web_e2e_harnais) with node's test runner.
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import net from 'node:net';
 import path from 'node:path';
 import { test } from 'node:test';
 import { chromium } from 'playwright-core';
-import { LancerChromium, Publication, Requis, SurveillerNavigateur } from './serveur.mjs';
+import { Capture, Constater, LancerChromium, Publication, Requis, sortie, SurveillerNavigateur } from './serveur.mjs';
 
 // Another program holding port: a listener on every address, as the program listens. A port that something
 // else took already (the machine's own traffic) is as taken.
@@ -123,6 +124,43 @@ test("a page refused once the program has ended: the failure names the program's
             });
         }
     } finally {
+        await navigateur?.close();
+        await publication.Arreter();
+    }
+});
+
+test("a failed test's report: each open page's text, the requests it got refused and a capture; a capture not taken fails nothing", async () => {
+    const publication = new Publication();
+    let navigateur;
+    const ecrit = [];
+    const ecrire = process.stderr.write;
+    try {
+        await publication.Demarrer();
+        navigateur = SurveillerNavigateur(await LancerChromium(chromium), publication);
+        fs.mkdirSync(sortie, { recursive: true });
+        const page = await navigateur.newPage();
+        await page.goto(`${publication.url}nulle-part`);
+        const texte = await page.locator('body').innerText();
+        const fermee = await navigateur.newPage();
+        await fermee.close();
+        process.stderr.write = (t) => { ecrit.push(String(t)); return true; };
+        await Constater('essai du rapport', publication);
+        await Capture(fermee, 'harnais_capture_fermee');
+        process.stderr.write = ecrire;
+        const rapport = ecrit.join('');
+        assert.match(rapport, /^##### what the pages showed when "essai du rapport" failed\n/);
+        const debut = rapport.indexOf(`: ${publication.url}nulle-part ===\n`);
+        assert.ok(debut > 0, rapport);
+        const section = rapport.slice(debut, rapport.indexOf('\n===', debut + 1));
+        assert.ok(section.includes(texte), section);
+        assert.ok(section.includes(`\n  404 GET ${publication.url}nulle-part`), section);
+        const capture = /\nits capture: (.*\.png)/.exec(section)?.[1];
+        assert.ok(capture && fs.statSync(capture).size > 1000, section);
+        assert.ok(rapport.includes(`=== the program runs (process ${publication.serveur.pid}, HTTP port ${publication.portHttp})`), rapport);
+        assert.match(rapport, /\nserveur\.mjs: the capture harnais_capture_fermee\.png was not taken: /);
+        assert.equal(fs.existsSync(path.join(sortie, 'harnais_capture_fermee.png')), false);
+    } finally {
+        process.stderr.write = ecrire;
         await navigateur?.close();
         await publication.Arreter();
     }

@@ -127,7 +127,10 @@ test('a session the server refuses shows a message, never a blank page', async (
  * received (the busy answer) and Liberer(), which closes the others.
  */
 function TenirPlaces() {
+    // The connections opened, and those whose request has gone (the body trickles on those only: a byte sent
+    // before the request would make it one the program refuses as malformed, on busy processors).
     const tenues = new Set();
+    const envoyees = new Set();
     let goutte = null;
     return new Promise((resolve, reject) => {
         const Liberer = () => {
@@ -141,18 +144,22 @@ function TenirPlaces() {
             let recu = '';
             tenues.add(s);
             s.setEncoding('latin1');
-            s.on('connect', () => s.write('POST /appelfonction HTTP/1.1\r\nHost: h\r\n' +
-                'Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 16000\r\n\r\n'));
+            s.on('connect', () => {
+                s.write('POST /appelfonction HTTP/1.1\r\nHost: h\r\n' +
+                    'Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 16000\r\n\r\n');
+                envoyees.add(s);
+            });
             s.on('data', (d) => { recu += d; });
             s.on('error', () => {});
             s.on('close', () => {
                 tenues.delete(s);
+                envoyees.delete(s);
                 clearTimeout(fin);
                 resolve({ refus: recu, Liberer });
             });
         }
         // A body that stops arriving is dropped after a while (DelaiInactiviteMs); one that trickles is not.
-        goutte = setInterval(() => { for (const t of tenues) t.write('a'); }, 1000);
+        goutte = setInterval(() => { for (const t of envoyees) t.write('a'); }, 1000);
     });
 }
 
@@ -164,16 +171,21 @@ test('a page whose files are refused says so in French and comes up by itself on
     const refuses = [];
     onglet.on('response', (r) => { if (r.status() === 503) refuses.push(r.url()); });
     onglet.on('requestfailed', (r) => refuses.push(`${r.failure()?.errorText} ${r.url()}`));
-    // The shell comes from the program; then every place of the address is taken. The browser may hold
-    // connections it opened ahead, which the program lets finish: its scripts and style sheets are asked of
-    // the program on new connections of the test's own, refused (503) or cut as the browser's would be.
-    let places = null;
-    await onglet.route('**/etudiant', async (route) => {
-        const coquille = await route.fetch();
-        places = await TenirPlaces();
-        await route.fulfill({ response: coquille });
-    }, { times: 1 });
-    await onglet.route(/\.(js|css)$/, async (route) => {
+    // The shell comes from the program; then every place of the address is taken, before the page opens any
+    // connection: the one the browser opens ahead as it starts the page would otherwise keep a place, silent, for
+    // a few seconds only (DelaiCessionMs) and then give it to the next newcomer, which on busy processors was
+    // the page's first new try (the page then came up without saying it was refused). Opened during the hold,
+    // that connection is refused and holds the refusal unread, which the browser would take for the answer to
+    // the first request it sends on it: every request of the page goes to the program on new connections of the
+    // test's own, refused (503) or cut as the browser's would be, and the browser's connections carry none.
+    const coquille = await contexte.request.get(`${publication.url}etudiant`);
+    let navigation = true;
+    await onglet.route('**/*', async (route) => {
+        if (navigation && route.request().isNavigationRequest()) {
+            navigation = false;
+            await route.fulfill({ response: coquille });
+            return;
+        }
         let reponse;
         try {
             reponse = await route.fetch();
@@ -183,7 +195,9 @@ test('a page whose files are refused says so in French and comes up by itself on
         }
         await route.fulfill({ response: reponse });
     });
+    let places = null;
     try {
+        places = await TenirPlaces();
         await onglet.goto(`${publication.url}etudiant`);
         // The busy answer: a short page in French, which says when to come back.
         const [entete, corps] = places.refus.split('\r\n\r\n');

@@ -3,16 +3,18 @@
 // both. Paths come from the environment CTest sets: TV_PROGRAMME, TV_DBPEER, TV_ECHANTILLON, TV_WWWROOT,
 // TV_MODULE_FR, TV_CONFIG_LNG.
 //
-// The HTTP port is one the system had free a moment before the program binds it: another program may take it
-// meanwhile. The program then ends (exit code 1, "Le port HTTP N est utilisé par une autre application."), and
-// Demarrer starts it again on another free port, a few times, saying so on the error output. A page whose
-// connection is refused fails naming the program's exit (or that it runs) and the end of its journal.
+// The HTTP port is the harness's own from its choice until the program has stopped (ReserverPort): no other
+// test's choice of a port and no outgoing connection takes it. A program that binds it by its number may still
+// hold it (the harness's test does); the program then ends (exit code 1, "Le port HTTP N est utilisé par une
+// autre application."), and Demarrer starts it again on another port, a few times, saying so on the error
+// output. A page whose connection is refused fails naming the program's exit (or that it runs) and the end of
+// its journal. A test of a file set up by Preparer that fails writes what its pages showed (Constater).
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
-import { after, before } from 'node:test';
+import { after, afterEach, before } from 'node:test';
 import { chromium } from 'playwright-core';
 
 export function Requis(nom) {
@@ -21,22 +23,42 @@ export function Requis(nom) {
     return v;
 }
 
-// A port free on every address, as the program listens (one free on 127.0.0.1 alone may be taken on another).
-function PortLibre() {
-    return new Promise((resolve, reject) => {
-        const s = net.createServer();
-        s.once('error', reject);
-        s.listen(0, () => {
-            const { port } = s.address();
-            s.close(() => resolve(port));
-        });
+// A port of the harness's own for the program, until Liberer(): the near end of a connection of the harness to
+// itself, bound (libuv binds with SO_REUSEADDR) to a port the system chooses among those nothing is bound to
+// on any address. While that end is open the system hands the port to nothing else (another test's choice,
+// an outgoing connection), and a bind of it without SO_REUSEADDR is refused; the program binds it beside
+// that end, which does not listen (Qt's listeners set SO_REUSEADDR too), and its listener then holds it. Node
+// binds a TCP socket only to listen, which would keep the program out, or to connect: hence the connection.
+async function ReserverPort() {
+    const cible = net.createServer();
+    const loin = new Promise((resolve) => cible.once('connection', resolve));
+    await new Promise((resolve, reject) => {
+        cible.once('error', reject);
+        cible.listen(0, '127.0.0.1', resolve);
     });
+    const pres = net.connect({ host: '127.0.0.1', port: cible.address().port, localAddress: '0.0.0.0' });
+    let bout;
+    try {
+        await new Promise((resolve, reject) => {
+            pres.once('error', reject);
+            pres.once('connect', resolve);
+        });
+        // Accepted before the listener closes (closed first, it would reset a connection not yet accepted).
+        bout = await loin;
+    } finally {
+        cible.close();
+    }
+    for (const s of [pres, bout]) s.on('error', () => {});
+    return { port: pres.localPort, Liberer: () => { pres.destroy(); bout.destroy(); } };
 }
 
 /** The ceiling of the tests' waits for a page's element or state, a navigation, the program's or the peer's
  * output: a minute, far above any honest delay, since the tests run on two busy cores, or beside every other
  * suite on more. Every page of the browser has it as its default (SurveillerNavigateur). */
 export const ATTENTE = 60000;
+
+// How long a capture for people to look at may take: a few seconds at most on two busy cores.
+const ATTENTE_CAPTURE = 30000;
 
 // Resolves with what test() returns once the text read so far satisfies it, rejects after the delay (ms).
 // With lance (a program of Lancer), resolves with null once that program has ended without it.
@@ -167,7 +189,9 @@ export class Publication {
         delete env.INVOCATION_ID;
         delete env.CREDENTIALS_DIRECTORY;
         for (let essai = 1; ; ++essai) {
-            this.portHttp = await PortLibre();
+            this.reserve?.Liberer();
+            this.reserve = await ReserverPort();
+            this.portHttp = this.reserve.port;
             fs.writeFileSync(path.join(bin, 'parametreNet.txt'),
                 `version1.0;STRING:Port:${this.portHttp};BOOLEAN:IntegrerLesKRNPourLesEnseignants:1;\r\n`);
             await this.avantProgramme?.(this.portHttp);
@@ -236,6 +260,8 @@ export class Publication {
             l.processus.kill('SIGKILL');
             await l.fin;
         }
+        this.reserve?.Liberer();
+        this.reserve = null;
         if (this.dossier) fs.rmSync(this.dossier, { recursive: true, force: true });
     }
 }
@@ -249,11 +275,20 @@ export function LancerChromium(chromium) {
 }
 
 const SURVEILLEE = Symbol('navigations surveillées');
+const REFUSEES = Symbol('requêtes refusées');
+// The pages of the watched browsers not closed yet, for a failure's report (Constater).
+const pagesOuvertes = new Set();
 
-// Makes page's navigations fail, when the connection is refused, with the program's state (Expliquer).
+// Makes page's navigations fail, when the connection is refused, with the program's state (Expliquer), and
+// notes the requests it gets refused (an answer of 400 or more) or that fail, for a failure's report.
 function SurveillerPage(page, publication) {
     if (page[SURVEILLEE]) return page;
     page[SURVEILLEE] = true;
+    page[REFUSEES] = [];
+    pagesOuvertes.add(page);
+    page.on('close', () => pagesOuvertes.delete(page));
+    page.on('response', (r) => { if (r.status() >= 400) page[REFUSEES].push(`${r.status()} ${r.request().method()} ${r.url()}`); });
+    page.on('requestfailed', (r) => page[REFUSEES].push(`${r.failure()?.errorText} ${r.method()} ${r.url()}`));
     for (const nom of ['goto', 'reload', 'goBack', 'goForward']) {
         const naviguer = page[nom].bind(page);
         page[nom] = async (...args) => {
@@ -265,6 +300,37 @@ function SurveillerPage(page, publication) {
         };
     }
     return page;
+}
+
+/**
+ * What the pages still open showed when a test failed, on the error output: for each its address, its text,
+ * the requests it got refused or that failed, and a capture of its viewport (echec_<test>_<n>.png in sortie);
+ * then the program's state and the end of its journal (Publication.Etat). Each step is bounded, and one that
+ * cannot be done (a page that does not answer) is said and passed.
+ */
+export async function Constater(nom, publication) {
+    const lignes = [`##### what the pages showed when "${nom}" failed`];
+    let n = 0;
+    for (const page of [...pagesOuvertes]) {
+        ++n;
+        lignes.push(`=== page ${n}: ${page.url()} ===`);
+        try {
+            lignes.push((await page.locator('body').innerText({ timeout: 10000 })).slice(0, 4000));
+        } catch (e) {
+            lignes.push(`(its text could not be read: ${e.message.split('\n')[0]})`);
+        }
+        lignes.push(`the requests refused or failed: ${page[REFUSEES].length ? `\n  ${page[REFUSEES].join('\n  ')}` : 'none'}`);
+        const fichier = path.join(sortie, `echec_${nom.replace(/[^\p{L}\p{N}]+/gu, '_').slice(0, 60)}_${n}.png`);
+        try {
+            await page.screenshot({ path: fichier, timeout: ATTENTE_CAPTURE });
+            lignes.push(`its capture: ${fichier}`);
+        } catch (e) {
+            lignes.push(`(no capture: ${e.message.split('\n')[0]})`);
+        }
+    }
+    if (n === 0) lignes.push('(no page open)');
+    lignes.push(`=== ${publication?.Etat() ?? 'the program was not started'}`);
+    process.stderr.write(`${lignes.join('\n')}\n`);
 }
 
 /**
@@ -316,7 +382,8 @@ export const erreursConsole = [];
  * The set-up of a browser test file, called once at its top: before its tests, the program publishing the
  * sample base (publication) and Chromium (navigateur), then ensuite() (the file's own set-up, such as a
  * User-Agent naming Chromium's version: a second `before` of the file may run beside this one, not after it);
- * after them, both stopped. A node test file runs in a process of its own, which holds one of each.
+ * after each test that failed, what its pages showed (Constater); after them, both stopped. A node test file
+ * runs in a process of its own, which holds one of each.
  */
 export function Preparer(ensuite = () => {}) {
     if (Preparer.fait) throw new Error('Preparer is called once per test file');
@@ -327,6 +394,9 @@ export function Preparer(ensuite = () => {}) {
         await publication.Demarrer();
         navigateur = SurveillerNavigateur(await LancerChromium(chromium), publication);
         await ensuite();
+    });
+    afterEach(async (t) => {
+        if (!t.passed) await Constater(t.name, publication);
     });
     after(async () => {
         await navigateur?.close();
@@ -342,7 +412,21 @@ export async function NouvellePage(nom, options = {}) {
     return page;
 }
 
-/** A screenshot of the whole page in sortie, as <nom>.png. */
+/**
+ * A screenshot of the page in sortie, as <nom>.png, for people to look at: its viewport, what a reader of that
+ * screen sees. A capture of the whole page has the browser lay the page out again at the page's whole size
+ * (touch emulation off meanwhile) and wait for a frame of that size; once, on two cores, such a capture did not
+ * end within a minute and the case it illustrated failed. The viewport is taken from the frame shown. A capture
+ * never fails nor holds up its case: one not taken within ATTENTE_CAPTURE (a page closed meanwhile, a browser
+ * that does not answer) is said on the error output, and the case goes on without it (no older picture is left
+ * under its name).
+ */
 export async function Capture(page, nom) {
-    await page.screenshot({ path: path.join(sortie, `${nom}.png`), fullPage: true });
+    const fichier = path.join(sortie, `${nom}.png`);
+    fs.rmSync(fichier, { force: true });
+    try {
+        await page.screenshot({ path: fichier, timeout: ATTENTE_CAPTURE });
+    } catch (e) {
+        process.stderr.write(`serveur.mjs: the capture ${nom}.png was not taken: ${e.message.split('\n')[0]}\n`);
+    }
 }

@@ -46,8 +46,8 @@ class ProgrammeFenetre : public testing::Test {
         std::filesystem::copy_file(TV_CONFIG_LNG, bin / "Config.lng");
         std::filesystem::copy_file(TV_SKIN_FICHIER, bin / "ZRSkin2008.skn");
         std::filesystem::create_directory_symlink(TV_WWWROOT, bin / "wwwroot");
-        PortHttp = PortLoopbackLibre();
-        PortPair = PortLoopbackLibre();
+        PortHttp = ReserveHttp.Port;
+        PortPair = ReservePair.Port;
         std::ofstream(bin / "parametreNet.txt") << "version1.0;STRING:Port:" << PortHttp << ";\r\n";
         std::ofstream(Dossier->Chemin / "machine" / "Reglages.ini")
             << "[Software]\n"
@@ -74,6 +74,8 @@ class ProgrammeFenetre : public testing::Test {
         Environnement.remove("INVOCATION_ID");
         Environnement.remove("CREDENTIALS_DIRECTORY");
 
+        for (QProcess* p : {&Programme, &Pair, &ServeurX, &Gestionnaire})
+            SignauxParDefaut(*p);
         Pair.setProcessEnvironment(Environnement);
         Pair.start(QStringLiteral(TV_DBPEER), {"--port", QString::number(PortPair), "--base", BaseServie(),
                                                "--users", Chemin("utilisateurs.json")});
@@ -106,7 +108,7 @@ class ProgrammeFenetre : public testing::Test {
     }
     void TearDown() override {
         if (HasFailure()) Rapporter();
-        for (QProcess* p : {&Programme, &Pair}) {
+        for (QProcess* p : {&Programme, &Pair, &Gestionnaire, &ServeurX}) {
             if (p->state() == QProcess::NotRunning) continue;
             p->kill();
             p->waitForFinished(attente_essais::kPlafondMs);
@@ -129,47 +131,16 @@ class ProgrammeFenetre : public testing::Test {
         ASSERT_TRUE(Programme.waitForStarted(attente_essais::kPlafondMs))
             << Programme.errorString().toStdString();
     }
-    // What the probe and the program did up to a failure, on the test's output: the probe's output and the
-    // program's standard error (its journal lines), how the run ended or, still running, the state of each
-    // of its threads (a wait in the kernel shows there), the program's daily error journals and the test
-    // peer's output.
+    // What the probe and the program did up to a failure, on the test's output (RapporterExecution): the
+    // probe's output and the program's standard error, how the run ended or, still running, the state of each
+    // of its threads, the program's daily error journals, and how the test peer, the X server and the window
+    // manager ended or stand, with their output.
     void Rapporter() {
         Lire();
-        std::ostringstream r;
-        r << "=== what the probe wrote ===\n"
-          << Sortie << "\n=== the program's standard error ===\n"
-          << Journal;
-        r << "\n=== the program: ";
-        if (Programme.state() == QProcess::NotRunning) {
-            if (Programme.exitStatus() == QProcess::NormalExit)
-                r << "ended with exit code " << Programme.exitCode() << "\n";
-            else
-                r << "crashed (" << Programme.errorString().toStdString() << ")\n";
-        } else {
-            const std::string pid = std::to_string(Programme.processId());
-            r << "still running, pid " << pid << "; its threads (name, state, kernel wait):\n";
-            std::error_code e;
-            for (const auto& t : std::filesystem::directory_iterator("/proc/" + pid + "/task", e)) {
-                std::string nom, etat, attente;
-                std::getline(std::ifstream(t.path() / "comm"), nom);
-                std::getline(std::ifstream(t.path() / "stat"), etat);
-                std::getline(std::ifstream(t.path() / "wchan"), attente);
-                const auto fin = etat.rfind(')');
-                r << "  " << nom << " " << (fin == std::string::npos ? "?" : etat.substr(fin + 2, 1)) << " "
-                  << attente << "\n";
-            }
-        }
-        std::error_code e;
-        for (const auto& f :
-             std::filesystem::recursive_directory_iterator(Dossier->Chemin / "bin" / "journaux", e))
-            if (f.is_regular_file())
-                r << "=== " << f.path().filename().string() << " ("
-                  << f.path().parent_path().filename().string() << ") ===\n"
-                  << std::string(std::istreambuf_iterator<char>(std::ifstream(f.path()).rdbuf()), {}) << "\n";
-        r << "=== the test peer ===\n"
-          << Pair.readAllStandardOutput().toStdString() << Pair.readAllStandardError().toStdString();
-        std::printf("%s\n", r.str().c_str());
-        std::fflush(stdout);
+        RapporterExecution("", Programme, Sortie, Journal, Dossier->Chemin / "bin" / "journaux",
+                           {{"the test peer", &Pair},
+                            {"the X server (Xvfb " + AffichageX + ")", &ServeurX},
+                            {"the window manager", &Gestionnaire}});
     }
     // Reads both streams of the program until Flux (Sortie or Journal) holds Texte, at most 300 s: a start
     // that takes 10 s on idle cores took more than 60 s on two cores shared with a browser test, and the
@@ -233,11 +204,12 @@ class ProgrammeFenetre : public testing::Test {
     // Starts a virtual X server (Xvfb) on a display number of its own, chosen by the server itself among the
     // free ones (a number chosen here could be taken by a parallel test between the check and the start, and
     // the program would then run on the other test's display), waits until it accepts connections (it then
-    // writes its number), and points the program's environment at it. No leak check at the
-    // exit of a run on it: with the X connection's and the desktop bus's threads still there, the leak
-    // checker's own tracer can crash ("Tracer caught signal 11"), which fails the run whatever the program
-    // did; the offscreen runs check the windowed program's leaks. A failure is fatal (HasFatalFailure).
-    void DemarrerServeurX(QProcess& ServeurX) {
+    // writes its number), and points the program's environment at it. It is the fixture's, so that a
+    // failure's report says how it ended or stands. No leak check at the exit of a run on it: with the X
+    // connection's and the desktop bus's threads still there, the leak checker's own tracer can crash
+    // ("Tracer caught signal 11"), which fails the run whatever the program did; the offscreen runs check the
+    // windowed program's leaks. A failure is fatal (HasFatalFailure).
+    void DemarrerServeurX() {
         ServeurX.start(QStringLiteral("/usr/bin/Xvfb"),
                        {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
         ASSERT_TRUE(ServeurX.waitForStarted(attente_essais::kPlafondMs));
@@ -249,9 +221,9 @@ class ProgrammeFenetre : public testing::Test {
             numero += ServeurX.readAllStandardOutput().toStdString();
         }
         ASSERT_NE(numero.find('\n'), std::string::npos) << ServeurX.readAllStandardError().toStdString();
-        const QString affichage = ":" + QString::fromStdString(numero.substr(0, numero.find('\n')));
+        AffichageX = ":" + numero.substr(0, numero.find('\n'));
         Environnement.insert("QT_QPA_PLATFORM", "xcb");
-        Environnement.insert("DISPLAY", affichage);
+        Environnement.insert("DISPLAY", QString::fromStdString(AffichageX));
         const QString asan = Environnement.value("ASAN_OPTIONS");
         Environnement.insert("ASAN_OPTIONS", asan.isEmpty() ? "detect_leaks=0" : asan + ":detect_leaks=0");
     }
@@ -275,9 +247,12 @@ class ProgrammeFenetre : public testing::Test {
 
     std::unique_ptr<TDossierTemporaire> Dossier, Execution;
     QProcessEnvironment Environnement;
+    // The program's HTTP port and the test peer's, the test's own until it ends.
+    TPortReserve ReserveHttp, ReservePair;
     std::uint16_t PortHttp = 0, PortPair = 0, PortControle = 0;
-    QProcess Pair, Programme;
-    std::string Sortie, Journal;
+    // The X server (Xvfb, on display AffichageX) and the window manager of the tests that use them.
+    QProcess Pair, Programme, ServeurX, Gestionnaire;
+    std::string Sortie, Journal, AffichageX;
 };
 
 TEST_F(ProgrammeFenetre, TheCodeAndPasswordTypedInTheLoginDialogLogInAndTheBaseLoads) {
@@ -598,8 +573,7 @@ TEST_F(ProgrammeFenetre, OnAVirtualXServerTheMainWindowReachesThePublishedBase) 
         GTEST_SKIP() << "Xvfb is missing (scripts/install-deps.sh installs it)";
     if (!std::filesystem::exists("/usr/bin/xwd"))
         GTEST_SKIP() << "xwd is missing (scripts/install-deps.sh installs it)";
-    QProcess serveurX;
-    DemarrerServeurX(serveurX);
+    DemarrerServeurX();
     if (HasFatalFailure()) return;
 
     const std::filesystem::path captures = TV_DOSSIER_CAPTURES;
@@ -642,8 +616,8 @@ TEST_F(ProgrammeFenetre, OnAVirtualXServerTheMainWindowReachesThePublishedBase) 
     EXPECT_NE(Sortie.find("activation rendue oui\n"), std::string::npos) << Sortie;
     EXPECT_NE(Sortie.find("premier clic 1\n"), std::string::npos) << Sortie;
     EXPECT_TRUE(Arreter()) << Journal;
-    serveurX.terminate();
-    serveurX.waitForFinished(attente_essais::kPlafondMs);
+    ServeurX.terminate();
+    ServeurX.waitForFinished(attente_essais::kPlafondMs);
 }
 
 // Right after the login dialog, as a new administrator on a desktop does it, on a virtual X server without a
@@ -664,26 +638,25 @@ TEST_F(ProgrammeFenetre, OnARealDesktopOneClickAfterTheLoginPublishesAndTheLogin
             ADD_FAILURE() << gestionnaire << " is missing (scripts/install-deps.sh installs it)";
             continue;
         }
-        QProcess serveurX, fenetres;
-        DemarrerServeurX(serveurX);
+        DemarrerServeurX();
         if (HasFatalFailure()) return;
         if (!gestionnaire.empty()) {
             // Managing the screen once it runs the start-up command.
             QProcessEnvironment environnement = Environnement;
             environnement.insert("HOME", QString::fromStdString(Dossier->Chemin.string()));
-            fenetres.setProcessEnvironment(environnement);
-            fenetres.start(QString::fromStdString("/usr/bin/" + gestionnaire),
-                           {"--sm-disable", "--startup", "echo gestionnaire-pret"});
-            ASSERT_TRUE(fenetres.waitForStarted(attente_essais::kPlafondMs));
+            Gestionnaire.setProcessEnvironment(environnement);
+            Gestionnaire.start(QString::fromStdString("/usr/bin/" + gestionnaire),
+                               {"--sm-disable", "--startup", "echo gestionnaire-pret"});
+            ASSERT_TRUE(Gestionnaire.waitForStarted(attente_essais::kPlafondMs));
             std::string pret;
             const QDeadlineTimer limite(120000);
             while (pret.find("gestionnaire-pret") == std::string::npos && !limite.hasExpired() &&
-                   fenetres.state() == QProcess::Running) {
-                fenetres.waitForReadyRead(100);
-                pret += fenetres.readAllStandardOutput().toStdString();
+                   Gestionnaire.state() == QProcess::Running) {
+                Gestionnaire.waitForReadyRead(100);
+                pret += Gestionnaire.readAllStandardOutput().toStdString();
             }
             ASSERT_NE(pret.find("gestionnaire-pret"), std::string::npos)
-                << fenetres.readAllStandardError().toStdString();
+                << Gestionnaire.readAllStandardError().toStdString();
         }
         Sortie.clear();
         Journal.clear();
@@ -724,7 +697,7 @@ TEST_F(ProgrammeFenetre, OnARealDesktopOneClickAfterTheLoginPublishesAndTheLogin
         RecordProperty("placements_" + (gestionnaire.empty() ? std::string("sans") : gestionnaire),
                        placements);
         EXPECT_TRUE(Arreter()) << Journal;
-        for (QProcess* p : {&fenetres, &serveurX}) {
+        for (QProcess* p : {&Gestionnaire, &ServeurX}) {
             if (p->state() == QProcess::NotRunning) continue;
             p->terminate();
             p->waitForFinished(attente_essais::kPlafondMs);
@@ -756,13 +729,12 @@ TEST_F(ProgrammeFenetre, ALockedWindowStaysLockedAcrossALostLinkAndAReconnection
     const std::string verrouillee = "verrou oui utilisateur - frame non accueil oui";
     const std::string deverrouillee =
         "etat 30 verrou non utilisateur KXF frame oui accueil non affichage PRM_PUB/PUB_HTTP_ADRESSE";
-    QProcess serveurX;
     for (const std::string plateforme : {"offscreen", "xcb"}) {
         SCOPED_TRACE(plateforme);
         if (plateforme == "xcb") {
             // Without Xvfb (scripts/install-deps.sh installs it) the offscreen run alone.
             if (!std::filesystem::exists("/usr/bin/Xvfb")) break;
-            DemarrerServeurX(serveurX);
+            DemarrerServeurX();
             if (HasFatalFailure()) return;
         }
         const auto capturer = [&](const char* Etape) {
@@ -817,6 +789,6 @@ TEST_F(ProgrammeFenetre, ALockedWindowStaysLockedAcrossALostLinkAndAReconnection
         capturer("deverrouillee");
         EXPECT_TRUE(Arreter()) << Journal;
     }
-    serveurX.terminate();
-    serveurX.waitForFinished(attente_essais::kPlafondMs);
+    ServeurX.terminate();
+    ServeurX.waitForFinished(attente_essais::kPlafondMs);
 }

@@ -1,7 +1,8 @@
-// The program run headless against the database-server test peer serving the sample base, on loopback
-// ports chosen free: the state trace goes from 2 to 30, the home page answers from the base; killing the
-// peer stops publication (state 0, listener closed), restarting it brings publication back after the
-// reconnection delay (set to one second). Every wait is bounded.
+// The program run headless against the database-server test peer serving the sample base, on ports the test
+// reserved (TPortReserve): the state trace goes from 2 to 30, the home page answers from the base; killing
+// the peer stops publication (state 0, listener closed), restarting it brings publication back after the
+// reconnection delay (set to one second). Every wait is bounded; a failed case writes what the program and
+// the test peer did up to the failure (RapporterExecution).
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -79,8 +80,12 @@ class PublicationProgramme : public testing::Test {
         std::filesystem::copy_file(TV_MODULE_FR, bin / "Traduction-fr.rcc");
         std::filesystem::copy_file(TV_CONFIG_LNG, bin / "Config.lng");
         std::filesystem::create_directory_symlink(TV_WWWROOT, bin / "wwwroot");
-        PortHttp = PortLoopbackLibre();
-        PortPair = PortLoopbackLibre();
+        ReserveHttp = std::make_unique<TPortReserve>();
+        ReservePair = std::make_unique<TPortReserve>();
+        PortHttp = ReserveHttp->Port;
+        PortPair = ReservePair->Port;
+        SignauxParDefaut(Serveur);
+        SignauxParDefaut(Pair);
         std::ofstream(bin / "parametreNet.txt")
             << "version1.0;STRING:Port:" << PortHttp << ";BOOLEAN:IntegrerLesKRNPourLesEnseignants:1;\r\n";
         EcrireReglages(10);
@@ -94,6 +99,13 @@ class PublicationProgramme : public testing::Test {
         Environnement.remove("CREDENTIALS_DIRECTORY");
     }
     void TearDown() override {
+        // The failures since the last report: a test that runs its cases one after the other (TearDown, then
+        // SetUp) reports each case that failed.
+        if (EchecsDuTest() > echecsRapportes_) {
+            echecsRapportes_ = EchecsDuTest();
+            RapporterExecution(Cas, Serveur, Sonde, Journal, Dossier->Chemin / "bin" / "journaux",
+                               {{"the test peer", &Pair}});
+        }
         for (QProcess* p : {&Serveur, &Pair}) {
             if (p->state() == QProcess::NotRunning) continue;
             p->kill();
@@ -158,10 +170,17 @@ class PublicationProgramme : public testing::Test {
 
     std::unique_ptr<TDossierTemporaire> Dossier, Execution;
     QProcessEnvironment Environnement;
+    // The program's HTTP port and the test peer's, the test's own until the next SetUp or the end.
+    std::unique_ptr<TPortReserve> ReserveHttp, ReservePair;
     std::uint16_t PortHttp = 0, PortPair = 0, PortControle = 0;
     QStringList ArgumentsPair;
     QProcess Pair, Serveur;
-    std::string Journal;
+    // What the program wrote on its standard error and (with the window: the probe's lines) its standard
+    // output, as read; the case running (for the report of a failure).
+    std::string Journal, Sonde, Cas;
+
+  private:
+    int echecsRapportes_ = 0;
 };
 
 TEST_F(PublicationProgramme, ConnectsLoadsPublishesAndComesBackAfterTheServerReturns) {
@@ -763,8 +782,11 @@ TEST_F(PublicationProgramme, ARefusedVersionEndsTheRunAtOnceWithoutALogin) {
 // The HTTP port held by another program when publication starts: the unattended program ends with exit code 1
 // and the message naming the port, so that the service manager starts it again.
 TEST_F(PublicationProgramme, APortHeldByAnotherProgramEndsTheUnattendedRun) {
+    // Beside the test's reservation of the port, as another program's listener binds it.
     const int occupant = ::socket(AF_INET, SOCK_STREAM, 0);
     ASSERT_GE(occupant, 0);
+    const int oui = 1;
+    ASSERT_EQ(::setsockopt(occupant, SOL_SOCKET, SO_REUSEADDR, &oui, sizeof oui), 0);
     sockaddr_in adresse{};
     adresse.sin_family = AF_INET;
     adresse.sin_addr.s_addr = htonl(INADDR_ANY);
@@ -815,7 +837,10 @@ INSTANTIATE_TEST_SUITE_P(Refus, RefusProgramme, testing::Values("login HWK 3 6")
 // lines of the daily journal "Erreurs" (without their time) and the journal lines and messages of the
 // standard error stream, exactly, in order; with the window, the message boxes the user read (the probe's
 // lines). The ports are written <http> and <pair>, and the counts of lines left out <n> (they depend on how
-// many tries the run made). Every wait is capped at a minute.
+// many tries the run made). Every wait is capped at a minute. A failed row writes what the program and the
+// test peer did (RapporterExecution, under the row's name). The program starts with the default disposition
+// of the signals that stop it (SignauxParDefaut), so that the rows stopped by SIGHUP or SIGINT hold under
+// nohup or in a shell's background job.
 class JournauxProgramme : public PublicationProgramme {
   protected:
     // Reads both streams until one holds Texte (the standard error, or the probe's lines) or the program
@@ -916,8 +941,6 @@ class JournauxProgramme : public PublicationProgramme {
                 l.erase(e, l.find(" | ", e + 3) - e);
         return lignes;
     }
-
-    std::string Sonde;
 };
 
 TEST_F(JournauxProgramme, EachEventIsJournaledOnceWhenItHappens) {
@@ -1202,6 +1225,7 @@ TEST_F(JournauxProgramme, EachEventIsJournaledOnceWhenItHappens) {
             SCOPED_TRACE(std::string(c.Nom) + (fenetre ? " (fen\xC3\xAAtre)" : " (sans fen\xC3\xAAtre)"));
             TearDown();
             SetUp();
+            Cas = std::string(c.Nom) + (fenetre ? " (fen\xC3\xAAtre)" : " (sans fen\xC3\xAAtre)");
             Journal.clear();
             Sonde.clear();
             std::ofstream(Dossier->Chemin / "bin" / "parametreNet.txt")
@@ -1218,7 +1242,10 @@ TEST_F(JournauxProgramme, EachEventIsJournaledOnceWhenItHappens) {
             if (c.Avant != nullptr) ASSERT_EQ(CommandePairControle(PortControle, c.Avant).rfind("ok", 0), 0u);
             int tenu = -1;
             if (c.PortTenu) {
+                // Beside the test's reservation of the port, as another program's listener binds it.
                 tenu = ::socket(AF_INET, SOCK_STREAM, 0);
+                const int oui = 1;
+                ASSERT_EQ(::setsockopt(tenu, SOL_SOCKET, SO_REUSEADDR, &oui, sizeof oui), 0);
                 sockaddr_in a{};
                 a.sin_family = AF_INET;
                 a.sin_port = htons(PortHttp);

@@ -1,0 +1,104 @@
+// The test support of the program runs (environnement_test.h): a reserved port stays the test's own until a
+// server binds it beside the reservation; a process started by a test takes the signals the test sends even
+// when the test was started with them ignored; a failure names how each process ended.
+#include "app/environnement_test.h"
+
+#include <gtest/gtest.h>
+
+#include <QTcpServer>
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "platform/attente_test.h"
+
+namespace {
+
+// The program's listener binds the reserved port beside the reservation and serves on it; meanwhile a bind
+// without SO_REUSEADDR (a check of a free port), a second listener and the system's choices for other
+// reservations never get it.
+TEST(PortReserve, IsTheTestsOwnUntilTheServerBindsItBeside) {
+    const TPortReserve reserve;
+    ASSERT_NE(reserve.Port, 0);
+    const int essai = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(reserve.Port);
+    EXPECT_NE(::bind(essai, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ::close(essai);
+    std::vector<std::unique_ptr<TPortReserve>> autres;
+    for (int i = 0; i < 200; ++i) {
+        autres.push_back(std::make_unique<TPortReserve>());
+        EXPECT_NE(autres.back()->Port, reserve.Port);
+    }
+
+    QTcpServer programme;
+    ASSERT_TRUE(programme.listen(QHostAddress::Any, reserve.Port)) << programme.errorString().toStdString();
+    const int client = ConnecterLoopback(reserve.Port);
+    EXPECT_GE(client, 0);
+    EXPECT_TRUE(programme.waitForNewConnection(attente_essais::kPlafondMs));
+    if (client >= 0) ::close(client);
+    QTcpServer second;
+    EXPECT_FALSE(second.listen(QHostAddress::Any, reserve.Port));
+}
+
+// Ignores the signals of kSignauxEnvoyes in the test's process for its lifetime, as nohup (SIGHUP) and a
+// shell's background job (SIGINT, SIGQUIT) start it.
+class TSignauxIgnores {
+  public:
+    TSignauxIgnores() {
+        for (std::size_t i = 0; i < std::size(kSignauxEnvoyes); ++i)
+            anciens_[i] = std::signal(kSignauxEnvoyes[i], SIG_IGN);
+    }
+    ~TSignauxIgnores() {
+        for (std::size_t i = 0; i < std::size(kSignauxEnvoyes); ++i)
+            std::signal(kSignauxEnvoyes[i], anciens_[i]);
+    }
+
+  private:
+    void (*anciens_[std::size(kSignauxEnvoyes)])(int) = {};
+};
+
+// Each end as a failure names it; a signal a test sends ends the process it started whatever the test's own
+// dispositions (here a shell that sends it to itself: a signal ignored on entry stays ignored in a shell).
+TEST(ProcessusEssai, EachEndIsNamedAndTheSignalsSentReachTheProcessEvenWhenTheTestIgnoresThem) {
+    const TSignauxIgnores ignores;
+    const struct {
+        const char* Script;
+        const char* Attendu;
+    } cas[] = {
+        {"exit 3", "ended with exit code 3"},
+        {"kill -KILL $$", "killed by signal 9 (SIGKILL)"},
+        {"kill -HUP $$; exit 0", "killed by signal 1 (SIGHUP)"},
+        {"kill -INT $$; exit 0", "killed by signal 2 (SIGINT)"},
+        {"kill -QUIT $$; exit 0", "killed by signal 3 (SIGQUIT)"},
+        {"kill -TERM $$; exit 0", "killed by signal 15 (SIGTERM)"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Script);
+        QProcess p;
+        SignauxParDefaut(p);
+        p.start("/bin/sh", {"-c", c.Script});
+        ASSERT_TRUE(p.waitForFinished(attente_essais::kPlafondMs)) << EtatProcessus(p, true);
+        EXPECT_EQ(EtatProcessus(p), c.Attendu);
+    }
+    QProcess p;
+    EXPECT_EQ(EtatProcessus(p), "not started");
+    p.start("/nulle/part", {});
+    p.waitForStarted(attente_essais::kPlafondMs);
+    EXPECT_EQ(EtatProcessus(p).rfind("failed to start (", 0), 0u) << EtatProcessus(p);
+    QProcess enCours;
+    enCours.start("/bin/sh", {"-c", "read ligne"});
+    ASSERT_TRUE(enCours.waitForStarted(attente_essais::kPlafondMs));
+    const std::string etat = EtatProcessus(enCours, true);
+    EXPECT_EQ(etat.rfind("still running, pid " + std::to_string(enCours.processId()) + "; its threads", 0),
+              0u)
+        << etat;
+    EXPECT_NE(etat.find("\n  sh "), std::string::npos) << etat;
+    enCours.closeWriteChannel();
+    EXPECT_TRUE(enCours.waitForFinished(attente_essais::kPlafondMs));
+}
+
+}  // namespace
