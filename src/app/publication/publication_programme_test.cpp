@@ -845,14 +845,14 @@ class JournauxProgramme : public PublicationProgramme {
   protected:
     // Reads both streams until one holds Texte (the standard error, or the probe's lines) or the program
     // ends (a minute at most).
-    bool AttendreLigne(const std::string& Texte) {
-        return Jusqua([&] {
-            return Journal.find(Texte) != std::string::npos || Sonde.find(Texte) != std::string::npos;
-        });
+    bool AttendreLigne(const std::string& Texte, int PlafondMs = attente_essais::kPlafondMs) {
+        return Jusqua(
+            [&] { return Journal.find(Texte) != std::string::npos || Sonde.find(Texte) != std::string::npos; },
+            PlafondMs);
     }
-    // Reads both streams until Condition holds or the program ends (a minute at most).
-    bool Jusqua(const std::function<bool()>& Condition) {
-        const QDeadlineTimer limite(attente_essais::kPlafondMs);
+    // Reads both streams until Condition holds or the program ends (a minute at most, unless told).
+    bool Jusqua(const std::function<bool()>& Condition, int PlafondMs = attente_essais::kPlafondMs) {
+        const QDeadlineTimer limite(PlafondMs);
         while (!Condition() && !limite.hasExpired() && Serveur.state() == QProcess::Running) {
             Serveur.waitForReadyRead(100);
             Lire();
@@ -1472,7 +1472,10 @@ class SaisiesProgramme : public JournauxProgramme {
             Serveur.start(QStringLiteral(TV_PROGRAMME), {});
         }
         ASSERT_TRUE(Serveur.waitForStarted(attente_essais::kPlafondMs));
-        ASSERT_TRUE(AttendreLigne("Journal : Publication d\xC3\xA9marr\xC3\xA9")) << Journal;
+        // A whole start (connection, login, the base read, publication) under the sanitizers on busy cores,
+        // with the window: minutes.
+        ASSERT_TRUE(AttendreLigne("Journal : Publication d\xC3\xA9marr\xC3\xA9", 5 * attente_essais::kPlafondMs))
+            << Journal;
         Authentifier();
     }
     void Authentifier() {

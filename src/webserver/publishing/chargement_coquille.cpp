@@ -4,8 +4,8 @@ namespace {
 
 // delai(n, apres): the wait in milliseconds after n tries that failed, apres the Retry-After of the last
 // answer (null when there is none to read: a tag, a connection cut). A countdown shows the seconds left,
-// each second. DELAI is the deadline of each fetch of a script, and of a page still being read since its files
-// last gave a sign (ms): signe, the time of the last file's load or failure.
+// each second. DELAI is the deadline of each fetch of a script, DELAI_PAGE that of a page still being read since
+// its files last gave a sign (ms): signe, the time of the last file's load or failure.
 constexpr const char* kScript = R"(<script>(function () {
 var enAttente = [], essais = {}, appel = null, message = null, zone = null, compte = null, abandon = false;
 var signe = Date.now();
@@ -91,7 +91,7 @@ window.addEventListener('error', function (e) {
   }
 }, true);
 setTimeout(function veiller() {
-  var reste = signe + DELAI - Date.now();
+  var reste = signe + DELAI_PAGE - Date.now();
   if (document.readyState !== 'loading') return;
   if (reste > 0) return setTimeout(veiller, reste);
   var titre = document.title;
@@ -102,7 +102,7 @@ setTimeout(function veiller() {
   document.title = titre;
   zone = null;
   plusTard(0, 'pas de r\u00e9ponse', null, function () { location.reload(); });
-}, DELAI);
+}, DELAI_PAGE);
 })();</script>)";
 
 }  // namespace
@@ -115,6 +115,8 @@ const std::string& ScriptChargementCoquille() {
                 s.replace(i, Marque.size(), Valeur);
         };
         remplacer("ESSAIS_IMAGE", std::to_string(kEssaisImageMax));
+        // DELAI_PAGE first: DELAI is its beginning.
+        remplacer("DELAI_PAGE", std::to_string(kDelaiPageMuetteMs));
         remplacer("DELAI", std::to_string(kDelaiChargementMs));
         return s;
     }();
