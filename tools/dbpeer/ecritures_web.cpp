@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <functional>
 
 #include "clientserver/codec/octets_le.h"
 
@@ -16,8 +17,8 @@ using Octets = std::vector<std::uint8_t>;
 constexpr std::size_t kTailleNomBase = 256;
 constexpr std::size_t kPositionLibelles = 127;  // start labels of the places in the control file
 constexpr std::size_t kTailleLibellesPlace = 18;
-constexpr std::size_t oNumeroExterne = 176, oGenre = 180, oMotDePasse = 228;
-constexpr std::size_t kLongueurMotDePasse = 30;
+constexpr std::size_t oNom = 81, oNumeroExterne = 176, oGenre = 180, oMotDePasse = 228;
+constexpr std::size_t kLongueurMotDePasse = 30, kLongueurNom = 30;
 constexpr std::uint8_t kGenreEnseignant = 0;
 constexpr std::uint8_t kGenreIndisponibilite = 1;
 constexpr int kSemaines = 52;
@@ -59,6 +60,19 @@ std::uint32_t ArticleEnseignant(const Octets& ressources, std::int64_t ident) {
         const std::uint8_t* r = ressources.data() + a;
         if (!Libre(r, kTailleRessourceNet) && r[oGenre] == kGenreEnseignant &&
             octets_le::LireU32(r + oNumeroExterne) == static_cast<std::uint64_t>(ident))
+            return static_cast<std::uint32_t>(a);
+    }
+    return 0;
+}
+
+// The article number of the teacher whose name (a short string at oNom) is Nom; 0 when none.
+std::uint32_t ArticleEnseignantNomme(const Octets& ressources, std::string_view Nom) {
+    for (std::size_t a = kTailleRessourceNet; a + kTailleRessourceNet <= ressources.size();
+         a += kTailleRessourceNet) {
+        const std::uint8_t* r = ressources.data() + a;
+        const std::size_t n = std::min<std::size_t>(r[oNom], kLongueurNom);
+        if (!Libre(r, kTailleRessourceNet) && r[oGenre] == kGenreEnseignant &&
+            std::string_view(reinterpret_cast<const char*>(r + oNom + 1), n) == Nom)
             return static_cast<std::uint32_t>(a);
     }
     return 0;
@@ -113,16 +127,43 @@ TResultatEcritureWeb ChangerMotDePasse(TBaseFlux& Base, pugi::xml_node racine, s
     return res;
 }
 
-TResultatEcritureWeb SaisirIndisponibilites(TBaseFlux& Base, pugi::xml_node racine,
-                                            std::uint32_t proprietaire) {
+// The places of a teacher's half-days, week by week, as the base lays them out: the working days in order, each of
+// PlacesParJour places, the morning before the midday place and the afternoon from it.
+struct TGrilleIndispos {
+    std::array<std::int32_t, 8> Debuts{};  // first place of day d (1..7), -1 for a day not worked
+    std::int32_t Jours = 0, ParJour = 0, Midi = 0;
+    std::vector<std::vector<bool>> Semaines;  // [week 1..52][place]: unavailable
+
+    // The first and last place of half-day g (0 morning, 1 lunch break: none, 2 afternoon) of day d; False
+    // for a day not worked.
+    bool Places(std::int64_t d, std::int64_t g, std::int32_t& premiere, std::int32_t& derniere) const {
+        const std::int32_t debut = Debuts[static_cast<std::size_t>(d)];
+        if (debut < 0) return false;
+        premiere = 0, derniere = -1;  // no lunch break: the middle half-day is empty
+        if (g == 0) premiere = debut, derniere = debut + Midi - 1;
+        if (g == 2) premiere = debut + Midi, derniere = debut + ParJour - 1;
+        return true;
+    }
+    void Marquer(std::int32_t premiere, std::int32_t derniere, int semaine, bool indisponible) {
+        for (std::int32_t p = premiere; p <= derniere; ++p)
+            Semaines[static_cast<std::size_t>(semaine)][static_cast<std::size_t>(p)] = indisponible;
+    }
+};
+
+// Reads the unavailability rows (kind 1) of the teacher at article proprietaire into a grid, lets Modifier change
+// it (an error text refuses the change, nothing applied), then rewrites the rows as the grid says.
+TResultatEcritureWeb ReecrireIndisponibilites(TBaseFlux& Base, std::uint32_t proprietaire,
+                                              const std::function<std::string(TGrilleIndispos&)>& Modifier) {
     const std::int32_t parJour = Base.PlacesParJour();
     if (parJour <= 0) return Refus("aucune place par jour");
-    std::array<std::int32_t, 8> debuts{};
-    std::int32_t jours = 0;
+    TGrilleIndispos gi;
+    gi.ParJour = parJour;
     for (int d = 1; d <= 7; ++d)
-        debuts[static_cast<std::size_t>(d)] = (Base.JoursOuvres() >> d & 1) != 0 ? jours++ * parJour : -1;
+        gi.Debuts[static_cast<std::size_t>(d)] = (Base.JoursOuvres() >> d & 1) != 0 ? gi.Jours++ * parJour : -1;
+    gi.Debuts[0] = -1;
+    const std::int32_t jours = gi.Jours;
     const std::int32_t total = jours * parJour;
-    const std::int32_t midi = std::clamp(Base.Midi(), 0, parJour);
+    gi.Midi = std::clamp(Base.Midi(), 0, parJour);
 
     // The teacher's unavailable places, week by week.
     Octets& table = Base.Table(kTableIndisposRessources);
@@ -139,41 +180,16 @@ TResultatEcritureWeb SaisirIndisponibilites(TBaseFlux& Base, pugi::xml_node raci
         std::memcpy(l.Semaines.data(), r + 16, 7);
         anciennes.push_back(l);
     }
-    std::vector<std::vector<bool>> grille(kSemaines + 1, std::vector<bool>(static_cast<std::size_t>(total)));
+    auto& grille = gi.Semaines;
+    grille.assign(kSemaines + 1, std::vector<bool>(static_cast<std::size_t>(total)));
     for (const TLigne& l : anciennes)
         for (int s = 1; s <= kSemaines; ++s)
             if (ContientSemaine(l.Semaines, s))
                 for (std::int32_t p = std::max(l.Premiere, 0); p <= std::min(l.Derniere, total - 1); ++p)
                     grille[static_cast<std::size_t>(s)][static_cast<std::size_t>(p)] = true;
     const auto avant = grille;
+    if (std::string erreur = Modifier(gi); !erreur.empty()) return Refus(std::move(erreur));
 
-    for (pugi::xml_node jour : racine.child("ListeJour").children("Jour")) {
-        std::int64_t d = 0;
-        if (!EntierFils(jour, "G", d) && !Entier(jour.attribute("G").value(), d))
-            return Refus("jour sans numéro");
-        if (d < 1 || d > 7) return Refus("jour " + std::to_string(d) + " hors de la semaine");
-        const std::int32_t debut = debuts[static_cast<std::size_t>(d)];
-        for (pugi::xml_node demi : jour.children("DemiJour")) {
-            std::int64_t g = 0;
-            if (!EntierFils(demi, "G", g) && !Entier(demi.attribute("G").value(), g))
-                return Refus("demi-journée sans numéro");
-            if (g < 0 || g > 2) return Refus("demi-journée " + std::to_string(g) + " inconnue");
-            std::array<bool, kSemaines + 1> indispo{}, partiel{};
-            if (!LireSemaines(demi, "Indisponibilite", indispo) ||
-                !LireSemaines(demi, "PartiellementIndisponible", partiel))
-                return Refus("ensemble de semaines mal formé");
-            if (debut < 0) continue;                   // not a working day
-            std::int32_t premiere = 0, derniere = -1;  // no lunch break: the middle half-day is empty
-            if (g == 0) premiere = debut, derniere = debut + midi - 1;
-            if (g == 2) premiere = debut + midi, derniere = debut + parJour - 1;
-            for (int s = 1; s <= kSemaines; ++s) {
-                if (partiel[static_cast<std::size_t>(s)] && !indispo[static_cast<std::size_t>(s)]) continue;
-                for (std::int32_t p = premiere; p <= derniere; ++p)
-                    grille[static_cast<std::size_t>(s)][static_cast<std::size_t>(p)] =
-                        indispo[static_cast<std::size_t>(s)];
-            }
-        }
-    }
     TResultatEcritureWeb res;
     res.Applique = true;
     if (grille == avant) return res;
@@ -230,6 +246,34 @@ TResultatEcritureWeb SaisirIndisponibilites(TBaseFlux& Base, pugi::xml_node raci
         res.Ordres.push_back(Ordre(GM_Creation, kTableIndisposRessources, article, r, kTailleIndispoNet));
     }
     return res;
+}
+
+// An unavailability entry: each half-day it names takes, week by week, its state (see the header).
+TResultatEcritureWeb SaisirIndisponibilites(TBaseFlux& Base, pugi::xml_node racine, std::uint32_t proprietaire) {
+    return ReecrireIndisponibilites(Base, proprietaire, [&](TGrilleIndispos& g) -> std::string {
+        for (pugi::xml_node jour : racine.child("ListeJour").children("Jour")) {
+            std::int64_t d = 0;
+            if (!EntierFils(jour, "G", d) && !Entier(jour.attribute("G").value(), d)) return "jour sans numéro";
+            if (d < 1 || d > 7) return "jour " + std::to_string(d) + " hors de la semaine";
+            for (pugi::xml_node demi : jour.children("DemiJour")) {
+                std::int64_t n = 0;
+                if (!EntierFils(demi, "G", n) && !Entier(demi.attribute("G").value(), n))
+                    return "demi-journée sans numéro";
+                if (n < 0 || n > 2) return "demi-journée " + std::to_string(n) + " inconnue";
+                std::array<bool, kSemaines + 1> indispo{}, partiel{};
+                if (!LireSemaines(demi, "Indisponibilite", indispo) ||
+                    !LireSemaines(demi, "PartiellementIndisponible", partiel))
+                    return "ensemble de semaines mal formé";
+                std::int32_t premiere = 0, derniere = -1;
+                if (!g.Places(d, n, premiere, derniere)) continue;  // not a working day
+                for (int s = 1; s <= kSemaines; ++s) {
+                    if (partiel[static_cast<std::size_t>(s)] && !indispo[static_cast<std::size_t>(s)]) continue;
+                    g.Marquer(premiere, derniere, s, indispo[static_cast<std::size_t>(s)]);
+                }
+            }
+        }
+        return {};
+    });
 }
 
 }  // namespace
@@ -297,6 +341,21 @@ Octets TBaseFlux::Flux() const {
     for (const Octets& t : tables_)
         fichier(t);
     return f;
+}
+
+TResultatEcritureWeb MarquerIndisponibilite(TBaseFlux& Base, std::string_view Nom, std::int64_t Jour,
+                                            std::int64_t DemiJour, std::int64_t Semaine, bool Indisponible) {
+    if (Jour < 1 || Jour > 7) return Refus("jour " + std::to_string(Jour) + " hors de la semaine");
+    if (DemiJour != 0 && DemiJour != 2) return Refus("demi-journée " + std::to_string(DemiJour) + " inconnue");
+    if (Semaine < 1 || Semaine > kSemaines) return Refus("semaine " + std::to_string(Semaine) + " hors de l'année");
+    const std::uint32_t article = ArticleEnseignantNomme(Base.Table(kTableRessources), Nom);
+    if (article == 0) return Refus("enseignant inconnu " + std::string(Nom));
+    return ReecrireIndisponibilites(Base, article, [&](TGrilleIndispos& g) -> std::string {
+        std::int32_t premiere = 0, derniere = -1;
+        if (!g.Places(Jour, DemiJour, premiere, derniere)) return "jour non ouvré";
+        g.Marquer(premiere, derniere, static_cast<int>(Semaine), Indisponible);
+        return {};
+    });
 }
 
 TResultatEcritureWeb AppliquerEcritureWeb(TBaseFlux& Base, std::string_view Xml) {

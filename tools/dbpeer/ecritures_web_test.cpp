@@ -225,6 +225,37 @@ TEST_F(EcrituresWeb, UneSaisieInvalideEstRefuseeSansRienChanger) {
     EXPECT_EQ(base_.Flux(), FluxEssai());
 }
 
+// The base as another client changes it: one week of one half-day, the rest as it is.
+TEST_F(EcrituresWeb, UnAutreClientChangeUneSemaineDUneDemiJournee) {
+    Octets& res = base_.Table(18);
+    res[560 + 81] = 6;
+    std::memcpy(res.data() + 560 + 82, "DUPONT", 6);
+    const Octets avant = base_.Flux();
+    // Monday morning (weeks 1 and 2) also unavailable in week 5: one row for the three weeks.
+    auto r = dbpeer::MarquerIndisponibilite(base_, "DUPONT", 1, 0, 5, true);
+    ASSERT_TRUE(r.Applique) << r.Erreur;
+    EXPECT_EQ(r.Ordres, (std::vector<Octets>{Ordre(2, 30, 24), Ordre(0, 30, 96, Indispo(560, 1, 0, 1, {1, 2, 5}))}));
+    // Week 1 made available: weeks 2 and 5 stay.
+    r = dbpeer::MarquerIndisponibilite(base_, "DUPONT", 1, 0, 1, false);
+    ASSERT_TRUE(r.Applique) << r.Erreur;
+    EXPECT_EQ(r.Ordres, (std::vector<Octets>{Ordre(2, 30, 96), Ordre(0, 30, 120, Indispo(560, 1, 0, 1, {2, 5}))}));
+    const Octets apres = base_.Flux();
+    // Refused, nothing changed: an unknown name, a room's, Saturday (not worked), the lunch break, week 53.
+    struct TCas {
+        const char* Nom;
+        int Jour, DemiJour, Semaine;
+    };
+    for (const TCas& c : {TCas{"DURAND", 1, 0, 5}, TCas{"abc", 1, 0, 5}, TCas{"DUPONT", 6, 0, 5},
+                          TCas{"DUPONT", 1, 1, 5}, TCas{"DUPONT", 1, 0, 53}, TCas{"DUPONT", 0, 0, 5}}) {
+        r = dbpeer::MarquerIndisponibilite(base_, c.Nom, c.Jour, c.DemiJour, c.Semaine, true);
+        EXPECT_FALSE(r.Applique) << c.Nom << " " << c.Jour << " " << c.DemiJour << " " << c.Semaine;
+        EXPECT_FALSE(r.Erreur.empty());
+        EXPECT_TRUE(r.Ordres.empty());
+    }
+    EXPECT_EQ(base_.Flux(), apres);
+    EXPECT_NE(apres, avant);
+}
+
 // The sample base the peer serves by hand: read and written back alike; MARTIN (external number 7) at
 // article 3920.
 TEST(EcrituresWebEchantillon, LaBaseDExempleSeLitEtSeModifie) {
@@ -272,6 +303,25 @@ TEST_F(SaisiesWebPair, UneSaisieWebEstAppliqueeEtPoussee) {
     EXPECT_EQ(o.Donnees, Octets{0});
     EXPECT_TRUE(TranscriptionContient("enseignant inconnu 99"));
     EXPECT_FALSE(TranscriptionContient("neuf"));
+}
+
+// The control command changes the served base and pushes the orders to every logged-in client.
+TEST_F(SaisiesWebPair, LaCommandeIndisponibiliteChangeLaBaseEtPousseLesOrdres) {
+    TBaseFlux base;
+    std::string erreur;
+    ASSERT_TRUE(base.Lire(FluxEssai(), erreur)) << erreur;
+    base.Table(18)[560 + 81] = 6;
+    std::memcpy(base.Table(18).data() + 560 + 82, "DUPONT", 6);
+    pair_->DefinirFlux(0, base.Flux());
+    auto c = ClientConnecte();
+    ASSERT_EQ(pair_->Commande("indisponibilite DUPONT 1 0 5 1"), "ok");
+    for (const Octets& attendu : {Ordre(2, 30, 24), Ordre(0, 30, 96, Indispo(560, 1, 0, 1, {1, 2, 5}))}) {
+        essai::TOrdre o;
+        ASSERT_TRUE(c->Lire(o)) << c->Erreur;
+        EXPECT_EQ(o.Code, 0x90001u);
+        EXPECT_EQ(o.Donnees, attendu);
+    }
+    EXPECT_NE(pair_->Commande("indisponibilite INCONNU 1 0 5 1").rfind("erreur", 0), std::string::npos);
 }
 
 // Without a base to apply it to, the entry is only recorded and answered as configured.

@@ -156,6 +156,10 @@ bool TEtatPair::StreamNonCompresse(std::uint8_t Genre, Octets& source, std::stri
 }
 
 TResultatEcritureWeb TEtatPair::EcritureWeb(std::string_view Xml) {
+    return ChangerBase([Xml](TBaseFlux& b) { return AppliquerEcritureWeb(b, Xml); });
+}
+
+TResultatEcritureWeb TEtatPair::ChangerBase(const std::function<TResultatEcritureWeb(TBaseFlux&)>& Changer) {
     if (!Base) {
         Octets flux;
         std::string erreur;
@@ -168,7 +172,7 @@ TResultatEcritureWeb TEtatPair::EcritureWeb(std::string_view Xml) {
         }
         Base = std::move(base);
     }
-    TResultatEcritureWeb r = AppliquerEcritureWeb(*Base, Xml);
+    TResultatEcritureWeb r = Changer(*Base);
     if (!r.Ordres.empty()) {
         StreamsNonCompresses[0] = Base->Flux();
         StreamsCompresses.erase(0);
@@ -384,6 +388,10 @@ std::string TPairBaseDonnees::Aide() {
            "  recu CODE                             dernier ordre de ce code reçu d'un client : cnx HEX\n"
            "  adr=G[:N] (devant une commande)       adresse de l'ordre poussé : genre G, connexion N\n"
            "  fermer                                ferme la connexion sans ordre\n"
+           "  indisponibilite NOM JOUR DEMI SEMAINE 0|1  la base changée comme par un autre client : la\n"
+           "                                        demi-journée DEMI (0 matin, 2 après-midi) du JOUR (1 lundi)\n"
+           "                                        de l'enseignant NOM rendue indisponible (1) ou disponible\n"
+           "                                        (0) dans la SEMAINE ; ordres à toutes les connexions\n"
            "Pannes :\n"
            "  decouper N[,N...]|off                 trames écrites en morceaux de ces tailles\n"
            "  clair_apres_auth 0|1                  trames claires après l'authentification\n"
@@ -684,6 +692,21 @@ std::string TPairBaseDonnees::Executer(const std::vector<std::string>& m, std::u
     if (c == "silence") {
         Exiger(m, 1, 1);
         p.Silence = Booleen(m[1]);
+        return "ok";
+    }
+    if (c == "indisponibilite") {
+        // The base changed as another client (the timetable office) changes it: every connection gets the
+        // orders, as from the database server.
+        Exiger(m, 5, 5);
+        const std::string nom = m[1];
+        const std::uint32_t jour = Nombre(m[2]), demi = Nombre(m[3]), semaine = Nombre(m[4]);
+        const bool indisponible = Booleen(m[5]);
+        const TResultatEcritureWeb r = etat_->ChangerBase([&](TBaseFlux& b) {
+            return MarquerIndisponibilite(b, nom, jour, demi, semaine, indisponible);
+        });
+        if (!r.Applique) throw ECommande(r.Erreur);
+        for (const auto& ordre : r.Ordres)
+            etat_->Diffuser(CM_ENVOYER_ORDRE_MODIF, ordre, 0);
         return "ok";
     }
     if (c == "host_ancien") {

@@ -143,7 +143,7 @@ struct TEtatPair {
     std::function<void(std::uint32_t Code, const std::vector<std::uint8_t>& Donnees, std::uint32_t Sauf)>
         Diffuser;  // push to every logged-in connection
 
-    std::unique_ptr<TBaseFlux> Base;  // the kind-0 stream read on the first web entry
+    std::unique_ptr<TBaseFlux> Base;  // the kind-0 stream read on the first change of the base
 
     // The compressed stream of a kind; False when it has no source (or its file cannot be read).
     bool StreamCompresse(std::uint8_t Genre, const std::vector<std::uint8_t>*& Flux, std::string& Erreur);
@@ -152,6 +152,9 @@ struct TEtatPair {
     // Applies a web entry (ecritures_web.h) to the base served as kind 0, read from the stream on the first
     // entry; once applied, the stream served to the next clients is the changed base.
     TResultatEcritureWeb EcritureWeb(std::string_view Xml);
+    // The same for any change of that base (Changer, given the base): an entry, or a change another client
+    // makes (MarquerIndisponibilite).
+    TResultatEcritureWeb ChangerBase(const std::function<TResultatEcritureWeb(TBaseFlux&)>& Changer);
 };
 
 class TPairBaseDonnees {
