@@ -14,21 +14,27 @@ const COUPURE = 'La connexion avec le serveur a été interrompue. Veuillez rée
 const ENREGISTREE = 'Vos indisponibilités ont été enregistrées.';
 const NON_CONFIRMEE = 'L’enregistrement de vos indisponibilités n’est pas encore confirmé : la base de données n’a pas encore répondu. ' +
     'Votre saisie est conservée ; validez-la de nouveau plus tard.';
+const INTERROMPUE = 'L’enregistrement de vos indisponibilités n’est pas confirmé : le serveur n’a pas répondu. ' +
+    'Votre saisie est conservée ; validez-la de nouveau plus tard.';
 // A week's line in a confirmation: its number and dates as the week bar names them.
 const LIGNE_SEMAINE = /^Semaine \d+ du \S+ au \S+$/;
 
 /**
- * Makes the next call of the function fail: 'refus' the server busy (a 503 that never reached it), 'perte' the
- * answer lost on its way once the server has answered it (the connection reset).
+ * Makes a call of the function fail, the next one or the one after rang others: 'refus' the server busy (a 503
+ * that never reached it), 'perte' the answer lost on its way once the server has answered it (the connection
+ * reset), 'relais' a relay's error page once the server has answered it (a 502 of a reverse proxy, an HTML body).
  */
-async function Echouer(page, fonction, panne) {
-    let fait = false;
+async function Echouer(page, fonction, panne, rang = 0) {
+    let vus = 0;
     await page.route('**/appelfonction', async (route) => {
-        if (fait || !new RegExp(`(^|&)nomdefonction=${fonction}(&|$)`).test(route.request().postData() ?? '')) return route.continue();
-        fait = true;
+        if (vus > rang || !new RegExp(`(^|&)nomdefonction=${fonction}(&|$)`).test(route.request().postData() ?? '')) return route.continue();
+        if (vus++ < rang) return route.continue();
         if (panne === 'refus')
             return route.fulfill({ status: 503, headers: { 'Retry-After': '10' }, body: 'Serveur occupé' });
         await route.fetch();
+        if (panne === 'relais')
+            return route.fulfill({ status: 502, contentType: 'text/html',
+                body: '<html><head><title>502 Bad Gateway</title></head><body><center><h1>502 Bad Gateway</h1></center></body></html>' });
         await route.abort('connectionreset');
     });
 }
@@ -73,8 +79,21 @@ async function SaisieModifiee(nom, avant = async () => {}) {
     await Ouvert(page);
     await page.locator('.Onglet', { hasText: 'indisponibilit' }).click();
     await page.locator('.TableIndispos .CaseIndispo:not(.Vide)').first().waitFor();
+    // A week with two free half-days at least: the cases before took some of the week shown first.
+    for (let n = 0; (await page.locator(LIBRE).count()) < 2; n++) {
+        assert.ok(n < 52, 'no week with two free half-days');
+        await page.locator('.SaisieIndispos').getByRole('button', { name: 'Semaine suivante' }).click();
+    }
     return { page, changee: await Basculer(page) };
 }
+
+// The week the entry's week bar shows (the first one selected).
+function SemaineChoisie(page) {
+    return page.locator('.BarreSemaines .Semaine').evaluateAll((cs) => cs.findIndex((c) => c.getAttribute('aria-selected') === 'true') + 1);
+}
+
+// A half-day free (available, not worked) over the weeks shown.
+const LIBRE = '.TableIndispos .CaseIndispo.Etat-disponible:not(.Travaillee)';
 
 // Marks a free half-day unavailable; answers its locator, fixed to that half-day.
 async function Basculer(page) {
@@ -177,14 +196,19 @@ test('a tab whose first call fails says what did not come and opens again with �
 });
 
 test('a save whose queue check or read-back fails says so, keeps the entry, and the next «Valider» saves it with its weeks', async () => {
+    // Name, the call that fails, how, which of the save's calls of that function (the availability is read before
+    // the entry is sent and after), the window's text.
     const cas = [
-        ['traitement_perdu', 'TraitementEnCours', 'perte', COUPURE],
-        ['traitement_refuse', 'TraitementEnCours', 'refus', SATURE],
-        ['relecture_perdue', 'FonctionDisponibilite', 'perte', COUPURE],
+        ['traitement_perdu', 'TraitementEnCours', 'perte', 0, COUPURE],
+        ['traitement_refuse', 'TraitementEnCours', 'refus', 0, SATURE],
+        ['relecture_perdue', 'FonctionDisponibilite', 'perte', 1, COUPURE],
+        ['lecture_perdue', 'FonctionDisponibilite', 'perte', 0, COUPURE],
+        ['traitement_relais', 'TraitementEnCours', 'relais', 0, INTERROMPUE],
+        ['envoi_relais', 'SaisieIndisponibilites', 'relais', 0, INTERROMPUE],
     ];
-    for (const [nom, fonction, panne, texte] of cas) {
+    for (const [nom, fonction, panne, rang, texte] of cas) {
         const { page, changee } = await SaisieModifiee(`reprises_${nom}`);
-        await Echouer(page, fonction, panne);
+        await Echouer(page, fonction, panne, rang);
         await Valider(page);
         await page.locator('.Fenetre').waitFor();
         await Capture(page, `reprises_${nom}`);
@@ -252,6 +276,93 @@ test('a script that never answers: the loader gives up at its deadline, says so,
     await page.context().close();
 });
 
+test('a «Valider» changes only the half-days the teacher changed: a change the office made meanwhile stays', async () => {
+    // The teacher has changed a half-day of the week shown; the office then makes a free morning of that week
+    // unavailable, after the tab read the grid.
+    const { page, changee } = await SaisieModifiee('reprises_bureau');
+    // A free half-day of the grid: "day-index" of the half-day in its day, the lunch break (the test peer has none)
+    // shown as a column of its own when there is one.
+    const avecMidi = (await page.locator('.TableIndispos tr').first().locator('th').count()) === 4;
+    const libres = await page.locator(LIBRE).evaluateAll((cs) => cs.map((c) => c.getAttribute('data-case')));
+    const bureau = libres.find((d) => avecMidi ? !d.endsWith('-1') : true);
+    assert.ok(bureau, `a free half-day: ${libres}`);
+    const [jour, rang] = bureau.split('-').map(Number);
+    const semaine = await SemaineChoisie(page);
+    assert.equal(await publication.Commande(`indisponibilite MARTIN ${jour + 1} ${rang === 0 ? 0 : 2} ${semaine} 1`), 'ok');
+    // The program holds the office's change once another page reads it in that week.
+    const temoin = await NouvellePage('reprises_bureau_temoin', { viewport: { width: 1280, height: 900 } });
+    await temoin.goto(publication.url + 'enseignant');
+    await SeConnecter(temoin);
+    await Ouvert(temoin);
+    const caseTemoin = temoin.locator(`.TableIndispos [data-case="${bureau}"]`);
+    for (const fin = Date.now() + ATTENTE; ;) {
+        await temoin.locator('.Onglet', { hasText: 'indisponibilit' }).click();
+        await caseTemoin.waitFor();
+        for (let n = 0; (await SemaineChoisie(temoin)) < semaine; n++) {
+            assert.ok(n < 52);
+            await temoin.locator('.SaisieIndispos').getByRole('button', { name: 'Semaine suivante' }).click();
+        }
+        if (/Etat-indisponible/.test(await caseTemoin.getAttribute('class'))) break;
+        assert.ok(Date.now() < fin, 'the office\'s change never reached the program');
+        await temoin.locator('.Onglet', { hasText: 'Mon emploi du temps' }).click();
+        await temoin.locator('.VueEdt').first().waitFor();
+    }
+    await temoin.context().close();
+    const caseBureau = page.locator(`.TableIndispos [data-case="${bureau}"]`);
+    assert.match(await caseBureau.getAttribute('class'), /Etat-disponible/, 'the page shows the grid it read');
+    await Valider(page);
+    VerifierConfirmation(await TexteFenetre(page), ENREGISTREE);
+    await Fermer(page, await TexteFenetre(page));
+    await Capture(page, 'reprises_bureau');
+    // The grid read back after the save: the teacher's change and the office's.
+    assert.match(await changee.getAttribute('class'), /Etat-indisponible/);
+    assert.match(await caseBureau.getAttribute('class'), /Etat-indisponible/, 'the office\'s change undone by the save');
+    assert.deepEqual(Erreurs('reprises_bureau', 'reprises_bureau_temoin'), []);
+    await page.context().close();
+});
+
+test('the kept entry survives a click on its own tab', async () => {
+    const { page, changee } = await SaisieModifiee('reprises_meme_onglet');
+    await page.locator('.Onglet', { hasText: 'indisponibilit' }).click();
+    // Leaving for another tab then asks about the entry, still there; «Oui» saves it.
+    await page.locator('.Onglet', { hasText: 'compte' }).click();
+    await page.locator('.Fenetre', { hasText: 'Souhaitez-vous valider votre saisie ?' }).waitFor();
+    assert.match(await changee.getAttribute('class'), /Etat-indisponible/, 'the entry kept through a click on its tab');
+    await page.locator('.Fenetre .BoutonsFenetre button', { hasText: 'Oui' }).click();
+    VerifierConfirmation(await TexteFenetre(page), ENREGISTREE);
+    await Fermer(page, await TexteFenetre(page));
+    await page.locator('.PanneauCompte').waitFor();
+    assert.deepEqual(Erreurs('reprises_meme_onglet'), []);
+    await page.context().close();
+});
+
+// Whether the keyboard reaches anything of the page under the wait overlay: Tab pressed a few times from the
+// control focused, each time the focus is nowhere (the body) or in the overlay.
+async function ClavierSousLeVoile(page) {
+    const atteints = [];
+    for (let i = 0; i < 6; i++) {
+        await page.keyboard.press('Tab');
+        const ou = await page.evaluate(() => {
+            const a = document.activeElement;
+            return !a || a === document.body || a.closest('#bloquer') ? '' : `${a.tagName}.${a.className} ${a.textContent?.slice(0, 40)}`;
+        });
+        if (ou) atteints.push(ou);
+    }
+    return atteints;
+}
+
+// The overlay's text box: whether its background is opaque, and whether it is within the viewport.
+function FondTexteVoile(page) {
+    return page.evaluate(() => {
+        const td = document.querySelector('#bloquer td');
+        const boite = td?.firstElementChild ?? td;
+        const r = boite.getBoundingClientRect();
+        const fond = getComputedStyle(boite).backgroundColor;
+        const alpha = /rgba\(.*,\s*([\d.]+)\)/.exec(fond);
+        return { opaque: !alpha || Number(alpha[1]) === 1, fond, visible: r.left >= 0 && r.right <= innerWidth && r.width > 0 };
+    });
+}
+
 // Last: the program's write to the silent database server does not end.
 test('the database server silent: the page is covered while the entry is saved, then says it is not yet saved', async () => {
     const { page, changee } = await SaisieModifiee('reprises_silence', (p) => p.clock.install());
@@ -271,6 +382,11 @@ test('the database server silent: the page is covered while the entry is saved, 
     await page.keyboard.press('Enter');
     await Capture(page, 'reprises_silence_traitement');
     assert.equal(await cellule.getAttribute('class'), classe, 'a half-day changed during the save');
+    // Nor the tabs, nor any other control of the page; the overlay's text stands on its own background.
+    assert.deepEqual(await ClavierSousLeVoile(page), [], 'controls reached by the keyboard during the save');
+    assert.equal(await page.locator('.Fenetre').count(), 0, 'a window during the save');
+    const texteVoile = await FondTexteVoile(page);
+    assert.ok(texteVoile.opaque && texteVoile.visible, JSON.stringify(texteVoile));
     // The page's minute of queue checks ends with the entry still waiting for the database server.
     await page.clock.setSystemTime(await page.evaluate(() => Date.now() + 61000));
     const texte = await TexteFenetre(page);
@@ -280,5 +396,33 @@ test('the database server silent: the page is covered while the entry is saved, 
     assert.match(await changee.getAttribute('class'), /Etat-indisponible/, 'the entry is kept');
     assert.equal(await cellule.getAttribute('class'), classe);
     assert.deepEqual(Erreurs('reprises_silence'), []);
+    await page.context().close();
+});
+
+// After the save above, the database server still silent: a password change is queued behind its entry.
+test('the database server silent: a password change is said not yet confirmed, with the password to use meanwhile', async () => {
+    const page = await NouvellePage('reprises_silence_compte', { viewport: { width: 390, height: 844 } });
+    await page.clock.install();
+    await page.goto(publication.url + 'enseignant');
+    await SeConnecter(page);
+    await Ouvert(page);
+    await page.locator('.Onglet', { hasText: 'compte' }).click();
+    const champs = page.locator('.PanneauCompte input[type=password]');
+    await champs.nth(0).fill('martin2024');
+    for (const i of [1, 2]) await champs.nth(i).fill('martin2025');
+    assert.equal(await publication.Commande('silence 1'), 'ok');
+    await page.locator('.PanneauCompte').getByRole('button', { name: 'Modifier' }).click();
+    await page.locator('#bloquer', { hasText: 'Traitement en cours...' }).waitFor();
+    assert.deepEqual(await ClavierSousLeVoile(page), [], 'controls reached by the keyboard during the change');
+    const texteVoile = await FondTexteVoile(page);
+    assert.ok(texteVoile.opaque && texteVoile.visible, JSON.stringify(texteVoile));
+    await Capture(page, 'reprises_silence_compte_traitement');
+    await page.clock.setSystemTime(await page.evaluate(() => Date.now() + 61000));
+    const texte = await TexteFenetre(page);
+    await Capture(page, 'reprises_silence_compte');
+    assert.equal(texte, 'La modification de votre mot de passe n’est pas encore confirmée : la base de données n’a pas encore répondu. ' +
+        'D’ici là, connectez-vous avec votre mot de passe actuel ; s’il est refusé, avec le nouveau.');
+    await Fermer(page, texte);
+    assert.deepEqual(Erreurs('reprises_silence_compte'), []);
     await page.context().close();
 });

@@ -14,7 +14,7 @@ import {
     SemainesDe,
     SemaineVoisine,
 } from '../src/page/calendrier';
-import { BasculerDemiJour, EtatDemiJour, ModificationsPrises, Modifications } from '../src/page/enseignant';
+import { AppliquerModifications, BasculerDemiJour, EtatDemiJour, ModificationsPrises, Modifications } from '../src/page/enseignant';
 import { AdresseLogo, LienEspace } from '../src/page/accueil';
 import { AdresseAccueil } from '../src/page/espace';
 import { Composantes, Contraste, CouleurLisible } from '../src/page/couleurs';
@@ -94,6 +94,37 @@ test('an entry is saved only when the availability read back holds each of its c
         ['no change', relus([1, 2], [], [3]), modifs(), true],
     ];
     for (const [nom, jours, modifications, attendu] of cas) assert.equal(ModificationsPrises(jours, modifications), attendu, nom);
+});
+
+test('an entry is sent as the availability read just before, with only the teacher\'s changes on it', () => {
+    // Monday (day kind 1) as read: the morning unavailable in weeks 1 and 7 (week 7 set by someone else since the tab
+    // opened), partly in week 3; the afternoon worked in week 4.
+    const lus = [{
+        genre: 1,
+        libelle: 'Lundi',
+        demiJours: [
+            { genre: 0, libelle: 'Matin', indisponible: EnsembleDe([1, 7]), partiel: EnsembleDe([3]), travail: EnsembleDe([]) },
+            { genre: 2, libelle: 'Après-midi', indisponible: EnsembleDe([]), partiel: EnsembleDe([]), travail: EnsembleDe([4]) },
+        ],
+    }];
+    const modifs = (...l: [string, [number, boolean][]][]): Modifications => new Map(l.map(([c, s]) => [c, new Map(s)]));
+    // Name, changes, then the morning's unavailable and partial weeks and the afternoon's unavailable weeks sent.
+    const cas: [string, Modifications, number[], number[], number[]][] = [
+        ['no change: as read', modifs(), [1, 7], [3], []],
+        ['a week of the morning made unavailable: the other\'s week 7 stays', modifs(['1-0', [[5, true]]]), [1, 5, 7], [3], []],
+        ['a week made available: only that one', modifs(['1-0', [[1, false]]]), [7], [3], []],
+        ['a partial week made unavailable', modifs(['1-0', [[3, true]]]), [1, 3, 7], [], []],
+        ['the afternoon changed: the morning as read', modifs(['1-2', [[2, true], [5, true]]]), [1, 7], [3], [2, 5]],
+        ['a half-day the availability no longer holds: left out', modifs(['2-0', [[1, true]]]), [1, 7], [3], []],
+    ];
+    for (const [nom, modifications, matin, partiel, apresMidi] of cas) {
+        const [lundi] = AppliquerModifications(lus, modifications);
+        assert.deepEqual(SemainesDe(lundi.demiJours[0].indisponible), matin, nom);
+        assert.deepEqual(SemainesDe(lundi.demiJours[0].partiel), partiel, nom);
+        assert.deepEqual(SemainesDe(lundi.demiJours[1].indisponible), apresMidi, nom);
+        assert.equal(lundi.demiJours[1].travail, lus[0].demiJours[1].travail, nom);
+    }
+    assert.deepEqual(SemainesDe(lus[0].demiJours[0].indisponible), [1, 7], 'the availability read is left as it is');
 });
 
 test('home page links and logo addresses', () => {

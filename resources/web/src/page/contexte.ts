@@ -72,6 +72,7 @@ const TEXTES_PAR_DEFAUT: Record<string, string> = {
     SaisieEnregistree: 'Vos indisponibilités ont été enregistrées.',
     SaisieNonEnregistree: 'Vos indisponibilités n’ont pas été enregistrées : la base de données ne les a pas prises en compte. Votre saisie est conservée ; validez-la de nouveau.',
     SaisieNonConfirmee: 'L’enregistrement de vos indisponibilités n’est pas encore confirmé : la base de données n’a pas encore répondu. Votre saisie est conservée ; validez-la de nouveau plus tard.',
+    SaisieInterrompue: 'L’enregistrement de vos indisponibilités n’est pas confirmé : le serveur n’a pas répondu. Votre saisie est conservée ; validez-la de nouveau plus tard.',
     ListeNonChargee: 'La liste des enseignants n’a pas pu être chargée.',
     OngletNonCharge: 'Le contenu de l’onglet « %s » n’a pas pu être chargé.',
     Reessayer: 'Réessayer',
@@ -179,23 +180,48 @@ export class Contexte {
     // ---- windows ------------------------------------------------------------------------------------
 
     private attente = 0;
+    /** While a save runs (Figer): what a call of it answered with an HTTP error says instead of asking to reload. */
+    private texteErreurHttp: string | null = null;
+
+    private couvrir(): void {
+        this.attente++;
+        const bloquer = document.getElementById('bloquer');
+        if (bloquer) bloquer.style.display = '';
+        document.body.style.cursor = 'wait';
+    }
+
+    private decouvrir(): void {
+        if (--this.attente > 0) return;
+        const bloquer = document.getElementById('bloquer');
+        if (bloquer) bloquer.style.display = 'none';
+        const cellule = bloquer?.querySelector('td');
+        if (cellule) Vider(cellule);
+        document.body.style.cursor = '';
+    }
+
+    /** The overlay's text, on a background of its own: the overlay itself is nearly clear over the page. */
+    private montrer(texte: string): void {
+        const cellule = document.getElementById('bloquer')?.querySelector('td');
+        if (!cellule) return;
+        Vider(cellule);
+        cellule.appendChild(el('span', {
+            classe: 'TexteAttente',
+            style: {
+                display: 'inline-block', margin: '0 10px', padding: '6px 10px', 'background-color': '#FFFFE0', color: '#000000',
+                border: '1px solid #C0C090', font: 'bold 12px Verdana, Arial, sans-serif',
+            },
+        }, texte));
+    }
 
     /**
      * Runs a call under the wait overlay, which covers the page; an error is shown and passed on. texte: the
      * overlay's text, shown at once (else "MessageAttendre", shown only when the call lasts).
      */
     async Attendre<T>(travail: () => Promise<T>, texte?: string): Promise<T> {
-        const bloquer = document.getElementById('bloquer');
-        const cellule = bloquer?.querySelector('td');
-        this.attente++;
-        if (bloquer) bloquer.style.display = '';
-        document.body.style.cursor = 'wait';
-        const montrer = (t: string) => {
-            if (cellule) cellule.textContent = t;
-        };
+        this.couvrir();
         // The wait text shows only when a call lasts, so quick calls do not flicker.
-        if (texte) montrer(texte);
-        const avis = texte ? undefined : setTimeout(() => montrer(this.t('MessageAttendre')), 600);
+        if (texte) this.montrer(texte);
+        const avis = texte ? undefined : setTimeout(() => this.montrer(this.t('MessageAttendre')), 600);
         try {
             return await travail();
         } catch (e) {
@@ -203,11 +229,32 @@ export class Contexte {
             throw e;
         } finally {
             clearTimeout(avis);
-            if (--this.attente === 0) {
-                if (bloquer) bloquer.style.display = 'none';
-                if (cellule) cellule.textContent = '';
-                document.body.style.cursor = '';
-            }
+            this.decouvrir();
+        }
+    }
+
+    /**
+     * Runs a save (several calls) with the page covered and out of the keyboard's reach from start to end: what
+     * was on the page is inert meanwhile (the windows the save opens are not), and the keyboard goes back where
+     * it was. texteErreurHttp: what a call of the save answered with an HTTP error (the server's, or a relay's
+     * error page) says, instead of asking to reload the page.
+     */
+    async Figer<T>(travail: () => Promise<T>, texteErreurHttp: string | null = null): Promise<T> {
+        const bloquer = document.getElementById('bloquer');
+        const avant = document.activeElement;
+        const figes = Array.from(document.body.children)
+            .filter((e): e is HTMLElement => e instanceof HTMLElement && e !== bloquer && !e.inert);
+        for (const e of figes) e.inert = true;
+        this.couvrir();
+        this.texteErreurHttp = texteErreurHttp;
+        try {
+            return await travail();
+        } finally {
+            this.texteErreurHttp = null;
+            this.decouvrir();
+            for (const e of figes) e.inert = false;
+            if (avant instanceof HTMLElement && avant.isConnected && (document.activeElement === null || document.activeElement === document.body))
+                avant.focus();
         }
     }
 
@@ -223,6 +270,10 @@ export class Contexte {
             return;
         }
         const raison = e instanceof ErreurSession && e.genre === 'transport' ? e.raison : null;
+        if (raison === 'http' && this.texteErreurHttp !== null) {
+            await this.Message(this.texteErreurHttp, '', true);
+            return;
+        }
         await this.Message(this.t((raison && MESSAGES_TRANSPORT[raison]) || 'MessageErreur'), '', true);
     }
 

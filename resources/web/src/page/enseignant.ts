@@ -159,6 +159,22 @@ export function ModificationsPrises(jours: Jour[], modifications: Modifications)
     return true;
 }
 
+/**
+ * The entry to send: the availability as just read, with only the teacher's changes on it (each changed half-day
+ * over the weeks as entered). What others changed since the tab opened (the timetable office) is sent as read,
+ * so that a save never undoes it; a changed half-day the availability no longer holds is left out.
+ */
+export function AppliquerModifications(jours: Jour[], modifications: Modifications): Jour[] {
+    return jours.map((j) => ({
+        ...j,
+        demiJours: j.demiJours.map((d) => {
+            let r = d;
+            for (const [k, indisponible] of modifications.get(CleDemiJour(j, d)) ?? []) r = BasculerDemiJour(r, [k], indisponible);
+            return r;
+        }),
+    }));
+}
+
 export class SaisieIndisponibilites {
     readonly element: HTMLElement;
     private jours: Jour[] = [];
@@ -277,8 +293,8 @@ export class SaisieIndisponibilites {
      * Sends the entry, waits while the server passes it on to the database, then reads the availability back;
      * the entry is said saved only when what is read back holds it. Otherwise (refused, not taken by the
      * database, not confirmed within the minute, or a call failed, its window saying why) the teacher is told
-     * and the entry is kept for the next save. Answers whether the entry is saved (true when nothing was to
-     * save); never rejects.
+     * and the entry is kept for the next save. The page is covered and out of the keyboard's reach until the
+     * outcome is known. Answers whether the entry is saved (true when nothing was to save); never rejects.
      */
     async Valider(): Promise<boolean> {
         if (!this.modifiee) return true;
@@ -287,48 +303,49 @@ export class SaisieIndisponibilites {
             await this.ctx.Message(this.ctx.message('ValidationImpossibleDemo', 'Validation impossible en démonstration.'));
             return false;
         }
+        // Each outcome but a refused queue names the weeks the entry changed.
+        const semaines = [...new Set([...this.modifications.values()].flatMap((m) => [...m.keys()]))].sort((a, b) => a - b);
         this.enregistrement = true;
+        let issue: IssueSaisie;
         try {
-            return await this.enregistrer();
+            issue = await this.ctx.Figer(() => this.enregistrer(), this.ctx.t('SaisieInterrompue'));
         } catch {
             return false;
         } finally {
             this.enregistrement = false;
         }
+        const lignes = issue.semaines === false ? [] : semaines.map((k) => this.barre?.Titre(k) ?? String(k));
+        await this.ctx.Message([issue.texte, ...lignes].join('\n'), '', issue.erreur === true);
+        return issue.enregistree === true;
     }
 
-    private async enregistrer(): Promise<boolean> {
+    private async enregistrer(): Promise<IssueSaisie> {
+        // The entry is the availability as the database holds it now with the teacher's changes on it: a change
+        // made by others since the tab opened, or since a save that failed, stays (AppliquerModifications).
+        this.jours = AppliquerModifications(await this.ctx.Attendre(() => this.ctx.appels.Disponibilite()), this.modifications);
+        this.dessiner();
         const numero = await this.ctx.Attendre(() => this.ctx.appels.SaisieIndisponibilites(this.jours));
-        if (numero < 0) {
-            await this.ctx.Message(this.ctx.t('MessageSaturation'));
-            return false;
-        }
-        // Each outcome names the weeks the entry changed.
-        const semaines = [...new Set([...this.modifications.values()].flatMap((m) => [...m.keys()]))].sort((a, b) => a - b);
-        const dire = (texte: string, erreur = false) =>
-            this.ctx.Message([texte, ...semaines.map((k) => this.barre?.Titre(k) ?? String(k))].join('\n'), '', erreur);
+        if (numero < 0) return { texte: this.ctx.t('MessageSaturation'), semaines: false };
         const etat = await AttendreTraitement(this.ctx, numero);
-        if (etat === 'enAttente') {
-            await dire(this.ctx.t('SaisieNonConfirmee'));
-            return false;
-        }
+        if (etat === 'enAttente') return { texte: this.ctx.t('SaisieNonConfirmee') };
         // The server says the database server did not take it: no read-back can make it saved.
-        if (etat === 'nonEnregistre') {
-            await dire(this.ctx.t('SaisieNonEnregistree'), true);
-            return false;
-        }
+        if (etat === 'nonEnregistre') return { texte: this.ctx.t('SaisieNonEnregistree'), erreur: true };
         const relus = await this.ctx.Attendre(() => this.ctx.appels.Disponibilite());
-        if (!ModificationsPrises(relus, this.modifications)) {
-            await dire(this.ctx.t('SaisieNonEnregistree'), true);
-            return false;
-        }
+        if (!ModificationsPrises(relus, this.modifications)) return { texte: this.ctx.t('SaisieNonEnregistree'), erreur: true };
         this.jours = relus;
         this.modifiee = false;
         this.modifications.clear();
         this.dessiner();
-        await dire(this.ctx.t('SaisieEnregistree'));
-        return true;
+        return { texte: this.ctx.t('SaisieEnregistree'), enregistree: true };
     }
+}
+
+/** How a save ended: its text, shown as an error or not, followed by the weeks changed unless semaines is false. */
+interface IssueSaisie {
+    texte: string;
+    erreur?: boolean;
+    semaines?: boolean;
+    enregistree?: boolean;
 }
 
 function ValeursTexte(ctx: Contexte, nom: string): string[] {
@@ -372,23 +389,39 @@ export function PanneauCompte(ctx: Contexte): HTMLElement {
     const dire = (texte: string) => {
         void ctx.Message(texte);
     };
+    // A change queued whose outcome is not known yet: the session key coded with its new password, so that
+    // either password is taken as the current one meanwhile.
+    let cleEnSuspens: string | null = null;
     const valider = async () => {
         if (!ctx.nomConnecte) return dire(t('MessageIdVide', 'Identifiant vide.'));
         if (!actuel.value) return dire(t('MessagePwdVide', 'Veuillez saisir votre mot de passe actuel.'));
         if (!nouveau.value) return dire(t('MessageNouveauPwdVide', 'Veuillez saisir le nouveau mot de passe.'));
         if (nouveau.value !== confirmation.value) return dire(t('MessagePwdIncoherants', 'Les deux mots de passe diffèrent.'));
         // The current password is right when it deciphers the session key the server gave at identification.
-        if (!ctx.cleCodee || DechiffrerChargeSession(ctx.cleCodee, actuel.value, 1) === '')
-            return dire(t('MessagePwdSaisiInvalide', 'Mot de passe actuel incorrect.'));
-        const numero = await ctx.Attendre(() => ctx.appels.ChangerMotDePasse(nouveau.value));
-        if (numero < 0) return dire(t('MessageModificationImpossible', 'Modification impossible.'));
-        await AttendreTraitement(ctx, numero);
-        if (await ctx.Attendre(() => ctx.appels.VerifierMotDePasse())) {
-            const cle = DechiffrerChargeSession(ctx.cleCodee, actuel.value, 1);
-            ctx.cleCodee = ChiffrerChargeSession(cle, nouveau.value, 1);
-            actuel.value = nouveau.value = confirmation.value = '';
-            dire(t('MessageSuccesModificationPwd', 'Mot de passe modifié.'));
-        } else dire(t('MessageEchecModificationPwd', 'Le mot de passe n’a pas été modifié.'));
+        const cle = [ctx.cleCodee, cleEnSuspens].map((c) => (c ? DechiffrerChargeSession(c, actuel.value, 1) : '')).find((c) => c !== '');
+        if (!cle) return dire(t('MessagePwdSaisiInvalide', 'Mot de passe actuel incorrect.'));
+        const mot = nouveau.value;
+        // "Not modified" only when the server says the database server did not take it; while that is not known
+        // (still queued after the minute, or taken but not yet in the data the server checks), "not yet confirmed".
+        const issue = await ctx.Figer(async (): Promise<EtatTraitement | 'refuse'> => {
+            const numero = await ctx.Attendre(() => ctx.appels.ChangerMotDePasse(mot));
+            if (numero < 0) return 'refuse';
+            const etat = await AttendreTraitement(ctx, numero);
+            if (etat !== 'fini') return etat;
+            return (await ctx.Attendre(() => ctx.appels.VerifierMotDePasse())) ? 'fini' : 'enAttente';
+        });
+        if (issue === 'refuse') return dire(t('MessageModificationImpossible', 'Modification impossible.'));
+        if (issue === 'nonEnregistre') return dire(t('MessageEchecModificationPwd', 'Le mot de passe n’a pas été modifié.'));
+        actuel.value = nouveau.value = confirmation.value = '';
+        if (issue === 'enAttente') {
+            cleEnSuspens = ChiffrerChargeSession(cle, mot, 1);
+            return dire(t('MessageAttenteModificationPwd', 'La modification de votre mot de passe n’est pas encore confirmée : ' +
+                'la base de données n’a pas encore répondu. D’ici là, connectez-vous avec votre mot de passe actuel ; ' +
+                's’il est refusé, avec le nouveau.'));
+        }
+        ctx.cleCodee = ChiffrerChargeSession(cle, mot, 1);
+        cleEnSuspens = null;
+        dire(t('MessageSuccesModificationPwd', 'Mot de passe modifié.'));
     };
     return el('div', { classe: 'PanneauCompte' },
         el('div', { classe: 'TitreEdt' }, t('TitrePageCompte', 'Mon compte')),

@@ -195,6 +195,9 @@ export class PageEspace {
             await ctx.Message(ctx.t('MessageCasOngletInactif'));
             return;
         }
+        // The entry's own tab, clicked again while it holds an entry not saved: the entry stays as it is (drawing the
+        // tab again would read the grid from the server and drop it).
+        if (this.saisie?.aValider && o.numero === ONGLET_SAISIE) return;
         if (this.saisie?.aValider && o.numero !== ONGLET_SAISIE) {
             // An entry that was not saved stays on its tab (the save said why).
             if (await ctx.Confirmer(ctx.message('SouhaitezVousValiderSaisie', 'Souhaitez-vous valider votre saisie ?'),
