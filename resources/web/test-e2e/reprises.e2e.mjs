@@ -214,6 +214,7 @@ test('a save whose queue check or read-back fails says so, keeps the entry, and 
         await Capture(page, `reprises_${nom}`);
         await Fermer(page, texte);
         assert.match(await changee.getAttribute('class'), /Etat-indisponible/, `${nom}: the entry is kept`);
+        assert.equal(await page.evaluate(() => document.activeElement?.textContent), 'Valider', `${nom}: the keyboard back on «Valider»`);
         await Valider(page);
         VerifierConfirmation(await TexteFenetre(page), ENREGISTREE);
         await Fermer(page, await TexteFenetre(page));
@@ -385,8 +386,14 @@ test('the database server silent: the page is covered while the entry is saved, 
     // Nor the tabs, nor any other control of the page; the overlay's text stands on its own background.
     assert.deepEqual(await ClavierSousLeVoile(page), [], 'controls reached by the keyboard during the save');
     assert.equal(await page.locator('.Fenetre').count(), 0, 'a window during the save');
-    const texteVoile = await FondTexteVoile(page);
-    assert.ok(texteVoile.opaque && texteVoile.visible, JSON.stringify(texteVoile));
+    // At the desktop's size and at a phone's, where the text comes over the grid.
+    for (const [taille, largeur, hauteur] of [['bureau', 1280, 900], ['telephone', 390, 844]]) {
+        await page.setViewportSize({ width: largeur, height: hauteur });
+        const texteVoile = await FondTexteVoile(page);
+        assert.ok(texteVoile.opaque && texteVoile.visible, `${taille}: ${JSON.stringify(texteVoile)}`);
+        await Capture(page, `reprises_silence_traitement_${taille}`);
+    }
+    await page.setViewportSize({ width: 1280, height: 900 });
     // The page's minute of queue checks ends with the entry still waiting for the database server.
     await page.clock.setSystemTime(await page.evaluate(() => Date.now() + 61000));
     const texte = await TexteFenetre(page);

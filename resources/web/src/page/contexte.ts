@@ -182,6 +182,8 @@ export class Contexte {
     private attente = 0;
     /** While a save runs (Figer): what a call of it answered with an HTTP error says instead of asking to reload. */
     private texteErreurHttp: string | null = null;
+    /** While a save runs: where the keyboard was, where a window it opens gives the keyboard back. */
+    private retourClavier: Element | null = null;
 
     private couvrir(): void {
         this.attente++;
@@ -247,10 +249,12 @@ export class Contexte {
         for (const e of figes) e.inert = true;
         this.couvrir();
         this.texteErreurHttp = texteErreurHttp;
+        this.retourClavier = avant;
         try {
             return await travail();
         } finally {
             this.texteErreurHttp = null;
+            this.retourClavier = null;
             this.decouvrir();
             for (const e of figes) e.inert = false;
             if (avant instanceof HTMLElement && avant.isConnected && (document.activeElement === null || document.activeElement === document.body))
@@ -285,7 +289,7 @@ export class Contexte {
      */
     Fenetre(titre: string, contenu: Node, boutons: string[], image?: string): Promise<number> {
         return new Promise((resolve) => {
-            const avant = document.activeElement as HTMLElement | null;
+            const avant = (this.retourClavier ?? document.activeElement) as HTMLElement | null;
             const id = `titreFenetre${++this.fenetres}`;
             const fond = el('div', { classe: 'FondFenetre NePasImprimer' });
             const fermer = (i: number) => {
