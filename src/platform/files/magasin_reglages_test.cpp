@@ -412,16 +412,12 @@ TEST_F(MagasinReglagesTest, LienEtDossierFige) {
                    ? 0
                    : 2;
     };
-    // The other account's private copies go to a temporary folder it may write.
-    fs::create_directories(racine_ / "tmp");
-    fs::permissions(racine_ / "tmp", fs::perms(01777));
     int code = 0;
     if (::geteuid() != 0) {
         code = essai();
     } else {
         const pid_t enfant = ::fork();
         if (enfant == 0) {
-            setenv("TMPDIR", (racine_ / "tmp").c_str(), 1);
             if (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0 ||
                 ::setresuid(65534, 65534, 65534) != 0)
                 ::_exit(100);
