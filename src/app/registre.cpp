@@ -78,13 +78,15 @@ std::int32_t TRegistre::LireEntierDe(EPortee Portee, const std::string& Nom, std
 
 void TRegistre::EchouerEcriture(EPortee Portee, const std::string& Nom) {
     Echouer("RegSetValueEx failed for path \"" + Racine_ + "\" key \"" + Nom + "\"");
-    // The store's reason names the file; the same save failing for each of its values is said once.
+    // The store's reason names the file; a run of failures of the file is said once per reason (the same save
+    // fails for each of its values), and again after a successful write.
+    const std::string fichier = plateforme::FichierReglages(VersPortee(Portee == EPortee::Machine));
     std::string raison = plateforme::MessageEchecReglages();
     if (raison.empty())
-        raison = plateforme::FichierReglages(VersPortee(Portee == EPortee::Machine)) +
+        raison = fichier +
                  " n'a pas pu \xeatre \xe9"
                  "crit ; il garde ses valeurs d'avant";
-    SignalerErreurUneFois("Reglages", raison);
+    if (plateforme::EchecReglagesADire(fichier, raison)) SignalerErreur("Reglages", raison);
 }
 
 void TRegistre::EcrireChaineDans(EPortee Portee, const std::string& Nom, const std::string& Valeur) {

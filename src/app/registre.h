@@ -18,9 +18,10 @@
 // \"<Racine>\" key \"<name>\"" (the store creates the key as it writes, so its creation cannot fail apart
 // from the write). EcrireChaine / EcrireEntier write the user scope, then the machine scope; the failure
 // state afterwards is the machine write's. A settings file that cannot be written (a full disk, no right)
-// keeps its old content whole (the store writes it whole or not at all) and is reported once to the error
-// sink (origin "Reglages": the store's message, which names the file and the reason), not once for each
-// value of each save.
+// keeps its old content whole (the store writes it whole or not at all) and is reported to the error sink
+// (origin "Reglages": the store's message, which names the file and the reason) once in a run of failures
+// of the file for one reason (the store's EchecReglagesADire), not once for each value of each save; a
+// failure after a successful write is reported again.
 //
 // LireChaine / LireEntier (name, default, priority): priority 0, the user overrides the machine; 1, the
 // machine overrides the user; any other, the default without reading anything (failure state unchanged).

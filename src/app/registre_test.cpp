@@ -83,7 +83,8 @@ TEST_F(Registre, FailuresAnswerTheDefaultAndRecordTheirText) {
 }
 
 // A settings file that cannot be written (here a folder in its place, as a full disk refuses it): every
-// write fails and records its text, and the file is reported once, not once for each value.
+// write fails and records its text, and the file is reported once in its run of failures, not once for
+// each value.
 TEST_F(Registre, AFileThatCannotBeWrittenIsReportedOnce) {
     std::filesystem::create_directories(Dossier.Chemin / "utilisateur" / "Reglages.ini");
     TPuitsErreursCollecteur puits;
@@ -103,6 +104,15 @@ TEST_F(Registre, AFileThatCannotBeWrittenIsReportedOnce) {
         std::string::npos)
         << texte;
     EXPECT_NE(texte.find("l'ancien contenu est gard\xc3\xa9"), std::string::npos) << texte;
+    // A failure after a successful write opens another run, said again.
+    std::filesystem::remove(Dossier.Chemin / "utilisateur" / "Reglages.ini");
+    R.EcrireChaineUtilisateur("Un", "x");
+    EXPECT_FALSE(R.Echec());
+    std::filesystem::remove(Dossier.Chemin / "utilisateur" / "Reglages.ini");
+    std::filesystem::create_directories(Dossier.Chemin / "utilisateur" / "Reglages.ini");
+    R.EcrireChaineUtilisateur("Deux", "x");
+    R.EcrireChaineUtilisateur("Trois", "x");
+    EXPECT_EQ(puits.Textes(), (std::vector<std::string>{texte, texte}));
 }
 
 // A settings file this user may not write is not read (its values keep their defaults), and that is said

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <system_error>
 #include <vector>
 
@@ -20,6 +21,11 @@ std::string CreerFichierTemporaire(const std::string& Modele, std::string& Erreu
     }
     ::close(fd);
     return std::string(nom.data());
+}
+
+std::string DossierTemporaire() {
+    const char* dossier = std::getenv("TMPDIR");
+    return dossier != nullptr && *dossier != '\0' ? std::string(dossier) : std::string("/tmp");
 }
 
 }  // namespace plateforme

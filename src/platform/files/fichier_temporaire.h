@@ -3,6 +3,10 @@
 // replaced by the unique part. Answers the file's path; on failure (a folder that is missing or not
 // writable, no space, a Modele without its six X) an empty path, and Erreur says why. The file stays: the
 // caller opens it and removes its name.
+//
+// DossierTemporaire: the folder of the program's temporary files, TMPDIR when it is set and not empty, else
+// /tmp, as it is written: a missing or unwritable folder is not replaced by another (the file that cannot
+// be made there says so).
 #pragma once
 
 #include <string>
@@ -10,5 +14,7 @@
 namespace plateforme {
 
 std::string CreerFichierTemporaire(const std::string& Modele, std::string& Erreur);
+
+std::string DossierTemporaire();
 
 }  // namespace plateforme

@@ -1,24 +1,22 @@
 #include "platform/files/magasin_reglages.h"
 
-#include <QByteArray>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QLockFile>
-#include <QMap>
-#include <QRegularExpression>
-#include <QSettings>
-#include <QString>
-#include <QStringList>
-#include <QTemporaryFile>
-#include <QVariant>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <vector>
 
+#include "platform/files/fichier_temporaire.h"
+#include "platform/files/format_ini.h"
 #include "platform/files/remplacement_fichier.h"
 #include "platform/streams/flux_erreurs.h"
 #include "platform/text/texte_cp1252.h"
@@ -54,153 +52,103 @@ std::string Dossier(EPorteeReglages portee) {
     return base + "/" + kFabricant;
 }
 
-QString VersQt(std::string_view texte) {
-    const std::u16string u = Cp1252VersUtf16(texte);
-    return QString(reinterpret_cast<const QChar*>(u.data()), static_cast<qsizetype>(u.size()));
+std::string DossierDuFichier(const std::string& nom) {
+    const std::size_t barre = nom.rfind('/');
+    if (barre == std::string::npos) return ".";
+    return barre == 0 ? std::string("/") : nom.substr(0, barre);
 }
 
-std::string DeQt(const QString& texte) {
-    return Utf16VersCp1252(std::u16string_view(reinterpret_cast<const char16_t*>(texte.utf16()),
-                                               static_cast<std::size_t>(texte.size())));
+std::string Raison(int erreur) {
+    return std::error_code(erreur, std::generic_category()).message();
 }
 
-// QSettings takes "/" as its separator and keeps "\" inside a key for itself: a path's segments are split
-// on both, and a value name keeps neither.
-QStringList Segments(std::string_view cle) {
-    QStringList segments;
-    for (const QString& s :
-         VersQt(cle).split(QRegularExpression(QStringLiteral("[\\\\/]")), Qt::SkipEmptyParts))
-        segments << s;
-    return segments;
-}
-
-QString NomValeur(std::string_view nom) {
-    QString n = VersQt(nom);
-    n.replace(QLatin1Char('/'), QLatin1Char('_')).replace(QLatin1Char('\\'), QLatin1Char('_'));
-    return n;
-}
-
-std::optional<QString> Trouver(const QStringList& noms, const QString& nom) {
-    for (const QString& n : noms)
-        if (n.compare(nom, Qt::CaseInsensitive) == 0) return n;
-    return std::nullopt;
-}
-
-// Enters the groups of the path in the file's own spelling. With creer, a missing segment is entered as
-// given; without, a missing segment answers False (the caller then leaves the settings unchanged).
-bool EntrerGroupes(QSettings& s, const QStringList& segments, bool creer) {
-    for (const QString& segment : segments) {
-        const std::optional<QString> trouve = Trouver(s.childGroups(), segment);
-        if (!trouve && !creer) return false;
-        s.beginGroup(trouve ? *trouve : segment);
+// The path of a value: the key's segments (separated by "\" or "/"), then the value's name, in which
+// neither stands as a separator.
+TFichierIni::TChemin Chemin(std::string_view cle, std::string_view nom) {
+    TFichierIni::TChemin chemin;
+    std::size_t debut = 0;
+    while (debut <= cle.size()) {
+        std::size_t fin = cle.find_first_of("\\/", debut);
+        if (fin == std::string_view::npos) fin = cle.size();
+        if (fin > debut) chemin.push_back(Cp1252VersUtf16(cle.substr(debut, fin - debut)));
+        debut = fin + 1;
     }
-    return true;
+    std::u16string n = Cp1252VersUtf16(nom);
+    for (char16_t& c : n)
+        if (c == u'/' || c == u'\\') c = u'_';
+    chemin.push_back(std::move(n));
+    return chemin;
 }
 
-std::optional<QString> CleExistante(QSettings& s, const QString& nom) {
-    return Trouver(s.childKeys(), nom);
-}
-
-// The value of a hand-edited line as the INI reader would misread it: a value that ends with a lone "\"
-// or holds an unclosed double quote takes in the lines after it (the next keys with their values), and one
-// with a comma outside quotes becomes a list. Such a value is written again between double quotes with its
-// "\" and double quotes escaped, so that it reads as the text of its own line, the next key stays its own
-// and nothing of the line is lost. A line without "=" that would take in the next one is made a comment.
-// Values the store writes never need it. Answers the content with its lines mended, none when no line
-// needed it.
-std::optional<QByteArray> LignesReparees(const QByteArray& contenu) {
-    QByteArray sortie;
-    bool repare = false;
-    qsizetype debut = 0;
-    while (debut < contenu.size()) {
-        // A line ends at LF, CR LF or a CR alone, as the reader takes them.
-        qsizetype finTexte = debut;
-        while (finTexte < contenu.size() && contenu[finTexte] != '\n' && contenu[finTexte] != '\r')
-            ++finTexte;
-        qsizetype fin = finTexte;
-        if (fin < contenu.size())
-            fin += contenu[fin] == '\r' && fin + 1 < contenu.size() && contenu[fin + 1] == '\n' ? 2 : 1;
-        const QByteArray ligne = contenu.mid(debut, finTexte - debut);
-        const QByteArray finLigne = contenu.mid(finTexte, fin - finTexte);
-        debut = fin;
-        const QByteArray texte = ligne.trimmed();
-        if (texte.isEmpty() || texte.startsWith(';') || texte.startsWith('[')) {
-            sortie += ligne + finLigne;
-            continue;
-        }
-        // As the reader goes through the line: "\" takes the next character, a double quote opens or closes,
-        // ";" outside quotes starts a comment.
-        qsizetype egal = -1;
-        qsizetype finValeur = ligne.size();
-        bool guillemets = false;
-        bool barreFinale = false;
-        bool virgule = false;
-        for (qsizetype i = 0; i < ligne.size(); ++i) {
-            const char c = ligne[i];
-            if (c == '\\') {
-                if (i + 1 == ligne.size()) barreFinale = true;
-                ++i;
-            } else if (c == '"') {
-                guillemets = !guillemets;
-            } else if (c == '=' && !guillemets && egal < 0) {
-                egal = i;
-            } else if (c == ',' && !guillemets && egal >= 0) {
-                virgule = true;
-            } else if (c == ';' && !guillemets) {
-                finValeur = i;
-                break;
+// A lock between processes on the folder of the file the settings live in (the end of its links): shared
+// while a file is read, exclusive while it is read, changed and replaced, so that two processes never
+// merge their writes, nor does one read a file another writes in place. A flock on the folder's
+// descriptor: the system drops it when the process ends, however it ends, and it leaves nothing on disk.
+// Where the folder cannot be opened or locked (a folder the user may not read, a file system without
+// locks), the read or write goes on without it.
+class TVerrouDossier {
+  public:
+    TVerrouDossier(const std::string& fichier, bool exclusif) {
+        fd_ = ::open(DossierDuFichier(CibleLiens(fichier)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd_ < 0) return;
+        while (::flock(fd_, exclusif ? LOCK_EX : LOCK_SH) != 0)
+            if (errno != EINTR) {
+                ::close(fd_);
+                fd_ = -1;
+                return;
             }
-        }
-        const bool avale = guillemets || barreFinale;
-        if (!avale && !virgule) {
-            sortie += ligne + finLigne;
-            continue;
-        }
-        repare = true;
-        if (egal < 0) {
-            sortie += ";" + ligne + finLigne;
-            continue;
-        }
-        QByteArray valeur = ligne.mid(egal + 1, finValeur - egal - 1).trimmed();
-        valeur.replace("\\", "\\\\").replace("\"", "\\\"");
-        sortie += ligne.left(egal + 1) + "\"" + valeur + "\"" + ligne.mid(finValeur) + finLigne;
     }
-    if (!repare) return std::nullopt;
-    return sortie;
-}
+    ~TVerrouDossier() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    TVerrouDossier(const TVerrouDossier&) = delete;
+    TVerrouDossier& operator=(const TVerrouDossier&) = delete;
 
-// A private copy of bytes in the temporary folder, written and checked; false when it cannot be made.
-bool Copier(QTemporaryFile& copie, const QByteArray& octets) {
-    copie.setFileTemplate(QDir::tempPath() + QStringLiteral("/tv-reglages-XXXXXX.ini"));
-    if (!copie.open() || copie.write(octets) != octets.size() || !copie.flush()) return false;
-    copie.close();
-    return copie.error() == QFileDevice::NoError;
+  private:
+    int fd_ = -1;
+};
+
+// The file's bytes, read itself (through its links). Answers false when it is missing (a dangling link
+// too); Erreur then empty. Another failure answers false with Erreur the reason.
+bool LireOctets(const std::string& nom, std::string& octets, std::string& erreur) {
+    octets.clear();
+    erreur.clear();
+    int fd = -1;
+    do {
+        fd = ::open(nom.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        if (errno != ENOENT) erreur = Raison(errno);
+        return false;
+    }
+    struct stat etat {};
+    if (::fstat(fd, &etat) != 0) {
+        erreur = Raison(errno);
+    } else if (!S_ISREG(etat.st_mode)) {
+        erreur = S_ISDIR(etat.st_mode) ? Raison(EISDIR) : "ce n'est pas un fichier ordinaire";
+    } else {
+        char tampon[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd, tampon, sizeof tampon);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) erreur = Raison(errno);
+            if (n <= 0) break;
+            octets.append(tampon, static_cast<std::size_t>(n));
+        }
+    }
+    ::close(fd);
+    return erreur.empty();
 }
 
 std::optional<std::string> Lire(EPorteeReglages portee, std::string_view cle, std::string_view nom) {
     std::lock_guard<std::mutex> v(Verrou());
-    const QString fichier = QString::fromStdString(FichierReglages(portee));
-    if (!QFileInfo::exists(fichier)) return std::nullopt;
-    // The settings are read from a private copy of the bytes just read (with hand-edited lines that the
-    // reader would misread mended), so that a read sees what the last write put in the file whatever its
-    // size and date; the file itself stays as it is (it may not be the reader's to write). Where no copy
-    // can be made (a full temporary folder), a file that needs no mending is read itself.
-    QString lu = fichier;
-    QTemporaryFile copie;
-    QFile f(fichier);
-    if (f.open(QIODevice::ReadOnly)) {
-        const QByteArray contenu = f.readAll();
-        const std::optional<QByteArray> repare = LignesReparees(contenu);
-        if (Copier(copie, repare ? *repare : contenu))
-            lu = copie.fileName();
-        else if (repare)
-            return std::nullopt;
-    }
-    QSettings s(lu, QSettings::IniFormat);
-    if (!EntrerGroupes(s, Segments(cle), false)) return std::nullopt;
-    const std::optional<QString> existante = CleExistante(s, NomValeur(nom));
-    if (!existante) return std::nullopt;
-    return DeQt(s.value(*existante).toString());
+    const std::string fichier = FichierReglages(portee);
+    const TVerrouDossier verrou(fichier, false);
+    std::string octets, erreur;
+    if (!LireOctets(fichier, octets, erreur)) return std::nullopt;
+    const std::optional<std::u16string> valeur = TFichierIni(octets).Valeur(Chemin(cle, nom));
+    if (!valeur) return std::nullopt;
+    return Utf16VersCp1252(*valeur);
 }
 
 // The message of this thread's last write that answered False.
@@ -212,109 +160,59 @@ bool Echouer(const std::string& fichier, const std::string& raison) {
     return false;
 }
 
-// Every key of the settings with its value, from their root.
-QMap<QString, QVariant> Valeurs(QSettings& s) {
-    while (!s.group().isEmpty())
-        s.endGroup();
-    QMap<QString, QVariant> valeurs;
-    for (const QString& k : s.allKeys())
-        valeurs.insert(k, s.value(k));
-    return valeurs;
+// Per settings file, the failure last said in its run of failures (EchecReglagesADire); a successful write
+// ends the run.
+std::map<std::string, std::string>& EchecsDits() {
+    static auto* dits = new std::map<std::string, std::string>;
+    return *dits;
 }
 
-// The write: the file's bytes (its misread lines mended, LignesReparees) are changed by the INI writer in
-// a private copy; the copy's bytes are read back and checked (they must give every key and value the writer
-// meant), then they replace the file whole or not at all (RemplacerFichier), so that no write the INI
-// writer leaves unchecked (its small files are written at their commit, whose failure it does not see) can
-// reach the file. A lock file beside the file keeps two processes from merging their writes at once, as
-// the INI writer's own lock did; where it cannot be made (a folder the user may not write), the write goes
-// on without it.
+// The write: the file's bytes read, the value set or removed, the whole text written again through
+// RemplacerFichier (whole or not at all, every step checked, links, owner, group and mode kept), under the
+// folder's lock.
 bool Ecrire(EPorteeReglages portee, std::string_view cle, std::string_view nom,
-            const std::optional<QString>& valeur) {
+            const std::optional<std::u16string>& valeur) {
     std::lock_guard<std::mutex> v(Verrou());
     messageEchec.clear();
     const std::string chemin = FichierReglages(portee);
-    const QString fichier = QString::fromStdString(chemin);
-    const QFileInfo info(fichier);
-    if (!valeur && !info.exists()) return false;
-    if (!QDir().mkpath(info.absolutePath())) return Echouer(chemin, "son dossier ne peut pas être créé");
-    QLockFile verrouFichier(fichier + QStringLiteral(".lock"));
-    verrouFichier.lock();
-    QByteArray contenu;
-    if (QFile f(fichier); f.exists()) {
-        if (!f.open(QIODevice::ReadOnly))
-            return Echouer(chemin, "lecture impossible (" + f.errorString().toStdString() + ")");
-        contenu = f.readAll();
-        if (f.error() != QFileDevice::NoError)
-            return Echouer(chemin, "lecture impossible (" + f.errorString().toStdString() + ")");
-    }
-    if (const std::optional<QByteArray> repare = LignesReparees(contenu)) contenu = *repare;
-    QTemporaryFile copie;
-    if (!Copier(copie, contenu))
-        return Echouer(chemin, "copie de travail impossible dans " + QDir::tempPath().toStdString() + " (" +
-                                   copie.errorString().toStdString() + ")");
-    QMap<QString, QVariant> attendu;
+    struct stat etat {};
+    if (!valeur && ::stat(chemin.c_str(), &etat) != 0) return false;
     {
-        QSettings s(copie.fileName(), QSettings::IniFormat);
-        if (s.status() != QSettings::NoError) return Echouer(chemin, "fichier illisible");
-        if (!EntrerGroupes(s, Segments(cle), valeur.has_value())) return false;
-        const std::optional<QString> existante = CleExistante(s, NomValeur(nom));
-        if (valeur) {
-            s.setValue(existante ? *existante : NomValeur(nom), *valeur);
-        } else {
-            if (!existante) return false;
-            s.remove(*existante);
-        }
-        s.sync();
-        if (s.status() != QSettings::NoError)
-            return Echouer(chemin,
-                           "copie de travail impossible à écrire dans " + QDir::tempPath().toStdString());
-        attendu = Valeurs(s);
+        std::error_code ec;
+        std::filesystem::create_directories(DossierDuFichier(chemin), ec);
+        if (ec) return Echouer(chemin, "son dossier ne peut pas être créé (" + ec.message() + ")");
     }
-    // The copy as the writer left it on the disk, read back through another copy of its own (the INI reader
-    // keeps what it read of a file by its name, size and date).
-    QFile ecrit(copie.fileName());
-    if (!ecrit.open(QIODevice::ReadOnly))
-        return Echouer(chemin, "copie de travail illisible (" + ecrit.errorString().toStdString() + ")");
-    const QByteArray octets = ecrit.readAll();
-    QTemporaryFile controle;
-    if (ecrit.error() != QFileDevice::NoError || !Copier(controle, octets))
-        return Echouer(chemin, "copie de travail illisible dans " + QDir::tempPath().toStdString());
-    {
-        QSettings relu(controle.fileName(), QSettings::IniFormat);
-        if (relu.status() != QSettings::NoError || Valeurs(relu) != attendu)
-            return Echouer(chemin, "la copie de travail ne rend pas les valeurs écrites (dossier " +
-                                       QDir::tempPath().toStdString() + " plein ?)");
-    }
+    const TVerrouDossier verrou(chemin, true);
+    std::string octets, erreur;
+    if (!LireOctets(chemin, octets, erreur) && !erreur.empty())
+        return Echouer(chemin, "lecture impossible (" + erreur + ")");
+    TFichierIni ini(octets);
+    if (valeur)
+        ini.Definir(Chemin(cle, nom), *valeur);
+    else if (!ini.Supprimer(Chemin(cle, nom)))
+        return false;
     try {
-        RemplacerFichier(chemin,
-                         std::string_view(octets.constData(), static_cast<std::size_t>(octets.size())));
+        RemplacerFichier(chemin, ini.Octets());
     } catch (const EStreamError& e) {
         messageEchec = e.what();
         return false;
     }
+    EchecsDits().erase(chemin);
     return true;
 }
 
-// Names of the form "<name>.XXXXXX" that the INI writer of an older version left beside a settings file
-// when it was killed during a save: six letters and digits drawn at random, hence (but for about one in a
-// hundred) of at least two of the three kinds; a name of one kind only ("backup", "202601") is kept.
-bool ResteEcritureInterrompue(const std::string& nom, const std::string& fichier) {
-    if (nom.size() != fichier.size() + 7 || nom.compare(0, fichier.size() + 1, fichier + ".") != 0)
+// The copies of the settings that an earlier version made in the temporary folder for each read and write,
+// "tv-reglages-XXXXXX.ini" (six letters and digits), left there when it was killed meanwhile.
+bool CopieAncienneVersion(const std::string& nom) {
+    constexpr std::string_view debut = "tv-reglages-", fin = ".ini";
+    if (nom.size() != debut.size() + 6 + fin.size() || nom.compare(0, debut.size(), debut) != 0 ||
+        nom.compare(nom.size() - fin.size(), fin.size(), fin) != 0)
         return false;
-    bool minuscule = false, majuscule = false, chiffre = false;
-    for (std::size_t i = fichier.size() + 1; i < nom.size(); ++i) {
+    for (std::size_t i = debut.size(); i < debut.size() + 6; ++i) {
         const char c = nom[i];
-        if (c >= 'a' && c <= 'z')
-            minuscule = true;
-        else if (c >= 'A' && c <= 'Z')
-            majuscule = true;
-        else if (c >= '0' && c <= '9')
-            chiffre = true;
-        else
-            return false;
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
     }
-    return int(minuscule) + int(majuscule) + int(chiffre) >= 2;
+    return true;
 }
 
 }  // namespace
@@ -379,12 +277,12 @@ bool ReglageExiste(EPorteeReglages Portee, std::string_view Cle, std::string_vie
 
 bool EcrireEntierReglage(EPorteeReglages Portee, std::string_view Cle, std::string_view Nom,
                          std::int64_t Valeur) {
-    return Ecrire(Portee, Cle, Nom, QString::number(Valeur));
+    return Ecrire(Portee, Cle, Nom, Cp1252VersUtf16(std::to_string(Valeur)));
 }
 
 bool EcrireTexteReglage(EPorteeReglages Portee, std::string_view Cle, std::string_view Nom,
                         std::string_view Valeur) {
-    return Ecrire(Portee, Cle, Nom, VersQt(Valeur));
+    return Ecrire(Portee, Cle, Nom, Cp1252VersUtf16(Valeur));
 }
 
 bool SupprimerReglage(EPorteeReglages Portee, std::string_view Cle, std::string_view Nom) {
@@ -395,23 +293,27 @@ std::string MessageEchecReglages() {
     return messageEchec;
 }
 
+bool EchecReglagesADire(const std::string& Fichier, const std::string& Message) {
+    std::lock_guard<std::mutex> v(Verrou());
+    std::string& dit = EchecsDits()[Fichier];
+    if (dit == Message) return false;
+    dit = Message;
+    return true;
+}
+
 void SupprimerRestesReglages() {
     namespace fs = std::filesystem;
     std::lock_guard<std::mutex> v(Verrou());
-    for (const EPorteeReglages portee : {EPorteeReglages::Machine, EPorteeReglages::Utilisateur}) {
-        const std::string fichier = FichierReglages(portee);
-        SupprimerRestesRemplacement(fichier);
-        std::vector<fs::path> fichiers = {fs::path(fichier)};
-        if (const std::string cible = CibleLiens(fichier); cible != fichier) fichiers.emplace_back(cible);
-        for (const fs::path& f : fichiers) {
-            std::error_code ec;
-            const std::string nom = f.filename().string();
-            for (fs::directory_iterator i(f.parent_path(), ec), fin; !ec && i != fin; i.increment(ec)) {
-                std::error_code e;
-                if (ResteEcritureInterrompue(i->path().filename().string(), nom) &&
-                    fs::is_regular_file(fs::symlink_status(i->path(), e)))
-                    fs::remove(i->path(), e);
-            }
+    for (const EPorteeReglages portee : {EPorteeReglages::Machine, EPorteeReglages::Utilisateur})
+        SupprimerRestesRemplacement(FichierReglages(portee));
+    // An earlier version's copies: this account's own plain files only.
+    std::error_code ec;
+    for (fs::directory_iterator i(DossierTemporaire(), ec), fin; !ec && i != fin; i.increment(ec)) {
+        struct stat etat {};
+        if (CopieAncienneVersion(i->path().filename().string()) && ::lstat(i->path().c_str(), &etat) == 0 &&
+            S_ISREG(etat.st_mode) && etat.st_uid == ::geteuid()) {
+            std::error_code e;
+            fs::remove(i->path(), e);
         }
     }
 }

@@ -1,6 +1,7 @@
 // The settings store: the stand-in for the machine and user hives of the registry.
 //
-// Each scope is one INI file, "Reglages.ini", read and written through QSettings:
+// Each scope is one INI file, "Reglages.ini", read from its own bytes and written in the form the program has
+// always written (platform/files/format_ini.h):
 //   - machine scope: /etc/Torvendalique/, or the folder named by the environment variable
 //     TV_REGLAGES_MACHINE when it is set and not empty;
 //   - user scope: $XDG_CONFIG_HOME/Torvendalique/ ($HOME/.config/Torvendalique/ when XDG_CONFIG_HOME is not
@@ -17,29 +18,31 @@
 // (BooleenReglage, platform/text/valeurs_reglages.h: 1, oui, true, vrai / 0, non, false, faux, in any case);
 // any other text answers the default, with the notice that names it for the caller to report; a notice
 // never quotes a value that holds a line end or "=" (plateforme::CitationValeurReglage). A file that
-// starts with the UTF-8 byte-order mark reads as the same file without it. A hand-edited line reads as the
-// text of its own line: a value that ends with a lone "\" or holds an unclosed double quote (which the INI
-// reader would join to the next lines, the next keys with them) or a comma outside quotes (which it would
-// make a list) reads as its text between "=" and a ";" comment, blanks around removed; reading leaves the
-// file as it is, a write stores such a line again in the store's own form, the text unchanged. A missing file
-// or value answers the default. Reads parse a private copy of the bytes just read, so that a read sees what
-// the last write left in the file (the file itself where the temporary folder takes no copy and no line
-// needs mending).
+// starts with the UTF-8 byte-order mark, or ends with NUL bytes, reads as the same file without them. A
+// hand-edited line reads as the text of its own line (format_ini.h); reading leaves the file as it is, a
+// write stores such a line again in the store's own form, the text unchanged. A missing file (a dangling
+// link too) or value answers the default. Each read reads the file's bytes, so that it sees what the last
+// write left there. Nothing goes through the temporary folder.
 //
-// A write is whole or not at all, every step of it checked: the INI writer works on a private copy in the
-// temporary folder, the copy is read back and must give every key and value meant, and its bytes replace the
-// file through RemplacerFichier (platform/files/remplacement_fichier.h: a link's target written, the file's
-// owner, group and mode kept, a file the user may not write refused, a writable file in a folder he may not
-// write written in place). A write that fails (a full disk, no right, a folder that cannot be created, a
-// temporary folder that cannot take the copy) answers False and leaves the file as it was;
-// MessageEchecReglages then says why, naming the file (UTF-8: "Impossible d'écrire le fichier "<file>" :
-// <reason> ; l'ancien contenu est gardé"). A lock file beside the file ("Reglages.ini.lock") keeps two
-// processes from changing it at once where the folder lets it be made.
+// A write reads the file's bytes, sets or removes the value and writes the whole text again through
+// RemplacerFichier (platform/files/remplacement_fichier.h: whole or not at all, every step checked, a
+// link's target written (a dangling link's target created), the file's owner, group and mode kept, a file
+// the user may not write refused, a writable file in a folder he may not write written in place). A write
+// that fails (a full disk, no right, a folder that cannot be created, a file that cannot be read) answers
+// False and leaves the file as it was; MessageEchecReglages then says why, naming the file (UTF-8:
+// "Impossible d'écrire le fichier "<file>" : <reason> ; l'ancien contenu est gardé"). Reads and writes
+// of two processes are kept apart by a lock on the folder of the file (flock, shared to read, exclusive to
+// write), which the system drops when its process ends; no lock file is made.
+//
+// EchecReglagesADire(Fichier, Message): whether the caller is to say this failure of a write of the
+// settings file Fichier: true for the first failure since the file's last successful write, or one whose
+// message differs from the one said last; it is then noted as said. So a run of failures is said once per
+// reason (each value of a save fails alike), and a failure after a success is said again.
 //
 // SupprimerRestesReglages, at start: removes what killed saves left beside both files (and beside the files
-// their links lead to): RemplacerFichier's new files of dead processes (SupprimerRestesRemplacement) and the
-// "Reglages.ini.XXXXXX" files of the INI writer of earlier versions (six letters and digits, of at least two
-// of the three kinds).
+// their links lead to): RemplacerFichier's new files of dead processes (SupprimerRestesRemplacement), and
+// the copies "tv-reglages-XXXXXX.ini" that an earlier version made in the temporary folder (TMPDIR, else
+// /tmp: this account's plain files). No other name is touched.
 //
 // Thread-safe: every operation holds one process-wide lock.
 #pragma once
@@ -84,6 +87,8 @@ bool SupprimerReglage(EPorteeReglages Portee, std::string_view Cle, std::string_
 // Why this thread's last write answered False (UTF-8, naming the file); empty when it succeeded, or when
 // it failed only because the value to delete did not exist.
 std::string MessageEchecReglages();
+
+bool EchecReglagesADire(const std::string& Fichier, const std::string& Message);
 
 void SupprimerRestesReglages();
 

@@ -8,14 +8,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QSettings>
+#include <QString>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/files/place_disque.h"
 #include "platform/files/remplacement_fichier.h"
+#include "platform/text/texte_cp1252.h"
 #include "platform/text/valeurs_reglages.h"
 
 namespace plateforme {
@@ -146,11 +150,11 @@ TEST_F(MagasinReglagesTest, BooleensParUneRegle) {
         bool Refuse;
     };
     const TCas cas[] = {
-        {"non", true, false, false},   {"NON", true, false, false},    {"false", true, false, false},
-        {"0", true, false, false},     {"faux", true, false, false},   {" non ", true, false, false},
-        {"oui", false, true, false},   {"True", false, true, false},   {"1", false, true, false},
-        {"vrai", false, true, false},  {"", true, true, true},         {"2", false, false, true},
-        {"-1", false, false, true},    {"peut-etre", true, true, true}, {"nonon", false, false, true},
+        {"non", true, false, false},  {"NON", true, false, false},     {"false", true, false, false},
+        {"0", true, false, false},    {"faux", true, false, false},    {" non ", true, false, false},
+        {"oui", false, true, false},  {"True", false, true, false},    {"1", false, true, false},
+        {"vrai", false, true, false}, {"", true, true, true},          {"2", false, false, true},
+        {"-1", false, false, true},   {"peut-etre", true, true, true}, {"nonon", false, false, true},
     };
     fs::create_directories(racine_ / "machine");
     for (const TCas& c : cas) {
@@ -158,13 +162,18 @@ TEST_F(MagasinReglagesTest, BooleensParUneRegle) {
         std::ofstream(racine_ / "machine" / "Reglages.ini")
             << "[Software]\nOmbrelys\\Reseau\\AccepterArticlesRefuses=" << c.Texte << "\n";
         std::string refus;
-        EXPECT_EQ(LireBooleenReglage(M, "Software\\Ombrelys\\Reseau", "AccepterArticlesRefuses", c.Defaut, refus),
-                  c.Attendu);
+        EXPECT_EQ(
+            LireBooleenReglage(M, "Software\\Ombrelys\\Reseau", "AccepterArticlesRefuses", c.Defaut, refus),
+            c.Attendu);
         EXPECT_EQ(!refus.empty(), c.Refuse) << refus;
         if (c.Refuse) {
-            EXPECT_NE(refus.find(std::string("AccepterArticlesRefuses \"") + c.Texte + "\""), std::string::npos)
+            EXPECT_NE(refus.find(std::string("AccepterArticlesRefuses \"") + c.Texte + "\""),
+                      std::string::npos)
                 << refus;
-            EXPECT_NE(refus.find(c.Defaut ? "valeur par d\xe9" "faut 1" : "valeur par d\xe9" "faut 0"),
+            EXPECT_NE(refus.find(c.Defaut ? "valeur par d\xe9"
+                                            "faut 1"
+                                          : "valeur par d\xe9"
+                                            "faut 0"),
                       std::string::npos)
                 << refus;
         }
@@ -213,18 +222,39 @@ TEST_F(MagasinReglagesTest, EntiersBornesParUneRegle) {
     EXPECT_TRUE(refus.empty());
 }
 
-// A file saved with the UTF-8 byte-order mark reads as the same file without it: its first group counts.
+// A file saved with the UTF-8 byte-order mark reads as the same file without it: its first group counts. So
+// does one that ends with the NUL bytes a write in place cut short leaves; either is written again, its
+// values kept, and reads the same afterwards.
 TEST_F(MagasinReglagesTest, MarqueOrdreOctets) {
     fs::create_directories(racine_ / "machine");
-    for (const char* debut : {"", "\xEF\xBB\xBF"}) {
-        SCOPED_TRACE(*debut ? "avec la marque" : "sans la marque");
+    const struct {
+        const char* Nom;
+        std::string Debut;
+        std::string Fin;
+    } cas[] = {
+        {"sans la marque", "", ""},
+        {"avec la marque", "\xEF\xBB\xBF", ""},
+        {"octets nuls en fin", "", std::string(700, '\0')},
+        {"la marque et des octets nuls", "\xEF\xBB\xBF", std::string(3, '\0')},
+    };
+    const std::string cle = "Software\\Ombrelys\\Reseau";
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Nom);
         std::ofstream(racine_ / "machine" / "Reglages.ini", std::ios::binary)
-            << debut << "[Software]\r\nOmbrelys\\Reseau\\AccepterArticlesRefuses=non\r\n"
-            << "Ombrelys\\Reseau\\Texte=\xC3\xA9t\xC3\xA9\r\n";
-        std::string refus;
-        EXPECT_FALSE(LireBooleenReglage(M, "Software\\Ombrelys\\Reseau", "AccepterArticlesRefuses", true, refus));
-        EXPECT_EQ(refus, "");
-        EXPECT_EQ(LireTexteReglage(M, "Software\\Ombrelys\\Reseau", "Texte", ""), "\xE9t\xE9");
+            << c.Debut << "[Software]\r\nOmbrelys\\Reseau\\AccepterArticlesRefuses=non\r\n"
+            << "Ombrelys\\Reseau\\Texte=\xC3\xA9t\xC3\xA9\r\nOmbrelys\\Reseau\\Port=18309" << c.Fin;
+        for (const bool ecrit : {false, true}) {
+            SCOPED_TRACE(ecrit ? "written again" : "as found");
+            std::string refus;
+            EXPECT_FALSE(LireBooleenReglage(M, cle, "AccepterArticlesRefuses", true, refus));
+            EXPECT_EQ(refus, "");
+            EXPECT_EQ(LireTexteReglage(M, cle, "Texte", ""), "\xE9t\xE9");
+            EXPECT_EQ(LireEntierReglage(M, cle, "Port", 0), 18309);
+            if (!ecrit) {
+                EXPECT_TRUE(EcrireEntierReglage(M, cle, "Delai", 5)) << MessageEchecReglages();
+                EXPECT_EQ(LireEntierReglage(M, cle, "Delai", 0), 5);
+            }
+        }
     }
 }
 
@@ -355,12 +385,18 @@ TEST_F(MagasinReglagesTest, UneEcritureEchoueeLaisseLeFichierEntier) {
 TEST_F(MagasinReglagesTest, LienEtDossierFige) {
     fs::create_directories(racine_ / "cible");
     fs::create_directories(racine_ / "machine");
+    fs::create_directories(racine_ / "utilisateur");
     std::ofstream(racine_ / "cible" / "Reglages.ini") << "[Traces]\nReseau=1\n";
     fs::create_symlink("../cible/Reglages.ini", racine_ / "machine" / "Reglages.ini");
     ASSERT_TRUE(EcrireEntierReglage(M, "Traces", "EtatsClient", 2));
     EXPECT_TRUE(fs::is_symlink(racine_ / "machine" / "Reglages.ini"));
     EXPECT_EQ(LireEntierReglage(M, "Traces", "Reseau", 0), 1);
     EXPECT_EQ(LireEntierReglage(M, "Traces", "EtatsClient", 0), 2);
+    // A link to a missing file: the file is created, the link stays.
+    fs::create_symlink("../cible/Nouveau.ini", racine_ / "utilisateur" / "Reglages.ini");
+    ASSERT_TRUE(EcrireEntierReglage(U, "Traces", "EtatsClient", 4)) << MessageEchecReglages();
+    EXPECT_TRUE(fs::is_symlink(racine_ / "utilisateur" / "Reglages.ini"));
+    EXPECT_EQ(Contenu((racine_ / "cible" / "Nouveau.ini").string()), "[Traces]\nEtatsClient=4\n");
 
     const fs::path fige = racine_ / "fige";
     fs::create_directories(fige);
@@ -376,16 +412,12 @@ TEST_F(MagasinReglagesTest, LienEtDossierFige) {
                    ? 0
                    : 2;
     };
-    // The other account's private copies go to a temporary folder it may write.
-    fs::create_directories(racine_ / "tmp");
-    fs::permissions(racine_ / "tmp", fs::perms(01777));
     int code = 0;
     if (::geteuid() != 0) {
         code = essai();
     } else {
         const pid_t enfant = ::fork();
         if (enfant == 0) {
-            setenv("TMPDIR", (racine_ / "tmp").c_str(), 1);
             if (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0 ||
                 ::setresuid(65534, 65534, 65534) != 0)
                 ::_exit(100);
@@ -400,37 +432,234 @@ TEST_F(MagasinReglagesTest, LienEtDossierFige) {
     fs::permissions(fige, fs::perms(0755));
 }
 
-// At start, what killed saves left beside both files goes: the new files of dead processes and the INI
-// writer's "Reglages.ini.XXXXXX" of earlier versions; the rest stays.
+// The settings never go through the temporary folder: with TMPDIR naming a plain file, a missing folder or
+// nothing, a file holding hand-edited values (a comma, an unclosed quote, a final "\") reads as it is, and a
+// write keeps every value.
+TEST_F(MagasinReglagesTest, RienNePasseParLeDossierTemporaire) {
+    const std::optional<std::string> tmpdir =
+        std::getenv("TMPDIR") != nullptr ? std::optional<std::string>(std::getenv("TMPDIR")) : std::nullopt;
+    fs::create_directories(racine_ / "machine");
+    std::ofstream(racine_ / "fichier") << "x";
+    const std::string cle = "Software\\Ombrelys\\Torvendalique\\Serveur Http\\Connexion";
+    const struct {
+        const char* Nom;
+        std::string Tmpdir;
+    } cas[] = {
+        {"un fichier", (racine_ / "fichier").string()},
+        {"un dossier absent", (racine_ / "absent").string()},
+        {"vide", ""},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        std::ofstream(racine_ / "machine" / "Reglages.ini")
+            << "[Software]\n"
+            << "Ombrelys\\Torvendalique\\Serveur%20Http\\Connexion\\Adresse%20IP%20du%20Serveur=10.0.0.1, "
+               "10.0.0.2\n"
+            << "Ombrelys\\Torvendalique\\Serveur%20Http\\Connexion\\Nom=\"serveur\n"
+            << "Ombrelys\\Torvendalique\\Serveur%20Http\\Connexion\\Dossier=C:\\base\\\n"
+            << "Ombrelys\\Torvendalique\\Serveur%20Http\\Connexion\\Port%20TCP%20du%20Serveur=18309\n";
+        setenv("TMPDIR", c.Tmpdir.c_str(), 1);
+        bool ecrit = false;
+        for (const bool apres : {false, true}) {
+            SCOPED_TRACE(apres ? "after a write" : "before");
+            EXPECT_EQ(LireTexteReglage(M, cle, "Adresse IP du Serveur", "?"), "10.0.0.1, 10.0.0.2");
+            EXPECT_EQ(LireTexteReglage(M, cle, "Nom", "?"), "\"serveur");
+            EXPECT_EQ(LireTexteReglage(M, cle, "Dossier", "?"), "C:\\base\\");
+            EXPECT_EQ(LireEntierReglage(M, cle, "Port TCP du Serveur", 0), 18309);
+            if (!apres) ecrit = EcrireEntierReglage(M, cle, "Delai Reconnexion", 5);
+        }
+        EXPECT_TRUE(ecrit) << MessageEchecReglages();
+        EXPECT_EQ(LireEntierReglage(M, cle, "Delai Reconnexion", 0), 5);
+        EXPECT_FALSE(fs::exists(racine_ / "absent"));
+    }
+    if (tmpdir)
+        setenv("TMPDIR", tmpdir->c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+    EXPECT_EQ(std::distance(fs::directory_iterator(racine_ / "machine"), fs::directory_iterator()), 1);
+}
+
+// A lock file an earlier version left beside the file (its process killed), which this account cannot
+// remove (root's, in root's folder, the file writable in place), holds no read or write: the write is made
+// at once. The child gives up by SIGALRM after a minute.
+TEST_F(MagasinReglagesTest, UnAncienFichierDeVerrouNeRetientRien) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to leave a lock file the other account cannot remove";
+    const fs::path fige = racine_ / "fige";
+    fs::create_directories(fige);
+    std::ofstream(fige / "Reglages.ini") << "[Traces]\nReseau=1\n";
+    fs::permissions(fige / "Reglages.ini", fs::perms(0666));
+    for (const std::string verrou : {std::string(), std::string("999999999\nprogramme\nmachine\n")}) {
+        SCOPED_TRACE(verrou.empty() ? "an empty lock file" : "a dead process's lock file");
+        std::ofstream(fige / "Reglages.ini.lock", std::ios::trunc) << verrou;
+        fs::permissions(fige / "Reglages.ini.lock", fs::perms(0644));
+        fs::permissions(fige, fs::perms(0755));
+        fs::permissions(racine_, fs::perms(0755));
+        setenv(kVariableReglagesMachine, fige.c_str(), 1);
+        const pid_t enfant = ::fork();
+        if (enfant == 0) {
+            ::alarm(60);
+            if (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0 ||
+                ::setresuid(65534, 65534, 65534) != 0)
+                ::_exit(100);
+            if (LireEntierReglage(M, "Traces", "Reseau", 0) != 1) ::_exit(1);
+            if (!EcrireEntierReglage(M, "Traces", "EtatsClient", 3)) ::_exit(2);
+            ::_exit(LireEntierReglage(M, "Traces", "EtatsClient", 0) == 3 ? 0 : 3);
+        }
+        int statut = 0;
+        ASSERT_EQ(::waitpid(enfant, &statut, 0), enfant);
+        EXPECT_TRUE(WIFEXITED(statut)) << "signal " << (WIFSIGNALED(statut) ? WTERMSIG(statut) : 0);
+        EXPECT_EQ(WIFEXITED(statut) ? WEXITSTATUS(statut) : -1, 0);
+        EXPECT_EQ(Contenu((fige / "Reglages.ini.lock").string()), verrou);
+    }
+}
+
+// Two processes writing the same file at once lose none of each other's values, and leave nothing beside it.
+TEST_F(MagasinReglagesTest, DeuxProcessusNePerdentRien) {
+    constexpr int kEcritures = 40;
+    std::vector<pid_t> enfants;
+    for (const char* nom : {"Un", "Deux"}) {
+        const pid_t enfant = ::fork();
+        if (enfant == 0) {
+            for (int i = 1; i <= kEcritures; ++i)
+                if (!EcrireEntierReglage(M, "Software\\Essai", nom, i)) ::_exit(1);
+            ::_exit(0);
+        }
+        enfants.push_back(enfant);
+    }
+    for (const pid_t enfant : enfants) {
+        int statut = 0;
+        ASSERT_EQ(::waitpid(enfant, &statut, 0), enfant);
+        EXPECT_TRUE(WIFEXITED(statut) && WEXITSTATUS(statut) == 0);
+    }
+    EXPECT_EQ(LireEntierReglage(M, "Software\\Essai", "Un", 0), kEcritures);
+    EXPECT_EQ(LireEntierReglage(M, "Software\\Essai", "Deux", 0), kEcritures);
+    EXPECT_EQ(std::distance(fs::directory_iterator(racine_ / "machine"), fs::directory_iterator()), 1);
+}
+
+// The files earlier versions wrote through Qt's INI writer read the same, and what the store writes reads
+// the same through it, for every kind of text the program writes: blanks at either end, the characters the
+// format quotes or escapes, "@" first, control characters, a NUL followed by digits, CP1252 letters, in keys
+// and groups with blanks and accents.
+TEST_F(MagasinReglagesTest, LeFormatDesVersionsPrecedentes) {
+    const std::string valeurs[] = {
+        "",
+        "10.1.2.3",
+        "49300",
+        " blancs ",
+        "a,b",
+        "x=y;z",
+        "\"q\" x",
+        "fin\\",
+        "C:\\dossier\\",
+        "@arobase",
+        "@@deux",
+        "@String(x)",
+        "#diese",
+        "%20pour%cent",
+        "[crochets]",
+        ";debut",
+        "tab\tfin\r\n",
+        "\x01\x1f"
+        "7",
+        std::string("nul\0"
+                    "1f",
+                    6),
+        "\xe9t\xe9 \x80 \xff",
+        "  ",
+        "a\\\\b",
+        "\"",
+    };
+    const std::string groupe = "Software\\Ombrelys\\Serveur Http\\Cl\xe9 \x80";
+    const auto nom = [](std::size_t i) { return "Valeur " + std::to_string(i) + " \xe9"; };
+    const auto versQt = [](const std::string& texte) {
+        const std::u16string u = Cp1252VersUtf16(texte);
+        return QString(reinterpret_cast<const QChar*>(u.data()), static_cast<qsizetype>(u.size()));
+    };
+    const QString groupeQt = versQt("Software/Ombrelys/Serveur Http/Cl\xe9 \x80/");
+    // Written by Qt, read by the store.
+    fs::create_directories(racine_ / "machine");
+    {
+        QSettings qt(QString::fromStdString(FichierReglages(M)), QSettings::IniFormat);
+        for (std::size_t i = 0; i < std::size(valeurs); ++i)
+            qt.setValue(groupeQt + versQt(nom(i)), versQt(valeurs[i]));
+        qt.setValue(QStringLiteral("General"), QStringLiteral("sans groupe"));
+        qt.setValue(QStringLiteral("General/Cle"), QStringLiteral("groupe general"));
+        qt.sync();
+        ASSERT_EQ(qt.status(), QSettings::NoError);
+    }
+    for (std::size_t i = 0; i < std::size(valeurs); ++i)
+        EXPECT_EQ(LireTexteReglage(M, groupe, nom(i), "?"), valeurs[i]) << i;
+    EXPECT_EQ(LireTexteReglage(M, "", "General", "?"), "sans groupe");
+    EXPECT_EQ(LireTexteReglage(M, "General", "Cle", "?"), "groupe general");
+    // Written by the store, read by Qt.
+    for (std::size_t i = 0; i < std::size(valeurs); ++i)
+        ASSERT_TRUE(EcrireTexteReglage(U, groupe, nom(i), valeurs[i])) << i;
+    ASSERT_TRUE(EcrireTexteReglage(U, "", "General", "sans groupe"));
+    ASSERT_TRUE(EcrireTexteReglage(U, "General", "Cle", "groupe general"));
+    QSettings qt(QString::fromStdString(FichierReglages(U)), QSettings::IniFormat);
+    EXPECT_EQ(qt.status(), QSettings::NoError);
+    for (std::size_t i = 0; i < std::size(valeurs); ++i)
+        EXPECT_EQ(qt.value(groupeQt + versQt(nom(i))).toString(), versQt(valeurs[i])) << i;
+    EXPECT_EQ(qt.value(QStringLiteral("General")).toString(), QStringLiteral("sans groupe"));
+    EXPECT_EQ(qt.value(QStringLiteral("General/Cle")).toString(), QStringLiteral("groupe general"));
+    EXPECT_EQ(qt.allKeys().size(), static_cast<qsizetype>(std::size(valeurs) + 2));
+}
+
+// At start, what killed saves left goes: the new files of dead processes beside both files, and the copies
+// an earlier version made in the temporary folder (this account's plain files); nothing else, whatever name
+// an administrator gave his own copies.
 TEST_F(MagasinReglagesTest, LesRestesDesEcrituresTueesSontEnleves) {
     const pid_t mort = ::fork();
     if (mort == 0) ::_exit(0);
     ASSERT_EQ(::waitpid(mort, nullptr, 0), mort);
+    const std::optional<std::string> tmpdir =
+        std::getenv("TMPDIR") != nullptr ? std::optional<std::string>(std::getenv("TMPDIR")) : std::nullopt;
+    setenv("TMPDIR", (racine_ / "tmp").c_str(), 1);
     const struct {
         const char* Dossier;
         std::string Nom;
         bool Enleve;
     } cas[] = {
-        {"machine", "Reglages.ini.dVUpvW", true},
-        {"utilisateur", "Reglages.ini.a1B2c3", true},
-        {"machine", "Reglages.ini.x9y8z7", true},
         {"utilisateur", ".Reglages.ini." + std::to_string(mort) + "-4.tmp", true},
+        {"machine", ".Reglages.ini." + std::to_string(mort) + "-0.tmp", true},
+        {"tmp", "tv-reglages-dVUpvW.ini", true},
+        {"tmp", "tv-reglages-a1B2c3.ini", true},
         {"machine", ".Reglages.ini." + std::to_string(::getpid()) + "-0.tmp", false},
+        {"machine", "Reglages.ini.Backup", false},
+        {"machine", "Reglages.ini.Sauve1", false},
+        {"machine", "Reglages.ini.save01", false},
+        {"utilisateur", "Reglages.ini.old123", false},
+        {"utilisateur", "Reglages.ini.bak001", false},
+        {"utilisateur", "Reglages.ini.ABC123", false},
+        {"machine", "Reglages.ini.dVUpvW", false},
         {"machine", "Reglages.ini.backup", false},
-        {"machine", "Reglages.ini.BACKUP", false},
         {"machine", "Reglages.ini.202601", false},
         {"machine", "Reglages.ini.lock", false},
-        {"machine", "Reglages.ini.aB3", false},
         {"utilisateur", "Autre.ini.dVUpvW", false},
         {"utilisateur", "Reglages.ini", false},
+        {"tmp", "tv-reglages-a1B2c.ini", false},
+        {"tmp", "tv-reglages-a1B2c3.ini.sauve", false},
+        {"tmp", "Reglages.ini", false},
     };
     for (const auto& c : cas) {
         fs::create_directories(racine_ / c.Dossier);
         std::ofstream(racine_ / c.Dossier / c.Nom) << "[a]\nb=1\n";
     }
+    // Another account's copy, and a link, stay.
+    std::ofstream(racine_ / "tmp" / "tv-reglages-Autre1.ini") << "[a]\nb=1\n";
+    if (::geteuid() == 0)
+        ASSERT_EQ(::chown((racine_ / "tmp" / "tv-reglages-Autre1.ini").c_str(), 65534, 65534), 0);
+    fs::create_symlink(racine_ / "machine" / "Reglages.ini.Backup",
+                       racine_ / "tmp" / "tv-reglages-Lien12.ini");
     SupprimerRestesReglages();
+    if (tmpdir)
+        setenv("TMPDIR", tmpdir->c_str(), 1);
+    else
+        unsetenv("TMPDIR");
     for (const auto& c : cas)
         EXPECT_EQ(fs::exists(racine_ / c.Dossier / c.Nom), !c.Enleve) << c.Nom;
+    EXPECT_EQ(fs::exists(racine_ / "tmp" / "tv-reglages-Autre1.ini"), ::geteuid() == 0);
+    EXPECT_TRUE(fs::is_symlink(racine_ / "tmp" / "tv-reglages-Lien12.ini"));
 }
 
 }  // namespace

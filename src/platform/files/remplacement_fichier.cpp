@@ -45,12 +45,23 @@ std::string NomDe(const std::string& nom) {
     return barre == std::string::npos ? nom : nom.substr(barre + 1);
 }
 
-// The end of the chain of links; answers 0, or ELOOP for a chain too long (or a loop).
+// A link another account may have planted: in a sticky folder every user may write (/tmp), a link that is
+// neither this process's own nor the folder owner's, which the system itself refuses to follow there
+// (fs.protected_symlinks), so that nobody turns a save onto a file of his choosing.
+bool LienEtranger(const std::string& lien, const struct stat& etat) {
+    struct stat dossier {};
+    return ::stat(DossierDe(lien).c_str(), &dossier) == 0 && (dossier.st_mode & S_ISVTX) != 0 &&
+           (dossier.st_mode & S_IWOTH) != 0 && etat.st_uid != ::geteuid() && etat.st_uid != dossier.st_uid;
+}
+
+// The end of the chain of links; answers 0, ELOOP for a chain too long (or a loop), or EACCES at a link not
+// followed (LienEtranger: Cible is then that link).
 int Resoudre(const std::string& nom, std::string& cible) {
     cible = nom;
     for (int lien = 0; lien < 40; ++lien) {
         struct stat etat {};
         if (::lstat(cible.c_str(), &etat) != 0 || !S_ISLNK(etat.st_mode)) return 0;
+        if (LienEtranger(cible, etat)) return EACCES;
         char tampon[PATH_MAX];
         const ssize_t n = ::readlink(cible.c_str(), tampon, sizeof tampon);
         if (n < 0) return errno;
@@ -184,6 +195,9 @@ void RemplacerFichier(const std::string& Nom, std::string_view Contenu) {
     std::string cible;
     if (const int erreur = Resoudre(Nom, cible))
         throw EFCreateError("Impossible d'écrire le fichier \"" + Nom + "\" : " + TexteRaison(erreur) +
+                            (erreur == EACCES ? " (le lien \"" + cible +
+                                                    "\" est d'un autre compte dans un dossier ouvert à tous)"
+                                              : std::string()) +
                             garde);
 
     // The existing file, opened for writing without emptying it: the check of the right to write it, and

@@ -3,7 +3,10 @@
 // RemplacerFichier(Nom, Contenu) makes Contenu the content of the file Nom stands for, created when missing.
 // Nom may be a symbolic link (or a chain of them; a relative link is read from its own folder): the file at
 // the end of the chain is what is written, the links stay as they are (a link to a missing file creates
-// that file).
+// that file). A link in a sticky folder that every user may write (/tmp) is followed only when it is this
+// process's own or the folder owner's, as the system follows links there (fs.protected_symlinks): another
+// account's link is refused (EFCreateError, "Permission denied", naming the link), so that nobody makes a
+// save write a file of his choosing.
 //
 // An existing file is written only when this process may open it for writing (tried without emptying it,
 // so that the superuser, whom the system refuses nothing, is treated as the system treats him): a file it

@@ -281,6 +281,46 @@ TEST_F(RemplacementFichier, AnOrdinaryUserKeepsWhatHeWasAllowed) {
     }
 }
 
+// In a sticky folder every user may write, a link is followed only as the system follows it there: when it
+// is this process's own or the folder owner's; another account's link, planted to turn root's save onto a
+// root-only file elsewhere, is refused with the reason and the file is left as it is. Elsewhere any link is
+// followed.
+TEST_F(RemplacementFichier, AnotherAccountsLinkInASharedFolderIsNotFollowed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a link to another account";
+    const std::string secret = dossier_ + "secret";
+    const struct {
+        const char* Nom;
+        mode_t Mode;         // the folder's
+        uid_t Proprietaire;  // the folder's
+        uid_t Lien;          // the link's owner
+        bool Suivi;
+    } cas[] = {
+        {"another account's link in a shared folder", 01777, 0, kAutre, false},
+        {"another account's link in his own shared folder", 01777, kAutre, kAutre, true},
+        {"root's own link in a shared folder", 01777, kAutre, 0, true},
+        {"another account's link in a folder open to all, not sticky", 0777, 0, kAutre, true},
+        {"another account's link in a sticky folder closed to others", 01755, 0, kAutre, true},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        std::ofstream(secret, std::ios::trunc) << "root:x:0:";
+        ASSERT_EQ(::chmod(secret.c_str(), 0600), 0);
+        const std::string partage = dossier_ + "partage";
+        fs::remove_all(partage);
+        fs::create_directory(partage);
+        ASSERT_EQ(::chown(partage.c_str(), c.Proprietaire, c.Proprietaire), 0);
+        ASSERT_EQ(::chmod(partage.c_str(), c.Mode), 0);
+        const std::string lien = partage + "/Reglages.ini";
+        fs::create_symlink(secret, lien);
+        ASSERT_EQ(::lchown(lien.c_str(), c.Lien, c.Lien), 0);
+        EXPECT_EQ(Sauver(lien, "[a]\nb=1\n", c.Suivi ? nullptr : "Permission denied"), c.Suivi ? 0 : 1);
+        EXPECT_EQ(Lire(secret), c.Suivi ? "[a]\nb=1\n" : "root:x:0:");
+        EXPECT_TRUE(fs::is_symlink(lien));
+        EXPECT_EQ(NombreFichiers(partage), 1u);
+        EXPECT_EQ(CibleLiens(lien), c.Suivi ? secret : lien);
+    }
+}
+
 // The new files of saves killed before their end are removed at start, beside the name and beside its
 // link's target, but only those of a process that no longer runs; other names stay.
 TEST_F(RemplacementFichier, LeftoversOfDeadProcessesAreRemoved) {

@@ -32,10 +32,11 @@ bool TRegistre::EcrireMachine(std::string_view Chemin, std::string_view Nom, std
     if (ec || !std::filesystem::is_directory(dossier, ec)) {
         Erreur = true;
         MessageErreur = "CreateKey failed for path " + Guillemets(Chemin);
-        SignalerErreurUneFois("Reglages",
-                              "Impossible d'\xe9"
-                              "crire le fichier \"" +
-                                  fichier + "\" : son dossier ne peut pas \xeatre cr\xe9\xe9");
+        const std::string raison =
+            "Impossible d'\xe9"
+            "crire le fichier \"" +
+            fichier + "\" : son dossier ne peut pas \xeatre cr\xe9\xe9";
+        if (plateforme::EchecReglagesADire(fichier, raison)) SignalerErreur("Reglages", raison);
         return false;
     }
     if (plateforme::EcrireTexteReglage(plateforme::EPorteeReglages::Machine, Chemin, Nom, Valeur))
@@ -43,8 +44,10 @@ bool TRegistre::EcrireMachine(std::string_view Chemin, std::string_view Nom, std
     Erreur = true;
     MessageErreur = "RegSetValueEx failed for path " + Guillemets(Chemin) + " key " + Guillemets(Nom);
     // The store's message names the file and the reason; the program's other writer of the file says the
-    // same failure in the same words, once.
-    SignalerErreurUneFois("Reglages", plateforme::MessageEchecReglages());
+    // same failure in the same words, once in a run of failures.
+    if (const std::string raison = plateforme::MessageEchecReglages();
+        plateforme::EchecReglagesADire(fichier, raison))
+        SignalerErreur("Reglages", raison);
     return false;
 }
 

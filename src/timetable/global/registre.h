@@ -6,8 +6,9 @@
 //   EcrireMachine(Chemin, Nom, Valeur): writes a text value in the machine scope, its folder created when
 //     missing; a folder that cannot be had fails with 'CreateKey failed for path "<Chemin>"', a write the
 //     store refuses with 'RegSetValueEx failed for path "<Chemin>" key "<Nom>"'. Either failure is also
-//     reported once to the error sink (origin "Reglages": "Impossible d'écrire le fichier "<file>" :
-//     <reason> ; ..."), so that the write-back at start (LireNombreBasesMemorisees) never fails unseen.
+//     reported to the error sink (origin "Reglages": "Impossible d'écrire le fichier "<file>" :
+//     <reason> ; ..."), once in a run of failures of the file for one reason (the store's
+//     EchecReglagesADire), so that the write-back at start (LireNombreBasesMemorisees) never fails unseen.
 //   LireMachine / LireUtilisateur(Chemin, Nom): the text value (at most 16383 bytes) of the machine or user
 //     scope; empty on failure: 'OpenKey failed for path "<Chemin>"' when the scope has no settings file,
 //     'Key "<Nom>" not found in path "<Chemin>"' when the value is absent.

@@ -108,7 +108,7 @@ TEST_F(Registre, FailuresSetTheFlagAndMessageAndReadEmpty) {
 }
 
 // The count's write-back at start on a full disk: the machine file keeps every key whole, and the failure
-// is said once, naming the file, however often it happens.
+// is said once, naming the file, however often it happens in a row.
 TEST_F(Registre, AFailedWriteBackAtStartIsSaidOnce) {
     ASSERT_TRUE(plateforme::EcrireTexteReglage(EPorteeReglages::Machine,
                                                "Software\\Ombrelys\\Torvendalique\\Serveur Http\\Connexion",
@@ -129,6 +129,14 @@ TEST_F(Registre, AFailedWriteBackAtStartIsSaidOnce) {
     EXPECT_NE(puits.Erreurs()[0].Texte.find("\"" + fichier + "\" : No space left on device"),
               std::string::npos)
         << puits.Erreurs()[0].Texte;
+    // Once the disk takes the file again, a new failure is said again.
+    CreerRegistreApplication(version_, 10);
+    {
+        const plateforme::TDisquePleinEssai disque(0);
+        CreerRegistreApplication(version_, 10);
+    }
+    ASSERT_EQ(puits.Erreurs().size(), 2u);
+    EXPECT_EQ(puits.Erreurs()[1], puits.Erreurs()[0]);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "webserver/http/http_server.h"
 
-#include <QDir>
 #include <QHostAddress>
 #include <QMetaObject>
 #include <QObject>
@@ -15,6 +14,7 @@
 
 #include "foundation/results/limiteur_lignes.h"
 #include "foundation/results/puits_erreurs.h"
+#include "platform/files/fichier_temporaire.h"
 #include "platform/limite_descripteurs.h"
 #include "platform/memoire_processus.h"
 #include "platform/network/reseau_ipv4.h"
@@ -510,7 +510,7 @@ bool THttpServer::Deborder(THttpConnection& Connexion, std::int64_t& Disque) {
                  std::to_string(borne) + ")";
     } else {
         const std::string dossier =
-            DossierDebordement.empty() ? QDir::tempPath().toStdString() : DossierDebordement;
+            DossierDebordement.empty() ? plateforme::DossierTemporaire() : DossierDebordement;
         if (Connexion.DeborderReponse(dossier, raison)) {
             Disque += Connexion.DisqueReponse();
             return true;

@@ -21,6 +21,7 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -1272,9 +1273,30 @@ TEST_F(ServeurHttp, UnServeurAffameNeCompteRienContreSonPair) {
 // started first is dropped to make room for the newcomer, who is served whole.
 struct TCasDisque {
     const char* Nom;
-    bool DossierAbsent;
+    bool DossierAbsent;  // the server's folder for them names a missing folder
+    bool TmpdirAbsent;   // the server has none, and TMPDIR names a missing folder
     std::int64_t DisqueMax;
     const char* Raison;  // what the line says after "gardée en mémoire : "
+};
+
+// TMPDIR set while it lives, then put back.
+class TTmpdirEssai {
+  public:
+    explicit TTmpdirEssai(const std::string& Valeur) {
+        if (const char* v = std::getenv("TMPDIR")) ancien_ = v;
+        setenv("TMPDIR", Valeur.c_str(), 1);
+    }
+    ~TTmpdirEssai() {
+        if (ancien_)
+            setenv("TMPDIR", ancien_->c_str(), 1);
+        else
+            unsetenv("TMPDIR");
+    }
+    TTmpdirEssai(const TTmpdirEssai&) = delete;
+    TTmpdirEssai& operator=(const TTmpdirEssai&) = delete;
+
+  private:
+    std::optional<std::string> ancien_;
 };
 
 class ServeurHttpDisque : public ServeurHttp, public ::testing::WithParamInterface<TCasDisque> {};
@@ -1288,6 +1310,8 @@ TEST_P(ServeurHttpDisque, CeQueLeDisqueNePrendPasResteEnMemoireEtLeDit) {
     TLimiteurLignes ressources("Serveur HTTP : ", 100);
     serveur.LimiteurRessources = &ressources;
     if (cas.DossierAbsent) serveur.DossierDebordement = dossier.DocDir() + "/absent";
+    std::optional<TTmpdirEssai> tmpdir;
+    if (cas.TmpdirAbsent) tmpdir.emplace(dossier.DocDir() + "/absent");
     const std::string corps = CorpsMarque(3 << 20);
     DemarrerEnMemoire(corps, 4 << 20, abandons, cas.DisqueMax);
     std::vector<std::unique_ptr<TConnexionBrute>> muets;
@@ -1306,6 +1330,8 @@ TEST_P(ServeurHttpDisque, CeQueLeDisqueNePrendPasResteEnMemoireEtLeDit) {
     EXPECT_NE(lignes[0].find(" octet(s) à 127.0.0.2 gardée en mémoire : " + std::string(cas.Raison)),
               std::string::npos)
         << lignes[0];
+    if (cas.DossierAbsent || cas.TmpdirAbsent)
+        EXPECT_NE(lignes[0].find("\"" + dossier.DocDir() + "/absent\""), std::string::npos) << lignes[0];
     EXPECT_EQ(lignes[1].rfind("connexion de 127.0.0.2 abandonnée au plafond de mémoire des réponses : ", 0),
               0u)
         << lignes[1];
@@ -1313,9 +1339,11 @@ TEST_P(ServeurHttpDisque, CeQueLeDisqueNePrendPasResteEnMemoireEtLeDit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cas, ServeurHttpDisque,
-    ::testing::Values(TCasDisque{"DossierAbsent", true, std::int64_t{1} << 30,
+    ::testing::Values(TCasDisque{"DossierAbsent", true, false, std::int64_t{1} << 30,
                                  "Impossible de créer un fichier de débordement dans "},
-                      TCasDisque{"PlafondDeDisque", false, 1 << 20,
+                      TCasDisque{"TmpdirAbsent", false, true, std::int64_t{1} << 30,
+                                 "Impossible de créer un fichier de débordement dans "},
+                      TCasDisque{"PlafondDeDisque", false, false, 1 << 20,
                                  "plafond de disque des réponses atteint (0 octet(s) sur 1048576)"}),
     [](const ::testing::TestParamInfo<TCasDisque>& Info) { return std::string(Info.param.Nom); });
 
