@@ -34,6 +34,11 @@
 //   titre                       "titre <the main window's name as the desktop shows it>" (its _NET_WM_NAME on
 //                               a real X server; "titre -" without one), then the state line.
 //   quitter                     the state line, then the File menu's "Quitter" (the program ends);
+//   ctrl+q                      the state line, then Ctrl+Q pressed as a user's key in the active window
+//                               (its focus widget, else the window; the shortcuts tried first, as the
+//                               keyboard's are);
+//   alt+f4                      the state line, then what the window manager does at Alt+F4: the window
+//                               system's close of the active window (a spontaneous close event to it);
 //   session fin                 the state line, then what the desktop's session manager does at a log-out
 //                               once the session is saved: its order to end, a Quit event sent to the
 //                               application object (the program ends);
@@ -58,7 +63,9 @@
 // Included by the probe's entry point only (a unit beside it would go into the application's library).
 #pragma once
 
+#include <QtTest/qtestspontaneevent.h>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDeadlineTimer>
 #include <QEvent>
 #include <QFile>
@@ -454,6 +461,23 @@ inline void TPiloteVerrou::Executer(const std::string& Ligne) {
             if (TKSMenuItem* entree = fenetre != nullptr ? fenetre->Entree("CmdQuitter") : nullptr;
                 entree != nullptr && entree->OnClick)
                 entree->OnClick();
+        });
+    } else if (commande == "ctrl+q") {
+        Repondre();
+        QTimer::singleShot(0, [] {
+            QWidget* active = QApplication::activeWindow();
+            QWidget* cible =
+                active != nullptr && active->focusWidget() != nullptr ? active->focusWidget() : active;
+            if (cible != nullptr) QTest::keyClick(cible, Qt::Key_Q, Qt::ControlModifier);
+        });
+    } else if (commande == "alt+f4") {
+        Repondre();
+        QTimer::singleShot(0, [] {
+            QWidget* active = QApplication::activeWindow();
+            if (active == nullptr || active->windowHandle() == nullptr) return;
+            QCloseEvent fermeture;
+            QSpontaneKeyEvent::setSpontaneous(&fermeture);
+            QCoreApplication::sendEvent(active->windowHandle(), &fermeture);
         });
     } else if (commande == "session" && argument == "fin") {
         Repondre();

@@ -28,9 +28,10 @@
 // itself.
 //
 // Menus (menu_ecran_principal.h): the entries of the table, hidden ones never shown; Ctrl+Q closes the
-// window. Every command of the menu and of the title panel's planning button, and every setting control of a
-// hosted frame (AutoriserReglage), goes through the rules' CommandePermise: locked, what would change what
-// protects the program or where it connects is disabled or waits for an administrator's login
+// window, and so do Ctrl+Q and the window system's close (Alt+F4) while a wait window has the keyboard
+// (fin_sous_attente.h). Every command of the menu and of the title panel's planning button, and every setting
+// control of a hosted frame (AutoriserReglage), goes through the rules' CommandePermise: locked, what would
+// change what protects the program or where it connects is disabled or waits for an administrator's login
 // (regles_ecran_principal_verrou.h). The examples folder opens only through the desktop's address opener
 // (QDesktopServices), never a shell command. Closing: the closing guard of the HTTP data module (its
 // administrator login while publishing); a refused close keeps the window. Escape does not close the main

@@ -1,8 +1,10 @@
 // The main window with its widgets (offscreen), over the main-window state, a stand-in HTTP data module and
-// frames that count their refreshes: the state display over every state, the closing guard and Ctrl+Q, the
-// menu walked with the keyboard, system commands while an entry is open, the placing of the container's
-// rounded panel, the lock and the hosted frame, the gauge, the commands the lock disables. The rules
+// frames that count their refreshes: the state display over every state, the closing guard and Ctrl+Q (and,
+// under a wait window, Ctrl+Q and the window system's close), the menu walked with the keyboard, system
+// commands while an entry is open, the placing of the container's rounded panel, the lock and the hosted
+// frame, the gauge, the commands the lock disables. The rules
 // themselves are tested without widgets in app_tests (regles_ecran_principal_test.cpp).
+#include <QtTest/qtestspontaneevent.h>
 #include <QApplication>
 #include <QLabel>
 #include <QScreen>
@@ -31,6 +33,7 @@
 #include "ui/controls/skin_panel_arrondi.h"
 #include "ui/controls/skinnes/bouton_skin.h"
 #include "ui/controls/skinnes/controles_skin.h"
+#include "ui/dialogs/patience/patience.h"
 #include "ui/lists/saisie_en_cours.h"
 #include "ui/module_francais_essai_test.h"
 #include "ui/texte_qt.h"
@@ -183,6 +186,58 @@ TEST_F(FenetreClientNouveau, CtrlQClosesThroughTheClosingGuard) {
     EXPECT_EQ(Publication.Gardes, 2);
     EXPECT_FALSE(Fenetre->isVisible());
     EXPECT_EQ(Terminaisons, 1);
+}
+
+// While a wait window has the keyboard (the progress of the base's first read, say), Ctrl+Q and the window
+// system's close of that window (Alt+F4) end the program through the quit command, over an unlocked window
+// (the wait window modal) as over a locked one; Escape only puts the wait window away. Before, the key went
+// to the wait window, which ignored it, and the close only hid it.
+TEST_F(FenetreClientNouveau, UnderAWaitWindowCtrlQAndTheWindowSystemsCloseEndTheProgram) {
+    struct TCas {
+        const char* Nom;
+        bool Verrouillee;
+        bool Clavier;  // Ctrl+Q, else the window system's close
+    };
+    const TCas cas[] = {
+        {"Ctrl+Q, modale", false, true},
+        {"fermeture, modale", false, false},
+        {"Ctrl+Q, verrouillee", true, true},
+        {"fermeture, verrouillee", true, false},
+    };
+    for (const TCas& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        TearDown();
+        SetUp();
+        Terminaisons = 0;
+        Publication.Gardes = 0;
+        Fenetre->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Fenetre.get(), attente_essais::kPlafondMs));
+        Etat.SetEtatClient(28);                   // the base asked
+        Fenetre->DefinirUtilisateurConnecte("");  // the state object outlives the window of a case
+        if (!c.Verrouillee) Fenetre->DefinirUtilisateurConnecte("KXF");
+        ASSERT_EQ(Fenetre->Regles().Verrouille(), c.Verrouillee);
+        TKSSkinPatience attente(nullptr, nullptr, OptionPatience(KSPOPourcentageProgression),
+                                QStringLiteral("Lecture de la base"));
+        attente.Afficher();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&attente, attente_essais::kPlafondMs));
+        EXPECT_EQ(QApplication::activeModalWidget() == &attente, !c.Verrouillee);
+        // Escape: the wait window put away, its operation and the program go on.
+        QTest::keyClick(&attente, Qt::Key_Escape);
+        EXPECT_FALSE(attente.isVisible());
+        attente.Afficher();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&attente, attente_essais::kPlafondMs));
+        if (c.Clavier) {
+            QTest::keyClick(&attente, Qt::Key_Q, Qt::ControlModifier);
+        } else {
+            QCloseEvent fermeture;
+            QSpontaneKeyEvent::setSpontaneous(&fermeture);
+            QCoreApplication::sendEvent(attente.windowHandle(), &fermeture);
+        }
+        EXPECT_TRUE(QTest::qWaitFor([this] { return Terminaisons == 1; }, attente_essais::kPlafondMs));
+        EXPECT_EQ(Publication.Gardes, 1);
+        EXPECT_FALSE(Fenetre->isVisible());
+        attente.Masquer();
+    }
 }
 
 TEST_F(FenetreClientNouveau, SystemCommandsWhileAnEntryIsOpenOnlyEndTheEntry) {
