@@ -428,9 +428,9 @@ TFenetreClientNouveau::TFenetreClientNouveau(TEcranClientNouveau& Etat, TDependa
     Quitter_ = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Q")), this);
     Quitter_->setContext(Qt::WindowShortcut);
     QObject::connect(Quitter_, &QShortcut::activated, this, [this] { CommandeMenu("CmdQuitter"); });
-    // And while a wait window has the keyboard (Ctrl+Q, or the window system's close of that window).
-    QCoreApplication::instance()->installEventFilter(new TFinSousAttente(
-        Quitter_->key(), [this] { CommandeMenu("CmdQuitter"); }, this));
+    // And while a wait window has the keyboard or holds the window (Ctrl+Q, the window system's close of
+    // that window, the band's close button).
+    (new TFinSousAttente(Quitter_->key(), *this, [this] { CommandeMenu("CmdQuitter"); }))->Installer();
 
     if (D_.Skin0 != nullptr) {
         SetKSSkinData(D_.Skin0);
