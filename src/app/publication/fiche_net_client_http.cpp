@@ -657,12 +657,14 @@ void TFicheNetClientHttp::ClientDonneesDeconnexionApplicatif(std::uint8_t TypeDe
 
 void TFicheNetClientHttp::ServeurMuet() {
     const int reprise = std::max(DelaiReconnexion, TMachineEtatsClient::kDelaiReconnexionMin);
+    // The box closes itself: the state machine takes no step while a box shows at an unlocked window, and the
+    // retry must not wait for someone to read it.
     plateforme::AfficherMessageAvecDelai(
         "Le serveur de donn\xE9"
         "es ne r\xE9pond plus depuis " +
             std::to_string(DelaiReponse) + " s : d\xE9" + "connexion, nouvel essai dans " +
             std::to_string(reprise) + " s.",
-        std::string(), 0, plateforme::GM_Information, 0);
+        std::string(), kDelaiMessageServeurMuetMs, plateforme::GM_Information, 0);
     ecran_.LoginEnvoye = false;
     // A link cut here is tried again by itself, with the window as well.
     ReprendreApresCoupure = true;

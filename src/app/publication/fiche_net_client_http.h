@@ -157,6 +157,8 @@ class TFicheNetClientHttp : public TObject {
     static constexpr const char* kRacineRegistre = "Software\\Ombrelys\\Torvendalique\\";
     static constexpr std::int32_t kDelaiReconnexionParDefaut = 30;
     static constexpr std::int32_t kDelaiReponseParDefaut = 120;
+    // How long the box of a server taken as silent shows (ServeurMuet).
+    static constexpr int kDelaiMessageServeurMuetMs = 10000;
     // The longest delay: its milliseconds must fit the timers' int.
     static constexpr std::int32_t kDelaiMax = 2147483;
     static constexpr const char* kAdresseServeur = "Adresse IP du Serveur";
@@ -230,9 +232,9 @@ class TFicheNetClientHttp : public TObject {
     void SignalerCauseArret(const std::string& Cause) { causeArret_ = Cause; }
     // The server sent nothing for DelaiReponse while the connection or an exchange waited for it: the message
     // "Le serveur de données ne répond plus depuis <DelaiReponse> s : déconnexion, nouvel essai dans <the
-    // reconnection delay> s.", the cause "le serveur ne répond plus" given, ReprendreApresCoupure set, the
-    // data client deactivated (the lost link's handling follows) and the state 0 (then the retry, with or
-    // without the window).
+    // reconnection delay> s." (closing itself after kDelaiMessageServeurMuetMs), the cause "le serveur ne
+    // répond plus" given, ReprendreApresCoupure set, the data client deactivated (the lost link's handling
+    // follows) and the state 0 (then the retry, with or without the window).
     void ServeurMuet();
     // The cause of the coming end, else that of the last one journaled.
     std::string CauseArret() const;

@@ -831,8 +831,8 @@ TEST_F(MachineEtats, ASilentServerIsLeftAfterTheDelayAMovingTransferIsNot) {
 
 // A link the program cut for the server's silence is tried again by itself with the window as well (before,
 // a window left alone stayed without its site until someone pressed "Se connecter"), and the box names the
-// delays, not an internal state. Any other stop with the window waits for its user, and drops the retry of
-// a cut still pending.
+// delays, not an internal state, and closes itself. Any other stop with the window waits for its user, and
+// drops the retry of a cut still pending.
 TEST_F(MachineEtats, ALinkCutForSilenceIsTriedAgainWithTheWindowToo) {
     plateforme::TInterfaceUtilisateurEnregistreuse ui;
     Module->DelaiReponse = 3;
@@ -850,6 +850,10 @@ TEST_F(MachineEtats, ALinkCutForSilenceIsTriedAgainWithTheWindowToo) {
         EXPECT_EQ(ui.Messages(), std::vector<std::string>{"Le serveur de donn\xE9"
                                                           "es ne r\xE9pond plus depuis 3 s : d\xE9"
                                                           "connexion, nouvel essai dans 7 s."});
+        // The box closes itself: at a window nobody watches, it holds the retry no longer.
+        for (const auto& e : ui.Evenements())
+            if (e.Genre == plateforme::TInterfaceUtilisateurEnregistreuse::EGenre::MessageAvecDelai)
+                EXPECT_GT(e.Delai, 0);
         EXPECT_EQ(Pas(), 1);
         ASSERT_TRUE(Differe);
         EXPECT_EQ(Delai, 7000);
