@@ -348,6 +348,56 @@ TEST_F(ProgrammeFenetre, AStopSignalEndsTheRunWhileAModalBoxIsOpen) {
     }
 }
 
+// The first read of the base at an unlocked window, the peer holding its pieces: the progress window shows
+// modal and has the keyboard. Ctrl+Q, or the window system's close of that window (Alt+F4), ends the program
+// in its usual order, with its last line and exit code 0 (before, both were lost and only a signal ended it).
+TEST_F(ProgrammeFenetre, CtrlQOrAltF4DuringTheFirstReadOfTheBaseEndTheProgram) {
+    for (const char* commande : {"ctrl+q", "alt+f4"}) {
+        SCOPED_TRACE(commande);
+        Sortie.clear();
+        Journal.clear();
+        ASSERT_TRUE(Commande("pause_morceaux 1"));
+        Lancer({"--verrou", "kxf", "kxf"});
+        EXPECT_NE(Piloter("attendre 28").find("etat 28 verrou non "), std::string::npos) << Sortie << Journal;
+        Piloter("attente");
+        ASSERT_NE(Sortie.find("attente modale\n"), std::string::npos) << Sortie << Journal;
+        Piloter(commande);
+        ASSERT_TRUE(Programme.waitForFinished(120000)) << Sortie << Journal;
+        Lire();
+        EXPECT_EQ(Programme.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(Programme.exitCode(), 0) << Journal;
+        const std::string fin =
+            "Arr\xC3\xAAt du programme : fen\xC3\xAAtre principale ferm\xC3\xA9"
+            "e";
+        EXPECT_NE(Journal.find(fin), std::string::npos) << Journal;
+    }
+}
+
+// On an X server, the main window's band close button clicked with the X server's mouse while the progress
+// window of the base's first read holds the unlocked window (modal): the program ends in its usual order,
+// with its last line and exit code 0 (before, the toolkit dropped the click).
+TEST_F(ProgrammeFenetre, OnAVirtualXServerTheCloseButtonUnderTheFirstReadsWaitEndsTheProgram) {
+    if (!std::filesystem::exists("/usr/bin/Xvfb"))
+        GTEST_SKIP() << "Xvfb is missing (scripts/install-deps.sh installs it)";
+    DemarrerServeurX();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(Commande("pause_morceaux 1"));
+    Lancer({"--verrou", "kxf", "kxf"});
+    EXPECT_NE(Piloter("attendre 28").find("etat 28 verrou non "), std::string::npos) << Sortie << Journal;
+    Piloter("attente");
+    ASSERT_NE(Sortie.find("attente modale\n"), std::string::npos) << Sortie << Journal;
+    Piloter("fermer bouton");
+    EXPECT_EQ(Sortie.find("fermer absent"), std::string::npos) << Sortie;
+    ASSERT_TRUE(Programme.waitForFinished(120000)) << Sortie << Journal;
+    Lire();
+    EXPECT_EQ(Programme.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(Programme.exitCode(), 0) << Journal;
+    const std::string fin =
+        "Arr\xC3\xAAt du programme : fen\xC3\xAAtre principale ferm\xC3\xA9"
+        "e";
+    EXPECT_NE(Journal.find(fin), std::string::npos) << Journal;
+}
+
 // The peer serves the sample base with one .RLC record whose course does not exist (sample/refus).
 class ProgrammeFenetreArticleRefuse : public ProgrammeFenetre {
   protected:

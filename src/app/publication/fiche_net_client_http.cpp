@@ -11,6 +11,7 @@
 #include "app/publication/ecran_client_nouveau.h"
 #include "app/publication/fermer_base.h"
 #include "app/publication/journal_connexion.h"
+#include "app/publication/machine_etats_client.h"
 #include "clientserver/codec/envoi_host.h"
 #include "clientserver/codec/trace_simple.h"
 #include "clientserver/data/net_base.h"
@@ -655,14 +656,18 @@ void TFicheNetClientHttp::ClientDonneesDeconnexionApplicatif(std::uint8_t TypeDe
 }
 
 void TFicheNetClientHttp::ServeurMuet() {
+    const int reprise = std::max(DelaiReconnexion, TMachineEtatsClient::kDelaiReconnexionMin);
+    // The box closes itself: the state machine takes no step while a box shows at an unlocked window, and the
+    // retry must not wait for someone to read it.
     plateforme::AfficherMessageAvecDelai(
         "Le serveur de donn\xE9"
-        "es ne r\xE9pond plus (" +
-            NomEtatClient(ecran_.EtatClient()) +
-            ") : d\xE9"
-            "connexion.",
-        std::string(), 0, plateforme::GM_Information, 0);
+        "es ne r\xE9pond plus depuis " +
+            std::to_string(DelaiReponse) + " s : d\xE9" + "connexion, nouvel essai dans " +
+            std::to_string(reprise) + " s.",
+        std::string(), kDelaiMessageServeurMuetMs, plateforme::GM_Information, 0);
     ecran_.LoginEnvoye = false;
+    // A link cut here is tried again by itself, with the window as well.
+    ReprendreApresCoupure = true;
     SignalerCauseArret(cause_arret::ServeurMuet());
     fiche_->ClientDonnees().Desactiver(0, 3, false);
     ecran_.SetEtatClient(0);

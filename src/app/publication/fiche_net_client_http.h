@@ -13,9 +13,10 @@
 // unattended server connects again after a lost connection (0, which an earlier version wrote, is read as it
 // stands: the retry then comes after the machine's smallest delay, TMachineEtatsClient::kDelaiReconnexionMin;
 // after bases not read in a row, at least a delay growing to TMachineEtatsClient::kDelaiRepriseBaseRefusee),
-// and "Delai Reponse" (seconds, default 120), how long the server may stay silent while the connection waits
-// for it (TMachineEtatsClient), and while a request or any other exchange waits for its answer (the data
-// client's TCP communication, DelaiReponseMs): past it the server is taken as silent (ServeurMuet).
+// and "Delai Reponse" (seconds, default 120), how long the server may stay silent (anything it sends starts
+// the delay again) while the connection waits for it (TMachineEtatsClient), and while a request or any other
+// exchange waits for its answer (the data client's TCP communication, DelaiReponseMs): past it the server is
+// taken as silent (ServeurMuet) and the link, cut here, is tried again by itself.
 // Each value has one rule, the same when it is read (with or without the window) and when it is typed in
 // the connection frame (modele_parametres_client.h): the address an IPv4 dotted quad or a host name of at
 // most 255 characters (plateforme::AdresseReglage), the port 1 to 65535 (plateforme::PortReglage), the mode
@@ -156,6 +157,8 @@ class TFicheNetClientHttp : public TObject {
     static constexpr const char* kRacineRegistre = "Software\\Ombrelys\\Torvendalique\\";
     static constexpr std::int32_t kDelaiReconnexionParDefaut = 30;
     static constexpr std::int32_t kDelaiReponseParDefaut = 120;
+    // How long the box of a server taken as silent shows (ServeurMuet).
+    static constexpr int kDelaiMessageServeurMuetMs = 10000;
     // The longest delay: its milliseconds must fit the timers' int.
     static constexpr std::int32_t kDelaiMax = 2147483;
     static constexpr const char* kAdresseServeur = "Adresse IP du Serveur";
@@ -174,6 +177,7 @@ class TFicheNetClientHttp : public TObject {
         ErreurConnexion = false;
         ConnexionRefusee = false;
         LoginRefuse = false;
+        ReprendreApresCoupure = false;
     }
 
     TRegistre Registres;
@@ -188,6 +192,9 @@ class TFicheNetClientHttp : public TObject {
     // The last login was refused for good (wrong credentials, no profile): without a login dialog, no retry.
     bool LoginRefuse = false;
     bool BaseRecue = false;
+    // The link was cut here, the server silent past DelaiReponse (ServeurMuet): the state machine tries it
+    // again by itself, with the window as well (TMachineEtatsClient, state 0).
+    bool ReprendreApresCoupure = false;
     // The connection ended because the base received was not read (unreadable, refused, or given up on
     // refused records): the unattended retry waits longer (TMachineEtatsClient::kDelaiRepriseBaseRefusee).
     bool BaseRefusee = false;
@@ -223,9 +230,11 @@ class TFicheNetClientHttp : public TObject {
     void RemplacerJournal(std::unique_ptr<TJournalConnexion> Journal);
     // Why the connection is about to end (the cause of its journal lines), when it ends from here.
     void SignalerCauseArret(const std::string& Cause) { causeArret_ = Cause; }
-    // The server left the connection or an exchange waiting past DelaiReponse: the message "Le serveur de
-    // données ne répond plus (<state>) : déconnexion.", the cause "le serveur ne répond plus" given, the
-    // data client deactivated (the lost link's handling follows) and the state 0 (then the retry).
+    // The server sent nothing for DelaiReponse while the connection or an exchange waited for it: the message
+    // "Le serveur de données ne répond plus depuis <DelaiReponse> s : déconnexion, nouvel essai dans <the
+    // reconnection delay> s." (closing itself after kDelaiMessageServeurMuetMs), the cause "le serveur ne
+    // répond plus" given, ReprendreApresCoupure set, the data client deactivated (the lost link's handling
+    // follows) and the state 0 (then the retry, with or without the window).
     void ServeurMuet();
     // The cause of the coming end, else that of the last one journaled.
     std::string CauseArret() const;

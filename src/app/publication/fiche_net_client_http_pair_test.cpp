@@ -14,15 +14,18 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/publication/ecran_client_nouveau.h"
 #include "app/publication/fiche_net_client_http.h"
 #include "app/publication/journal_connexion.h"
+#include "app/publication/machine_etats_client.h"
 #include "clientserver/codec/codage.h"
 #include "clientserver/codec/protocole.h"
 #include "clientserver/data/net_base.h"
 #include "clientserver/dataclient/fiche_net_client.h"
+#include "clientserver/transport/communication_tcp_client.h"
 #include "clientserver/transport/minuteur.h"
 #include "i18n/dictionnaire.h"
 #include "pair.h"
@@ -198,6 +201,64 @@ TEST_F(FicheNetClientHttpPair, TheUserInformationIsServedWhenThePeerAsksForIt) {
             progression.push_back(e.Genre);
     EXPECT_EQ(progression, (std::vector<G>{G::ProgressionAffichee, G::ProgressionMasquee}));
     DefinirNetBaseZero(precedente);
+}
+
+// What the state machine needs of the publication here: nothing.
+class TPublicationSilence : public IModulePublication {
+  public:
+    std::string NomPlanning() override { return {}; }
+    bool ControleLoginRequis() override { return false; }
+    void SetControleLoginRequis(bool) override {}
+    bool Activation() override { return true; }
+    void ActualiserCommandes() override {}
+};
+
+// While the connection waits for the server (here the login's answer, state 26), whatever the server sends
+// (a keep-alive, a long-operation notice, a modification order) is no silence: the check finds the server
+// spoke and looks again "Delai Reponse" after its last word (before, only a transfer moving on counted, and
+// a server talking every second was left at the delay); silent since, it is left.
+TEST_F(FicheNetClientHttpPair, AServerThatTalksWhileTheConnectionWaitsIsNotLeft) {
+    TPublicationSilence publication;
+    int delai = -1;
+    std::function<void()> differe;
+    TMachineEtatsClient machine(*Ecran, *Module, publication, [&](int d, std::function<void()> a) {
+        delai = d;
+        differe = std::move(a);
+    });
+    Module->DelaiReponse = 3;
+    ASSERT_TRUE(Connecter(23));
+    Ecran->SetEtatClient(26);
+    bool done = true;
+    machine.TraiterEtatClient(done);
+    ASSERT_TRUE(differe);
+    EXPECT_EQ(delai, 3000);
+    const TCommunicationTcpClient& tcp = *Module->Fiche().ClientDonnees().CommunicationTcp();
+    std::vector<std::uint8_t> notice(202);
+    notice[0] = 1;
+    const struct {
+        const char* Nom;
+        std::uint32_t Code;
+        std::vector<std::uint8_t> Donnees;
+    } paroles[] = {
+        {"entretien", 0, {}},
+        {"traitement long", CM_TRAITEMENT_LONG_MODIFIE, notice},
+        {"ordre de modification", CM_ENVOYER_ORDRE_MODIF, std::vector<std::uint8_t>(9)},
+    };
+    for (const auto& p : paroles) {
+        SCOPED_TRACE(p.Nom);
+        const std::uint64_t avant = tcp.Receptions();
+        ASSERT_TRUE(Pair->Pousser(0, p.Code, p.Donnees));
+        ASSERT_TRUE(TournerJusquaPairHttp([&] { return tcp.Receptions() > avant; }));
+        std::exchange(differe, nullptr)();
+        EXPECT_EQ(Ecran->EtatClient(), 26);
+        ASSERT_TRUE(differe);
+        EXPECT_GT(delai, 0);
+        EXPECT_LE(delai, 3000);
+    }
+    // Nothing since its last word.
+    std::exchange(differe, nullptr)();
+    EXPECT_EQ(Ecran->EtatClient(), 0);
+    EXPECT_TRUE(Module->ReprendreApresCoupure);
 }
 
 // The server orders a reconnection while the base is published: the data client logs in again with the kept

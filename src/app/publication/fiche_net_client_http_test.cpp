@@ -15,6 +15,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/environnement_test.h"
@@ -826,6 +827,56 @@ TEST_F(MachineEtats, ASilentServerIsLeftAfterTheDelayAMovingTransferIsNot) {
     Ecran->SetEtatClient(29);
     verifier();
     EXPECT_EQ(Ecran->EtatClient(), 29);
+}
+
+// A link the program cut for the server's silence is tried again by itself with the window as well (before,
+// a window left alone stayed without its site until someone pressed "Se connecter"), and the box names the
+// delays, not an internal state, and closes itself. Any other stop with the window waits for its user, and
+// drops the retry of a cut still pending.
+TEST_F(MachineEtats, ALinkCutForSilenceIsTriedAgainWithTheWindowToo) {
+    plateforme::TInterfaceUtilisateurEnregistreuse ui;
+    Module->DelaiReponse = 3;
+    Module->DelaiReconnexion = 7;
+    for (const bool sansSurveillance : {true, false}) {
+        SCOPED_TRACE(sansSurveillance);
+        Machine->SansSurveillance = sansSurveillance;
+        Differe = nullptr;
+        Ecran->SetEtatClient(27);
+        EXPECT_EQ(Pas(), 28);
+        ASSERT_TRUE(Differe);
+        ui.Vider();
+        std::exchange(Differe, nullptr)();  // the silence check: nothing came
+        EXPECT_EQ(Ecran->EtatClient(), 0);
+        EXPECT_EQ(ui.Messages(), std::vector<std::string>{"Le serveur de donn\xE9"
+                                                          "es ne r\xE9pond plus depuis 3 s : d\xE9"
+                                                          "connexion, nouvel essai dans 7 s."});
+        // The box closes itself: at a window nobody watches, it holds the retry no longer.
+        for (const auto& e : ui.Evenements())
+            if (e.Genre == plateforme::TInterfaceUtilisateurEnregistreuse::EGenre::MessageAvecDelai)
+                EXPECT_GT(e.Delai, 0);
+        EXPECT_EQ(Pas(), 1);
+        ASSERT_TRUE(Differe);
+        EXPECT_EQ(Delai, 7000);
+        Module->ErreurConnexion = true;  // as a failed connection leaves it
+        std::exchange(Differe, nullptr)();
+        EXPECT_EQ(Ecran->EtatClient(), 2);
+        EXPECT_FALSE(Module->ErreurConnexion);
+    }
+    // With the window, a lost link waits for its user; and a stop after a cut drops the cut's retry.
+    Ecran->SetEtatClient(30);
+    Module->ClientDonneesSurDeconnexionServeur();
+    EXPECT_EQ(Pas(), 1);
+    EXPECT_FALSE(Differe);
+    Ecran->SetEtatClient(28);
+    Module->ServeurMuet();
+    EXPECT_EQ(Pas(), 1);
+    auto reprise = std::exchange(Differe, nullptr);
+    ASSERT_TRUE(reprise);
+    Ecran->SetEtatClient(0);  // the user's own stop
+    EXPECT_EQ(Pas(), 1);
+    EXPECT_FALSE(Differe);
+    reprise();
+    EXPECT_EQ(Ecran->EtatClient(), 1);
 }
 
 // A machine destroyed while its retry or its silence check is pending: the action handed to the scheduler

@@ -3,6 +3,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 #include "app/fenetres/principale/etat_ecran_principal.h"
@@ -10,6 +11,7 @@
 #include "app/publication/fiche_net_client_http.h"
 #include "app/publication/journal_connexion.h"
 #include "clientserver/dataclient/fiche_net_client.h"
+#include "clientserver/transport/communication_tcp_client.h"
 #include "platform/interface_utilisateur.h"
 
 TMachineEtatsClient::TMachineEtatsClient(TEcranClientNouveau& Ecran, TFicheNetClientHttp& Client,
@@ -68,17 +70,29 @@ void TMachineEtatsClient::TraiterEtatClient(bool& Done) {
     const std::uint8_t fin = ecran_.EtatClient();
     if (Fenetre != nullptr) SuivreOnglets(fin);
     if (fin != debut) Done = false;
-    if (AttendLeServeur(fin)) SurveillerSilence(fin, ++changements_);
+    if (AttendLeServeur(fin)) SurveillerSilence(fin, ++changements_, client_.DelaiReponse * 1000);
 }
 
-void TMachineEtatsClient::SurveillerSilence(std::uint8_t Etat, std::uint64_t Changement) {
+void TMachineEtatsClient::SurveillerSilence(std::uint8_t Etat, std::uint64_t Changement, int DelaiMs) {
+    const TCommunicationTcpClient* tcp = client_.Fiche().ClientDonnees().CommunicationTcp();
     const std::uint64_t activite = client_.Activite;
-    Planifier(Silence, client_.DelaiReponse * 1000, [this, Etat, Changement, activite] {
+    const std::uint64_t recues = tcp != nullptr ? tcp->Receptions() : 0;
+    Planifier(Silence, DelaiMs, [this, Etat, Changement, activite, recues] {
         if (changements_ != Changement || ecran_.EtatClient() != Etat) return;
+        const int delai = client_.DelaiReponse * 1000;
+        // The server spoke meanwhile: its silence counts from its last word.
+        const TCommunicationTcpClient* tcp = client_.Fiche().ClientDonnees().CommunicationTcp();
+        if (tcp != nullptr && tcp->Receptions() != recues) {
+            const auto depuis = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now() - tcp->DerniereReception());
+            SurveillerSilence(Etat, Changement,
+                              static_cast<int>(std::clamp<std::int64_t>(delai - depuis.count(), 1, delai)));
+            return;
+        }
         // A transfer that moved on, or a message box waiting for its user (the question on refused records
         // asked once the base is read), is no silence of the server: checked again later.
         if (client_.Activite != activite || (Fenetre != nullptr && Fenetre->MessageEnCours())) {
-            SurveillerSilence(Etat, Changement);
+            SurveillerSilence(Etat, Changement, delai);
             return;
         }
         client_.ServeurMuet();
@@ -92,9 +106,12 @@ void TMachineEtatsClient::Agir(std::uint8_t Etat) {
     switch (Etat) {
         case 0: {
             const bool baseRefusee = std::exchange(client_.BaseRefusee, false);
+            const bool reprendre = std::exchange(client_.ReprendreApresCoupure, false);
+            // A retry still pending is for an earlier stop: this one decides.
+            const unsigned generation = ++generation_;
             ecran_.SetEtatClient(1);
-            if (!SansSurveillance) break;
-            if (client_.ConnexionRefusee) {
+            if (!SansSurveillance && !reprendre) break;
+            if (SansSurveillance && client_.ConnexionRefusee) {
                 plateforme::AfficherMessageAvecDelai(
                     "Le serveur de donn\xE9"
                     "es refuse ce serveur Http : arr\xEAt.",
@@ -104,7 +121,6 @@ void TMachineEtatsClient::Agir(std::uint8_t Etat) {
                 break;
             }
             {
-                const unsigned generation = ++generation_;
                 int plancher = kDelaiReconnexionMin;
                 if (baseRefusee) {
                     basesRefusees_ = std::min(basesRefusees_ + 1, 7);

@@ -3,13 +3,16 @@
 // events move it between steps (fiche_net_client_http.h).
 //
 // One step (nothing when the state did not change since the last step, unless it is 29):
-//   0   go to 1. Unattended (SansSurveillance): when the server refused this client (ConnexionRefusee:
-//       its version or address, or a login refused for good), the cause journaled ("Arrêt du programme :
-//       <cause>", TJournalConnexion), Arreter(1) ends the program for the service manager to act on;
-//       otherwise a return to 2 is scheduled after DelaiReconnexion seconds, at least kDelaiReconnexionMin (a
-//       delay 0 would try again at once, without end, while the server is away), and when the connection
-//       ended on a base not read (the client's BaseRefusee, taken here in every run) at least the growing
-//       delay of kDelaiRepriseBaseRefusee, the errors cleared (the connect command that no user gives);
+//   0   go to 1; a retry still pending dropped. Unattended (SansSurveillance), or after a link the program
+//       cut itself for the server's silence (the client's ReprendreApresCoupure, taken here in every run, so
+//       that a window left alone publishes again as well): unattended, when the server refused this client
+//       (ConnexionRefusee: its version or address, or a login refused for good), the cause journaled ("Arrêt
+//       du programme : <cause>", TJournalConnexion), Arreter(1) ends the program for the service manager to
+//       act on; otherwise a return to 2 is scheduled after DelaiReconnexion seconds, at least
+//       kDelaiReconnexionMin (a delay 0 would try again at once, without end, while the server is away), and
+//       when the connection ended on a base not read (the client's BaseRefusee, taken here in every run) at
+//       least the growing delay of kDelaiRepriseBaseRefusee, the errors cleared (the connect command that no
+//       user gives);
 //   1   nothing;
 //   2   to 0 when ErreurConnexion is set, else 20;
 //   8   a planning named on the command line (NomPlanning) is selected by name; else 10;
@@ -48,10 +51,13 @@
 // (VerifierAffichageCourant) nothing more, else the strip is refreshed when a tab changed without the view.
 //
 // Silence: entering a state that waits for the server (21, 22, 23, 26, 28) schedules a check after
-// DelaiReponse seconds; when the state is still the same and nothing moved a transfer on meanwhile, the
-// server is taken as silent: logged ("Le serveur de données ne répond plus (<state>)"), that cause given to
-// the client data module's journal (SignalerCauseArret), the data client deactivated and the state set to 0
-// (then the unattended retry). A transfer that moves on, or a message box at the check (the window's
+// DelaiReponse seconds; when the state is still the same and the server sent nothing meanwhile (nothing read
+// from it by the data client's TCP communication, no transfer moved on), the server is taken as silent
+// (TFicheNetClientHttp::ServeurMuet: its message, the cause "le serveur ne répond plus" given to the client
+// data module's journal, the data client deactivated and the state set to 0, then the retry, with or
+// without the window). A server that spoke meanwhile is checked again DelaiReponse seconds after its last
+// word (TCommunicationTcpClient::DerniereReception). A transfer that moves on, or a message box at the
+// check (the window's
 // MessageEnCours: a person at the window reads a box, as the question on refused records shown to an
 // administrator after the base's read, or that question waiting for an administrator to unlock), is checked
 // again after the same delay: the check keeps running, and a box lasts no longer than its person stays (the
@@ -139,7 +145,8 @@ class TMachineEtatsClient {
     void Agir(std::uint8_t Etat);
     void AgirFenetre(std::uint8_t Etat);
     void SuivreOnglets(std::uint8_t Etat);
-    void SurveillerSilence(std::uint8_t Etat, std::uint64_t Changement);
+    // The check of the server's silence in Etat, DelaiMs from now.
+    void SurveillerSilence(std::uint8_t Etat, std::uint64_t Changement, int DelaiMs);
     enum EMinuteur { Reprise, Silence, NbMinuteurs };
     // Action run after DelaiMs unless the machine was destroyed meanwhile; with the default timers, unless
     // another action of its kind was scheduled meanwhile.

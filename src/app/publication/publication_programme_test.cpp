@@ -288,8 +288,8 @@ TEST_F(PublicationProgramme, ASilentServerIsLeftAndTriedAgain) {
     Serveur.start(QStringLiteral(TV_PROGRAMME), {});
     ASSERT_TRUE(Serveur.waitForStarted(attente_essais::kPlafondMs));
     ASSERT_TRUE(
-        Attendre("ne r\xC3\xA9pond plus (ConnecteAuServeur) : d\xC3\xA9"
-                 "connexion."))
+        Attendre("ne r\xC3\xA9pond plus depuis 1 s : d\xC3\xA9"
+                 "connexion, nouvel essai dans 1 s."))
         << Journal;
     ASSERT_TRUE(Attendre("de ConnecteAuServeur \xC3\xA0 SuspendreRechercheControleur")) << Journal;
     EXPECT_EQ(Journal.find("EnEdition"), std::string::npos);
@@ -1574,8 +1574,8 @@ TEST_F(SaisiesProgramme, AWriteLeftUnansweredIsALostLinkAndItsEntryIsSaidNotSave
     ASSERT_EQ(seconde, premiere + 1);
     ASSERT_TRUE(
         AttendreLigne("Le serveur de donn\xC3\xA9"
-                      "es ne r\xC3\xA9pond plus (EnEdition) : d\xC3\xA9"
-                      "connexion."))
+                      "es ne r\xC3\xA9pond plus depuis 5 s : d\xC3\xA9"
+                      "connexion, nouvel essai dans 1 s."))
         << Journal;
     ASSERT_TRUE(
         AttendreLigne("Journal : Liaison avec le serveur de donn\xC3\xA9"

@@ -34,6 +34,15 @@
 //   titre                       "titre <the main window's name as the desktop shows it>" (its _NET_WM_NAME on
 //                               a real X server; "titre -" without one), then the state line.
 //   quitter                     the state line, then the File menu's "Quitter" (the program ends);
+//   ctrl+q                      the state line, then Ctrl+Q pressed as a user's key in the active window
+//                               (its focus widget, else the window; the shortcuts tried first, as the
+//                               keyboard's are);
+//   alt+f4                      the state line, then what the window manager does at Alt+F4: the window
+//                               system's close of the active window (a spontaneous close event to it);
+//   fermer bouton               the state line, then a click of the X server's mouse on the main window's
+//   band
+//                               close button, as a user's ("fermer absent" first, and no click, without a
+//                               real X server or the button);
 //   session fin                 the state line, then what the desktop's session manager does at a log-out
 //                               once the session is saved: its order to end, a Quit event sent to the
 //                               application object (the program ends);
@@ -58,7 +67,9 @@
 // Included by the probe's entry point only (a unit beside it would go into the application's library).
 #pragma once
 
+#include <QtTest/qtestspontaneevent.h>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDeadlineTimer>
 #include <QEvent>
 #include <QFile>
@@ -99,6 +110,7 @@
 #include "platform/text/texte_cp1252.h"
 #include "ui/controls/bouton_image_plat.h"
 #include "ui/controls/menus/menu_utilitaires.h"
+#include "ui/controls/panel_titre.h"
 #include "ui/controls/skinnes/bouton_skin.h"
 #include "ui/controls/skinnes/controles_skin.h"
 #include "ui/dialogs/boite_dialogue.h"
@@ -455,6 +467,34 @@ inline void TPiloteVerrou::Executer(const std::string& Ligne) {
                 entree != nullptr && entree->OnClick)
                 entree->OnClick();
         });
+    } else if (commande == "ctrl+q") {
+        Repondre();
+        QTimer::singleShot(0, [] {
+            QWidget* active = QApplication::activeWindow();
+            QWidget* cible =
+                active != nullptr && active->focusWidget() != nullptr ? active->focusWidget() : active;
+            if (cible != nullptr) QTest::keyClick(cible, Qt::Key_Q, Qt::ControlModifier);
+        });
+    } else if (commande == "alt+f4") {
+        Repondre();
+        QTimer::singleShot(0, [] {
+            QWidget* active = QApplication::activeWindow();
+            if (active == nullptr || active->windowHandle() == nullptr) return;
+            QCloseEvent fermeture;
+            QSpontaneKeyEvent::setSpontaneous(&fermeture);
+            QCoreApplication::sendEvent(active->windowHandle(), &fermeture);
+        });
+    } else if (commande == "fermer" && argument == "bouton") {
+        TKSFlatBoutonImage* b =
+            f != nullptr && f->Titre() != nullptr ? f->Titre()->BoutonFermerControle() : nullptr;
+        if (b == nullptr || !b->isVisible() || !Souris_.Prete()) {
+            std::puts("fermer absent");
+            Repondre();
+        } else {
+            const QPoint centre = b->mapToGlobal(b->rect().center());
+            Repondre();
+            QTimer::singleShot(0, [this, centre] { Souris_.Cliquer(centre); });
+        }
     } else if (commande == "session" && argument == "fin") {
         Repondre();
         QTimer::singleShot(0, [] {

@@ -34,8 +34,9 @@
 //
 // Every wait for the server's answer (AttendreEchange: the synchronous network orders, the session's
 // requests) ends when the answer comes, when the TCP communication is deactivated, or as soon as the
-// application is ending; and, past the TCP communication's DelaiReponseMs without the answer, the server is
-// taken as lost (TCommunicationTcpClient::ServeurMuet: the link is closed, which ends the wait).
+// application is ending; and once the server has sent nothing for the TCP communication's DelaiReponseMs
+// (anything it sends starts the delay again), the server is taken as lost (TCommunicationTcpClient::
+// ServeurMuet: the link is closed, which ends the wait).
 //
 // ExecuterOrdreRecu reads an order (only registered TOrdreReseau classes), runs it locally and answers it
 // when it waits for an answer; an exception becomes a TOrdreDeclencherException sent back instead.

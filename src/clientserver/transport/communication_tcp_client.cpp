@@ -332,7 +332,14 @@ void TCommunicationTcpClient::LaisserPartirTrames() {
 void TCommunicationTcpClient::LectureSocket() {
     ArreterEntretien();
     const std::shared_ptr<TBufferDynamique> tampon = reception_;
-    tampon->AjouterDepuisSocket(*socket_);
+    if (tampon->AjouterDepuisSocket(*socket_)) {
+        // The server spoke: the silence of every wait for it counts from now.
+        ++receptions_;
+        derniereReception_ = std::chrono::steady_clock::now();
+        const std::vector<IMinuteur*> gardes = gardesSilence_;
+        for (IMinuteur* garde : gardes)
+            if (garde->Actif()) garde->Demarrer(DelaiReponseMs);
+    }
     RelancerEntretien();
     if (!actif_) return;
     const sockaddr_in pair = socket_->AdressePair();
@@ -388,11 +395,37 @@ bool TCommunicationTcpClient::TerminerApplicationDemandee() {
     return QCoreApplication::instance() == nullptr || ApplicationTerminee();
 }
 
+namespace {
+
+// A silence guard: its timer, listed with the communication's guards for as long as it lives.
+class TGardeSilence final : public IMinuteur {
+  public:
+    TGardeSilence(std::unique_ptr<IMinuteur> Minuteur, std::vector<IMinuteur*>& Gardes)
+        : minuteur_(std::move(Minuteur)), gardes_(Gardes) {
+        gardes_.push_back(this);
+    }
+    ~TGardeSilence() override { gardes_.erase(std::find(gardes_.begin(), gardes_.end(), this)); }
+    TGardeSilence(const TGardeSilence&) = delete;
+    TGardeSilence& operator=(const TGardeSilence&) = delete;
+    void Demarrer(std::uint32_t DelaiMs, bool Periodique = false) override {
+        minuteur_->Demarrer(DelaiMs, Periodique);
+    }
+    void Arreter() override { minuteur_->Arreter(); }
+    bool Actif() const override { return minuteur_->Actif(); }
+
+  private:
+    std::unique_ptr<IMinuteur> minuteur_;
+    std::vector<IMinuteur*>& gardes_;
+};
+
+}  // namespace
+
 std::unique_ptr<IMinuteur> TCommunicationTcpClient::GarderSilence() {
     if (DelaiReponseMs == 0) return nullptr;
-    std::unique_ptr<IMinuteur> minuteur = Horloge().CreerMinuteur([this] { ServeurMuet(); });
-    minuteur->Demarrer(DelaiReponseMs);
-    return minuteur;
+    auto garde =
+        std::make_unique<TGardeSilence>(Horloge().CreerMinuteur([this] { ServeurMuet(); }), gardesSilence_);
+    garde->Demarrer(DelaiReponseMs);
+    return garde;
 }
 
 void TCommunicationTcpClient::ServeurMuet() {

@@ -35,14 +35,18 @@
 // own, so each caller gets its own result. A wait on an inactive communication fails at once.
 //
 // The server's silence: a wait for the server's answer that sets no time-out of its own (0), here or in the
-// session above (GarderSilence), lasts at most DelaiReponseMs (0: no limit). Past it the server is taken as
-// lost (ServeurMuet): SurServeurMuet fires, then the communication is deactivated (no cause sent) when it
-// is still active, which ends the waits with a failure, as a dropped connection does.
+// session above (GarderSilence), ends once the server has sent nothing for DelaiReponseMs (0: no limit):
+// every byte it sends (an answer, a keep-alive, a modification order, a long-operation notice, a piece of a
+// frame) starts that delay again, so a server that keeps talking while it works on a long write is waited
+// for. Past it the server is taken as lost (ServeurMuet): SurServeurMuet fires, then the communication is
+// deactivated (no cause sent) when it is still active, which ends the waits with a failure, as a dropped
+// connection does. Receptions and DerniereReception tell the layers above when the server last spoke.
 //
 // Main thread only.
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -111,11 +115,16 @@ class TCommunicationTcpClient : public TCommunicationTcp {
                            std::uint32_t DelaiMs, std::uint32_t Longueur, const void* Donnees);
     void TerminerAttente(bool Succes);
     bool AttenteEnCours() const noexcept { return !attenteFaite_; }
-    // The longest wait for an answer of the server, in ms, where the wait sets no time-out (0: no limit).
+    // The longest silence of the server, in ms, while a wait sets no time-out of its own (0: no limit).
     std::uint32_t DelaiReponseMs = 0;
-    // The guard of one wait for the server's answer, started now: DelaiReponseMs later, while it lives, the
-    // server is taken as lost (ServeurMuet). nullptr without a limit.
+    // The guard of one wait for the server's answer, started now and again at every reception: once the
+    // server has sent nothing for DelaiReponseMs while it lives, the server is taken as lost (ServeurMuet).
+    // nullptr without a limit. It must not outlive the communication.
     std::unique_ptr<IMinuteur> GarderSilence();
+    // The reads that brought bytes from the server since the communication was made, and the last one's time
+    // (the clock's epoch before the first).
+    std::uint64_t Receptions() const noexcept { return receptions_; }
+    std::chrono::steady_clock::time_point DerniereReception() const noexcept { return derniereReception_; }
     // The server left a wait unanswered: SurServeurMuet, then the communication deactivated (cause 0) when
     // it is still active. Nothing when it is inactive.
     void ServeurMuet();
@@ -220,6 +229,10 @@ class TCommunicationTcpClient : public TCommunicationTcp {
     bool attenteFaite_ = true;
     bool resultatAttente_ = false;
     std::vector<QEventLoop*> boucles_;  // the nested loops running, innermost last
+    // The silence guards alive (GarderSilence), each started again at every reception.
+    std::vector<IMinuteur*> gardesSilence_;
+    std::uint64_t receptions_ = 0;
+    std::chrono::steady_clock::time_point derniereReception_{};
     bool fermeture_ = false;            // DesactiverCommunication runs
     bool demandeInfosDifferee_ = false;
     std::uint32_t connexionDemandeDifferee_ = 0;

@@ -393,6 +393,61 @@ TEST_P(FinAttenteTcp, AWaitEndsAtTheServersSilenceOrAtTheStop) {
 
 INSTANTIATE_TEST_SUITE_P(SilenceOuArret, FinAttenteTcp, ::testing::Bool());
 
+// The delay counts the server's silence, not the wait: whatever the server sends (a keep-alive, a
+// long-operation notice, an order this layer does not handle, the first bytes of a frame) starts it again, so
+// a server that keeps talking for longer than the delay is waited for; once it falls silent, the wait ends
+// one whole delay after its last word.
+TEST_F(CommunicationTcpClientTest, EachWordOfTheServerStartsTheSilenceAgain) {
+    Octets notice(202);
+    notice[0] = 1;
+    const Octets ordreModif = Trame(CM_ENVOYER_ORDRE_MODIF, kNumeroConnexion, Octets(40, 3));
+    const auto repete = [](const Octets& o) { return std::vector<Octets>(4, o); };
+    // A frame in four pieces, each of one byte at least.
+    const auto morceaux = [](const Octets& o) {
+        std::vector<Octets> m;
+        for (std::size_t i = 0; i < 4; ++i)
+            m.emplace_back(o.begin() + static_cast<std::ptrdiff_t>(o.size() * i / 4),
+                           o.begin() + static_cast<std::ptrdiff_t>(o.size() * (i + 1) / 4));
+        return m;
+    };
+    struct TCas {
+        const char* Nom;
+        std::vector<Octets> Paroles;  // what the server sends every 4 s
+    };
+    const TCas cas[] = {
+        {"entretien", repete(Trame(0, kNumeroConnexion, {}))},
+        {"traitement long", repete(Trame(CM_TRAITEMENT_LONG_MODIFIE, kNumeroConnexion, notice))},
+        {"ordre de modification", repete(ordreModif)},
+        {"morceaux d'une trame", morceaux(ordreModif)},
+    };
+    for (const TCas& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        SetUp();
+        for (const Octets& parole : c.Paroles)
+            ASSERT_FALSE(parole.empty());
+        client->DelaiReponseMs = 5000;
+        int muets = 0;
+        client->SurServeurMuet = [&](TCommunicationTcpClient&) { ++muets; };
+        Poster([&] {
+            // Over three times the delay, the server saying something every 4 s.
+            for (const Octets& parole : c.Paroles) {
+                horloge.Avancer(4000);
+                socket->Recevoir(parole);
+            }
+            EXPECT_EQ(muets, 0);
+            EXPECT_TRUE(client->Actif());
+            horloge.Avancer(4999);
+            EXPECT_EQ(muets, 0);
+            EXPECT_TRUE(client->Actif());
+            horloge.Avancer(1);
+        });
+        EXPECT_FALSE(client->SignalerFermetureBase(1));
+        EXPECT_EQ(muets, 1);
+        EXPECT_FALSE(client->Actif());
+        client->SurServeurMuet = nullptr;
+    }
+}
+
 // A wait with a time-out of its own (the version asked) keeps it: the server's delay does not apply.
 TEST_F(CommunicationTcpClientTest, AWaitWithItsOwnTimeOutKeepsIt) {
     client->DelaiReponseMs = 1;

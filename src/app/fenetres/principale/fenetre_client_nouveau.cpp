@@ -1,6 +1,7 @@
 #include "app/fenetres/principale/fenetre_client_nouveau.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QHBoxLayout>
@@ -18,6 +19,7 @@
 #include "app/fenetres/dialogue_mot_de_passe.h"
 #include "app/fenetres/principale/affichages_principaux.h"
 #include "app/fenetres/principale/etat_ecran_principal.h"
+#include "app/fenetres/principale/fin_sous_attente.h"
 #include "app/fenetres/principale/groupe_travail_zr.h"
 #include "app/fenetres/principale/menu_ecran_principal.h"
 #include "app/fenetres/principale/navigation_principale.h"
@@ -426,6 +428,9 @@ TFenetreClientNouveau::TFenetreClientNouveau(TEcranClientNouveau& Etat, TDependa
     Quitter_ = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Q")), this);
     Quitter_->setContext(Qt::WindowShortcut);
     QObject::connect(Quitter_, &QShortcut::activated, this, [this] { CommandeMenu("CmdQuitter"); });
+    // And while a wait window has the keyboard or holds the window (Ctrl+Q, the window system's close of
+    // that window, the band's close button).
+    (new TFinSousAttente(Quitter_->key(), *this, [this] { CommandeMenu("CmdQuitter"); }))->Installer();
 
     if (D_.Skin0 != nullptr) {
         SetKSSkinData(D_.Skin0);

@@ -28,16 +28,17 @@
 // itself.
 //
 // Menus (menu_ecran_principal.h): the entries of the table, hidden ones never shown; Ctrl+Q closes the
-// window. Every command of the menu and of the title panel's planning button, and every setting control of a
-// hosted frame (AutoriserReglage), goes through the rules' CommandePermise: locked, what would change what
-// protects the program or where it connects is disabled or waits for an administrator's login
-// (regles_ecran_principal_verrou.h). The examples folder opens only through the desktop's address opener
-// (QDesktopServices), never a shell command. Closing: the closing guard of the HTTP data module (its
-// administrator login while publishing); a refused close keeps the window. Escape does not close the main
-// window. The band has a minimise button ("TraitPourReductionFenetre", left of its close button) that
-// minimises the window, and the window's flags offer the system menu and minimising to a window manager.
-// While an in-place entry is open, minimising and closing from the band are ignored (the entry is
-// validated).
+// window, and so do Ctrl+Q, the window system's close (Alt+F4) and the band's close button while a wait
+// window has the keyboard or holds the window (fin_sous_attente.h). Every command of the menu and of the
+// title panel's planning button, and every setting control of a hosted frame (AutoriserReglage), goes through
+// the rules' CommandePermise: locked, what would change what protects the program or where it connects is
+// disabled or waits for an administrator's login (regles_ecran_principal_verrou.h). The examples folder opens
+// only through the desktop's address opener (QDesktopServices), never a shell command. Closing: the closing
+// guard of the HTTP data module (its administrator login while publishing); a refused close keeps the window.
+// Escape does not close the main window. The band has a minimise button ("TraitPourReductionFenetre", left of
+// its close button) that minimises the window, and the window's flags offer the system menu and minimising to
+// a window manager. While an in-place entry is open, minimising and closing from the band are ignored (the
+// entry is validated).
 //
 // Its title for the desktop (the task bar's name) is TitreBarreDesTaches of its caption and the application's
 // title: the open planning's name, else the edition title (etat_ecran_principal.h).

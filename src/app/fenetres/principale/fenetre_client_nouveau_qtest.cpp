@@ -1,8 +1,11 @@
 // The main window with its widgets (offscreen), over the main-window state, a stand-in HTTP data module and
-// frames that count their refreshes: the state display over every state, the closing guard and Ctrl+Q, the
-// menu walked with the keyboard, system commands while an entry is open, the placing of the container's
-// rounded panel, the lock and the hosted frame, the gauge, the commands the lock disables. The rules
+// frames that count their refreshes: the state display over every state, the closing guard and Ctrl+Q (and,
+// under a wait window, Ctrl+Q and the window system's close), the menu walked with the keyboard, system
+// commands while an entry is open, the placing of the container's rounded panel, the lock and the hosted
+// frame, the gauge, the commands the lock disables. The rules
 // themselves are tested without widgets in app_tests (regles_ecran_principal_test.cpp).
+#include <QtTest/qtestspontaneevent.h>
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QLabel>
 #include <QScreen>
@@ -11,6 +14,7 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
 #include <functional>
 #include <memory>
@@ -26,11 +30,14 @@
 #include "i18n/dictionnaire.h"
 #include "platform/attente_test.h"
 #include "ui/controls/bouton_image_plat.h"
+#include "ui/controls/formes/forme_arrondie.h"
 #include "ui/controls/menus/fenetre_menu.h"
 #include "ui/controls/menus/main_menu.h"
+#include "ui/controls/panel_titre.h"
 #include "ui/controls/skin_panel_arrondi.h"
 #include "ui/controls/skinnes/bouton_skin.h"
 #include "ui/controls/skinnes/controles_skin.h"
+#include "ui/dialogs/patience/patience.h"
 #include "ui/lists/saisie_en_cours.h"
 #include "ui/module_francais_essai_test.h"
 #include "ui/texte_qt.h"
@@ -183,6 +190,87 @@ TEST_F(FenetreClientNouveau, CtrlQClosesThroughTheClosingGuard) {
     EXPECT_EQ(Publication.Gardes, 2);
     EXPECT_FALSE(Fenetre->isVisible());
     EXPECT_EQ(Terminaisons, 1);
+}
+
+// While a wait window has the keyboard (the progress of the base's first read, say), Ctrl+Q and the window
+// system's close of that window (Alt+F4) end the program through the quit command, over an unlocked window
+// (the wait window modal) as over a locked one; so does, under a modal wait window, the left button released
+// on the band's close button, as the X server reports it (the toolkit drops a blocked window's input).
+// Escape only puts the wait window away. Before, the key went to the wait window, which ignored it, the
+// close only hid it, and the click was lost.
+TEST_F(FenetreClientNouveau, UnderAWaitWindowCtrlQAltF4AndTheCloseButtonEndTheProgram) {
+    enum TMoyen { CtrlQ, AltF4, BoutonFermer };
+    struct TCas {
+        const char* Nom;
+        bool Verrouillee;
+        TMoyen Moyen;
+    };
+    const TCas cas[] = {
+        {"Ctrl+Q, modale", false, CtrlQ},
+        {"fermeture, modale", false, AltF4},
+        {"bouton de fermeture, modale", false, BoutonFermer},
+        {"Ctrl+Q, verrouillee", true, CtrlQ},
+        {"fermeture, verrouillee", true, AltF4},
+    };
+    // A left button released at Point of the main window, as the X server sends it (the core event).
+    const auto relacher = [this](QPoint Point) {
+        xcb_button_release_event_t e{};
+        e.response_type = XCB_BUTTON_RELEASE;
+        e.detail = 1;
+        e.event = static_cast<xcb_window_t>(Fenetre->winId());
+        e.event_x = static_cast<std::int16_t>(Point.x());
+        e.event_y = static_cast<std::int16_t>(Point.y());
+        qintptr resultat = 0;
+        return QAbstractEventDispatcher::instance()->filterNativeEvent("xcb_generic_event_t", &e, &resultat);
+    };
+    for (const TCas& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        TearDown();
+        SetUp();
+        Terminaisons = 0;
+        Publication.Gardes = 0;
+        Fenetre->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(Fenetre.get(), attente_essais::kPlafondMs));
+        Etat.SetEtatClient(28);                   // the base asked
+        Fenetre->DefinirUtilisateurConnecte("");  // the state object outlives the window of a case
+        if (!c.Verrouillee) Fenetre->DefinirUtilisateurConnecte("KXF");
+        ASSERT_EQ(Fenetre->Regles().Verrouille(), c.Verrouillee);
+        // No wait window: the toolkit has the close button's click.
+        const QWidget* fermer = Fenetre->Titre()->BoutonFermerControle();
+        ASSERT_NE(fermer, nullptr);
+        const QPoint surFermer = fermer->mapTo(Fenetre.get(), fermer->rect().center());
+        EXPECT_FALSE(relacher(surFermer));
+        TKSSkinPatience attente(nullptr, nullptr, OptionPatience(KSPOPourcentageProgression),
+                                QStringLiteral("Lecture de la base"));
+        attente.Afficher();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&attente, attente_essais::kPlafondMs));
+        EXPECT_EQ(QApplication::activeModalWidget() == &attente, !c.Verrouillee);
+        // Escape: the wait window put away, its operation and the program go on.
+        QTest::keyClick(&attente, Qt::Key_Escape);
+        EXPECT_FALSE(attente.isVisible());
+        attente.Afficher();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&attente, attente_essais::kPlafondMs));
+        switch (c.Moyen) {
+            case CtrlQ:
+                QTest::keyClick(&attente, Qt::Key_Q, Qt::ControlModifier);
+                break;
+            case AltF4: {
+                QCloseEvent fermeture;
+                QSpontaneKeyEvent::setSpontaneous(&fermeture);
+                QCoreApplication::sendEvent(attente.windowHandle(), &fermeture);
+                break;
+            }
+            case BoutonFermer:
+                // Elsewhere on the band: nothing.
+                EXPECT_FALSE(relacher(QPoint(surFermer.x() - fermer->width() * 3, surFermer.y())));
+                EXPECT_TRUE(relacher(surFermer));
+                break;
+        }
+        EXPECT_TRUE(QTest::qWaitFor([this] { return Terminaisons == 1; }, attente_essais::kPlafondMs));
+        EXPECT_EQ(Publication.Gardes, 1);
+        EXPECT_FALSE(Fenetre->isVisible());
+        attente.Masquer();
+    }
 }
 
 TEST_F(FenetreClientNouveau, SystemCommandsWhileAnEntryIsOpenOnlyEndTheEntry) {
