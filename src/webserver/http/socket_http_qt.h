@@ -23,8 +23,8 @@
 // when the peer has ended its input too. Bytes that arrive, and the end of input, make the connection's
 // ConnectionDataAvailable run. A send that fails (the peer reset the connection), a file's send included
 // (sendfile's broken pipe or reset), or a read error other than the end of input is the peer's departure: the
-// connection is dropped (THttpConnection::Lacher, which journals an answer not wholly handed over, capped). When the socket is closed or dropped, SurDeconnexion runs
-// (once).
+// connection is dropped (THttpConnection::Lacher, which journals an answer not wholly handed over, capped).
+// When the socket is closed or dropped, SurDeconnexion runs (once).
 #pragma once
 
 #include <QObject>

@@ -142,12 +142,15 @@ TEST_F(SocketQtSurBoucleLocale, LaFinDuFluxNEstPasUnOctetNonPris) {
 // own. The cap here is already reached for the minute: the drop is counted, not written.
 TEST_F(SocketQtSurBoucleLocale, UnPairPartiPendantUnFichierEstUnDepartCompte) {
     Ouvrir(64 * 1024);
-    const std::string nom = (std::filesystem::temp_directory_path() /
-                             ("socket_http_qt_" + std::to_string(::getpid()) + ".bin"))
-                                .string();
+    const std::string nom =
+        (std::filesystem::temp_directory_path() / ("socket_http_qt_" + std::to_string(::getpid()) + ".bin"))
+            .string();
     std::ofstream(nom, std::ios::binary) << std::string(1 << 20, 'f');
     TPuitsErreursCollecteur puits;
-    TLimiteurLignes limiteur("Connexions HTTP abandonn\xC3\xA9" "es : ", 1);
+    TLimiteurLignes limiteur(
+        "Connexions HTTP abandonn\xC3\xA9"
+        "es : ",
+        1);
     const auto signaler = [](const std::string& l) { SignalerErreur("HTTP", l); };
     limiteur.Journaliser(TSocketHttpQt::kMotifDepart, "ligne", signaler);
     puits.Vider();
@@ -165,8 +168,10 @@ TEST_F(SocketQtSurBoucleLocale, UnPairPartiPendantUnFichierEstUnDepartCompte) {
     ASSERT_TRUE(AttendreQue([&] { return !socket_->Connecte(); }));
     EXPECT_TRUE(puits.Textes().empty()) << puits.Textes().front();
     limiteur.Vider(signaler);
-    EXPECT_EQ(puits.Textes(), std::vector<std::string>{"Connexions HTTP abandonn\xC3\xA9" "es : d\xC3\xA9part du "
-                                                       "pair : 1 ligne(s) semblable(s) omise(s) en une minute"});
+    EXPECT_EQ(puits.Textes(),
+              std::vector<std::string>{"Connexions HTTP abandonn\xC3\xA9"
+                                       "es : d\xC3\xA9part du "
+                                       "pair : 1 ligne(s) semblable(s) omise(s) en une minute"});
     connexion_.DocStream.reset();
     std::filesystem::remove(nom);
 }

@@ -173,7 +173,7 @@ void ThreadEcritureSurServeur::ActualiserJauge() {
 void ThreadEcritureSurServeur::JournaliserErreur(std::uint8_t Genre, std::uint32_t NumeroSequence,
                                                  const std::string& Texte, bool NonConfirmee) {
     const std::string ligne =
-        (NonConfirmee ? "Non confirm\xE9" "e : " : "") +
+        (NonConfirmee ? "Non confirm\351e : " : "") +
         (Genre == TBufferRequetesTorvendalique::GenreChangerMotDePasse
              ? TBufferRequetesTorvendalique::LibelleGenre(Genre) + " " + std::to_string(NumeroSequence)
              : Texte);

@@ -183,10 +183,11 @@ TEST_F(EcritureSurServeur, RefusEtExceptionVontAuJournalSansMotDePasse) {
     ASSERT_TRUE(boucle.TournerJusqua([&] { return buffer.EstVide() && !t.Occupe(); }));
     t.Arreter();
     // The send that raised may have gone out: not confirmed.
-    EXPECT_EQ(JournalErreurs(),
-              "09:05:03 | ChangerMotDePasse 0\r\n09:05:03 | Non confirm\xE9" "e : <SaisieIndisponibilites><Grille/>"
-              "<EcritureSurServeur T=\"1\"><![CDATA[1]]></EcritureSurServeur></SaisieIndisponibilites>\r\n"
-              "09:05:03 | ChangerMotDePasse 2\r\n");
+    EXPECT_EQ(
+        JournalErreurs(),
+        "09:05:03 | ChangerMotDePasse 0\r\n09:05:03 | Non confirm\351e : <SaisieIndisponibilites><Grille/>"
+        "<EcritureSurServeur T=\"1\"><![CDATA[1]]></EcritureSurServeur></SaisieIndisponibilites>\r\n"
+        "09:05:03 | ChangerMotDePasse 2\r\n");
     const std::vector<std::string> erreurs = puits.Textes();
     ASSERT_EQ(erreurs.size(), 1u);
     EXPECT_NE(erreurs[0].find("coupure"), std::string::npos);
@@ -205,9 +206,9 @@ TEST_F(EcritureSurServeur, SansReponseLaSaisieEstNonConfirmee) {
         const char* Ligne;
     } cas[] = {
         {R::NonConfirme, 1,
-         "09:05:03 | Non confirm\xE9" "e : <SaisieIndisponibilites><A/><EcritureSurServeur T=\"1\"><![CDATA[1]]>"
+         "09:05:03 | Non confirm\351e : <SaisieIndisponibilites><A/><EcritureSurServeur T=\"1\"><![CDATA[1]]>"
          "</EcritureSurServeur></SaisieIndisponibilites>\r\n"},
-        {R::NonConfirme, 0, "09:05:03 | Non confirm\xE9" "e : ChangerMotDePasse 1\r\n"},
+        {R::NonConfirme, 0, "09:05:03 | Non confirm\351e : ChangerMotDePasse 1\r\n"},
         {R::Refuse, 1,
          "09:05:03 | <SaisieIndisponibilites><A/><EcritureSurServeur T=\"1\"><![CDATA[1]]>"
          "</EcritureSurServeur></SaisieIndisponibilites>\r\n"},
@@ -222,11 +223,11 @@ TEST_F(EcritureSurServeur, SansReponseLaSaisieEstNonConfirmee) {
         const std::string racine = c.Genre == 0 ? "FonctionChangerMotDePasse" : "SaisieIndisponibilites";
         const std::string contenu =
             c.Genre == 0 ? "<MotDePasseNouveau T=\"3\"><![CDATA[TresSecret]]></MotDePasseNouveau>" : "<A/>";
-        ASSERT_EQ(file.Ajouter(c.Genre,
-                               TXmlDonnees::CreerDocument("<" + racine + ">" + contenu + "</" + racine + ">",
-                                                          "", false),
-                               n),
-                  0);
+        ASSERT_EQ(
+            file.Ajouter(
+                c.Genre,
+                TXmlDonnees::CreerDocument("<" + racine + ">" + contenu + "</" + racine + ">", "", false), n),
+            0);
         int envois = 0;
         ThreadEcritureSurServeur t(
             file, [&](const std::string&) { return ++envois == 1 ? R::Envoye : c.Resultat; }, Posteur(),
@@ -361,7 +362,7 @@ TEST_F(EcritureSurPair, UnRefusRepondEstNonPrisUneLiaisonCoupeeNonConfirmee) {
         const char* Debut;
     } cas[] = {
         {"refusal answered", false, "09:05:03 | <SaisieIndisponibilites>"},
-        {"link cut during the wait", true, "09:05:03 | Non confirm\xE9" "e : <SaisieIndisponibilites>"},
+        {"link cut during the wait", true, "09:05:03 | Non confirm\351e : <SaisieIndisponibilites>"},
     };
     bool premier = true;
     for (const auto& c : cas) {
@@ -383,9 +384,10 @@ TEST_F(EcritureSurPair, UnRefusRepondEstNonPrisUneLiaisonCoupeeNonConfirmee) {
             },
             nullptr, &horloge_);
         std::uint32_t n = 0;
-        ASSERT_EQ(buffer.Ajouter(1, TXmlDonnees::CreerDocument("<SaisieIndisponibilites/>", "", false), n), 0);
-        // The peer, silent, closes the connection once it has the request: the program waits for the answer in
-        // a loop of its own, where the check runs.
+        ASSERT_EQ(buffer.Ajouter(1, TXmlDonnees::CreerDocument("<SaisieIndisponibilites/>", "", false), n),
+                  0);
+        // The peer, silent, closes the connection once it has the request: the program waits for the answer
+        // in a loop of its own, where the check runs.
         QTimer coupure;
         bool coupee = false;
         QObject::connect(&coupure, &QTimer::timeout, [&] {
