@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
+#include <map>
 #include <mutex>
 #include <set>
 #include <system_error>
@@ -19,6 +19,7 @@
 #include "foundation/results/puits_erreurs.h"
 #include "platform/files/dossier_programme.h"
 #include "platform/files/fichier_en_ajout.h"
+#include "platform/files/proprietaire_herite.h"
 #include "platform/non_detruit.h"
 #include "platform/streams/flux_erreurs.h"
 #include "platform/streams/flux_fichier.h"
@@ -41,9 +42,9 @@ TEchecsJournaux& EchecsJournaux() {
 }
 
 void CreerDossier(const std::string& Dossier) {
-    std::error_code erreur;
-    std::filesystem::create_directory(Dossier, erreur);
-    if (erreur) throw EInOutError("Impossible de créer le dossier " + Dossier + " : " + erreur.message());
+    const int erreur = plateforme::CreerDossierHerite(Dossier);
+    if (erreur != 0)
+        throw EInOutError("Impossible de créer le dossier " + Dossier + " : " + std::strerror(erreur));
 }
 
 }  // namespace
@@ -88,20 +89,25 @@ std::string PreparerDossierJournal(std::string_view SousDossier) {
 std::unique_ptr<plateforme::TFileStream> OuvrirEnAjout(const std::string& Nom, std::string_view Entete) {
     using namespace plateforme;
     try {
-        std::error_code erreur;
-        if (std::filesystem::exists(Nom, erreur)) {
-            auto fichier = std::make_unique<TFileStream>(Nom, fmOpenReadWrite | fmShareDenyNone);
-            // A last line cut short (a full disk, a kill) is ended, so the next line starts on its own.
-            char dernier = '\n';
-            if (fichier->Seek(0, TSeekOrigin::soEnd) > 0) {
-                fichier->Seek(-1, TSeekOrigin::soEnd);
-                fichier->ReadBuffer(&dernier, 1);
-            }
-            if (dernier != '\n') fichier->WriteBuffer("\r\n", 2);
+        // A missing file is created in one step, so that only a file made here is given its folder's owner
+        // (platform/files/proprietaire_herite.h); then it is opened as an existing one.
+        const int creation = CreerFichierHerite(Nom);
+        if (creation != 0 && creation != EEXIST)
+            throw EInOutError("Impossible de créer le fichier \"" + Nom + "\" : " + std::strerror(creation),
+                              Nom);
+        auto fichier = std::make_unique<TFileStream>(Nom, fmOpenReadWrite | fmShareDenyNone);
+        if (creation == 0) {
+            if (!Entete.empty())
+                fichier->WriteBuffer(Entete.data(), static_cast<std::int64_t>(Entete.size()));
             return fichier;
         }
-        auto fichier = std::make_unique<TFileStream>(Nom, fmCreate | fmShareDenyNone);
-        if (!Entete.empty()) fichier->WriteBuffer(Entete.data(), static_cast<std::int64_t>(Entete.size()));
+        // A last line cut short (a full disk, a kill) is ended, so the next line starts on its own.
+        char dernier = '\n';
+        if (fichier->Seek(0, TSeekOrigin::soEnd) > 0) {
+            fichier->Seek(-1, TSeekOrigin::soEnd);
+            fichier->ReadBuffer(&dernier, 1);
+        }
+        if (dernier != '\n') fichier->WriteBuffer("\r\n", 2);
         return fichier;
     } catch (const EStreamError& e) {
         throw EInOutError(e.what(), Nom);
