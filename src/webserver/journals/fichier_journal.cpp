@@ -28,12 +28,15 @@ namespace journaux {
 
 namespace {
 
-// The journal files whose last write failed and was said (EchecJournalNouveau); Nombre spares the lock of
-// every line written while none failed.
+// The journal files whose last write failed and was said (EchecJournalNouveau), and the lines each has lost
+// since a line last reached it; Nombre (of both) spares the lock of every line written while none failed.
 struct TEchecsJournaux {
     std::mutex Verrou;
     std::set<std::string> Fichiers;
+    std::map<std::string, std::uint64_t> Perdues;
     std::atomic<std::size_t> Nombre{0};
+
+    void Compter() { Nombre = Fichiers.size() + Perdues.size(); }
 };
 
 TEchecsJournaux& EchecsJournaux() {
@@ -54,7 +57,7 @@ bool EchecJournalNouveau(const EInOutError& Erreur) {
     TEchecsJournaux& echecs = EchecsJournaux();
     const std::lock_guard<std::mutex> garde(echecs.Verrou);
     const bool nouveau = echecs.Fichiers.insert(Erreur.Fichier()).second;
-    echecs.Nombre = echecs.Fichiers.size();
+    echecs.Compter();
     return nouveau;
 }
 
@@ -66,12 +69,50 @@ void SignalerEchecJournal(std::string_view Origine, const EInOutError& Erreur) n
     }
 }
 
+namespace {
+
+void SignalerPerdues(const std::string& Fichier, std::uint64_t Perdues) {
+    SignalerErreur("Journaux",
+                   "Journal " + Fichier + " : " + std::to_string(Perdues) + " ligne(s) perdue(s)");
+}
+
+}  // namespace
+
 void JournalEcrit(const std::string& Fichier) {
     TEchecsJournaux& echecs = EchecsJournaux();
     if (echecs.Nombre == 0) return;
+    std::uint64_t perdues = 0;
+    {
+        const std::lock_guard<std::mutex> garde(echecs.Verrou);
+        echecs.Fichiers.erase(Fichier);
+        const auto p = echecs.Perdues.find(Fichier);
+        if (p != echecs.Perdues.end()) {
+            perdues = p->second;
+            echecs.Perdues.erase(p);
+        }
+        echecs.Compter();
+    }
+    if (perdues > 0) SignalerPerdues(Fichier, perdues);
+}
+
+void LignesPerdues(const std::string& Fichier, std::string_view Texte) {
+    const auto lignes = static_cast<std::uint64_t>(std::count(Texte.begin(), Texte.end(), '\n'));
+    TEchecsJournaux& echecs = EchecsJournaux();
     const std::lock_guard<std::mutex> garde(echecs.Verrou);
-    echecs.Fichiers.erase(Fichier);
-    echecs.Nombre = echecs.Fichiers.size();
+    echecs.Perdues[Fichier] += std::max<std::uint64_t>(lignes, 1);
+    echecs.Compter();
+}
+
+void SignalerLignesPerdues() {
+    TEchecsJournaux& echecs = EchecsJournaux();
+    std::map<std::string, std::uint64_t> perdues;
+    {
+        const std::lock_guard<std::mutex> garde(echecs.Verrou);
+        perdues.swap(echecs.Perdues);
+        echecs.Compter();
+    }
+    for (const auto& [fichier, n] : perdues)
+        SignalerPerdues(fichier, n);
 }
 
 std::string DossierJournaux() {
@@ -225,6 +266,7 @@ struct TEcrivainDiffere {
                 } catch (const EInOutError& e) {
                     erreur = e.what();
                     fichierErreur = e.Fichier();
+                    LignesPerdues(l.Nom, l.Texte);
                 }
             }
             garde.lock();
@@ -260,7 +302,12 @@ void AjouterAuFichier(std::string_view SousDossier, const std::string& Nom, std:
     std::unique_lock<std::mutex> garde(e.Verrou);
     if (!e.Actif) {
         garde.unlock();
-        EcrireMaintenant(SousDossier, Nom, Entete, Texte);
+        try {
+            EcrireMaintenant(SousDossier, Nom, Entete, Texte);
+        } catch (const EInOutError&) {
+            LignesPerdues(Nom, Texte);
+            throw;
+        }
         return;
     }
     const bool premiere = e.File.empty();
@@ -323,6 +370,10 @@ void TerminerEcritureDifferee() {
         e.Actif = false;
         e.Arret = false;
     }
+    // The lines lost and not yet said (their journals never took a line again) are counted now.
+    garde.unlock();
+    SignalerLignesPerdues();
+    garde.lock();
     LeverErreur(e);
 }
 

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/results/puits_erreurs.h"
 #include "platform/attente_test.h"
 #include "platform/files/place_disque.h"
 #include "webserver/journals/http_journal.h"
@@ -130,6 +131,49 @@ TEST_F(FichierJournalDiffereTest, AFullDiskIsANewFailureOnceAndACutLineIsEnded) 
             EXPECT_TRUE(journaux::EchecJournalNouveau(*e));
         }
         if (differe) journaux::TerminerEcritureDifferee();
+    }
+}
+
+// The lines a journal could not take (its folder or file unusable: a lack of descriptors, a full disk) are
+// counted, and the count is said to the error sink once a line reaches the file again, or at the end of the
+// deferred writing when none did: the requests of that time are not lost without a word.
+TEST_F(FichierJournalDiffereTest, LesLignesPerduesSontCompteesEtDites) {
+    const struct {
+        bool Differe;
+        bool Reprise;  // a line reaches the file again; else the deferred writing ends
+    } cas[] = {{false, true}, {true, true}, {true, false}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(testing::Message()
+                     << (c.Differe ? "deferred" : "direct") << (c.Reprise ? ", written again" : ", stopped"));
+        std::filesystem::remove_all(dossier_ + "journaux");
+        const std::string nom = Nom("perdues.log");
+        journaux::TerminerEcritureDifferee();  // what other tests left is said before the sink is ours
+        TPuitsErreursCollecteur puits;
+        if (c.Differe) journaux::DemarrerEcritureDifferee();
+        // A file where the journal's folder should be: every line fails.
+        std::filesystem::create_directories(dossier_ + "journaux");
+        std::ofstream(dossier_ + "journaux/essai") << "x";
+        for (const char* texte : {"a\r\n", "b\r\n", "c\r\nd\r\n"}) {
+            try {
+                AjouterAuFichier("essai", nom, "", texte);
+                journaux::ViderJournaux();
+            } catch (const EInOutError&) {
+            }
+        }
+        EXPECT_TRUE(puits.Textes().empty());
+        std::filesystem::remove(dossier_ + "journaux/essai");
+        if (c.Reprise) {
+            try {
+                AjouterAuFichier("essai", nom, "", "e\r\n");
+                journaux::ViderJournaux();
+            } catch (const EInOutError&) {
+                // the deferred writer's failure of the lines before, raised by this call
+                journaux::ViderJournaux();
+            }
+            EXPECT_EQ(Lire(nom), "e\r\n");
+        }
+        if (c.Differe) journaux::TerminerEcritureDifferee();
+        EXPECT_EQ(puits.Textes(), std::vector<std::string>{"Journal " + nom + " : 4 ligne(s) perdue(s)"});
     }
 }
 
