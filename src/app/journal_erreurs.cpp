@@ -15,10 +15,7 @@ void TJournalErreursProgramme::Recevoir(const TErreurSignalee& Erreur) {
         ligne = LigneErreur(Erreur);
         JournaliserTexte(ligne);
         std::lock_guard garde(verrou_);
-        THttpJournal journal("Erreurs", "log", "", horloge_);
-        journal.Ouvrir();
-        journal.Ecrire(plateforme::Utf8VersCp1252(ligne));
-        journal.Fermer();
+        Ecrire(plateforme::Utf8VersCp1252(ligne));
     } catch (const journaux::EInOutError& e) {
         // A journal that cannot be written (a full disk) is said once, not again with each error after it.
         if (journaux::EchecJournalNouveau(e))
@@ -26,6 +23,29 @@ void TJournalErreursProgramme::Recevoir(const TErreurSignalee& Erreur) {
     } catch (const std::exception& e) {
         JournaliserTexte("Journal des erreurs : " + std::string(e.what()));
     }
+}
+
+void TJournalErreursProgramme::EcrireFichier(const std::string& Ligne) {
+    THttpJournal journal("Erreurs", "log", "", horloge_);
+    journal.Ouvrir();
+    journal.Ecrire(Ligne);
+    journal.Fermer();
+}
+
+void TJournalErreursProgramme::Ecrire(const std::string& Ligne) {
+    try {
+        EcrireFichier(Ligne);
+        return;
+    } catch (const journaux::EInOutError&) {
+        if (!reserve_.Tenu() || !plateforme::DescripteursEpuises()) throw;
+    }
+    // No descriptor left: the reserve's is given back for this line, and held again after it.
+    reserve_.Liberer();
+    struct TReprise {
+        plateforme::TDescripteurReserve& Reserve;
+        ~TReprise() { Reserve.Reprendre(); }
+    } reprise{reserve_};
+    EcrireFichier(Ligne);
 }
 
 namespace {

@@ -7,7 +7,10 @@
 //     manager keeps in the system journal), as before the program had a sink;
 //   - to the daily journal "Erreurs" (journaux/Erreurs/yyyy-mm-dd.log of the program folder, THttpJournal:
 //     "hh:mm:ss | <origin> : <text>", CP1252), so that an administrator finds them beside the other journals.
-// A journal that cannot be written adds the reason to the log and loses nothing else. Never raises.
+// A journal that cannot be written adds the reason to the log and loses nothing else. Never raises. The
+// journal opens its file for each line: a descriptor is held in reserve from the object's construction and
+// given back for the line when the process has no other left (a web server at the end of its descriptors),
+// so that what is said then (the event journal's own failure among it) still reaches the journal.
 //
 // TJournalVersPuits: for its lifetime, the journal lines of the layers below (plateforme::JournaliserLigne,
 // when the user-interface services in place do not take them themselves) go to the error sink with the
@@ -27,6 +30,7 @@
 
 #include "foundation/results/limiteur_lignes.h"
 #include "foundation/results/puits_erreurs.h"
+#include "platform/limite_descripteurs.h"
 
 namespace journaux {
 class THorlogeJournal;
@@ -40,8 +44,13 @@ class TJournalErreursProgramme : public IPuitsErreurs {
     void Recevoir(const TErreurSignalee& Erreur) override;
 
   private:
+    // Under verrou_: the line to the day's file, through the reserve when no descriptor is left.
+    void Ecrire(const std::string& Ligne);
+    void EcrireFichier(const std::string& Ligne);
+
     const journaux::THorlogeJournal* horloge_;
     std::mutex verrou_;
+    plateforme::TDescripteurReserve reserve_;
 };
 
 class TJournalVersPuits {

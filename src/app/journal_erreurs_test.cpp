@@ -2,6 +2,10 @@
 // journal that cannot be written loses nothing else.
 #include "app/journal_erreurs.h"
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -104,6 +108,50 @@ TEST_F(JournalErreurs, AFullDiskIsSaidOnceAndItsCutLineIsNotGluedToTheNext) {
 
 // The journal lines of the layers below join the errors: in the log and in the journal "Erreurs", each
 // converted once.
+// When the process has no descriptor left (a web server at the end of them), what is said still reaches the
+// journal, the event journal's own failure among it: in the day's file, or in a new day's.
+TEST_F(JournalErreurs, SansDescripteurLibreLaLigneAtteintQuandMemeLeJournal) {
+    const TRemplacementPuitsErreurs remplacement(Puits);
+    SignalerErreur("A", "avant");
+    // The sanitizers' run-time opens files the first time it meets a type: the journal's failure is met once
+    // before (a file in the place of its folder for a moment).
+    const std::filesystem::path erreurs = Dossier.Chemin / "journaux" / "Erreurs";
+    std::filesystem::rename(erreurs, erreurs.string() + ".vrai");
+    std::ofstream(erreurs) << "x";
+    SignalerErreur("A", "essai");
+    std::filesystem::remove(erreurs);
+    std::filesystem::rename(erreurs.string() + ".vrai", erreurs);
+    for (const bool nouveauJour : {false, true}) {
+        SCOPED_TRACE(nouveauJour ? "a new day's file" : "the day's file");
+        const pid_t fils = ::fork();
+        if (fils == 0) {
+            if (nouveauJour) Horloge.Regler(2026, 3, 8, 0, 0, 1);
+            // A limit just above the descriptors in use (the reserve's among them), every one below it taken.
+            const int libre = ::dup(0);
+            ::close(libre);
+            rlimit limite{};
+            ::getrlimit(RLIMIT_NOFILE, &limite);
+            limite.rlim_cur = static_cast<rlim_t>(libre + 8);
+            if (::setrlimit(RLIMIT_NOFILE, &limite) != 0) ::_exit(2);
+            while (::dup(0) >= 0) {
+            }
+            SignalerErreur("Journaux", "Impossible d'ouvrir evenements : Too many open files");
+            ::_exit(0);
+        }
+        int etat = 0;
+        ASSERT_EQ(::waitpid(fils, &etat, 0), fils);
+        ASSERT_TRUE(WIFEXITED(etat) && WEXITSTATUS(etat) == 0) << etat;
+        std::ifstream f(
+            Dossier.Chemin / "journaux" / "Erreurs" / (nouveauJour ? "2026-03-08.log" : "2026-03-07.log"),
+            std::ios::binary);
+        std::ostringstream lu;
+        lu << f.rdbuf();
+        EXPECT_NE(lu.str().find("| Journaux : Impossible d'ouvrir evenements : Too many open files\r\n"),
+                  std::string::npos)
+            << lu.str();
+    }
+}
+
 TEST_F(JournalErreurs, JournalLinesOfTheLayersBelowGoToTheSink) {
     const TRemplacementPuitsErreurs remplacement(Puits);
     {

@@ -33,4 +33,14 @@ bool DescripteursEpuises() noexcept {
     return errno == EMFILE || errno == ENFILE;
 }
 
+void TDescripteurReserve::Liberer() noexcept {
+    if (descripteur_ >= 0) ::close(descripteur_);
+    descripteur_ = -1;
+}
+
+bool TDescripteurReserve::Reprendre() noexcept {
+    if (descripteur_ < 0) descripteur_ = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    return descripteur_ >= 0;
+}
+
 }  // namespace plateforme

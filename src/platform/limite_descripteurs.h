@@ -6,6 +6,13 @@
 //
 // DescripteursEpuises answers whether the process cannot open one more descriptor now (it tries to open
 // and closes /dev/null): true only for a lack of descriptors (EMFILE, ENFILE).
+//
+// TDescripteurReserve holds one descriptor back (/dev/null, closed on exec) from its construction, for a
+// write that must get through when the process has no other left (the error journal, which opens its file
+// for each line): Liberer gives it back to the system just before that write opens its file, Reprendre holds
+// one again afterwards (nothing when none is free then; the next Reprendre tries again). One thread at a
+// time uses an object; another thread may take the freed descriptor first, and the write then fails as it
+// would have without the reserve.
 #pragma once
 
 #include <cstdint>
@@ -15,5 +22,20 @@ namespace plateforme {
 
 std::uint64_t ReleverLimiteDescripteurs(std::string* Erreur = nullptr);
 bool DescripteursEpuises() noexcept;
+
+class TDescripteurReserve {
+  public:
+    TDescripteurReserve() noexcept { Reprendre(); }
+    ~TDescripteurReserve() { Liberer(); }
+    TDescripteurReserve(const TDescripteurReserve&) = delete;
+    TDescripteurReserve& operator=(const TDescripteurReserve&) = delete;
+
+    bool Tenu() const noexcept { return descripteur_ >= 0; }
+    void Liberer() noexcept;
+    bool Reprendre() noexcept;
+
+  private:
+    int descripteur_ = -1;
+};
 
 }  // namespace plateforme

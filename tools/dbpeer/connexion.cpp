@@ -617,7 +617,10 @@ bool TConnexionPair::Requete(std::uint32_t Taille, const std::uint8_t* Donnees) 
     const auto it = etat_.Reponses.find(r.Requete);
     TReponseRequete rep = it != etat_.Reponses.end() ? it->second : etat_.ReponseParDefaut;
     std::vector<Octets> ordresEcriture;
-    if (r.Requete == kRequeteEcritureWeb) {
+    if (r.Requete == kRequeteEcritureWeb && rep.Resultat == 0) {
+        // A refusal asked by command ("requete CODE 0"): the entry is refused without being applied.
+        etat_.Journal.Evenement(numero_, "saisie web refusée", "refus demandé");
+    } else if (r.Requete == kRequeteEcritureWeb) {
         TResultatEcritureWeb e = etat_.EcritureWeb(
             std::string_view(reinterpret_cast<const char*>(r.Donnees.data()), r.Donnees.size()));
         if (e.SansBase) {

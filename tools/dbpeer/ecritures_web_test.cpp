@@ -324,6 +324,30 @@ TEST_F(SaisiesWebPair, LaCommandeIndisponibiliteChangeLaBaseEtPousseLesOrdres) {
     EXPECT_NE(pair_->Commande("indisponibilite INCONNU 1 0 5 1").rfind("erreur", 0), std::string::npos);
 }
 
+// A refusal set by command (result 0 for the web entries' code, or for every request) answers 0 without
+// applying the entry: no modification order, the base served unchanged.
+TEST_F(SaisiesWebPair, UnRefusDemandeNAppliquePasLaSaisie) {
+    for (const char* commande : {"requete 0x80370000 0", "requete * 0"}) {
+        SCOPED_TRACE(commande);
+        SetUp();
+        pair_->DefinirFlux(0, FluxEssai());
+        ASSERT_EQ(pair_->Commande(commande), "ok");
+        auto c = ClientConnecte();
+        const std::string xml = ChangementMotDePasse("neuf");
+        Octets requete(19, 0);
+        Poser32(requete, 2, dbpeer::kRequeteEcritureWeb);
+        Poser32(requete, 15, static_cast<std::uint32_t>(xml.size()));
+        requete.insert(requete.end(), xml.begin(), xml.end());
+        c->Envoyer(0x70001, requete);
+        essai::TOrdre o;
+        ASSERT_TRUE(c->Lire(o)) << c->Erreur;
+        EXPECT_EQ(o.Code, 0x70002u);
+        EXPECT_EQ(o.Donnees, Octets{0});
+        EXPECT_TRUE(pair_->Etat().Base == nullptr || pair_->Etat().Base->Flux() == FluxEssai());
+        EXPECT_TRUE(TranscriptionContient("refus demandé"));
+    }
+}
+
 // Without a base to apply it to, the entry is only recorded and answered as configured.
 TEST_F(SaisiesWebPair, SansBaseLaSaisieEstSeulementEnregistree) {
     auto c = ClientConnecte();

@@ -358,6 +358,7 @@ std::string TPairBaseDonnees::Aide() {
            "  profil_serveur N                      numéro de profil serveur du host\n"
            "  login CODEUTIL RESULTAT STATUT        réponse de login d'un utilisateur\n"
            "  requete CODE|* RESULTAT [HEX] [cadre] [modif=G:T:A[:HEX]]...  réponse à une requête\n"
+           "                                        (0 : une saisie web refusée sans être appliquée)\n"
            "  ordre_reseau CLASSE HEX               réponse à un ordre réseau de cette classe\n"
            "  reponse_util RESULTAT                 résultat des opérations de la base des utilisateurs\n"
            "  refuser_stream GENRE 0|1              refus d'un genre de stream\n"

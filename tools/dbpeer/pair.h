@@ -31,7 +31,8 @@
 //                  with CM_DEBUT_REQUETE, modification orders, the answer, CM_FIN_REQUETE; a web entry
 //                  (0x80370000) is applied to the served base when there is one (ecritures_web.h): its
 //                  modification orders go to every logged-in connection before the answer, whose result is
-//                  0 when the entry is refused; without a base it is only recorded and answered as above
+//                  0 when the entry is refused; without a base it is only recorded and answered as above;
+//                  an answer of result 0 set for it (or for every request) refuses it without applying it
 //   user base      each operation pushes the changed record (a deletion: CM_ENVOYER_ORDRE_MODIF_UTIL kind 2)
 //                  to every logged-in connection, then answers CM_REPONDRE_ORDRE_UTIL (result, number);
 //                  CM_SIGNALER_FERMETURE_BASE is answered CM_REPONDRE_ORDRE_UTIL (1, 0)

@@ -479,6 +479,7 @@ std::uint8_t TKsClient::RequeteAuServeurAvecReponse(std::uint32_t Requete, std::
     std::uint32_t parametre = Parametre;
     if (OnPreRequeteAuServeur) OnPreRequeteAuServeur(*this, parametre);
     requeteRepondue_ = false;
+    reponseRequeteRecue_ = false;
     resultatRequete_ = 0;
     donneesRequete_.clear();
     std::uint8_t resultat = 0;

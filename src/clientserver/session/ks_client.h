@@ -127,6 +127,10 @@ class TKsClient : public TKsClientServeur {
     bool Login(std::uint32_t Connexion, std::uint8_t Statut);
     virtual void Logout(std::uint32_t Connexion = 0);
     bool RequeteEnAttente() const noexcept { return requeteOccupee_; }
+    // The result of the last request is the server's answer: False when nothing was sent, or when the wait
+    // ended without an answer (the connection dropped or given up as silent, the application ending), so
+    // that whether the server took it is not known.
+    bool ReponseRequeteRecue() const noexcept { return reponseRequeteRecue_; }
     // Text messages to the server (296-byte record: kind u8 at 0, value i32 at 4 (on receipt: the connection
     // addressed, 0 for every one), time stamp f64 at 8 (days since 30/12/1899), user code (length byte + 3)
     // at 16, text (length byte + 255) at 32).

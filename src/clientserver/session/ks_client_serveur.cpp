@@ -427,6 +427,7 @@ void TKsClientServeur::RecevoirReponseRequete(const std::uint8_t* Donnees, std::
     resultatRequete_ = Taille > 0 ? Donnees[0] : 0;
     donneesRequete_.assign(Taille > 1 ? Donnees + 1 : Donnees, Donnees + Taille);
     requeteRepondue_ = true;
+    reponseRequeteRecue_ = true;
     ReveillerAttente();
 }
 

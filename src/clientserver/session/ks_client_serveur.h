@@ -228,6 +228,7 @@ class TKsClientServeur : public TObjetInterfacable, public IInterlocuteurReseau 
     // State of the waiting request (session).
     bool requeteOccupee_ = false;
     bool requeteRepondue_ = false;
+    bool reponseRequeteRecue_ = false;  // the server's answer came (not the connection's end)
     std::uint8_t resultatRequete_ = 0;
     std::vector<std::uint8_t> donneesRequete_;
 

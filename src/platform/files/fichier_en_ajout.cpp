@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/files/place_disque.h"
+#include "platform/files/proprietaire_herite.h"
 
 namespace plateforme {
 
@@ -31,9 +32,21 @@ int TFichierEnAjout::Ouvrir(const std::string& Nom, bool& Vide) {
         }
     }
     Fermer();
-    // Read access too, to look at the last byte; a file that cannot be read is still written.
-    int d = ::open(Nom.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    if (d < 0 && errno == EACCES) d = ::open(Nom.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    // Read access too, to look at the last byte; a file that cannot be read is still written. A missing file
+    // is created in one step, so that only a file made here is given its folder's owner
+    // (proprietaire_herite.h).
+    int d = -1;
+    for (int essai = 0; essai < 2; ++essai) {
+        d = ::open(Nom.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
+        if (d < 0 && errno == EACCES) d = ::open(Nom.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+        if (d >= 0 || errno != ENOENT) break;
+        d = ::open(Nom.c_str(), O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (d >= 0) {
+            DonnerProprietaireDuDossier(d, Nom);
+            break;
+        }
+        if (errno != EEXIST) break;  // else made meanwhile by another: opened as it is
+    }
     if (d < 0) return errno;
     struct stat ouvert {};
     if (::fstat(d, &ouvert) != 0) {

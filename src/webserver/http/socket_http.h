@@ -62,10 +62,11 @@ class ISocketHttp {
     virtual std::string AdressePair() const = 0;
     // Sends up to Taille bytes of the open file Descripteur from Position straight from the system to the
     // peer, after what the send buffer holds; answers the count sent, 0 when the system takes nothing now,
-    // -1 when the socket cannot (the caller then reads and writes the bytes itself). The file's own
-    // position does not move. A transfer the system fails (the file unreadable, the peer gone) raises
-    // std::system_error with the system's reason: nothing is "not sent now" about it, and the connection
-    // drops itself as on any other error of its send.
+    // -1 when the socket cannot (the caller then reads and writes the bytes itself), the peer gone included
+    // (the caller's write then meets its departure, as any send does). The file's own position does not
+    // move. Any other transfer the system fails (the file unreadable) raises std::system_error with the
+    // system's reason: nothing is "not sent now" about it, and the connection drops itself as on any other
+    // error of its send.
     virtual std::int64_t EnvoyerFichier(int Descripteur, std::int64_t Position, std::int64_t Taille) {
         (void)Descripteur;
         (void)Position;

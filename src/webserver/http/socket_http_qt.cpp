@@ -146,9 +146,13 @@ std::int64_t TSocketHttpQt::EnvoyerFichier(int Descripteur, std::int64_t Positio
         plateforme::EnvoyerFichierSansAttente(fd_, Descripteur, Position, static_cast<std::size_t>(Taille));
     if (!r.Echec()) return r.Envoyes;
     // A full socket sends nothing now (no failure above); a file the system cannot send this way is read and
-    // written by the caller; any other failure (the file unreadable, the peer gone) is an error of the
+    // written by the caller. The peer gone (the connection reset or broken) is its departure, as for any
+    // other send: the caller's write keeps the bytes, and the drain meets the failure and drops the
+    // connection with its capped line (Depart). Any other failure (the file unreadable) is an error of the
     // transfer.
     if (r.Erreur == EINVAL || r.Erreur == ENOSYS || r.Erreur == EOPNOTSUPP) return -1;
+    if (r.Erreur == EPIPE || r.Erreur == ECONNRESET || r.Erreur == ENOTCONN || r.Erreur == ETIMEDOUT)
+        return -1;
     throw std::system_error(r.Erreur, std::generic_category(), "sendfile");
 }
 

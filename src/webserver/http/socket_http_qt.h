@@ -21,10 +21,10 @@
 // inside its own call.
 // FermerEnvoi shuts the sending side down (shutdown(SHUT_WR)) once everything is written; the socket closes
 // when the peer has ended its input too. Bytes that arrive, and the end of input, make the connection's
-// ConnectionDataAvailable run. A send that fails (the peer reset the connection) or a read error other than
-// the end of input is the peer's departure: the connection is dropped (THttpConnection::Lacher, which
-// journals an answer not wholly handed over). When the socket is closed or dropped, SurDeconnexion runs
-// (once).
+// ConnectionDataAvailable run. A send that fails (the peer reset the connection), a file's send included
+// (sendfile's broken pipe or reset), or a read error other than the end of input is the peer's departure: the
+// connection is dropped (THttpConnection::Lacher, which journals an answer not wholly handed over, capped).
+// When the socket is closed or dropped, SurDeconnexion runs (once).
 #pragma once
 
 #include <QObject>

@@ -12,9 +12,14 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
+#include "foundation/results/limiteur_lignes.h"
+#include "foundation/results/puits_erreurs.h"
+#include "platform/streams/flux_fichier.h"
 #include "webserver/http/banc_http_test.h"
 
 namespace {
@@ -36,6 +41,7 @@ class SocketQtSurBoucleLocale : public ::testing::Test {
         ASSERT_TRUE(AttendreQue([this] { return ecoute_.hasPendingConnections(); }));
         QTcpSocket* qt = ecoute_.nextPendingConnection();
         const int fd = static_cast<int>(qt->socketDescriptor());
+        fdServeur_ = fd;
         ASSERT_EQ(::setsockopt(fd, SOL_SOCKET, SO_SNDBUF, &TamponSysteme, sizeof(TamponSysteme)), 0);
         connexion_.Horloge = &horloge_;
         auto s = std::make_unique<TSocketHttpQt>(qt, connexion_, [] {});
@@ -65,6 +71,7 @@ class SocketQtSurBoucleLocale : public ::testing::Test {
     THttpConnection connexion_;
     TSocketHttpQt* socket_ = nullptr;
     int pair_ = -1;
+    int fdServeur_ = -1;  // Qt's descriptor of the server's side
 };
 
 // An answer goes to the system when the connection hands it over, not at a later turn of the event loop:
@@ -128,6 +135,45 @@ TEST_F(SocketQtSurBoucleLocale, LaFinDuFluxNEstPasUnOctetNonPris) {
     const std::int64_t nonPris = socket_->NonPrisParPair();
     ASSERT_GT(nonPris, 0);
     EXPECT_EQ(nonPris + socket_->PrisParPair(), ecrits);
+}
+
+// A peer gone while a file leaves straight from the system (sendfile's broken pipe or reset) is the peer's
+// departure like any other: the connection drops under the departures' cap and count, with no line of its
+// own. The cap here is already reached for the minute: the drop is counted, not written.
+TEST_F(SocketQtSurBoucleLocale, UnPairPartiPendantUnFichierEstUnDepartCompte) {
+    Ouvrir(64 * 1024);
+    const std::string nom =
+        (std::filesystem::temp_directory_path() / ("socket_http_qt_" + std::to_string(::getpid()) + ".bin"))
+            .string();
+    std::ofstream(nom, std::ios::binary) << std::string(1 << 20, 'f');
+    TPuitsErreursCollecteur puits;
+    TLimiteurLignes limiteur(
+        "Connexions HTTP abandonn\xC3\xA9"
+        "es : ",
+        1);
+    const auto signaler = [](const std::string& l) { SignalerErreur("HTTP", l); };
+    limiteur.Journaliser(TSocketHttpQt::kMotifDepart, "ligne", signaler);
+    puits.Vider();
+    connexion_.LimiteurJournal = &limiteur;
+    // The peer resets the connection; the server's side sees it before the send (no event loop runs).
+    const linger sansAttente{1, 0};
+    ASSERT_EQ(::setsockopt(pair_, SOL_SOCKET, SO_LINGER, &sansAttente, sizeof sansAttente), 0);
+    ::close(pair_);
+    pair_ = -1;
+    pollfd rompu{fdServeur_, POLLIN, 0};
+    ASSERT_EQ(::poll(&rompu, 1, 60000), 1);
+    connexion_.DocStream =
+        std::make_unique<plateforme::TFileStream>(nom, plateforme::fmOpenRead | plateforme::fmShareDenyNone);
+    EXPECT_NO_THROW(connexion_.SendStream());
+    ASSERT_TRUE(AttendreQue([&] { return !socket_->Connecte(); }));
+    EXPECT_TRUE(puits.Textes().empty()) << puits.Textes().front();
+    limiteur.Vider(signaler);
+    EXPECT_EQ(puits.Textes(),
+              std::vector<std::string>{"Connexions HTTP abandonn\xC3\xA9"
+                                       "es : d\xC3\xA9part du "
+                                       "pair : 1 ligne(s) semblable(s) omise(s) en une minute"});
+    connexion_.DocStream.reset();
+    std::filesystem::remove(nom);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
+#include <map>
 #include <mutex>
 #include <set>
 #include <system_error>
@@ -19,6 +19,7 @@
 #include "foundation/results/puits_erreurs.h"
 #include "platform/files/dossier_programme.h"
 #include "platform/files/fichier_en_ajout.h"
+#include "platform/files/proprietaire_herite.h"
 #include "platform/non_detruit.h"
 #include "platform/streams/flux_erreurs.h"
 #include "platform/streams/flux_fichier.h"
@@ -27,12 +28,15 @@ namespace journaux {
 
 namespace {
 
-// The journal files whose last write failed and was said (EchecJournalNouveau); Nombre spares the lock of
-// every line written while none failed.
+// The journal files whose last write failed and was said (EchecJournalNouveau), and the lines each has lost
+// since a line last reached it; Nombre (of both) spares the lock of every line written while none failed.
 struct TEchecsJournaux {
     std::mutex Verrou;
     std::set<std::string> Fichiers;
+    std::map<std::string, std::uint64_t> Perdues;
     std::atomic<std::size_t> Nombre{0};
+
+    void Compter() { Nombre = Fichiers.size() + Perdues.size(); }
 };
 
 TEchecsJournaux& EchecsJournaux() {
@@ -41,9 +45,9 @@ TEchecsJournaux& EchecsJournaux() {
 }
 
 void CreerDossier(const std::string& Dossier) {
-    std::error_code erreur;
-    std::filesystem::create_directory(Dossier, erreur);
-    if (erreur) throw EInOutError("Impossible de créer le dossier " + Dossier + " : " + erreur.message());
+    const int erreur = plateforme::CreerDossierHerite(Dossier);
+    if (erreur != 0)
+        throw EInOutError("Impossible de créer le dossier " + Dossier + " : " + std::strerror(erreur));
 }
 
 }  // namespace
@@ -53,7 +57,7 @@ bool EchecJournalNouveau(const EInOutError& Erreur) {
     TEchecsJournaux& echecs = EchecsJournaux();
     const std::lock_guard<std::mutex> garde(echecs.Verrou);
     const bool nouveau = echecs.Fichiers.insert(Erreur.Fichier()).second;
-    echecs.Nombre = echecs.Fichiers.size();
+    echecs.Compter();
     return nouveau;
 }
 
@@ -65,12 +69,50 @@ void SignalerEchecJournal(std::string_view Origine, const EInOutError& Erreur) n
     }
 }
 
+namespace {
+
+void SignalerPerdues(const std::string& Fichier, std::uint64_t Perdues) {
+    SignalerErreur("Journaux",
+                   "Journal " + Fichier + " : " + std::to_string(Perdues) + " ligne(s) perdue(s)");
+}
+
+}  // namespace
+
 void JournalEcrit(const std::string& Fichier) {
     TEchecsJournaux& echecs = EchecsJournaux();
     if (echecs.Nombre == 0) return;
+    std::uint64_t perdues = 0;
+    {
+        const std::lock_guard<std::mutex> garde(echecs.Verrou);
+        echecs.Fichiers.erase(Fichier);
+        const auto p = echecs.Perdues.find(Fichier);
+        if (p != echecs.Perdues.end()) {
+            perdues = p->second;
+            echecs.Perdues.erase(p);
+        }
+        echecs.Compter();
+    }
+    if (perdues > 0) SignalerPerdues(Fichier, perdues);
+}
+
+void LignesPerdues(const std::string& Fichier, std::string_view Texte) {
+    const auto lignes = static_cast<std::uint64_t>(std::count(Texte.begin(), Texte.end(), '\n'));
+    TEchecsJournaux& echecs = EchecsJournaux();
     const std::lock_guard<std::mutex> garde(echecs.Verrou);
-    echecs.Fichiers.erase(Fichier);
-    echecs.Nombre = echecs.Fichiers.size();
+    echecs.Perdues[Fichier] += std::max<std::uint64_t>(lignes, 1);
+    echecs.Compter();
+}
+
+void SignalerLignesPerdues() {
+    TEchecsJournaux& echecs = EchecsJournaux();
+    std::map<std::string, std::uint64_t> perdues;
+    {
+        const std::lock_guard<std::mutex> garde(echecs.Verrou);
+        perdues.swap(echecs.Perdues);
+        echecs.Compter();
+    }
+    for (const auto& [fichier, n] : perdues)
+        SignalerPerdues(fichier, n);
 }
 
 std::string DossierJournaux() {
@@ -88,20 +130,25 @@ std::string PreparerDossierJournal(std::string_view SousDossier) {
 std::unique_ptr<plateforme::TFileStream> OuvrirEnAjout(const std::string& Nom, std::string_view Entete) {
     using namespace plateforme;
     try {
-        std::error_code erreur;
-        if (std::filesystem::exists(Nom, erreur)) {
-            auto fichier = std::make_unique<TFileStream>(Nom, fmOpenReadWrite | fmShareDenyNone);
-            // A last line cut short (a full disk, a kill) is ended, so the next line starts on its own.
-            char dernier = '\n';
-            if (fichier->Seek(0, TSeekOrigin::soEnd) > 0) {
-                fichier->Seek(-1, TSeekOrigin::soEnd);
-                fichier->ReadBuffer(&dernier, 1);
-            }
-            if (dernier != '\n') fichier->WriteBuffer("\r\n", 2);
+        // A missing file is created in one step, so that only a file made here is given its folder's owner
+        // (platform/files/proprietaire_herite.h); then it is opened as an existing one.
+        const int creation = CreerFichierHerite(Nom);
+        if (creation != 0 && creation != EEXIST)
+            throw EInOutError("Impossible de créer le fichier \"" + Nom + "\" : " + std::strerror(creation),
+                              Nom);
+        auto fichier = std::make_unique<TFileStream>(Nom, fmOpenReadWrite | fmShareDenyNone);
+        if (creation == 0) {
+            if (!Entete.empty())
+                fichier->WriteBuffer(Entete.data(), static_cast<std::int64_t>(Entete.size()));
             return fichier;
         }
-        auto fichier = std::make_unique<TFileStream>(Nom, fmCreate | fmShareDenyNone);
-        if (!Entete.empty()) fichier->WriteBuffer(Entete.data(), static_cast<std::int64_t>(Entete.size()));
+        // A last line cut short (a full disk, a kill) is ended, so the next line starts on its own.
+        char dernier = '\n';
+        if (fichier->Seek(0, TSeekOrigin::soEnd) > 0) {
+            fichier->Seek(-1, TSeekOrigin::soEnd);
+            fichier->ReadBuffer(&dernier, 1);
+        }
+        if (dernier != '\n') fichier->WriteBuffer("\r\n", 2);
         return fichier;
     } catch (const EStreamError& e) {
         throw EInOutError(e.what(), Nom);
@@ -219,6 +266,7 @@ struct TEcrivainDiffere {
                 } catch (const EInOutError& e) {
                     erreur = e.what();
                     fichierErreur = e.Fichier();
+                    LignesPerdues(l.Nom, l.Texte);
                 }
             }
             garde.lock();
@@ -254,7 +302,12 @@ void AjouterAuFichier(std::string_view SousDossier, const std::string& Nom, std:
     std::unique_lock<std::mutex> garde(e.Verrou);
     if (!e.Actif) {
         garde.unlock();
-        EcrireMaintenant(SousDossier, Nom, Entete, Texte);
+        try {
+            EcrireMaintenant(SousDossier, Nom, Entete, Texte);
+        } catch (const EInOutError&) {
+            LignesPerdues(Nom, Texte);
+            throw;
+        }
         return;
     }
     const bool premiere = e.File.empty();
@@ -317,6 +370,10 @@ void TerminerEcritureDifferee() {
         e.Actif = false;
         e.Arret = false;
     }
+    // The lines lost and not yet said (their journals never took a line again) are counted now.
+    garde.unlock();
+    SignalerLignesPerdues();
+    garde.lock();
     LeverErreur(e);
 }
 

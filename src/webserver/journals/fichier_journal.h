@@ -2,14 +2,21 @@
 //
 // Every journal lives under DossierJournaux() = program folder + "journaux/"
 // (platform/files/dossier_programme.h), in a folder of its own. Journals can be read while the server runs; a
-// file is created on its first line, with a page or header written first when the journal has one.
+// file is created on its first line, with a page or header written first when the journal has one. A folder
+// or file the program creates while it runs as the superuser gets the owner and group of the folder that
+// holds it when that folder is another account's (platform/files/proprietaire_herite.h): a window started by
+// root leaves the day's journals to the service that writes them the rest of the day.
 //
 // Errors: a folder that cannot be created, a file that cannot be opened or created, a short write raise
 // EInOutError, whose message names the file or folder and the reason, and which names the journal file
 // (Fichier) when there is one. A journal that cannot be written is said once, not once per line lost (a full
 // disk refuses every line): EchecJournalNouveau answers true for the first failure of a journal file since a
 // line last reached it, false for the next ones; a line written to it (AjouterAuFichier, EcrireTexte) makes
-// its next failure new again. A failure that names no file is always new.
+// its next failure new again. A failure that names no file is always new. The lines AjouterAuFichier loses
+// are counted per file (LignesPerdues) and the count is said to the error sink (origin "Journaux"), "Journal
+// <file> : <n> ligne(s) perdue(s)", when a line reaches that file again, or at TerminerEcritureDifferee for
+// those that never did (SignalerLignesPerdues), so that the requests of an event journal that could not be
+// written (descriptors run out) are not lost without a word.
 //
 // A line cut by a full disk is not glued to the next one: a journal file opened for appending whose last
 // byte is not a line end gets CR LF before its next line (here and in platform/files/fichier_en_ajout.h).
@@ -45,8 +52,12 @@ bool EchecJournalNouveau(const EInOutError& Erreur);
 // Reports the failure to the error sink (foundation/results/puits_erreurs.h) with Origine when it is new
 // (EchecJournalNouveau); drops it otherwise.
 void SignalerEchecJournal(std::string_view Origine, const EInOutError& Erreur) noexcept;
-// A line reached the file: its next failure is new.
+// A line reached the file: its next failure is new, and the count of the lines it lost is said.
 void JournalEcrit(const std::string& Fichier);
+// Texte (its lines, at least one) did not reach the file Fichier.
+void LignesPerdues(const std::string& Fichier, std::string_view Texte);
+// Says the counts of the lines lost not yet said, and forgets them.
+void SignalerLignesPerdues();
 
 // Program folder + "journaux/".
 std::string DossierJournaux();
@@ -87,7 +98,8 @@ inline constexpr std::size_t kTailleEcritureDifferee = 64 * 1024;
 void DemarrerEcritureDifferee();
 // Returns once every line queued before the call is written (at once in the direct mode).
 void ViderJournaux();
-// Writes what is queued, stops the writer thread and returns to direct writes (nothing when not deferred).
+// Writes what is queued, stops the writer thread and returns to direct writes (nothing when not deferred);
+// then says the counts of lines lost not yet said (SignalerLignesPerdues).
 void TerminerEcritureDifferee();
 bool EcritureDifferee();
 

@@ -1,5 +1,8 @@
 #include "webserver/journals/fichier_journal.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,8 +13,10 @@
 #include <thread>
 #include <vector>
 
+#include "foundation/results/puits_erreurs.h"
 #include "platform/attente_test.h"
 #include "platform/files/place_disque.h"
+#include "webserver/journals/http_journal.h"
 #include "webserver/journals/journaux_test_outils.h"
 
 namespace {
@@ -30,6 +35,63 @@ class FichierJournalDiffereTest : public journaux::test::DossierProgrammeTempora
     }
     std::string Nom(const std::string& Fichier) { return dossier_ + "journaux/essai/" + Fichier; }
 };
+
+// Run as root (a window started by root beside the service), the journals' folders and files the program
+// makes get the owner and group of the folder that holds them when that folder is another account's, so that
+// the service keeps writing them; in a folder of root's own they stay root's. Both kinds of journal: those
+// opened for each line (THttpJournal) and those kept open (AjouterAuFichier).
+TEST_F(FichierJournalDiffereTest, CeQueRootCreeRevientAuProprietaireDuDossier) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can give a file away";
+    constexpr uid_t kAutre = 65534;
+    const struct {
+        const char* Nom;
+        bool ProgrammeAutre;  // the program folder is the other account's
+        bool JournauxAutre;   // journaux/ exists already, the other account's
+        uid_t Attendu;        // of the journal's folder and file
+    } cas[] = {
+        {"program folder of the service", true, false, kAutre},
+        {"journaux/ of the service in a folder of root", false, true, kAutre},
+        {"folders of root", false, false, 0},
+    };
+    const auto proprietaire = [](const std::string& Nom) {
+        struct stat etat {};
+        EXPECT_EQ(::lstat(Nom.c_str(), &etat), 0) << Nom;
+        return std::make_pair(etat.st_uid, etat.st_gid);
+    };
+    for (const auto& c : cas) {
+        for (const bool ouvertParLigne : {true, false}) {
+            SCOPED_TRACE(testing::Message()
+                         << c.Nom << (ouvertParLigne ? ", THttpJournal" : ", AjouterAuFichier"));
+            std::filesystem::remove_all(dossier_ + "journaux");
+            ASSERT_EQ(::chown(dossier_.c_str(), c.ProgrammeAutre ? kAutre : 0, c.ProgrammeAutre ? kAutre : 0),
+                      0);
+            if (c.JournauxAutre) {
+                std::filesystem::create_directory(dossier_ + "journaux");
+                ASSERT_EQ(::chown((dossier_ + "journaux").c_str(), kAutre, kAutre), 0);
+            }
+            std::string fichier;
+            if (ouvertParLigne) {
+                THttpJournal j("Erreurs", "log", "", &horloge_);
+                j.Ouvrir();
+                j.Ecrire("ligne");
+                j.Fermer();
+                fichier = j.NomFichier();
+            } else {
+                fichier = dossier_ + "journaux/evenements/2026-03-07.log";
+                AjouterAuFichier("evenements", fichier, "page\r\n", "ligne\r\n");
+            }
+            const std::pair<uid_t, gid_t> attendu{c.Attendu, c.Attendu};
+            EXPECT_EQ(proprietaire(dossier_ + "journaux"),
+                      (c.ProgrammeAutre || c.JournauxAutre ? std::make_pair(kAutre, kAutre)
+                                                           : std::make_pair(uid_t{0}, gid_t{0})));
+            EXPECT_EQ(proprietaire(fichier.substr(0, fichier.rfind('/'))), attendu);
+            EXPECT_EQ(proprietaire(fichier), attendu);
+            // The journal goes on in its file.
+            EXPECT_NE(Lire(fichier).find("ligne"), std::string::npos);
+        }
+    }
+    ASSERT_EQ(::chown(dossier_.c_str(), 0, 0), 0);
+}
 
 // A full disk, in the direct and the deferred mode: every line refused raises, naming the file; the failure
 // is new once until a line reaches the file again (so it is said once, not once per line lost); the line the
@@ -69,6 +131,49 @@ TEST_F(FichierJournalDiffereTest, AFullDiskIsANewFailureOnceAndACutLineIsEnded) 
             EXPECT_TRUE(journaux::EchecJournalNouveau(*e));
         }
         if (differe) journaux::TerminerEcritureDifferee();
+    }
+}
+
+// The lines a journal could not take (its folder or file unusable: a lack of descriptors, a full disk) are
+// counted, and the count is said to the error sink once a line reaches the file again, or at the end of the
+// deferred writing when none did: the requests of that time are not lost without a word.
+TEST_F(FichierJournalDiffereTest, LesLignesPerduesSontCompteesEtDites) {
+    const struct {
+        bool Differe;
+        bool Reprise;  // a line reaches the file again; else the deferred writing ends
+    } cas[] = {{false, true}, {true, true}, {true, false}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(testing::Message()
+                     << (c.Differe ? "deferred" : "direct") << (c.Reprise ? ", written again" : ", stopped"));
+        std::filesystem::remove_all(dossier_ + "journaux");
+        const std::string nom = Nom("perdues.log");
+        journaux::TerminerEcritureDifferee();  // what other tests left is said before the sink is ours
+        TPuitsErreursCollecteur puits;
+        if (c.Differe) journaux::DemarrerEcritureDifferee();
+        // A file where the journal's folder should be: every line fails.
+        std::filesystem::create_directories(dossier_ + "journaux");
+        std::ofstream(dossier_ + "journaux/essai") << "x";
+        for (const char* texte : {"a\r\n", "b\r\n", "c\r\nd\r\n"}) {
+            try {
+                AjouterAuFichier("essai", nom, "", texte);
+                journaux::ViderJournaux();
+            } catch (const EInOutError&) {
+            }
+        }
+        EXPECT_TRUE(puits.Textes().empty());
+        std::filesystem::remove(dossier_ + "journaux/essai");
+        if (c.Reprise) {
+            try {
+                AjouterAuFichier("essai", nom, "", "e\r\n");
+                journaux::ViderJournaux();
+            } catch (const EInOutError&) {
+                // the deferred writer's failure of the lines before, raised by this call
+                journaux::ViderJournaux();
+            }
+            EXPECT_EQ(Lire(nom), "e\r\n");
+        }
+        if (c.Differe) journaux::TerminerEcritureDifferee();
+        EXPECT_EQ(puits.Textes(), std::vector<std::string>{"Journal " + nom + " : 4 ligne(s) perdue(s)"});
     }
 }
 

@@ -34,9 +34,10 @@
 // a decimal number, keeps the default and leaves a line in the program's log (Avertissements).
 // Then, written only when it differs from its default:
 //   CARDINAL:SessionsParCompte:<n>      authenticated sessions one account (a teacher) may hold at once, 0 to
-//                                       9999 (default 20; 0: no limit); at that count the account's own least
-//                                       recently used one gives way to its new one. A value out of range or
-//                                       not a number keeps the default, with a line in the program's log.
+//                                       9999 (default 20; 0: no limit); at that count the account's own
+//                                       sessions unused since their login give way to its new one first, then
+//                                       its least recently used one. A value out of range or not a number
+//                                       keeps the default, with a line in the program's log.
 // Then, written only when the file set it:
 //   CARDINAL:ThreadsAppelsFonction:<n>  the worker threads that compose the answers of the function calls
 //                                       (at most 256); absent: the number of processors the program may run

@@ -293,12 +293,16 @@ void Objet_AnalyseRequeteXML::Retirer(std::int32_t Numero) {
     if (liste.empty()) creneauxParCle_.erase(it);
 }
 
-void Objet_AnalyseRequeteXML::TenirCompte(Objet_SessionXML& S, bool Authentifiee, std::int32_t Compte) {
+void Objet_AnalyseRequeteXML::TenirCompte(Objet_SessionXML& S, bool Authentifiee, std::int32_t Compte,
+                                          bool Repondu) {
     if (reglages_.SessionsParCompte <= 0) return;
     if (S.compte_ == 0) {
         if (!Authentifiee || Compte == 0 || !S.EstDonnee()) return;
         S.compte_ = Compte;
+        S.utiliseeDepuisConnexion_ = false;
         creneauxParCompte_[Compte].push_back(S.Numero());
+    } else if (Repondu) {
+        S.utiliseeDepuisConnexion_ = true;
     }
     std::vector<std::int32_t>& liste = creneauxParCompte_[S.compte_];
     if (liste.size() <= static_cast<std::size_t>(reglages_.SessionsParCompte)) return;
@@ -310,8 +314,13 @@ void Objet_AnalyseRequeteXML::TenirCompte(Objet_SessionXML& S, bool Authentifiee
             const Objet_SessionXML& s = *sessions_[n - 1];
             if (Libre(s, maintenant)) continue;
             ++vivantes;
-            if (n != S.Numero() && s.enCours_ == 0 &&
-                (cede == 0 || s.DerniereActivite() < sessions_[cede - 1]->DerniereActivite()))
+            if (n == S.Numero() || s.enCours_ != 0) continue;
+            // An orphan (no call answered since its login) before any working session; then the least
+            // recently used.
+            const Objet_SessionXML* c = cede != 0 ? sessions_[cede - 1].get() : nullptr;
+            if (c == nullptr || (c->utiliseeDepuisConnexion_ && !s.utiliseeDepuisConnexion_) ||
+                (c->utiliseeDepuisConnexion_ == s.utiliseeDepuisConnexion_ &&
+                 s.DerniereActivite() < c->DerniereActivite()))
                 cede = n;
         }
         if (vivantes <= static_cast<std::size_t>(reglages_.SessionsParCompte) || cede == 0) return;
@@ -372,6 +381,7 @@ std::string Objet_AnalyseRequeteXML::TraiterAppelFonction(
         const bool& PremierRefuse;
         const bool& Authentifiee;
         const std::int32_t& Compte;
+        const bool& Repondu;
         ~TFinAppel() {
             const std::lock_guard<std::mutex> verrou(Analyse.verrou_);
             // A first call answered by the error answer: the number never reached the client (unless
@@ -381,17 +391,21 @@ std::string Objet_AnalyseRequeteXML::TraiterAppelFonction(
                 Session.Liberer();
                 return;
             }
-            Analyse.TenirCompte(Session, Authentifiee, Compte);
+            Analyse.TenirCompte(Session, Authentifiee, Compte, Repondu);
         }
     };
     bool authentifiee = false;
     std::int32_t compte = 0;
-    TFinAppel fin{*this, session, premierRefuse, authentifiee, compte};
+    bool repondu = false;
+    TFinAppel fin{*this, session, premierRefuse, authentifiee, compte, repondu};
     const std::lock_guard<std::mutex> appel(session.appel_);
     const std::uint32_t appelsAvant = session.NombreAppels();
     std::string reponse =
         session.TraiterRequete(Cryptage, Parametre, NomDeFonction, NumeroOrdre, Adresse, services_);
     premierRefuse = appelsAvant == 0 && session.NombreAppels() == 0;
+    // A call the session answered (a refused order number or payload is none: its page may not hold the
+    // session key).
+    repondu = session.NombreAppels() > appelsAvant;
     // Read under the slot's lock: its account is counted when the call ends.
     authentifiee = session.Authentifiee();
     if (authentifiee) compte = session.Utilisateur()->NumeroRessource();

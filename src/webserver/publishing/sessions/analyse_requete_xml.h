@@ -25,8 +25,11 @@
 // 1800 s of idleness are over. One account (the authenticated teacher) holds at most SessionsParCompte live
 // authenticated sessions (0: no limit): when a session authenticates past that count, the account's own
 // least recently used one gives way at once (freed: its client gets the error answer), so that an account
-// signed in from any number of addresses cannot take the slots from the others. A session with a call under
-// way does not give way; the count is kept again when its call ends.
+// signed in from any number of addresses cannot take the slots from the others. Of the account's sessions,
+// those that have answered no call since their login (the page never got the login's answer, or left at once:
+// an orphan) give way first, the least recently used of them first, and only then the working ones, the least
+// recently used first. A session with a call under way does not give way; the count is kept again when its
+// call ends.
 //
 // A slot's call (Objet_SessionXML::TraiterRequete): before secure authentication the payload is decoded in
 // mode 2 without key, the answer coded the same way and the order number coded in mode 1 without key; every
@@ -133,6 +136,9 @@ class Objet_SessionXML {
     std::string cle_;
     // The account it is counted under once authenticated, 0 before (under the analyser's lock).
     std::int32_t compte_ = 0;
+    // A call answered since it joined its account's list: its page holds the session key (under the
+    // analyser's lock).
+    bool utiliseeDepuisConnexion_ = false;
     std::unique_ptr<Objet_SessionutilisateurXML> utilisateur_;
     Objet_SessionErreur erreur_;
 };
@@ -188,9 +194,10 @@ class Objet_AnalyseRequeteXML {
     // Slot Numero leaves the list of the key it was given to, and its account's.
     void Retirer(std::int32_t Numero);
     // The end of a call of slot S (under verrou_): a session authenticated (Compte: its teacher) joins its
-    // account's list, and the account's least recently used sessions past SessionsParCompte give way (S
-    // and the sessions with a call under way excepted).
-    void TenirCompte(Objet_SessionXML& S, bool Authentifiee, std::int32_t Compte);
+    // account's list; a later call answered (Repondu) marks it working. The account's sessions past
+    // SessionsParCompte give way, those never used since their login first, then the least recently used
+    // (S and the sessions with a call under way excepted).
+    void TenirCompte(Objet_SessionXML& S, bool Authentifiee, std::int32_t Compte, bool Repondu);
     std::int32_t Donner(std::int32_t Numero, const std::string& Adresse, const std::string& Cle,
                         std::int64_t Maintenant);
     // The slot that gives way to a newcomer of key Cle when every slot is taken (0: none may).

@@ -465,6 +465,57 @@ TEST_F(AllocationSessions, UnCompteSurTroisCentsAdresses) {
     }
 }
 
+// Login answers lost on a page leave sessions authenticated that no page holds the key of (orphans). At the
+// account's cap they give way before the teacher's working pages, however recently they were made; the page
+// that finally gets its answer works, and so do the others.
+TEST_F(AllocationSessions, LesOrphelinsDUneConnexionCedentAvantLesPagesQuiTravaillent) {
+    const struct {
+        int Plafond;
+        int Perdues;  // login answers lost before the one that arrives
+    } cas[] = {
+        {2, 3},
+        {3, 5},
+        {2, 1},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(testing::Message() << "cap " << c.Plafond << ", " << c.Perdues << " lost");
+        TReglagesSessionsXml r;
+        r.SessionsParCompte = c.Plafond;
+        Creer(r);
+        // The teacher's other pages, each logged in and working (the last used 4 s before the new login).
+        std::vector<std::unique_ptr<TClientScript>> pages;
+        for (int i = 0; i + 1 < c.Plafond; ++i) {
+            pages.push_back(std::make_unique<TClientScript>(*serveur, "10.1.0.1"));
+            const std::string cle = Authentifier(*pages.back(), "motdepasse");
+            ASSERT_FALSE(cle.empty());
+            pages.back()->PrendreCle(cle, 5);
+            maintenant += 10;
+            ASSERT_TRUE(Utiliser(*pages.back()));
+        }
+        maintenant += 4;
+        // The new page: its logins are taken, their answers never reach it; it opens a new session each time.
+        for (int i = 0; i < c.Perdues; ++i) {
+            TClientScript perdue(*serveur, "10.1.0.2");
+            ASSERT_FALSE(Authentifier(perdue, "motdepasse").empty());
+            ++maintenant;
+        }
+        TClientScript nouvelle(*serveur, "10.1.0.2");
+        const std::string cle = Authentifier(nouvelle, "motdepasse");
+        ASSERT_FALSE(cle.empty());
+        nouvelle.PrendreCle(cle, 5);
+        EXPECT_TRUE(Utiliser(nouvelle));
+        for (std::size_t i = 0; i < pages.size(); ++i) {
+            const bool repondue = Utiliser(*pages[i]);
+            EXPECT_TRUE(repondue && pages[i]->SessionTraitee == pages[i]->Session())
+                << "page " << i << ": " << pages[i]->Brut;
+        }
+        int tenues = 0;
+        for (std::int32_t s = 1; s < Objet_AnalyseRequeteXML::kNombreSessions; ++s)
+            tenues += !serveur->Session(s).EstLibre(maintenant) && serveur->Session(s).Authentifiee();
+        EXPECT_EQ(tenues, c.Plafond);
+    }
+}
+
 // A session that got no call past its opening one lives DelaiOuvertureSecondes (60 s) idle; one that did,
 // 1800 s; a slot given without any call, the opening delay too.
 TEST_F(AnalyseRequete, SessionsAbandonneesApresLeurOuverture) {

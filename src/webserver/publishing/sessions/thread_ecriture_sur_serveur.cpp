@@ -114,7 +114,10 @@ void ThreadEcritureSurServeur::Boucle() {
             }
             if (lance) Signaler("EcritureSurServeur: " + erreur);
             const bool enregistree = !lance && resultat == TResultatEnvoi::Envoye;
-            if (!enregistree) JournaliserErreur(entree.Genre, entree.NumeroSequence, entree.Texte);
+            // A send that raised may have gone out before: as an answer that never came, nobody knows.
+            if (!enregistree)
+                JournaliserErreur(entree.Genre, entree.NumeroSequence, entree.Texte,
+                                  lance || resultat == TResultatEnvoi::NonConfirme);
             buffer_.Terminer(enregistree);
             entree.Texte.clear();
             occupe_ = false;
@@ -168,11 +171,12 @@ void ThreadEcritureSurServeur::ActualiserJauge() {
 }
 
 void ThreadEcritureSurServeur::JournaliserErreur(std::uint8_t Genre, std::uint32_t NumeroSequence,
-                                                 const std::string& Texte) {
+                                                 const std::string& Texte, bool NonConfirmee) {
     const std::string ligne =
-        Genre == TBufferRequetesTorvendalique::GenreChangerMotDePasse
-            ? TBufferRequetesTorvendalique::LibelleGenre(Genre) + " " + std::to_string(NumeroSequence)
-            : Texte;
+        (NonConfirmee ? "Non confirm\351e : " : "") +
+        (Genre == TBufferRequetesTorvendalique::GenreChangerMotDePasse
+             ? TBufferRequetesTorvendalique::LibelleGenre(Genre) + " " + std::to_string(NumeroSequence)
+             : Texte);
     try {
         THttpJournal journal("ErreursSaisies", "log", "", horlogeJournal_);
         journal.Ouvrir();
@@ -196,6 +200,7 @@ ThreadEcritureSurServeur::TResultatEnvoi EnvoyerEcritureAuServeur(const std::str
     std::vector<std::uint8_t> reponse;
     const std::uint8_t resultat = EnvoyerRequeteAuServeurAvecReponse(
         kRequeteEcritureSurServeur, 0, static_cast<std::int32_t>(Texte.size()), Texte.data(), 0, reponse);
-    return resultat == 0 ? ThreadEcritureSurServeur::TResultatEnvoi::Refuse
-                         : ThreadEcritureSurServeur::TResultatEnvoi::Envoye;
+    if (resultat != 0) return ThreadEcritureSurServeur::TResultatEnvoi::Envoye;
+    return client->ReponseRequeteRecue() ? ThreadEcritureSurServeur::TResultatEnvoi::Refuse
+                                         : ThreadEcritureSurServeur::TResultatEnvoi::NonConfirme;
 }

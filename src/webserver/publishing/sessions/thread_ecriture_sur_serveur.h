@@ -10,15 +10,20 @@
 //   Envoye    the entry is done (Terminer);
 //   Occupe    the data client had another request in progress: the entry stays at the head and is tried
 //             again after DelaiReprise (or at once when woken);
-//   Refuse, or the send raised: the entry goes to the error journal "ErreursSaisies/yyyy-mm-dd.log" and is
-//             done as not saved (TBufferRequetesTorvendalique::Terminer(false)), which the queue check of the
-//             web answers (NonEnregistree).
+//   Refuse, NonConfirme, or the send raised: the entry goes to the error journal
+//             "ErreursSaisies/yyyy-mm-dd.log" and is done as not saved (TBufferRequetesTorvendalique::
+//             Terminer(false)), which the queue check of the web answers (NonEnregistree). Refuse: the
+//             database server answered a refusal (or there was no data client): the entry was not taken.
+//             NonConfirme, or the send raised: no answer came (the connection lost or given up as silent, the
+//             program ending), so the server may have taken it: the journal's line then starts with
+//             "Non confirmée : ".
 // The gauge (IJaugeSaisies, optional) is updated in the main thread the same way, before each send and after
 // each round: its value is the pending count, its colour red (255) above 4 pending entries, else green
 // (65280).
 //
 // Error journal lines: an unavailability's XML text; a password change only as its label and sequence number
-// ("ChangerMotDePasse 7"), never its XML (it holds the new password). A journal write failure, or an
+// ("ChangerMotDePasse 7"), never its XML (it holds the new password); each preceded by "Non confirmée : "
+// when the database server may have taken the entry. A journal write failure, or an
 // exception of the gauge, goes to the error sink (foundation/results/puits_erreurs.h, origin
 // "EcritureSurServeur") and never stops the thread.
 //
@@ -56,7 +61,7 @@ inline constexpr std::uint32_t kRequeteEcritureSurServeur = 0x80370000;
 
 class ThreadEcritureSurServeur {
   public:
-    enum class TResultatEnvoi { Envoye, Occupe, Refuse };
+    enum class TResultatEnvoi { Envoye, Occupe, Refuse, NonConfirme };
     using TEnvoi = std::function<TResultatEnvoi(const std::string& Texte)>;
     using TPosteur = std::function<void(std::function<void()>)>;
 
@@ -82,7 +87,9 @@ class ThreadEcritureSurServeur {
     // Runs Appel in the main thread and waits for it; False when the thread was stopped before it ran.
     bool Synchroniser(const std::function<void()>& Appel);
     void ActualiserJauge();
-    void JournaliserErreur(std::uint8_t Genre, std::uint32_t NumeroSequence, const std::string& Texte);
+    // NonConfirmee: the server may have taken the entry.
+    void JournaliserErreur(std::uint8_t Genre, std::uint32_t NumeroSequence, const std::string& Texte,
+                           bool NonConfirmee = false);
     void Signaler(const std::string& Message);
 
     TBufferRequetesTorvendalique& buffer_;
@@ -98,6 +105,7 @@ class ThreadEcritureSurServeur {
 
 // Sends Texte to the database server as request kRequeteEcritureSurServeur over the registered data client
 // (clientserver/dataclient/ordre_modification.h), waiting for the answer. Occupe when a request is already in
-// progress; Refuse when there is no data client or the server's result is 0 (refused, the connection lost or
-// given up as silent, or the application ending: nothing confirms the entry was taken). Main thread only.
+// progress; Refuse when there is no data client or the server answered 0 (refused); NonConfirme when no
+// answer came (the connection lost or given up as silent, or the application ending: the server may have
+// taken it). Main thread only.
 ThreadEcritureSurServeur::TResultatEnvoi EnvoyerEcritureAuServeur(const std::string& Texte);

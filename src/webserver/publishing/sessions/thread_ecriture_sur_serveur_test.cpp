@@ -4,10 +4,13 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <filesystem>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -179,17 +182,62 @@ TEST_F(EcritureSurServeur, RefusEtExceptionVontAuJournalSansMotDePasse) {
     t.Reveiller();
     ASSERT_TRUE(boucle.TournerJusqua([&] { return buffer.EstVide() && !t.Occupe(); }));
     t.Arreter();
+    // The send that raised may have gone out: not confirmed.
     EXPECT_EQ(
         JournalErreurs(),
-        "09:05:03 | ChangerMotDePasse 0\r\n09:05:03 | <SaisieIndisponibilites><Grille/><EcritureSurServeur "
-        "T=\"1\"><![CDATA[1]]></EcritureSurServeur></SaisieIndisponibilites>\r\n09:05:03 | ChangerMotDePasse "
-        "2\r\n");
+        "09:05:03 | ChangerMotDePasse 0\r\n09:05:03 | Non confirm\351e : <SaisieIndisponibilites><Grille/>"
+        "<EcritureSurServeur T=\"1\"><![CDATA[1]]></EcritureSurServeur></SaisieIndisponibilites>\r\n"
+        "09:05:03 | ChangerMotDePasse 2\r\n");
     const std::vector<std::string> erreurs = puits.Textes();
     ASSERT_EQ(erreurs.size(), 1u);
     EXPECT_NE(erreurs[0].find("coupure"), std::string::npos);
     // The web's queue check tells the three that were not saved.
     for (std::uint32_t i = 0; i < 4; ++i)
         EXPECT_EQ(buffer.NonEnregistree(i), i != 3) << i;
+}
+
+// An entry whose send got no answer is journaled as not confirmed (the server may have taken it); one the
+// server refused stays a plain line; the password's text never appears.
+TEST_F(EcritureSurServeur, SansReponseLaSaisieEstNonConfirmee) {
+    using R = ThreadEcritureSurServeur::TResultatEnvoi;
+    const struct {
+        R Resultat;
+        std::uint8_t Genre;
+        const char* Ligne;
+    } cas[] = {
+        {R::NonConfirme, 1,
+         "09:05:03 | Non confirm\351e : <SaisieIndisponibilites><A/><EcritureSurServeur T=\"1\"><![CDATA[1]]>"
+         "</EcritureSurServeur></SaisieIndisponibilites>\r\n"},
+        {R::NonConfirme, 0, "09:05:03 | Non confirm\351e : ChangerMotDePasse 1\r\n"},
+        {R::Refuse, 1,
+         "09:05:03 | <SaisieIndisponibilites><A/><EcritureSurServeur T=\"1\"><![CDATA[1]]>"
+         "</EcritureSurServeur></SaisieIndisponibilites>\r\n"},
+        {R::Refuse, 0, "09:05:03 | ChangerMotDePasse 1\r\n"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Ligne);
+        std::filesystem::remove_all(dossier_ + "journaux");
+        TBufferRequetesTorvendalique file(false);
+        std::uint32_t n = 0;
+        ASSERT_EQ(file.Ajouter(0, TXmlDonnees::CreerDocument("<X/>", "", false), n), 0);
+        const std::string racine = c.Genre == 0 ? "FonctionChangerMotDePasse" : "SaisieIndisponibilites";
+        const std::string contenu =
+            c.Genre == 0 ? "<MotDePasseNouveau T=\"3\"><![CDATA[TresSecret]]></MotDePasseNouveau>" : "<A/>";
+        ASSERT_EQ(
+            file.Ajouter(
+                c.Genre,
+                TXmlDonnees::CreerDocument("<" + racine + ">" + contenu + "</" + racine + ">", "", false), n),
+            0);
+        int envois = 0;
+        ThreadEcritureSurServeur t(
+            file, [&](const std::string&) { return ++envois == 1 ? R::Envoye : c.Resultat; }, Posteur(),
+            nullptr, &horloge_);
+        t.Reveiller();
+        ASSERT_TRUE(boucle.TournerJusqua([&] { return file.EstVide() && !t.Occupe(); }));
+        t.Arreter();
+        EXPECT_EQ(JournalErreurs(), c.Ligne);
+        EXPECT_TRUE(file.NonEnregistree(1));
+    }
 }
 
 TEST_F(EcritureSurServeur, ArretAvecSaisiesEnAttente) {
@@ -303,6 +351,62 @@ TEST_F(EcritureSurPair, LePairRecoitLaRequeteEtSonGenre) {
               "<EcritureSurServeur T=\"1\"><![CDATA[1]]></EcritureSurServeur></SaisieIndisponibilites>");
     t.Arreter();
     EXPECT_FALSE(Existe(dossier_ + "journaux/ErreursSaisies"));
+}
+
+// What the error journal says of an entry the database server did not confirm: a refusal it answered is a
+// plain line (not taken); a link cut while the answer is awaited leaves it unknown ("Non confirmée").
+TEST_F(EcritureSurPair, UnRefusRepondEstNonPrisUneLiaisonCoupeeNonConfirmee) {
+    const struct {
+        const char* Nom;
+        bool Coupure;  // else the peer answers a refusal
+        const char* Debut;
+    } cas[] = {
+        {"refusal answered", false, "09:05:03 | <SaisieIndisponibilites>"},
+        {"link cut during the wait", true, "09:05:03 | Non confirm\351e : <SaisieIndisponibilites>"},
+    };
+    bool premier = true;
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        if (!premier) {
+            TearDown();
+            pret = false;
+            logins = 0;
+            SetUp();
+        }
+        premier = false;
+        ASSERT_EQ(pair->Commande(c.Coupure ? "silence 1" : "requete 0x80370000 0"), "ok");
+        TBufferRequetesTorvendalique buffer(false);
+        ThreadEcritureSurServeur t(
+            buffer, EnvoyerEcritureAuServeur,
+            [](std::function<void()> Appel) {
+                QMetaObject::invokeMethod(&essai_transport::Application(), std::move(Appel),
+                                          Qt::QueuedConnection);
+            },
+            nullptr, &horloge_);
+        std::uint32_t n = 0;
+        ASSERT_EQ(buffer.Ajouter(1, TXmlDonnees::CreerDocument("<SaisieIndisponibilites/>", "", false), n),
+                  0);
+        // The peer, silent, closes the connection once it has the request: the program waits for the answer
+        // in a loop of its own, where the check runs.
+        QTimer coupure;
+        bool coupee = false;
+        QObject::connect(&coupure, &QTimer::timeout, [&] {
+            for (const auto& o : pair->Recus())
+                if (o.Requete == kRequeteEcritureSurServeur && !coupee && !pair->Connexions().empty()) {
+                    coupee = true;
+                    pair->Fermer(pair->Connexions().front());
+                }
+        });
+        if (c.Coupure) coupure.start(5);
+        t.Reveiller();
+        ASSERT_TRUE(essai_transport::TournerJusqua([&] { return buffer.EstVide() && !t.Occupe(); }));
+        EXPECT_EQ(coupee, c.Coupure);
+        t.Arreter();
+        const std::string journal = Lire(dossier_ + "journaux/ErreursSaisies/2026-03-07.log");
+        EXPECT_EQ(journal.rfind(c.Debut, 0), 0u) << journal;
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), '\n'), 1) << journal;
+        EXPECT_TRUE(buffer.NonEnregistree(0));
+    }
 }
 
 }  // namespace

@@ -1,0 +1,59 @@
+#include "platform/files/proprietaire_herite.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace plateforme {
+
+namespace {
+
+// The folder that holds Nom ("." for a bare name), trailing slashes of Nom left aside.
+std::string DossierParent(const std::string& Nom) {
+    std::string::size_type fin = Nom.find_last_not_of('/');
+    if (fin == std::string::npos) return "/";
+    const std::string::size_type barre = Nom.rfind('/', fin);
+    if (barre == std::string::npos) return ".";
+    return barre == 0 ? "/" : Nom.substr(0, barre);
+}
+
+}  // namespace
+
+int DonnerProprietaireDuDossier(int Descripteur, const std::string& Nom) {
+    if (::geteuid() != 0) return 0;
+    struct stat dossier {};
+    if (::stat(DossierParent(Nom).c_str(), &dossier) != 0) return errno;
+    if (dossier.st_uid == 0) return 0;
+    return ::fchown(Descripteur, dossier.st_uid, dossier.st_gid) == 0 ? 0 : errno;
+}
+
+int CreerDossierHerite(const std::string& Nom) {
+    if (::mkdir(Nom.c_str(), 0777) != 0) {
+        const int erreur = errno;
+        struct stat etat {};
+        if (erreur == EEXIST && ::stat(Nom.c_str(), &etat) == 0 && S_ISDIR(etat.st_mode)) return 0;
+        return erreur;
+    }
+    if (::geteuid() != 0) return 0;
+    const int d = ::open(Nom.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    // Made, and kept even when it cannot be given (no descriptor left, replaced meanwhile by a link).
+    if (d < 0) return 0;
+    DonnerProprietaireDuDossier(d, Nom);
+    ::close(d);
+    return 0;
+}
+
+int CreerFichierHerite(const std::string& Nom) {
+    int d = -1;
+    do {
+        d = ::open(Nom.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    } while (d < 0 && errno == EINTR);
+    if (d < 0) return errno;
+    DonnerProprietaireDuDossier(d, Nom);
+    ::close(d);
+    return 0;
+}
+
+}  // namespace plateforme
