@@ -511,6 +511,12 @@ void TFicheNetClientHttp::ClientDonneesSurLireStream(std::uint8_t Genre, bool Lu
     if (Genre == StreamBase) {
         if (Lu) return;
         plateforme::MasquerProgression();
+        // The link that brought the base was lost while its question showed or waited: the lost link has
+        // closed the base, stopped the publication and said so, and the question's answer is journaled.
+        if (!liaisonEtablie_) {
+            BaseRecue = false;
+            return;
+        }
         // Nothing of a base that failed to read is published: the replica closed, the stopped condition. The
         // cause follows when the read was abandoned (records refused, and the question answered No); the
         // line goes to the journal too, which a window's box does not reach.
@@ -669,6 +675,9 @@ void TFicheNetClientHttp::ServeurMuet() {
 }
 
 void TFicheNetClientHttp::ClientDonneesSurDeconnexionServeur() {
+    // A question on a base read still shown or waiting for an administrator is answered now, before any box
+    // of the lost link: nobody is left to answer it, and the base goes with its link.
+    ConclureQuestionsArticlesRefuses();
     // A transfer the lost connection cut leaves no progress window behind.
     plateforme::MasquerProgression();
     // Only a connection that was made and that nobody here closed is reported as interrupted: a connection
