@@ -277,6 +277,7 @@ class TFicheNetClientHttp : public TObject {
     std::unique_ptr<TJournalConnexion> journal_;
     std::string causeArret_;
     bool liaisonEtablie_ = false;         // connected (SurConnexionServeur) and not yet lost
+    bool questionConclue_ = false;        // the link lost answered the question of the base being read
     bool loginReconnexion_ = false;       // the reconnection's login sent, its answer awaited
     bool consultationExclusive_ = false;  // the access was switched by another client's exclusive mode
 };

@@ -861,14 +861,17 @@ bool QuestionArticlesRefusesAffichee() {
     return QuestionsAffichees() > 0;
 }
 
-void ConclureQuestionsArticlesRefuses() {
+bool ConclureQuestionsArticlesRefuses() {
+    bool conclue = false;
     for (TQuestionEnCours* q : QuestionsEnCours()) {
         // A question a newer read made void decides nothing.
         if (q->Decidee || q->Lecture != LecturesCommencees()) continue;
         std::string qui;
         q->Oui = NoterReponse(*q->Question, ReponseDuReglage(kAucunAdministrateur, qui), qui);
         q->Decidee = true;
+        conclue = true;
     }
+    return conclue;
 }
 
 void JournaliserAttenteAdministrateur() {

@@ -208,8 +208,9 @@ void DefinirAttenteAdministrateur(TAttenteAdministrateur Attente);
 // "<question> -> en attente d'un administrateur" of the question it waits for.
 void JournaliserAttenteAdministrateur();
 // The link to the server lost: each question shown or waiting for an administrator now is answered by its
-// setting at once and journaled (see above); its box or wait then ends without another answer.
-void ConclureQuestionsArticlesRefuses();
+// setting at once and journaled (see above); its box or wait then ends without another answer. True when
+// one was answered so.
+bool ConclureQuestionsArticlesRefuses();
 // A base read begins: the questions still asked about an older one are void (see above). The client data
 // module calls it before each base read, and closes the box of one still shown
 // (QuestionArticlesRefusesAffichee: a box of RepondreQuestionsArticlesRefuses is shown now).
