@@ -1,7 +1,7 @@
 // The inactivity controller of the HTTP server's window (TControleurActiviteUtilisateurServeurHttp): when no
 // key or mouse message has arrived for the delay, an unattended administration window falls back to its
 // locked state. SurInactivite, in order: cancels any in-place entry, closes every window other than the main
-// window (a question the program asked by itself among them, which its setting then answers: net_xi.h
+// window (a question the program asked by itself among them, then asked as on a locked window: net_xi.h
 // RepondreQuestionsArticlesRefuses), locks the main window (the action it gave with DefinirVerrouillage;
 // nothing without one), then sets the delay to 0 (the main window sets it again when it is unlocked).
 //

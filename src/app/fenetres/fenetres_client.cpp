@@ -6,6 +6,7 @@
 #include "i18n/dictionnaire.h"
 #include "platform/application_plateforme.h"
 #include "platform/interface_utilisateur.h"
+#include "ui/dialogs/messages/services_interface_fenetre.h"
 #include "ui/lists/saisie_en_cours.h"
 
 namespace {
@@ -46,7 +47,9 @@ void TFenetresClientQt::FermerFenetresSecondaires() {
 
 bool TFenetresClientQt::FenetresAFermer() {
     const bool saisie = TerminerSaisie(true);
-    const bool fenetres = FermerToutesFenetresQt();
+    // The program's own question on a base read stays: another client's exclusive mode answers nothing of it
+    // (a release that reads the base again closes it, the newer read being asked about in turn).
+    const bool fenetres = FermerToutesFenetresQt(nullptr, QuestionSansCommandeAffichee());
     return saisie || fenetres;
 }
 

@@ -6,8 +6,9 @@
 // requests nest) and freed by MasquerAttenteRequete. FermerFenetresSecondaires (the TCP communication
 // deactivated): unless the application is ending, the open in-place entry cancelled and every other window
 // closed (FermerToutesFenetresQt, the main window kept; a question of the program's own shown then takes its
-// setting's answer). FenetresAFermer: the entry and the windows alike, answering whether an
-// entry was open or a window had to be asked to close. ActualiserLogin refreshes the login dialog when there
+// setting's answer). FenetresAFermer (another client's exclusive mode): the entry and the windows alike but
+// the box of a question the program asked by itself, answering whether an entry was open or a window had to
+// be asked to close. ActualiserLogin refreshes the login dialog when there
 // is one; AfficherSuiviConnexions shows the protocol trace window. Main thread only.
 #pragma once
 

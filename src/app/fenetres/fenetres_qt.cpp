@@ -97,8 +97,9 @@ TPoignee TFenetresProcessusQt::FenetrePrincipale() {
     return principale != nullptr ? PoigneeDe(principale) : 0;
 }
 
-bool FermerToutesFenetresQt(QWidget* Garder) {
+bool FermerToutesFenetresQt(QWidget* Garder, QWidget* GarderAussi) {
     if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return false;
     TFenetresProcessusQt fenetres;
-    return FermerToutesFenetres(fenetres, Garder != nullptr ? PoigneeDe(Garder) : 0);
+    return FermerToutesFenetres(fenetres, Garder != nullptr ? PoigneeDe(Garder) : 0,
+                                GarderAussi != nullptr ? PoigneeDe(GarderAussi) : 0);
 }

@@ -6,8 +6,8 @@
 // "ResultatModal"; a skinned dialog box running modally is closed, which ends its loop without a button
 // (cancel). The process's other windows are the visible top-level platform windows; Escape (press and
 // release) and the close request are posted to them. The main window is the toolkit's
-// (application_boite_outils.h). FermerToutesFenetresQt: FermerToutesFenetres over these; nothing without a
-// widget application.
+// (application_boite_outils.h). FermerToutesFenetresQt: FermerToutesFenetres over these (GarderAussi: a
+// window kept besides the main one); nothing without a widget application.
 #pragma once
 
 #include "app/fenetres/fiches_suivies.h"
@@ -24,4 +24,4 @@ class TFenetresProcessusQt : public IFenetresProcessus {
     TPoignee FenetrePrincipale() override;
 };
 
-bool FermerToutesFenetresQt(QWidget* Garder = nullptr);
+bool FermerToutesFenetresQt(QWidget* Garder = nullptr, QWidget* GarderAussi = nullptr);

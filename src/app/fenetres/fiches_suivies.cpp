@@ -65,13 +65,17 @@ std::size_t NombreFichesEnAttente() {
     return gALiberer ? gALiberer->size() : 0;
 }
 
-bool FermerToutesFenetres(IFenetresProcessus& Fenetres, IFenetresProcessus::TPoignee Garder) {
+bool FermerToutesFenetres(IFenetresProcessus& Fenetres, IFenetresProcessus::TPoignee Garder,
+                          IFenetresProcessus::TPoignee GarderAussi) {
     if (Garder == 0) Garder = Fenetres.FenetrePrincipale();
+    const auto gardee = [&](IFenetresProcessus::TPoignee w) {
+        return (Garder != 0 && w == Garder) || (GarderAussi != 0 && w == GarderAussi);
+    };
     bool resultat = false;
     std::set<IFenetresProcessus::TPoignee> traitees;
     for (const IFenetresProcessus::TFiche& f : Fenetres.Fiches()) {
         if (f.Nom == "FicheProfile") continue;
-        if (Garder != 0 && f.Poignee == Garder) continue;
+        if (gardee(f.Poignee)) continue;
         if (!f.Visible && f.Nom != "AttenteReponseServeur") continue;
         resultat = true;
         Fenetres.DefinirResultatModal(f.Poignee, 2);
@@ -80,8 +84,7 @@ bool FermerToutesFenetres(IFenetresProcessus& Fenetres, IFenetresProcessus::TPoi
     }
     const IFenetresProcessus::TPoignee application = Fenetres.FenetreApplication();
     for (IFenetresProcessus::TPoignee w : Fenetres.FenetresVisibles()) {
-        if ((Garder != 0 && w == Garder) || (application != 0 && w == application) || traitees.count(w) != 0)
-            continue;
+        if (gardee(w) || (application != 0 && w == application) || traitees.count(w) != 0) continue;
         Fenetres.EnvoyerEchapEtFermer(w);
         resultat = true;
     }

@@ -8,12 +8,13 @@
 // the first, each variable set to nullptr; the caller of LibererFicheSuivie may thus still be inside a
 // handler of the form it drops. The variables must outlive their tracking. Main thread only.
 //
-// FermerToutesFenetres(Fenetres, Garder) (Garder 0: the main window): every form of the screen in order but
-// "FicheProfile", Garder and the hidden ones (a hidden "AttenteReponseServeur" is not skipped) gets the modal
-// result 2 (cancel) and is recorded; a form that is not shown modally is also hidden (a modal one ends its
-// own loop on its result). Then every visible top-level window of the process that is neither Garder nor
-// the application's own window nor recorded is sent a key press and release of Escape and a close request,
-// both posted. True when some window was asked to close.
+// FermerToutesFenetres(Fenetres, Garder, GarderAussi) (Garder 0: the main window; GarderAussi 0: none):
+// every form of the screen in order but "FicheProfile", Garder, GarderAussi and the hidden ones (a hidden
+// "AttenteReponseServeur" is not skipped) gets the modal result 2 (cancel) and is recorded; a form that is
+// not shown modally is also hidden (a modal one ends its own loop on its result). Then every visible
+// top-level window of the process that is neither Garder, GarderAussi nor the application's own window nor
+// recorded is sent a key press and release of Escape and a close request, both posted. True when some
+// window was asked to close.
 //
 // ReinitialiserValeursAffFamille: the seven display values of the family colours set to 1; installed as the
 // timetable layer's reset (vel_ouver.h) by InstallerValeursAffFamille, which also runs it.
@@ -46,7 +47,8 @@ class IFenetresProcessus {
     virtual TPoignee FenetreApplication() { return 0; }
 };
 
-bool FermerToutesFenetres(IFenetresProcessus& Fenetres, IFenetresProcessus::TPoignee Garder = 0);
+bool FermerToutesFenetres(IFenetresProcessus& Fenetres, IFenetresProcessus::TPoignee Garder = 0,
+                          IFenetresProcessus::TPoignee GarderAussi = 0);
 
 namespace fiches_suivies {
 using TLiberation = std::function<void()>;

@@ -105,6 +105,16 @@ TEST(FermerToutesFenetres, GarderEtRienAFermer) {
     EXPECT_EQ(f.Cachees, (std::vector<IFenetresProcessus::TPoignee>{1}));
     EXPECT_TRUE(f.Fermees.empty());
 
+    // GarderAussi: kept besides the main window, as a form and as a window of the process.
+    TFenetresEssai deux;
+    deux.Principale = 1;
+    deux.Liste = {
+        {1, "FichePrincipale", true, false}, {2, "Question", true, true}, {3, "Dialogue", true, true}};
+    deux.Visibles = {1, 2, 3, 4};
+    EXPECT_TRUE(FermerToutesFenetres(deux, 0, 2));
+    EXPECT_EQ(deux.Resultats, (std::map<IFenetresProcessus::TPoignee, int>{{3, 2}}));
+    EXPECT_EQ(deux.Fermees, (std::vector<IFenetresProcessus::TPoignee>{4}));
+
     TFenetresEssai seule;
     seule.Principale = 1;
     seule.Liste = {{1, "FichePrincipale", true, false}};

@@ -499,49 +499,148 @@ TEST_F(ProgrammeFenetreArticleRefuse, WithTheSettingAtNoALockedConsoleAsksTheAdm
         << Journal;
 }
 
-// The question closed by the program while it waits for its user (who has not answered yet) takes the answer
-// of its setting (here absent: Yes), as nobody answered it. Another client taking the exclusive mode closes
-// the program's secondary windows, the question among them: the base is published all the same. The link
-// lost closes them too and locks the window: nobody is left at it, and the base, whose link is gone, is not
-// published; the program goes on running, stopped as after any lost link.
-TEST_F(ProgrammeFenetreArticleRefuse, TheQuestionClosedWhileItWaitsTakesItsSetting) {
-    const struct {
-        const char* Commande;
-        const char* Qui;
-        bool Publiee;
-    } cas[] = {
-        {"mode_exclusif 3 1 0 0 4242 Poste de Jean",
-         "question ferm\xC3\xA9"
-         "e sans r\xC3\xA9ponse",
-         true},
-        {"fermer", "aucun administrateur connect\xC3\xA9", false},
-    };
-    // The user's answer waits for this file, which is never written.
+// The question shown to the supervisor, who has not answered yet (his answers, and his reading of any box,
+// wait for a file written later), when the link is lost: nobody is left at the locked window, and the
+// setting (here absent: Yes) answers at once, journaled while the lost link's box is still open; that box is
+// the only one shown, and the base, whose link is gone, is not published. The program goes on running,
+// stopped as after any lost link.
+TEST_F(ProgrammeFenetreArticleRefuse, TheLinkLostWhileTheQuestionShowsAnswersItAtOnceWithOneBox) {
+    const std::string feu = (Dossier->Chemin / "feu").string();
     Environnement.insert("TV_SONDE_QUESTION", "oui");
-    Environnement.insert("TV_SONDE_QUESTION_FEU", QString::fromStdString((Dossier->Chemin / "feu").string()));
-    for (const auto& c : cas) {
-        SCOPED_TRACE(c.Commande);
-        Sortie.clear();
-        Journal.clear();
-        Lancer({"--connexion", "kxf", "kxf"});
-        ASSERT_TRUE(Attendre(Sortie, ".RLC n'ont pas pu \xC3\xAAtre charg\xC3\xA9s.")) << Sortie << Journal;
-        ASSERT_TRUE(Commande(c.Commande));
-        ASSERT_TRUE(Attendre(Journal, c.Publiee
-                                          ? "de BaseChargee \xC3\xA0 EnEdition"
-                                          : "La base re\xC3\xA7ue du serveur n'a pas pu \xC3\xAAtre lue : "
-                                            "elle n'est pas publi\xC3\xA9"
-                                            "e."))
-            << Journal;
-        EXPECT_NE(Journal.find(" -> Oui (AccepterArticlesRefuses : " + std::string(c.Qui) + ")"),
-                  std::string::npos)
-            << Journal;
-        EXPECT_EQ(Journal.find(" -> Non"), std::string::npos) << Journal;
-        EXPECT_EQ(Sortie.find("reponse "), std::string::npos) << Sortie;
-        EXPECT_EQ(Programme.state(), QProcess::Running) << Journal;
-        EXPECT_EQ(Journal.find("de BaseChargee \xC3\xA0 EnEdition") != std::string::npos, c.Publiee)
-            << Journal;
-        EXPECT_TRUE(Arreter()) << Journal;
-    }
+    Environnement.insert("TV_SONDE_QUESTION_FEU", QString::fromStdString(feu));
+    const std::string question = ".RLC n'ont pas pu \xC3\xAAtre charg\xC3\xA9s.";
+    const std::string interrompue =
+        "| La connexion avec le serveur de donn\xC3\xA9"
+        "es est interrompue.";
+    const std::string reglage = " -> Oui (AccepterArticlesRefuses : aucun administrateur connect\xC3\xA9)";
+    Lancer({"--connexion", "kxf", "kxf"});
+    ASSERT_TRUE(Attendre(Sortie, question)) << Sortie << Journal;
+    ASSERT_TRUE(Commande("fermer"));
+    ASSERT_TRUE(Jusqua([&] { return Journal.find(reglage) != std::string::npos; })) << Journal << Sortie;
+    // Journaled with the lost link's box still open (its reader waits for the file).
+    EXPECT_EQ(Compter(Sortie, "boite "), 2u) << Sortie;
+    EXPECT_NE(Sortie.find(interrompue), std::string::npos) << Sortie;
+    std::ofstream(feu).put('1');
+    ASSERT_TRUE(Attendre(Journal, "de SuspendreRechercheControleur \xC3\xA0 RechercheControleurSuspendue"))
+        << Journal;
+    EXPECT_TRUE(Arreter()) << Journal;
+    EXPECT_EQ(Compter(Sortie, "boite "), 2u) << Sortie;
+    EXPECT_EQ(Compter(Journal, " -> "), 1u) << Journal;
+    EXPECT_EQ(Journal.find("de BaseChargee \xC3\xA0 EnEdition"), std::string::npos) << Journal;
+    EXPECT_EQ(Sortie.find("reponse "), std::string::npos) << Sortie;
+}
+
+// Another client's exclusive mode taken while the question shows to the supervisor leaves it shown and
+// decides nothing (the setting at No would drop the base). Released with its changes validated, the base is
+// read again: the question closes unanswered, nothing of it journaled, and the newer base is asked about in
+// turn; the supervisor's Oui publishes it.
+TEST_F(ProgrammeFenetreArticleRefuse, AnotherClientsExclusiveModeLeavesTheQuestionToTheNewerBase) {
+    std::ofstream(Dossier->Chemin / "machine" / "Reglages.ini", std::ios::app)
+        << "Ombrelys\\Reseau\\AccepterArticlesRefuses=0\n";
+    const std::string feu = (Dossier->Chemin / "feu").string();
+    Environnement.insert("TV_SONDE_QUESTION", "oui");
+    Environnement.insert("TV_SONDE_QUESTION_FEU", QString::fromStdString(feu));
+    const std::string question = "| Des articles de la table .RLC n'ont pas pu \xC3\xAAtre charg\xC3\xA9s.";
+    const std::string publiee = "de BaseChargee \xC3\xA0 EnEdition";
+    Lancer({"--connexion", "kxf", "kxf"});
+    ASSERT_TRUE(Attendre(Sortie, question)) << Sortie << Journal;
+    ASSERT_TRUE(Commande("mode_exclusif 3 1 0 0 4242 Poste de Jean"));
+    ASSERT_TRUE(Commande("mode_exclusif 3 0 1 0 4242 Poste de Jean"));
+    ASSERT_TRUE(Jusqua([&] {
+        return Compter(Sortie, question) == 2 || Journal.find(" -> ") != std::string::npos;
+    })) << Sortie
+        << Journal;
+    EXPECT_EQ(Compter(Sortie, question), 2u) << Sortie;
+    EXPECT_EQ(Journal.find(" -> "), std::string::npos) << Journal;
+    std::ofstream(feu).put('1');
+    ASSERT_TRUE(Attendre(Journal, publiee)) << Journal;
+    EXPECT_EQ(Compter(Journal, " -> Oui (r\xC3\xA9ponse \xC3\xA0 la question)"), 1u) << Journal;
+    EXPECT_EQ(Compter(Journal, " -> "), 1u) << Journal;
+    EXPECT_EQ(Journal.find("Publication arr\xC3\xAAt\xC3\xA9"), std::string::npos) << Journal;
+    EXPECT_EQ(Compter(Sortie, "reponse oui"), 1u) << Sortie;
+    EXPECT_TRUE(Arreter()) << Journal;
+}
+
+// AccepterArticlesRefuses at No, the question shown to the supervisor (who has not answered yet) when the
+// inactivity lock comes: the lock answers nothing, the question waits for an administrator, and the window's
+// state line and the journal say so, the connection held. The supervisor unlocks: the question shows again
+// and his Oui publishes the base.
+TEST_F(ProgrammeFenetreArticleRefuse, TheInactivityLockLeavesTheQuestionToAnAdministrator) {
+    std::ofstream(Dossier->Chemin / "machine" / "Reglages.ini", std::ios::app)
+        << "Ombrelys\\Reseau\\AccepterArticlesRefuses=0\n";
+    const std::string feu = (Dossier->Chemin / "feu").string();
+    Environnement.insert("TV_SONDE_QUESTION", "oui");
+    Environnement.insert("TV_SONDE_QUESTION_FEU", QString::fromStdString(feu));
+    const std::string question = "| Des articles de la table .RLC n'ont pas pu \xC3\xAAtre charg\xC3\xA9s.";
+    const std::string attente = " -> en attente d'un administrateur";
+    Lancer({"--verrou", "kxf", "kxf"});
+    ASSERT_TRUE(Attendre(Sortie, question)) << Sortie << Journal;
+    EXPECT_NE(Piloter("verrouiller inactivite").find(" verrou oui utilisateur - "), std::string::npos)
+        << Sortie;
+    ASSERT_TRUE(Jusqua([&] {
+        return Journal.find(attente) != std::string::npos || Journal.find(" -> Non") != std::string::npos;
+    })) << Journal;
+    EXPECT_EQ(Journal.find(" -> Non"), std::string::npos) << Journal;
+    EXPECT_EQ(Compter(Journal, attente), 1u) << Journal;
+    EXPECT_EQ(Piloter("ligne").rfind("etat 28 verrou oui utilisateur - ", 0), 0u) << Sortie << Journal;
+    EXPECT_NE(Sortie.find("ligne TORVENDALIQUE.net - service arr\xC3\xAAt\xC3\xA9 - question en attente d'un "
+                          "administrateur\n"),
+              std::string::npos)
+        << Sortie;
+    EXPECT_NE(Piloter("deverrouiller kxf kxf").find(" verrou non utilisateur KXF "), std::string::npos)
+        << Sortie;
+    ASSERT_TRUE(Jusqua([&] { return Compter(Sortie, question) == 2; })) << Sortie << Journal;
+    std::ofstream(feu).put('1');
+    ASSERT_TRUE(Attendre(Journal, "de BaseChargee \xC3\xA0 EnEdition")) << Journal;
+    EXPECT_EQ(Compter(Journal, " -> Oui (r\xC3\xA9ponse \xC3\xA0 la question)"), 1u) << Journal;
+    EXPECT_EQ(Journal.find(" -> Non"), std::string::npos) << Journal;
+    EXPECT_EQ(Piloter("ligne").rfind("etat 30 ", 0), 0u) << Sortie;
+    EXPECT_EQ(Sortie.find("question en attente", Sortie.rfind("ligne ")), std::string::npos) << Sortie;
+    EXPECT_TRUE(Arreter()) << Journal;
+}
+
+// AccepterArticlesRefuses at No, the question waiting for an administrator on the locked window (the base
+// read again after a lost link and "Se connecter"): the window's state line and the journal say that a
+// question waits for an administrator. The link lost meanwhile ends the wait at once: the setting's No is
+// journaled while the lost link's box, the one box shown, is still open (its reader waits for a file).
+TEST_F(ProgrammeFenetreArticleRefuse, ALostLinkEndsTheWaitForAnAdministratorWithOneBox) {
+    std::ofstream(Dossier->Chemin / "machine" / "Reglages.ini", std::ios::app)
+        << "Ombrelys\\Reseau\\AccepterArticlesRefuses=0\n";
+    // The boxes' reader answers at once while the file exists.
+    const std::string feu = (Dossier->Chemin / "feu").string();
+    std::ofstream(feu).put('1');
+    Environnement.insert("TV_SONDE_QUESTION", "oui");
+    Environnement.insert("TV_SONDE_QUESTION_FEU", QString::fromStdString(feu));
+    const std::string lue = "1 article(s) refus\xC3\xA9(s) : table .RLC";
+    const std::string suspendue = "de SuspendreRechercheControleur \xC3\xA0 RechercheControleurSuspendue";
+    const std::string attente = " -> en attente d'un administrateur";
+    const std::string non = " -> Non (AccepterArticlesRefuses : aucun administrateur connect\xC3\xA9)";
+    Lancer({"--verrou", "kxf", "kxf"});
+    ASSERT_TRUE(Attendre(Journal, "de BaseChargee \xC3\xA0 EnEdition")) << Sortie << Journal;
+    EXPECT_NE(Piloter("verrouiller bouton").find(" verrou oui utilisateur - "), std::string::npos) << Sortie;
+    ASSERT_TRUE(Commande("fermer"));
+    ASSERT_TRUE(Attendre(Journal, suspendue)) << Journal;
+    EXPECT_FALSE(Piloter("connecter").empty()) << Sortie;
+    ASSERT_TRUE(Jusqua([&] {
+        return Compter(Journal, lue) == 2 && Journal.find(attente) != std::string::npos;
+    })) << Journal;
+    EXPECT_EQ(Piloter("ligne").rfind("etat 28 verrou oui utilisateur - ", 0), 0u) << Sortie << Journal;
+    EXPECT_NE(Sortie.find("ligne TORVENDALIQUE.net - service arr\xC3\xAAt\xC3\xA9 - question en attente d'un "
+                          "administrateur\n"),
+              std::string::npos)
+        << Sortie;
+    // From now on the boxes' reader takes a while.
+    std::filesystem::remove(feu);
+    const std::size_t boites = Compter(Sortie, "boite ");
+    ASSERT_TRUE(Commande("fermer"));
+    ASSERT_TRUE(Jusqua([&] { return Journal.find(non) != std::string::npos; })) << Journal << Sortie;
+    EXPECT_EQ(Compter(Journal, " -> Non"), 1u) << Journal;
+    std::ofstream(feu).put('1');
+    // Stopped, as after any lost link (its trace line is capped for a minute: the state is asked).
+    EXPECT_EQ(Piloter("attendre 1").rfind("etat 1 ", 0), 0u) << Sortie << Journal;
+    EXPECT_TRUE(Arreter()) << Journal;
+    EXPECT_EQ(Compter(Sortie, "boite "), boites + 1) << Sortie;
+    EXPECT_EQ(Sortie.find("| La base re\xC3\xA7ue du serveur n'a pas pu"), std::string::npos) << Sortie;
 }
 
 // The question on refused records is asked only of an administrator at the unlocked window, once the base is

@@ -47,36 +47,27 @@
 // "Step" is the connection state machine's: it takes no step while a box shows to a person at the window (the
 // window's MessageEnCours), and a box over a locked window, where nobody who may answer it is, holds nothing.
 //
-// Every way they close, and what answers:
-//   how                                      the question on refused records           the program's other
-//   boxes and waits "Oui" / "Non" (the administrator)        his answer ("r√©ponse √† la question")      - OK,
-//   a self-closing message's delay,      -                                         closed; nothing waits on
-//   them
-//     the end of the wait's operation
-//   Escape                                   the setting ("question ferm√©e sans        closed (a wait window:
-//   its
-//                                            r√©ponse")                                 operation goes on)
-//   the inactivity lock (every window but    the setting ("aucun administrateur        closed, then the
-//   window locks
-//     the main one closed, then locked)      connect√©": the window locked meanwhile)
-//   another client's exclusive mode (the     the setting ("question ferm√©e sans        closed; the change
-//   waits for
-//     entry and the windows closed)          r√©ponse"): the base stays published       them
-//     (ModeExclusifEnAttente)
-//   the link lost (the windows closed, the   the setting ("aucun administrateur        closed; the state
-//   machine stops
-//     window locked at state 0)              connect√©"); the base is not kept, the     (0, 1)
-//                                            link being gone
-//   the program's end (the windows closed)   the setting ("question ferm√©e sans        closed
-//                                            r√©ponse")
-//   another base read while it shows or      closed (its wait ended); nothing is       -
-//     waits for an administrator             journaled nor decided: the newer read
-//                                            alone decides the base (fiche_net_client.h)
-//   never shown: locked window, or no        the setting at once ("aucun               -
-//     administrator at the unlocked one      administrateur connect√©"); at No, with a
-//                                            window, it waits for an administrator to
-//                                            unlock (the lock button answers while the
-//                                            connection holds) and is shown then
+// Every way they close, and what answers (the question on refused records / the program's other boxes and
+// waits):
+//   "Oui" / "Non" (the administrator): his answer ("rÈponse ‡ la question") / OK;
+//   a self-closing message's delay, the end of the wait's operation: - / closed, nothing waits on them;
+//   Escape: the setting ("question fermÈe sans rÈponse") / closed (a wait window: its operation goes on);
+//   the inactivity lock (every window but the main one closed, then locked): nothing; asked again as on a
+//     locked window: the setting's Yes answers ("aucun administrateur connectÈ"), its No waits for an
+//     administrator / closed, then the window locks;
+//   another client's exclusive mode (the entry and the other windows closed): nothing, the question stays
+//     shown / closed, the change waits for them (ModeExclusifEnAttente);
+//   the link lost (the windows closed, the window locked at state 0): the setting at once, before any box
+//     of the lost link ("aucun administrateur connectÈ"), shown or waiting; the base is not kept, the link
+//     being gone / closed, the state machine stops (0, 1);
+//   the program's end (the windows closed): the setting ("question fermÈe sans rÈponse"; waiting: its No) /
+//     closed;
+//   another base read while it shows or waits for an administrator: closed (its wait ended), nothing
+//     journaled nor decided, the newer read alone decides the base (fiche_net_client.h) / -;
+//   never shown (a locked window, or no administrator at the unlocked one): the setting at once ("aucun
+//     administrateur connectÈ"); at No, with a window, it waits for an administrator to unlock (the lock
+//     button answers while the connection holds; the state line and the journal say that it waits) and is
+//     shown then / -.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -195,9 +186,9 @@ const std::string kPersonne = "r\xE9ponse \xE0 la question";
 // shown it; otherwise (locked, or unlocked by a user who is no administrator) the setting answers at once,
 // and nothing at all is shown (no question, no "rights insufficient" box). Shown, only his "Oui" or "Non"
 // answers it: a box that closes otherwise, whoever closes it, takes the setting's answer, said to come from
-// nobody left at the window when it locked meanwhile (the inactivity lock, the link lost) and from a question
-// closed unanswered when it did not (another client's exclusive mode or the program's end close the windows;
-// Escape).
+// nobody left at the window when it locked meanwhile (the inactivity lock, the link lost; no wait for an
+// administrator installed here) and from a question closed unanswered when it did not (the program's end
+// closes the windows; Escape).
 TEST_F(QuestionsProgramme, OnlyAnAdministratorAtTheWindowIsAskedOtherwiseTheSettingAnswers) {
     enum class TPendant { Rien, Inactivite, LiaisonPerdue, FenetresFermees };
     const std::string sansReponse =
@@ -228,7 +219,7 @@ TEST_F(QuestionsProgramme, OnlyAnAdministratorAtTheWindowIsAskedOtherwiseTheSett
          true, kReglage},
         {"link lost while shown, setting 0", "KXF", "0", plateforme::MR_Oui, TPendant::LiaisonPerdue, true,
          false, kReglage},
-        {"windows closed while shown (exclusive mode), setting absent", "KXF", nullptr, plateforme::MR_Non,
+        {"windows closed while shown (program's end), setting absent", "KXF", nullptr, plateforme::MR_Non,
          TPendant::FenetresFermees, true, true, sansReponse},
         {"windows closed while shown (program's end), setting 0", "KXF", "0", plateforme::MR_Oui,
          TPendant::FenetresFermees, true, false, sansReponse},
@@ -336,6 +327,86 @@ TEST_F(QuestionsProgramme, TheSettingsNoWaitsForAnAdministratorAndANewerReadVoid
                   c.Journal.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.Journal});
         EXPECT_FALSE(QuestionArticlesRefusesAffichee());
         EXPECT_TRUE(QuestionsArticlesRefuses().empty());
+        DefinirAttenteAdministrateur({});
+        Connecter("");
+    }
+}
+
+// With a wait for an administrator installed (the window's: it says in the journal that it waits): the
+// inactivity lock that closes the box shown answers nothing, the setting's No waits for an administrator and
+// the question shows again once one has unlocked; the link lost (ConclureQuestionsArticlesRefuses, as the
+// client data module calls it first) answers the question shown or waiting at once, by its setting, before
+// its box or wait has ended.
+TEST_F(QuestionsProgramme, TheInactivityLockLeavesTheQuestionToAnAdministratorAndTheLostLinkAnswersAtOnce) {
+    const std::string attente = kQuestionSurUneLigne + " -> en attente d'un administrateur";
+    const std::string non = kQuestionSurUneLigne + " -> Non (" + kReglage + ")";
+    const struct {
+        const char* Nom;
+        const char* Utilisateur;  // connected before the question
+        std::function<void()> PendantBoite, PendantAttente;
+        std::vector<int> Reponses;  // of the boxes shown, in order
+        int Attentes;
+        bool Oui;
+        std::vector<std::string> Journal;
+    } cas[] = {
+        {"inactivity lock while shown, setting 0: the administrator unlocks, Oui",
+         "KXF",
+         [this] { Plateforme->Avancer(180s); },
+         [this] { Connecter("KXF"); },
+         {plateforme::MR_Non, plateforme::MR_Oui},
+         1,
+         true,
+         {attente, kQuestionSurUneLigne + " -> Oui (" + kPersonne + ")"}},
+        {"link lost while shown",
+         "KXF",
+         [this, non] {
+             ConclureQuestionsArticlesRefuses();
+             EXPECT_EQ(Boites.Journal(), std::vector<std::string>{non});
+             Boites.FermerFenetres();
+             Connecter("");
+         },
+         nullptr,
+         {plateforme::MR_Oui},
+         0,
+         false,
+         {non}},
+        {"link lost while it waits",
+         "",
+         nullptr,
+         [this, attente, non] {
+             ConclureQuestionsArticlesRefuses();
+             EXPECT_EQ(Boites.Journal(), (std::vector<std::string>{attente, non}));
+             Connecter("KXF");
+         },
+         {},
+         1,
+         false,
+         {attente, non}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        Boites.Vider();
+        Connecter(c.Utilisateur);
+        ASSERT_TRUE(plateforme::EcrireTexteReglage(plateforme::EPorteeReglages::Machine, kCleReglagesReseau,
+                                                   kReglageAccepterArticlesRefuses, "0"));
+        int attentes = 0;
+        DefinirAttenteAdministrateur([&](const std::function<bool()>& Fin) {
+            ++attentes;
+            JournaliserAttenteAdministrateur();
+            if (c.PendantAttente) c.PendantAttente();
+            return Utilisateur == "KXF" && !Fin();
+        });
+        for (const int r : c.Reponses)
+            Boites.RepondreProchain(r);
+        Boites.PendantBoite = c.PendantBoite;
+        QuestionsArticlesRefuses() = {{kQuestion, ".RLC"}};
+        EXPECT_EQ(RepondreQuestionsArticlesRefuses(), c.Oui);
+        EXPECT_EQ(attentes, c.Attentes);
+        EXPECT_EQ(Boites.Messages().size(), c.Reponses.size());
+        EXPECT_EQ(Boites.Journal(), c.Journal);
+        EXPECT_FALSE(QuestionArticlesRefusesAffichee());
+        EXPECT_TRUE(QuestionsArticlesRefuses().empty());
+        Boites.PendantBoite = nullptr;
         DefinirAttenteAdministrateur({});
         Connecter("");
     }

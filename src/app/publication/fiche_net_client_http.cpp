@@ -6,6 +6,7 @@
 #include <iterator>
 #include <optional>
 #include <tuple>
+#include <utility>
 
 #include "app/application_zr_base.h"
 #include "app/publication/ecran_client_nouveau.h"
@@ -348,6 +349,7 @@ bool TFicheNetClientHttp::AttenduEnEtat(std::uint8_t Etat, const std::string& Ev
 void TFicheNetClientHttp::ClientDonneesSurConnexionServeur() {
     ecran_.DeconnexionDemandee = false;
     liaisonEtablie_ = true;
+    questionConclue_ = false;
     causeArret_.clear();
     loginReconnexion_ = false;
     ecran_.SetEtatClient(22);
@@ -512,6 +514,12 @@ void TFicheNetClientHttp::ClientDonneesSurLireStream(std::uint8_t Genre, bool Lu
     if (Genre == StreamBase) {
         if (Lu) return;
         plateforme::MasquerProgression();
+        // The link that brought the base was lost while its question showed or waited: the lost link has
+        // closed the base, stopped the publication and said so, and the question's answer is journaled.
+        if (std::exchange(questionConclue_, false)) {
+            BaseRecue = false;
+            return;
+        }
         // Nothing of a base that failed to read is published: the replica closed, the stopped condition. The
         // cause follows when the read was abandoned (records refused, and the question answered No); the
         // line goes to the journal too, which a window's box does not reach.
@@ -674,6 +682,9 @@ void TFicheNetClientHttp::ServeurMuet() {
 }
 
 void TFicheNetClientHttp::ClientDonneesSurDeconnexionServeur() {
+    // A question on a base read still shown or waiting for an administrator is answered now, before any box
+    // of the lost link: nobody is left to answer it, and the base goes with its link.
+    if (ConclureQuestionsArticlesRefuses()) questionConclue_ = true;
     // A transfer the lost connection cut leaves no progress window behind.
     plateforme::MasquerProgression();
     // Only a connection that was made and that nobody here closed is reported as interrupted: a connection

@@ -73,13 +73,16 @@
 //     refuses) is logged, the replica closed, BaseRecue and LoginEnvoye cleared, the state set to 0 and the
 //     connection ended at once (CM_DECONNEXION with MDA_ArretFonctionServeur), BaseRefusee set: nothing is
 //     published and the next try comes after DelaiReconnexion, at least a delay growing with the bases not
-//     read in a row up to a minute (TMachineEtatsClient); read: the user information asked. User information
-//     (kind 1): read, state 29;
+//     read in a row up to a minute (TMachineEtatsClient); a base whose link was lost while its question
+//     showed or waited is only dropped (the lost link said and did the rest); read: the user information
+//     asked. User information (kind 1): read, state 29;
 //   the server ends the connection (kinds 5, 6, 7: the address refused or black-listed): FermerBase(True),
 //     profile 0, BaseRecue cleared, the kept disconnection message; 5, 6, 7 set ErreurConnexion and
 //     ConnexionRefusee; 7 sets FinInterdiction to now + the duration;
-//   the connection lost: state 0, FermerBase(True), profile 0, BaseRecue, LoginEnvoye and the typed login's
-//     mark cleared, publication stopped (DesActivationServiceWeb), the cause logged;
+//   the connection lost: a question on a base read shown or waiting answered at once by its setting
+//     (net_xi.h ConclureQuestionsArticlesRefuses), state 0, FermerBase(True), profile 0, BaseRecue,
+//     LoginEnvoye and the typed login's mark cleared, publication stopped (DesActivationServiceWeb), the
+//     cause logged;
 //
 // The journal of the connection (Journal(), journal_connexion.h): a link that was made and ends (but a close
 // asked here without a cause) writes "Liaison avec le serveur de données perdue : <cause>", and a
@@ -283,6 +286,7 @@ class TFicheNetClientHttp : public TObject {
     std::unique_ptr<TJournalConnexion> journal_;
     std::string causeArret_;
     bool liaisonEtablie_ = false;         // connected (SurConnexionServeur) and not yet lost
+    bool questionConclue_ = false;        // the link lost answered the question of the base being read
     bool loginReconnexion_ = false;       // the reconnection's login sent, its answer awaited
     bool consultationExclusive_ = false;  // the access was switched by another client's exclusive mode
 };

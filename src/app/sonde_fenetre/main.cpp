@@ -728,7 +728,7 @@ class TRepondeurBoites : public QObject {
         }
         TKSbsSkinButton* bouton = Boite->Bouton(Reponse_ == "oui" ? KSBYes : KSBNo);
         const char* feu = std::getenv("TV_SONDE_QUESTION_FEU");
-        if (bouton != nullptr && feu != nullptr && *feu != 0 && !QFile::exists(QString::fromLocal8Bit(feu))) {
+        if (feu != nullptr && *feu != 0 && !QFile::exists(QString::fromLocal8Bit(feu))) {
             QTimer::singleShot(20, Boite, [this, Boite] { Repondre(Boite); });
             return;
         }

@@ -33,6 +33,8 @@
 //                               line ("publier absent" when the button cannot be clicked then).
 //   titre                       "titre <the main window's name as the desktop shows it>" (its _NET_WM_NAME on
 //                               a real X server; "titre -" without one), then the state line.
+//   ligne                       "ligne <the main window's state line, as it reads, in UTF-8>", then the
+//                               state line;
 //   quitter                     the state line, then the File menu's "Quitter" (the program ends);
 //   ctrl+q                      the state line, then Ctrl+Q pressed as a user's key in the active window
 //                               (its focus widget, else the window; the shortcuts tried first, as the
@@ -429,6 +431,9 @@ inline void TPiloteVerrou::Executer(const std::string& Ligne) {
                                     ? Souris_.NomFenetre(static_cast<std::uint32_t>(f->winId()))
                                     : std::string();
         std::printf("titre %s\n", nom.empty() ? "-" : nom.c_str());
+        Repondre();
+    } else if (commande == "ligne") {
+        std::printf("ligne %s\n", f != nullptr ? f->LabelTitre->text().toUtf8().constData() : "-");
         Repondre();
     } else if (commande == "placements") {
         Placements_ = true;

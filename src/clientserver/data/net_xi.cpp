@@ -74,12 +74,17 @@ bool ReponseDuReglage(const std::string& Pourquoi, std::string& Qui) {
     return oui;
 }
 
-// The question and its answer on one journal line; on No, the cause of the abandoned read.
-bool NoterReponse(const TQuestionArticlesRefuses& Question, bool Oui, const std::string& Qui) {
+// The question on one journal line.
+std::string SurUneLigne(const TQuestionArticlesRefuses& Question) {
     std::string ligne = Question.Texte;
     for (std::size_t p; (p = ligne.find("\r\n")) != std::string::npos;)
         ligne.erase(p, 2);
-    plateforme::JournaliserLigne(ligne + " -> " + (Oui ? "Oui" : "Non") + " (" + Qui + ")");
+    return ligne;
+}
+
+// The question and its answer on one journal line; on No, the cause of the abandoned read.
+bool NoterReponse(const TQuestionArticlesRefuses& Question, bool Oui, const std::string& Qui) {
+    plateforme::JournaliserLigne(SurUneLigne(Question) + " -> " + (Oui ? "Oui" : "Non") + " (" + Qui + ")");
     // Said again where the read's failure is reported: the base is not published, and why.
     if (!Oui)
         CauseAbandonLecture() =
@@ -116,6 +121,22 @@ int& QuestionsAffichees() {
 }
 
 constexpr const char* kAucunAdministrateur = "aucun administrateur connect\xE9";
+
+// A question being asked now (its box shown, or its wait for an administrator running), one per nested call
+// of RepondreQuestionsArticlesRefuses, the innermost last. Lecture: the count of reads begun when it was
+// asked (another since makes it void). Decidee: answered meanwhile by ConclureQuestionsArticlesRefuses (the
+// link lost), journaled then; Oui is that answer.
+struct TQuestionEnCours {
+    const TQuestionArticlesRefuses* Question = nullptr;
+    std::uint64_t Lecture = 0;
+    bool Decidee = false;
+    bool Oui = false;
+};
+
+std::vector<TQuestionEnCours*>& QuestionsEnCours() {
+    static std::vector<TQuestionEnCours*> enCours;
+    return enCours;
+}
 
 }  // namespace
 
@@ -840,6 +861,25 @@ bool QuestionArticlesRefusesAffichee() {
     return QuestionsAffichees() > 0;
 }
 
+bool ConclureQuestionsArticlesRefuses() {
+    bool conclue = false;
+    for (TQuestionEnCours* q : QuestionsEnCours()) {
+        // A question a newer read made void decides nothing.
+        if (q->Decidee || q->Lecture != LecturesCommencees()) continue;
+        std::string qui;
+        q->Oui = NoterReponse(*q->Question, ReponseDuReglage(kAucunAdministrateur, qui), qui);
+        q->Decidee = true;
+        conclue = true;
+    }
+    return conclue;
+}
+
+void JournaliserAttenteAdministrateur() {
+    if (!QuestionsEnCours().empty())
+        plateforme::JournaliserLigne(SurUneLigne(*QuestionsEnCours().back()->Question) +
+                                     " -> en attente d'un administrateur");
+}
+
 bool RepondreQuestionsArticlesRefuses() {
     const std::vector<TQuestionArticlesRefuses> questions = std::exchange(QuestionsArticlesRefuses(), {});
     if (questions.empty()) return true;
@@ -849,17 +889,26 @@ bool RepondreQuestionsArticlesRefuses() {
     const std::uint64_t lecture = LecturesCommencees();
     const std::function<bool()> depassee = [lecture] { return LecturesCommencees() != lecture; };
     for (const TQuestionArticlesRefuses& q : questions) {
+        TQuestionEnCours enCours{&q, lecture};
+        struct TPile {
+            TQuestionEnCours& Q;
+            explicit TPile(TQuestionEnCours& Q_) : Q(Q_) { QuestionsEnCours().push_back(&Q); }
+            ~TPile() { std::erase(QuestionsEnCours(), &Q); }
+        } pile(enCours);
+        // The wait for an administrator ends with a newer read and with the question decided meanwhile.
+        const std::function<bool()> finAttente = [&] { return depassee() || enCours.Decidee; };
         std::string qui;
         bool oui = false;
-        bool demander = AdministrateurPresent();
-        if (!demander) {
-            oui = ReponseDuReglage(kAucunAdministrateur, qui);
-            // A No would leave the base unpublished with nobody able to say otherwise: the question waits
-            // for an administrator when a window can bring one.
-            if (!oui && AttenteAdministrateur()) demander = AttenteAdministrateur()(depassee);
-            if (depassee()) return true;
-        }
-        if (demander) {
+        for (;;) {
+            if (!AdministrateurPresent()) {
+                oui = ReponseDuReglage(kAucunAdministrateur, qui);
+                // A No would leave the base unpublished with nobody able to say otherwise: the question
+                // waits for an administrator when a window can bring one.
+                if (oui || !AttenteAdministrateur()) break;
+                const bool venu = AttenteAdministrateur()(finAttente);
+                if (depassee()) return true;
+                if (!venu || enCours.Decidee) break;
+            }
             // A confirmation with "Oui" and "Non" (an information box would show only "Fermer").
             const int reponse = [&q] {
                 struct TAffichee {
@@ -870,18 +919,26 @@ bool RepondreQuestionsArticlesRefuses() {
                                                                 plateforme::BM_Oui | plateforme::BM_Non);
             }();
             if (depassee()) return true;
+            if (enCours.Decidee) break;
             if (reponse == plateforme::MR_Oui || reponse == plateforme::MR_Non) {
                 oui = reponse == plateforme::MR_Oui;
                 qui = "r\xE9ponse \xE0 la question";
-            } else {
-                // Closed without a button (the inactivity lock, another client's exclusive mode, the link
-                // lost, the program ending, Escape): nobody answered, the setting does. The window locked
-                // meanwhile says that nobody is left to answer.
-                oui = ReponseDuReglage(AdministrateurPresent() ? "question ferm\xE9"
-                                                                 "e sans r\xE9ponse"
-                                                               : kAucunAdministrateur,
-                                       qui);
+                break;
             }
+            // Closed without a button with the administrator still at the window (Escape, the program
+            // ending): nobody answered, the setting does.
+            if (AdministrateurPresent()) {
+                oui = ReponseDuReglage(
+                    "question ferm\xE9"
+                    "e sans r\xE9ponse",
+                    qui);
+                break;
+            }
+            // Closed as the window locked (the inactivity lock): asked again as on a locked window.
+        }
+        if (enCours.Decidee) {
+            if (!enCours.Oui) return false;
+            continue;
         }
         if (!NoterReponse(q, oui, qui)) return false;
     }

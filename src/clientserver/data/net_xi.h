@@ -179,15 +179,17 @@ inline constexpr const char* kReglageAccepterArticlesRefuses = "AccepterArticles
 // the order of the tables, the progress window hidden first. Each is shown as the program's own question
 // (AfficherQuestionSansCommande: a confirmation with "Oui" and "Non") when an administrator is connected
 // (the predicate of DefinirAdministrateurConnecte; always without one); otherwise the setting answers at
-// once, journaled "(AccepterArticlesRefuses : aucun administrateur connectÃ©)", unless it answers No while a
+// once, journaled "(AccepterArticlesRefuses : aucun administrateur connecté)", unless it answers No while a
 // wait for an administrator is installed (DefinirAttenteAdministrateur): the question then waits for one,
-// and is shown once one is connected; a wait that ends otherwise leaves the setting's No. A box that closes
-// without "Oui" or "Non", whoever closes it (the inactivity lock, another client's exclusive mode, the link
-// lost, the program ending, Escape), is answered by the setting too: journaled "(AccepterArticlesRefuses :
-// aucun administrateur connectÃ©)" when no administrator is connected any more (the window locked
-// meanwhile), else "(AccepterArticlesRefuses : question fermÃ©e sans rÃ©ponse)". The first No ends the
-// asking: false, CauseAbandonLecture set (the caller abandons the base as for a read that failed); true
-// when every answer is Yes or nothing was noted. A newer base read begun while a question waits
+// and is shown once one is connected; a wait that ends otherwise leaves the setting's No. Only "Oui" or
+// "Non" answers a box shown. A box closed as the window locks (the inactivity lock) is asked again as on a
+// locked window: the setting's Yes answers, its No waits for an administrator. A box closed otherwise with
+// an administrator still at the window (Escape, the program ending) is answered by the setting, journaled
+// "(AccepterArticlesRefuses : question fermée sans réponse)". The link lost while a question shows or waits
+// (ConclureQuestionsArticlesRefuses) answers it by the setting at once, journaled "(AccepterArticlesRefuses :
+// aucun administrateur connecté)", its box or wait ending with it. The first No ends the asking: false,
+// CauseAbandonLecture set (the caller abandons the base as for a read that failed); true when every answer
+// is Yes or nothing was noted. A newer base read begun while a question waits
 // (DepasserQuestionsArticlesRefuses) makes the questions of this one void: whatever closed the box or ended
 // the wait, nothing is journaled nor decided, and the answer is true (the newer read settles the base).
 // Clears the questions; a call nested in a box's wait (another base read meanwhile) asks its own
@@ -198,10 +200,17 @@ bool RepondreQuestionsArticlesRefuses();
 void DefinirAdministrateurConnecte(std::function<bool()> Connecte);
 // The wait for an administrator: it answers true once one is connected (the question is then shown), false
 // when it ended without one (the link lost, the program ending, nothing to wait for); it ends too once
-// Depassee answers true (a newer read began). Installed by the window for its life; empty removes it
-// (headless: nothing waits).
+// Depassee answers true (a newer read began, or the question was decided meanwhile: the link lost).
+// Installed by the window for its life; empty removes it (headless: nothing waits).
 using TAttenteAdministrateur = std::function<bool(const std::function<bool()>& Depassee)>;
 void DefinirAttenteAdministrateur(TAttenteAdministrateur Attente);
+// Said by the wait for an administrator once it does wait (not when it ends at once): the journal line
+// "<question> -> en attente d'un administrateur" of the question it waits for.
+void JournaliserAttenteAdministrateur();
+// The link to the server lost: each question shown or waiting for an administrator now is answered by its
+// setting at once and journaled (see above); its box or wait then ends without another answer. True when
+// one was answered so.
+bool ConclureQuestionsArticlesRefuses();
 // A base read begins: the questions still asked about an older one are void (see above). The client data
 // module calls it before each base read, and closes the box of one still shown
 // (QuestionArticlesRefusesAffichee: a box of RepondreQuestionsArticlesRefuses is shown now).

@@ -26,6 +26,7 @@
 #include "app/fenetres/principale/regles_ecran_principal.h"
 #include "app/publication/ecran_client_nouveau.h"
 #include "app/publication/fiche_net_client_http.h"
+#include "clientserver/data/net_xi.h"
 #include "clientserver/dataclient/fiche_net_client.h"
 #include "clientserver/userbase/base_utilisateurs.h"
 #include "clientserver/userbase/operations_utilisateurs.h"
@@ -537,7 +538,11 @@ void TFenetreClientNouveau::ActualiserEtat() {
     BoutonVerrou->setEnabled(AffichageEtatClient(etat).BoutonVerrouActif);
     Regles_->ActualiserEtat();
     if (!Regles_->CleTexteEtat().empty()) TexteEtat_ = Traduction(Regles_->CleTexteEtat().c_str());
-    LabelTitre->setText(TexteQtCp1252(Traduction("VelConstTorvendalique.net3") + " - " + TexteEtat_));
+    // A question waiting for an administrator holds the connection: the state line says why.
+    const std::string attente =
+        AttentesAdministrateur_ > 0 ? " - " + Traduction("EcrHttpPrincipalQuestionEnAttente") : std::string();
+    LabelTitre->setText(
+        TexteQtCp1252(Traduction("VelConstTorvendalique.net3") + " - " + TexteEtat_ + attente));
     ActualiserCommandes();
 }
 
@@ -681,16 +686,26 @@ bool TFenetreClientNouveau::AttendreAdministrateur(const std::function<bool()>& 
         return application == nullptr || application->Termine() || Depassee() || !lien() || present();
     };
     struct TAttente {
-        int& Nombre;
-        explicit TAttente(int& N) : Nombre(N) { ++Nombre; }
-        ~TAttente() { --Nombre; }
-    } attente(AttentesAdministrateur_);
-    // Every event may be the one that ends it (the password dialog of the lock button, the link's end, a
-    // newer read, the program's end, which makes the loop's wait return).
-    ExecuterAttenteImbriquee([&] {
-        while (!fin())
-            application->TraiterUnMessage();
-    });
+        TFenetreClientNouveau& Fenetre;
+        bool Dite = false;
+        explicit TAttente(TFenetreClientNouveau& F) : Fenetre(F) { ++Fenetre.AttentesAdministrateur_; }
+        ~TAttente() {
+            --Fenetre.AttentesAdministrateur_;
+            if (Dite) Fenetre.ActualiserEtat();
+        }
+    } attente(*this);
+    if (!fin()) {
+        // Said on the state line and in the journal for as long as it waits.
+        attente.Dite = true;
+        ActualiserEtat();
+        JournaliserAttenteAdministrateur();
+        // Every event may be the one that ends it (the password dialog of the lock button, the link's end, a
+        // newer read, the program's end, which makes the loop's wait return).
+        ExecuterAttenteImbriquee([&] {
+            while (!fin())
+                application->TraiterUnMessage();
+        });
+    }
     return !Depassee() && present();
 }
 

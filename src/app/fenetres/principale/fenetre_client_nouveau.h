@@ -54,9 +54,11 @@
 // nobody at the window may answer it waits, in a nested loop, for an administrator to connect (the lock
 // button, enabled while the connection holds, asks "Connexion"; any administrator's login unlocks): true
 // once one is connected, the question is then shown. It ends without one (false: the setting's No stands)
-// when the link to the server ends, the program ends or Depassee answers true (a newer base read), and does
-// not wait at all while the web service publishes (a base served meanwhile would be published without the
-// answer). At destruction it saves the connection settings of the client
+// when the link to the server ends, the program ends or Depassee answers true (a newer base read, or the
+// question decided meanwhile), and does not wait at all while the web service publishes (a base served
+// meanwhile would be published without the answer). While it waits, the state line ends with " - " and
+// "EcrHttpPrincipalQuestionEnAttente", and the journal has said so once (net_xi.h
+// JournaliserAttenteAdministrateur). At destruction it saves the connection settings of the client
 // data module and frees its frame, home picture and wait window.
 //
 // The connection wait window (AfficherAttenteConnexion) is a skinned wait window in skin set 1, animated,

@@ -1,10 +1,16 @@
 #include "ui/dialogs/messages/services_interface_fenetre.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QPointer>
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/non_detruit.h"
+#include "ui/dialogs/boite_dialogue.h"
 #include "ui/dialogs/formes/fenetre_attente_message.h"
 #include "ui/dialogs/messages/file_boites_message.h"
 #include "ui/dialogs/messages/messages_krn.h"
@@ -16,6 +22,46 @@
 
 // The button set goes to the toolkit's entries as it is: the platform's bit of the default "Non" is theirs.
 static_assert(kBoutonNonParDefaut == plateforme::BM_NonParDefaut);
+
+namespace {
+
+// For the length of a question the program asks by itself: the first dialog box shown meanwhile is its box.
+class TSuiviQuestion : public QObject {
+  public:
+    TSuiviQuestion() {
+        QCoreApplication::instance()->installEventFilter(this);
+        Pile().push_back(this);
+    }
+    ~TSuiviQuestion() override { std::erase(Pile(), this); }
+    TSuiviQuestion(const TSuiviQuestion&) = delete;
+    TSuiviQuestion& operator=(const TSuiviQuestion&) = delete;
+
+    static std::vector<TSuiviQuestion*>& Pile() {
+        static std::vector<TSuiviQuestion*> pile;
+        return pile;
+    }
+    QPointer<QWidget> Boite;
+
+  protected:
+    bool eventFilter(QObject* Objet, QEvent* Evenement) override {
+        if (Evenement->type() == QEvent::Show && Boite == nullptr)
+            if (auto* boite = dynamic_cast<TKSCustomBoiteDeDialogue*>(Objet);
+                boite != nullptr && boite->isWindow()) {
+                Boite = boite;
+                QCoreApplication::instance()->removeEventFilter(this);
+            }
+        return false;
+    }
+};
+
+}  // namespace
+
+QWidget* QuestionSansCommandeAffichee() {
+    const std::vector<TSuiviQuestion*>& pile = TSuiviQuestion::Pile();
+    for (auto s = pile.rbegin(); s != pile.rend(); ++s)
+        if ((*s)->Boite != nullptr && (*s)->Boite->isVisible()) return (*s)->Boite;
+    return nullptr;
+}
 
 TServicesInterfaceFenetre::TServicesInterfaceFenetre() = default;
 TServicesInterfaceFenetre::~TServicesInterfaceFenetre() = default;
@@ -40,11 +86,15 @@ void TServicesInterfaceFenetre::PlanifierFileAuRepos() {
 
 int TServicesInterfaceFenetre::AfficherMessage(const plateforme::TDemandeMessage& Demande) {
     if (!SurLeFilPrincipal()) return SansEcran_.AfficherMessage(Demande);
+    std::unique_ptr<TSuiviQuestion> suivi =
+        Demande.SansCommande ? std::make_unique<TSuiviQuestion>() : nullptr;
     const int r = ::AfficherMessage(
         Demande.Afficher != 0, Demande.Texte, Demande.Titre, static_cast<std::uint8_t>(Demande.Genre),
         static_cast<std::uint8_t>(Demande.Boutons), static_cast<QWidget*>(Demande.ControleHeberge), 0, 0,
         nullptr, Demande.Immediat);
-    if (Demande.Afficher != 0 && !Demande.Immediat) PlanifierFileAuRepos();
+    // Queued, or shown at once while others were queued meanwhile (their turn came while it showed): the
+    // queues are worked off at the next idle moment.
+    if (Demande.Afficher != 0) PlanifierFileAuRepos();
     return r;
 }
 

@@ -5,8 +5,8 @@
 // Boxes are shown on the main thread only: a call made on another thread, or while no widget application
 // exists, gets the headless answer and line (plateforme::TServicesInterfaceSansEcran). A message asked
 // without Immediat is queued; the queues (the plain one and the boxes') are then worked off when the event
-// loop is next idle and no message shows, so that a
-// message never waits for an unrelated later one. On the main thread, progress goes to the global progress
+// loop is next idle and no message shows, and again once a box shown at once has closed, so that a message
+// never waits for an unrelated later one. On the main thread, progress goes to the global progress
 // window (progression.h), a gauge wait window is a skinned wait window with the caller's options
 // (fenetre_attente_patience.h) and a message wait window is the small blue TPatience2
 // (fenetre_attente_message.h); any call from another thread keeps the headless forms.
@@ -24,6 +24,7 @@
 #include "platform/interface_utilisateur.h"
 
 class QTimer;
+class QWidget;
 
 class TServicesInterfaceFenetre : public plateforme::IServicesInterface {
   public:
@@ -49,3 +50,7 @@ class TServicesInterfaceFenetre : public plateforme::IServicesInterface {
 };
 
 void InstallerServicesInterfaceFenetre(const QString& CheminProgramme);
+
+// The box of a question the program asks by itself (AfficherQuestionSansCommande) while it shows, the
+// innermost when such questions nest; nullptr when none shows. Main thread only.
+QWidget* QuestionSansCommandeAffichee();
