@@ -338,6 +338,53 @@ test('the kept entry survives a click on its own tab', async () => {
     await page.context().close();
 });
 
+// The link to the database server lost while it holds a password change unanswered: nobody knows whether it
+// took it, so the page says so with the password to use, never "not modified". The change keeps the password
+// (the same one twice), so that what the database server did with it changes nothing for the tests after.
+test('the link lost during a password change: said not yet confirmed, never not modified', async () => {
+    const page = await NouvellePage('reprises_coupure_compte');
+    await page.goto(publication.url + 'enseignant');
+    await SeConnecter(page);
+    await Ouvert(page);
+    await page.locator('.Onglet', { hasText: 'compte' }).click();
+    const champs = page.locator('.PanneauCompte input[type=password]');
+    for (const i of [0, 1, 2]) await champs.nth(i).fill('martin2024');
+    const publications = () => publication.journal.texte.split('publication en cours').length;
+    const avant = publications();
+    const transcription = publication.JournalTranscription().length;
+    // The page's checks of the queue wait until the program publishes again, as a reader's would come after.
+    let republiee = null;
+    const republication = new Promise((r) => { republiee = r; });
+    await page.route('**/appelfonction', async (route) => {
+        if (/(^|&)nomdefonction=TraitementEnCours(&|$)/.test(route.request().postData() ?? '')) await republication;
+        return route.continue();
+    });
+    assert.equal(await publication.Commande('silence 1'), 'ok');
+    await page.locator('.PanneauCompte').getByRole('button', { name: 'Modifier' }).click();
+    await page.locator('#bloquer', { hasText: 'Traitement en cours...' }).waitFor();
+    // Once the test peer holds the change (its transcript names the web write's request), it closes the link
+    // unanswered.
+    for (const fin = Date.now() + ATTENTE; !publication.JournalTranscription().slice(transcription).includes('"requete":"0x80370000"');) {
+        assert.ok(Date.now() < fin, 'the password change never reached the test peer');
+        await new Promise((r) => setTimeout(r, 100));
+    }
+    assert.equal(await publication.Commande('fermer'), 'ok');
+    assert.equal(await publication.Commande('silence 0'), 'ok');
+    // The program connects again by itself and publishes the base anew.
+    for (const fin = Date.now() + 3 * ATTENTE; publications() <= avant;) {
+        assert.ok(Date.now() < fin, `the program did not publish again after the lost link:\n${publication.FinJournal()}`);
+        await new Promise((r) => setTimeout(r, 100));
+    }
+    republiee();
+    const texte = await TexteFenetre(page);
+    await Capture(page, 'reprises_coupure_compte');
+    assert.equal(texte, 'La modification de votre mot de passe n’est pas encore confirmée : la base de données n’a pas encore répondu. ' +
+        'D’ici là, connectez-vous avec votre mot de passe actuel ; s’il est refusé, avec le nouveau.');
+    await Fermer(page, texte);
+    await page.context().close();
+    assert.deepEqual(Erreurs('reprises_coupure_compte'), []);
+});
+
 // Whether the keyboard reaches anything of the page under the wait overlay: Tab pressed a few times from the
 // control focused, each time the focus is nowhere (the body) or in the overlay.
 async function ClavierSousLeVoile(page) {

@@ -20,6 +20,7 @@ import {
     LireOngletValide,
     LireRefusEssai,
     LireParametres,
+    LireNonConfirme,
     LireNonEnregistre,
     LireTraitement,
 } from '../protocole/reponses';
@@ -36,7 +37,7 @@ export interface Selection {
     position: number;
 }
 
-export type EtatTraitement = 'enAttente' | 'fini' | 'nonEnregistre';
+export type EtatTraitement = 'enAttente' | 'fini' | 'nonEnregistre' | 'nonConfirme';
 
 export class Appels {
     constructor(readonly session: SessionClient) {}
@@ -188,14 +189,16 @@ export class Appels {
     }
 
     /**
-     * Where the queued entry stands: still waiting in the server's queue, done (the database server took it), or
-     * done without the database server taking it (refused, never answered, or cut by a lost link or a stop).
+     * Where the queued entry stands: still waiting in the server's queue, done (the database server took it),
+     * done without the database server taking it (refused, or never sent: a stop), or done without an answer (a
+     * lost link: the database server may have taken it).
      */
     async TraitementEnCours(numero: number): Promise<EtatTraitement> {
         const r = new Requete('TraitementEnCours');
         r.element('Traitement', { N: numero });
         const reponse = await this.appeler('TraitementEnCours', r);
         if (LireTraitement(reponse) === numero) return 'enAttente';
-        return LireNonEnregistre(reponse) === numero ? 'nonEnregistre' : 'fini';
+        if (LireNonEnregistre(reponse) === numero) return 'nonEnregistre';
+        return LireNonConfirme(reponse) === numero ? 'nonConfirme' : 'fini';
     }
 }

@@ -327,7 +327,8 @@ export class SaisieIndisponibilites {
         const numero = await this.ctx.Attendre(() => this.ctx.appels.SaisieIndisponibilites(this.jours));
         if (numero < 0) return { texte: this.ctx.t('MessageSaturation'), semaines: false };
         const etat = await AttendreTraitement(this.ctx, numero);
-        if (etat === 'enAttente') return { texte: this.ctx.t('SaisieNonConfirmee') };
+        // Still queued, or sent without an answer (a lost link: the database server may have it): not known yet.
+        if (etat === 'enAttente' || etat === 'nonConfirme') return { texte: this.ctx.t('SaisieNonConfirmee') };
         // The server says the database server did not take it: no read-back can make it saved.
         if (etat === 'nonEnregistre') return { texte: this.ctx.t('SaisieNonEnregistree'), erreur: true };
         const relus = await this.ctx.Attendre(() => this.ctx.appels.Disponibilite());
@@ -359,8 +360,8 @@ export const DELAI_TRAITEMENT_MS = 60000;
 /**
  * Checks each second, under the wait overlay showing "TraitementEnCours" (the page covered), whether the queued
  * entry has left the server's queue; answers how it left ('fini': taken by the database server, 'nonEnregistre':
- * not taken), or 'enAttente' when it is still there after a minute. A failed check is shown by the overlay's
- * window and passed on.
+ * not taken, 'nonConfirme': sent without an answer), or 'enAttente' when it is still there after a minute. A
+ * failed check is shown by the overlay's window and passed on.
  */
 export function AttendreTraitement(ctx: Contexte, numero: number): Promise<EtatTraitement> {
     return ctx.Attendre(async () => {
@@ -407,6 +408,7 @@ export function PanneauCompte(ctx: Contexte): HTMLElement {
             const numero = await ctx.Attendre(() => ctx.appels.ChangerMotDePasse(mot));
             if (numero < 0) return 'refuse';
             const etat = await AttendreTraitement(ctx, numero);
+            if (etat === 'nonConfirme') return 'enAttente';
             if (etat !== 'fini') return etat;
             return (await ctx.Attendre(() => ctx.appels.VerifierMotDePasse())) ? 'fini' : 'enAttente';
         });

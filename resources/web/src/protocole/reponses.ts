@@ -428,7 +428,12 @@ export function LireTraitement(racine: Element): number {
     return AttributEntier(Enfant(racine, 'Traitement'), 'N', -1);
 }
 
-/** The number of a queued entry the database server did not take (refused, never answered, cut), or -1. */
+/** The number of a queued entry the database server did not take (refused, or never sent), or -1. */
 export function LireNonEnregistre(racine: Element): number {
     return AttributEntier(Enfant(racine, 'NonEnregistre'), 'N', -1);
+}
+
+/** The number of a queued entry whose send got no answer (the link lost: the database server may have it), or -1. */
+export function LireNonConfirme(racine: Element): number {
+    return AttributEntier(Enfant(racine, 'NonConfirme'), 'N', -1);
 }

@@ -119,14 +119,14 @@ TBufferRequetesTorvendalique::TEntree TBufferRequetesTorvendalique::PrendreEntre
     return e;
 }
 
-void TBufferRequetesTorvendalique::Terminer(bool Enregistree) {
+void TBufferRequetesTorvendalique::Terminer(bool Enregistree, bool Confirme) {
     std::lock_guard verrou(verrou_);
     if (EstVide()) return;
     temps_[tete_] = horloge_().time_since_epoch() - temps_[tete_];
     derniereDuree_ = temps_[tete_];
     cases_[tete_].Texte.clear();
     cases_[tete_].Texte.shrink_to_fit();
-    if (!Enregistree) cases_[tete_].Etat = EtatNonEnregistree;
+    if (!Enregistree) cases_[tete_].Etat = Confirme ? EtatNonEnregistree : EtatNonConfirmee;
     tete_ = Suivant(tete_);
 }
 
@@ -135,6 +135,13 @@ bool TBufferRequetesTorvendalique::NonEnregistree(std::uint32_t NumeroSequence) 
     // Only a done slot holds that state: the slots between head and tail are waiting or being sent.
     return std::any_of(cases_.begin(), cases_.end(), [NumeroSequence](const TCase& c) {
         return c.Etat == EtatNonEnregistree && c.NumeroSequence == NumeroSequence;
+    });
+}
+
+bool TBufferRequetesTorvendalique::NonConfirmee(std::uint32_t NumeroSequence) const {
+    std::lock_guard verrou(verrou_);
+    return std::any_of(cases_.begin(), cases_.end(), [NumeroSequence](const TCase& c) {
+        return c.Etat == EtatNonConfirmee && c.NumeroSequence == NumeroSequence;
     });
 }
 

@@ -3,10 +3,11 @@
 //
 // A ring of 5000 slots: head = oldest entry, tail = next free slot; empty when head = tail, full when the
 // successor of the tail is the head (at most 4999 entries). Each slot holds its state (0 waiting, 1 being
-// sent; once done, 2 when it was not saved), its sequence number, its kind (0 password change, 1
-// unavailability), the request text (the saved XML document, UTF-16) and a time value (the start of its
-// send, then the send's duration). An entry done without being saved (Terminer(false): the database
-// server refused it or never confirmed it) is answered NonEnregistree until its slot takes a new entry.
+// sent; once done, 2 when it was not saved, 3 when nobody knows), its sequence number, its kind (0 password
+// change, 1 unavailability), the request text (the saved XML document, UTF-16) and a time value (the start of
+// its send, then the send's duration). An entry done without being saved (Terminer(false): the database
+// server refused it, or it was never sent) is answered NonEnregistree, one whose send got no answer
+// (Terminer(false, false): the server may have taken it) NonConfirmee, until its slot takes a new entry.
 //
 // Ajouter (kind, document): the result is 2 when the ring is full, else 1 when more than 4000 entries are
 // pending, else 3 when the queue is closed, else 0 (accepted; so at most 4001 entries are ever pending). An
@@ -42,7 +43,7 @@ class TBufferRequetesTorvendalique {
     static constexpr int kSeuilSature = 4000;
 
     enum : std::uint8_t { GenreChangerMotDePasse = 0, GenreIndisponibilite = 1 };
-    enum : std::uint8_t { EtatEnAttente = 0, EtatEnvoi = 1, EtatNonEnregistree = 2 };
+    enum : std::uint8_t { EtatEnAttente = 0, EtatEnvoi = 1, EtatNonEnregistree = 2, EtatNonConfirmee = 3 };
     enum : int { AjoutAccepte = 0, AjoutSature = 1, AjoutPlein = 2, AjoutFerme = 3 };
 
     // What the writer takes from the head.
@@ -80,10 +81,13 @@ class TBufferRequetesTorvendalique {
     // The same, with the entry's kind and sequence number.
     TEntree PrendreEntree();
     // The oldest entry's start time replaced by its duration, its text cleared, the head advanced (nothing
-    // when the queue is empty). Enregistree false: the entry is done without having been saved.
-    void Terminer(bool Enregistree = true);
+    // when the queue is empty). Enregistree false: the entry is done without having been saved; Confirme
+    // false with it: its send got no answer, so the database server may have taken it.
+    void Terminer(bool Enregistree = true, bool Confirme = true);
     // True when the entry of that sequence number is done and was not saved (Terminer(false)).
     bool NonEnregistree(std::uint32_t NumeroSequence) const;
+    // True when the entry of that sequence number is done without an answer (Terminer(false, false)).
+    bool NonConfirmee(std::uint32_t NumeroSequence) const;
     // The duration of the last send that Terminer closed.
     std::chrono::steady_clock::duration DureeDernierEnvoi() const;
 

@@ -206,6 +206,8 @@ std::string Objet_SessionutilisateurXML::AiguillerFonction(std::string_view NomF
                 TXml::AjouterElement(racine, "Traitement", -1, n, "", -1, true);
             else if (services_.Buffer->NonEnregistree(static_cast<std::uint32_t>(n)))
                 TXml::AjouterElement(racine, "NonEnregistre", -1, n, "", -1, true);
+            else if (services_.Buffer->NonConfirmee(static_cast<std::uint32_t>(n)))
+                TXml::AjouterElement(racine, "NonConfirme", -1, n, "", -1, true);
         }
     } else if (!espaceDefini) {
         // No space-bound function before a published space is set.

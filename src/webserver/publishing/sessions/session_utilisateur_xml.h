@@ -36,7 +36,8 @@
 // "NumeroIdentRessource" replace any the client sent; an accepted entry adds "Traitement" N = its sequence
 // number to the answer. "TraitementEnCours" (the attribute N of its "Traitement") answers "Traitement" N
 // while that entry waits in the queue, "NonEnregistre" N once it is done without the database server having
-// taken it (refused, the link lost or the server silent, the program stopping), and nothing once it is saved.
+// taken it (refused, or never sent: the program stopping), "NonConfirme" N once its send got no answer (the
+// link lost or the server silent: the server may have taken it), and nothing once it is saved.
 //
 // Errors: a payload that is not a well-formed document raises EDOMParseError; exceptions of composers pass
 // through. One call at a time per object (its slot's lock, analyse_requete_xml.h); the objects of different

@@ -358,6 +358,14 @@ TEST_F(Aiguillage, SaisiesEnFile) {
     EXPECT_STREQ(nonEnregistree->document_element().child("NonEnregistre").attribute("N").value(), "1");
     EXPECT_EQ(NombreFils(enCours("1")), 1);
     EXPECT_EQ(NombreFils(enCours("0")), 0);
+    // Done without an answer (the link lost during its send): "NonConfirme", never "NonEnregistre".
+    TDocumentXml troisieme =
+        TXmlDonnees::CreerDocument(u->ExecuterFonction("SaisieIndisponibilites", saisie, adresse), "", false);
+    EXPECT_STREQ(troisieme->document_element().child("Traitement").attribute("N").value(), "2");
+    buffer.Terminer(false, false);
+    TDocumentXml nonConfirmee = TXmlDonnees::CreerDocument(enCours("2"), "", false);
+    EXPECT_STREQ(nonConfirmee->document_element().child("NonConfirme").attribute("N").value(), "2");
+    EXPECT_EQ(NombreFils(enCours("2")), 1);
 }
 
 TEST_F(Aiguillage, ChangementDeMotDePasse) {

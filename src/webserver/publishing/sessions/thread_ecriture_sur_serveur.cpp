@@ -115,10 +115,9 @@ void ThreadEcritureSurServeur::Boucle() {
             if (lance) Signaler("EcritureSurServeur: " + erreur);
             const bool enregistree = !lance && resultat == TResultatEnvoi::Envoye;
             // A send that raised may have gone out before: as an answer that never came, nobody knows.
-            if (!enregistree)
-                JournaliserErreur(entree.Genre, entree.NumeroSequence, entree.Texte,
-                                  lance || resultat == TResultatEnvoi::NonConfirme);
-            buffer_.Terminer(enregistree);
+            const bool nonConfirmee = lance || resultat == TResultatEnvoi::NonConfirme;
+            if (!enregistree) JournaliserErreur(entree.Genre, entree.NumeroSequence, entree.Texte, nonConfirmee);
+            buffer_.Terminer(enregistree, !nonConfirmee);
             entree.Texte.clear();
             occupe_ = false;
         } else {

@@ -11,12 +11,13 @@
 //   Occupe    the data client had another request in progress: the entry stays at the head and is tried
 //             again after DelaiReprise (or at once when woken);
 //   Refuse, NonConfirme, or the send raised: the entry goes to the error journal
-//             "ErreursSaisies/yyyy-mm-dd.log" and is done as not saved (TBufferRequetesTorvendalique::
-//             Terminer(false)), which the queue check of the web answers (NonEnregistree). Refuse: the
-//             database server answered a refusal (or there was no data client): the entry was not taken.
-//             NonConfirme, or the send raised: no answer came (the connection lost or given up as silent, the
-//             program ending), so the server may have taken it: the journal's line then starts with
-//             "Non confirmée : ".
+//             "ErreursSaisies/yyyy-mm-dd.log" and is done as not saved. Refuse: the database server
+//             answered a refusal (or there was no data client): the entry was not taken
+//             (TBufferRequetesTorvendalique::Terminer(false), which the queue check of the web answers
+//             NonEnregistree). NonConfirme, or the send raised: no answer came (the connection lost or given
+//             up as silent, the program ending), so the server may have taken it: the journal's line then
+//             starts with "Non confirmée : " and the queue check answers NonConfirmee (Terminer(false,
+//             false)).
 // The gauge (IJaugeSaisies, optional) is updated in the main thread the same way, before each send and after
 // each round: its value is the pending count, its colour red (255) above 4 pending entries, else green
 // (65280).

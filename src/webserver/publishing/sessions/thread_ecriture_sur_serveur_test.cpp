@@ -191,9 +191,11 @@ TEST_F(EcritureSurServeur, RefusEtExceptionVontAuJournalSansMotDePasse) {
     const std::vector<std::string> erreurs = puits.Textes();
     ASSERT_EQ(erreurs.size(), 1u);
     EXPECT_NE(erreurs[0].find("coupure"), std::string::npos);
-    // The web's queue check tells the three that were not saved.
-    for (std::uint32_t i = 0; i < 4; ++i)
-        EXPECT_EQ(buffer.NonEnregistree(i), i != 3) << i;
+    // The web's queue check tells the two that were refused, and the one that raised as not confirmed.
+    for (std::uint32_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(buffer.NonEnregistree(i), i == 0 || i == 2) << i;
+        EXPECT_EQ(buffer.NonConfirmee(i), i == 1) << i;
+    }
 }
 
 // An entry whose send got no answer is journaled as not confirmed (the server may have taken it); one the
@@ -236,7 +238,9 @@ TEST_F(EcritureSurServeur, SansReponseLaSaisieEstNonConfirmee) {
         ASSERT_TRUE(boucle.TournerJusqua([&] { return file.EstVide() && !t.Occupe(); }));
         t.Arreter();
         EXPECT_EQ(JournalErreurs(), c.Ligne);
-        EXPECT_TRUE(file.NonEnregistree(1));
+        // The queue check answers as the journal says: refused, or not known.
+        EXPECT_EQ(file.NonEnregistree(1), c.Resultat == R::Refuse);
+        EXPECT_EQ(file.NonConfirmee(1), c.Resultat == R::NonConfirme);
     }
 }
 
@@ -405,7 +409,8 @@ TEST_F(EcritureSurPair, UnRefusRepondEstNonPrisUneLiaisonCoupeeNonConfirmee) {
         const std::string journal = Lire(dossier_ + "journaux/ErreursSaisies/2026-03-07.log");
         EXPECT_EQ(journal.rfind(c.Debut, 0), 0u) << journal;
         EXPECT_EQ(std::count(journal.begin(), journal.end(), '\n'), 1) << journal;
-        EXPECT_TRUE(buffer.NonEnregistree(0));
+        EXPECT_EQ(buffer.NonEnregistree(0), !c.Coupure);
+        EXPECT_EQ(buffer.NonConfirmee(0), c.Coupure);
     }
 }
 
