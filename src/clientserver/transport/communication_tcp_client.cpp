@@ -144,6 +144,8 @@ TCommunicationTcpClient::~TCommunicationTcpClient() {
     socket_->SurLecture = nullptr;
     socket_->SurEcriture = nullptr;
     socket_->SurErreur = nullptr;
+    // A wait's guard that outlives this object never calls it.
+    for (IMinuteur* garde : *gardesSilence_) garde->Arreter();
     std::lock_guard<std::mutex> verrou(VerrouGlobalTcp());
     serveurSocket_ = nullptr;
 }
@@ -336,7 +338,7 @@ void TCommunicationTcpClient::LectureSocket() {
         // The server spoke: the silence of every wait for it counts from now.
         ++receptions_;
         derniereReception_ = std::chrono::steady_clock::now();
-        const std::vector<IMinuteur*> gardes = gardesSilence_;
+        const std::vector<IMinuteur*> gardes = *gardesSilence_;
         for (IMinuteur* garde : gardes)
             if (garde->Actif()) garde->Demarrer(DelaiReponseMs);
     }
@@ -400,11 +402,11 @@ namespace {
 // A silence guard: its timer, listed with the communication's guards for as long as it lives.
 class TGardeSilence final : public IMinuteur {
   public:
-    TGardeSilence(std::unique_ptr<IMinuteur> Minuteur, std::vector<IMinuteur*>& Gardes)
-        : minuteur_(std::move(Minuteur)), gardes_(Gardes) {
-        gardes_.push_back(this);
+    TGardeSilence(std::unique_ptr<IMinuteur> Minuteur, std::shared_ptr<std::vector<IMinuteur*>> Gardes)
+        : minuteur_(std::move(Minuteur)), gardes_(std::move(Gardes)) {
+        gardes_->push_back(this);
     }
-    ~TGardeSilence() override { gardes_.erase(std::find(gardes_.begin(), gardes_.end(), this)); }
+    ~TGardeSilence() override { gardes_->erase(std::find(gardes_->begin(), gardes_->end(), this)); }
     TGardeSilence(const TGardeSilence&) = delete;
     TGardeSilence& operator=(const TGardeSilence&) = delete;
     void Demarrer(std::uint32_t DelaiMs, bool Periodique = false) override {
@@ -415,7 +417,7 @@ class TGardeSilence final : public IMinuteur {
 
   private:
     std::unique_ptr<IMinuteur> minuteur_;
-    std::vector<IMinuteur*>& gardes_;
+    std::shared_ptr<std::vector<IMinuteur*>> gardes_;
 };
 
 }  // namespace

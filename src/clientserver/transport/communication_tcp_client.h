@@ -229,8 +229,9 @@ class TCommunicationTcpClient : public TCommunicationTcp {
     bool attenteFaite_ = true;
     bool resultatAttente_ = false;
     std::vector<QEventLoop*> boucles_;  // the nested loops running, innermost last
-    // The silence guards alive (GarderSilence), each started again at every reception.
-    std::vector<IMinuteur*> gardesSilence_;
+    // The silence guards alive (GarderSilence), each started again at every reception. Shared with the
+    // guards, which may outlive this object (stopped by its destructor, they then only leave the list).
+    std::shared_ptr<std::vector<IMinuteur*>> gardesSilence_ = std::make_shared<std::vector<IMinuteur*>>();
     std::uint64_t receptions_ = 0;
     std::chrono::steady_clock::time_point derniereReception_{};
     bool fermeture_ = false;            // DesactiverCommunication runs

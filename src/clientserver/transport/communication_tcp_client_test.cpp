@@ -448,6 +448,18 @@ TEST_F(CommunicationTcpClientTest, EachWordOfTheServerStartsTheSilenceAgain) {
     }
 }
 
+// A wait's silence guard may outlive the communication (the session replaced or ended inside the wait): its
+// end and its delay then touch nothing of the communication.
+TEST_F(CommunicationTcpClientTest, ASilenceGuardOutlivesItsCommunication) {
+    client->DelaiReponseMs = 5000;
+    std::unique_ptr<IMinuteur> garde = client->GarderSilence();
+    ASSERT_NE(garde, nullptr);
+    client.reset();
+    EXPECT_FALSE(garde->Actif());
+    horloge.Avancer(5000);
+    garde.reset();
+}
+
 // A wait with a time-out of its own (the version asked) keeps it: the server's delay does not apply.
 TEST_F(CommunicationTcpClientTest, AWaitWithItsOwnTimeOutKeepsIt) {
     client->DelaiReponseMs = 1;
