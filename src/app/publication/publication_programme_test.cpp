@@ -1564,9 +1564,10 @@ TEST_F(SaisiesProgramme, AStopDuringAWriteTheServerDoesNotAnswerEndsTheProgram) 
 }
 
 // A write the database server leaves unanswered for "Delai Reponse" ends as a lost link: the connection is
-// left and tried again, the entry and the one queued behind it are journaled as not saved and the queue
-// check says so of each; once the server answers again, the next entry is saved and said saved.
-TEST_F(SaisiesProgramme, AWriteLeftUnansweredIsALostLinkAndItsEntryIsSaidNotSaved) {
+// left and tried again, the entry and the one sent behind it to the still silent server are journaled as not
+// confirmed and the queue check says so of each (never "not saved": the server may have taken them); once the
+// server answers again, the next entry is saved and said saved.
+TEST_F(SaisiesProgramme, AWriteLeftUnansweredIsALostLinkAndItsEntryIsSaidNotConfirmed) {
     EcrireReglages(5);
     Publier(false);
     const int premiere = SaisirSansReponse();
@@ -1588,7 +1589,8 @@ TEST_F(SaisiesProgramme, AWriteLeftUnansweredIsALostLinkAndItsEntryIsSaidNotSave
     Authentifier();
     for (const int n : {premiere, seconde}) {
         const std::string r = session->TraitementEnCours(n);
-        EXPECT_EQ(TSessionEnseignant::Numero(r, "NonEnregistre"), n) << r;
+        EXPECT_EQ(TSessionEnseignant::Numero(r, "NonConfirme"), n) << r;
+        EXPECT_EQ(TSessionEnseignant::Numero(r, "NonEnregistre"), -1) << r;
         EXPECT_EQ(TSessionEnseignant::Numero(r, "Traitement"), -1) << r;
     }
     // The server answers again: the next entry is saved, and the queue check says nothing more of it.
@@ -1600,6 +1602,7 @@ TEST_F(SaisiesProgramme, AWriteLeftUnansweredIsALostLinkAndItsEntryIsSaidNotSave
         return TSessionEnseignant::Numero(r, "Traitement") == -1;
     })) << r;
     EXPECT_EQ(TSessionEnseignant::Numero(r, "NonEnregistre"), -1) << r;
+    EXPECT_EQ(TSessionEnseignant::Numero(r, "NonConfirme"), -1) << r;
     EXPECT_EQ(EntreesNonEnregistrees(), 2);
     Serveur.terminate();
     ASSERT_TRUE(Serveur.waitForFinished(attente_essais::kPlafondMs));
