@@ -16,29 +16,31 @@
 // login dialog: when the dialog the start-up made is shown, it writes "licence <state> <oui|non>" (the
 // connection state then, and whether the dialog shown is the one the start-up made), then, once it is on
 // the display, "planning <the dialog's planning line>" (UTF-8) and, once the window system has placed it,
-// "placement <dx> <dy> ..." (from the main window's centre to the dialog's, with both frames:
-// placement_x.h), then either types the code and password in the dialog and clicks "Valider" (once the
-// dialog is on the display; again, writing "reprise", while the dialog still waits five seconds later), or
-// opens a modal box over it (a message box, or the password dialog of the local users), writing "modale"
-// when it opens and "modale finie" when it returns. With "--annuler" it runs the program the same way and,
-// each time the login dialog shows, writes "licence <state>" and clicks its cancel button ("annule"); each
-// message box that shows is written "boite" and closed, as a user reading it would. With "--verrou CODE
-// MOTDEPASSE" it acts at the login dialog as with --connexion, then drives the main window's lock from
-// commands read on its standard input (pilote_verrou.h). With TV_SONDE_QUESTION set to "oui" or "non" it
-// answers the message boxes (the password dialog aside) as a user reading them: each box shown writes "boite
-// <caption> | <its buttons left to right> | <the first line of its message> | etat <connection state> | <oui
-// when it is counted as a message box shown modally, else non>" (UTF-8); once the box is on the display (and,
-// with TV_SONDE_QUESTION_FEU naming a file, once that file exists: the user who takes a while) its "&Oui" (or
-// "&Non") is clicked, writing "reponse oui" (or "reponse non"), or, without that button, the box is closed.
-// The program's exit code is the probe's. With TV_SONDE_CAPTURE naming a PNG file, once the connection
-// reaches state 30 (the base published) and the main window shows, the probe takes that window as the display
-// shows it (the screen's picture of the window, so that its shape and frame are the real ones) into the file
-// and writes "capture faite <width>x<height>" (or "capture impossible"). With TV_SONDE_FENETRES naming a
-// folder, the probe compares windows as a screen picture shows them with what they render: the login dialog
-// (before typing), then, once the base is published, the main window, the first drop-down of the main menu, a
-// confirmation box (Yes / No), the drag ghost and the bubble of the lists; each window, and the capture
-// above, is taken once it has painted on the display (exposed, then a repaint asked and ended), never after a
-// fixed delay. The screen picture is the X window dump of the root window
+// "placement <dx> <dy> ..." (from the main window's centre to the dialog's, with both frames: placement_x.h),
+// then either types the code and password in the dialog and clicks "Valider" (once the dialog is on the
+// display; again, writing
+// "reprise", while the dialog still waits five seconds later), or opens a modal box over it (a message box,
+// or the password dialog of the local users), writing "modale" when it opens and "modale finie" when it
+// returns. With "--annuler" it runs the program the same way and, each time the login dialog shows, writes
+// "licence <state>" and clicks its cancel button ("annule"); each message box that shows is written "boite"
+// and closed, as a user reading it would.
+// With "--verrou CODE MOTDEPASSE" it acts at the login dialog as with --connexion, then drives the main
+// window's lock from commands read on its standard input (pilote_verrou.h).
+// With TV_SONDE_QUESTION set to "oui" or "non" it answers the message boxes (the password dialog aside) as a
+// user reading them: each box shown writes "boite <caption> | <its buttons left to right> | <the first line
+// of its message> | etat <connection state> | <oui when it is counted as a message box shown modally, else
+// non>" (UTF-8); once the box is on the display (and, with TV_SONDE_QUESTION_FEU naming a file, once that
+// file exists: the user who takes a while) its "&Oui" (or "&Non") is clicked, writing "reponse oui" (or
+// "reponse non"), or, without that button, the box is closed. The program's exit code is the probe's. With
+// TV_SONDE_CAPTURE naming a PNG file, once the connection reaches state 30 (the base published) and the main
+// window shows, the probe takes that window as the display shows it (the screen's picture of the window, so
+// that its shape and frame are the real ones) into the file and writes "capture faite <width>x<height>" (or
+// "capture impossible"). With TV_SONDE_FENETRES naming a folder, the probe compares windows as a screen
+// picture shows them with what they render: the login dialog (before typing), then, once the base is
+// published, the main window, the first drop-down of the main menu, a confirmation box (Yes / No), the drag
+// ghost and the bubble of the lists; each window, and the capture above, is taken once it has painted on the
+// display (exposed, then a repaint asked and ended), never after a fixed delay. The screen picture is the X
+// window dump of the root window
 // ("xwd -root", which reads each window through its colormap, as the capture and sharing tools do); for each
 // window it writes "fenetre <name> <width>x<height> <share in percent of the pixels inside the window's shape
 // equal to its rendering> <uniforme|variee>" (or "fenetre <name> absente : <why>": "detruite" when it went
