@@ -47,15 +47,16 @@
 // away, "cachee apres sa peinture", "fermee avant sa peinture" when it no longer shows and had not painted
 // (or never painted within the ceiling), "sans barre de menu" for a main window without its menu strip,
 // "pas ouverte" for a drop-down that did not open within the ceiling; or "fenetre <name> sans xwd : <why>")
-// and keeps <name>_ecran.png and <name>_rendu.png in the folder; then "fenetres faites". Then, with the
-// mouse of the X server's test extension (real presses and releases, as a user's): with the main window
-// active, a confirmation box is opened and its "Non" clicked; once it has closed, "activation rendue oui"
-// when the main window is the active window again ("non" after a ceiling); then, with no window of the
-// program active (a window of the probe's own took the activation and hid), one click on the main window's
-// publication button: "premier clic <the clicks its handler got>" (once one came, or after a ceiling;
-// "premier clic absent : <sans fenetre principale|bouton absent|bouton cache|bouton inactif>" without the
-// window or a button to click, "premier clic sans xtest" without the extension); then
-// "activation faite".
+// and keeps <name>_ecran.png and <name>_rendu.png in the folder (a drop-down that the application's loss of
+// the activation closed before it painted is opened again, writing "menu rouvert"); then "fenetres faites".
+// Then, with the mouse of the X server's test extension (real presses and releases, as a user's): with the
+// main window active, a confirmation box is opened and its "Non" clicked; once it has closed, "activation
+// rendue oui" when the main window is the active window again ("non" after a ceiling); then, with no window
+// of the program active (a window of the probe's own took the activation and hid), one click on the main
+// window's publication button: "premier clic <the clicks its handler got>" (once one came, or after a
+// ceiling; "premier clic absent : <sans fenetre principale|bouton absent|bouton cache|bouton inactif>"
+// without the window or a button to click, "premier clic sans xtest" without the extension); then "activation
+// faite".
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QEvent>
@@ -522,7 +523,12 @@ class TControleFenetres : public QObject {
         });
     }
 
-    void Menu(QWidget& Principale) {
+    // The first drop-down, opened and compared. The toolkit closes every drop-down when the application
+    // loses the activation: as the drop-down takes the focus, the X server's focus passes through no window
+    // of the program, and on busy processors the program can see that before the drop-down's focus. A
+    // drop-down so closed before it painted is opened again, as a user would, writing "menu rouvert" (at most
+    // kOuverturesMenu times).
+    void Menu(QWidget& Principale, int Ouverture = 1) {
         TKSBarreMenu* barre = nullptr;
         for (QWidget* w : Principale.findChildren<QWidget*>())
             if (barre == nullptr) barre = dynamic_cast<TKSBarreMenu*>(w);
@@ -532,24 +538,46 @@ class TControleFenetres : public QObject {
             Boite();
             return;
         }
+        auto desactivee = std::make_shared<bool>(false);
+        auto suivi = std::make_shared<QMetaObject::Connection>(
+            QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+                             [desactivee](Qt::ApplicationState Etat) {
+                                 if (Etat != Qt::ApplicationActive) *desactivee = true;
+                             }));
         barre->Ouvrir(0);
         QPointer<TKSBarreMenu> garde(barre);
+        QPointer<QWidget> principale(&Principale);
         Quand([garde] { return garde == nullptr || garde->DropDown() != nullptr; },
-              [this, garde] {
+              [this, garde, principale, desactivee, suivi, Ouverture] {
                   QPointer<QWidget> menu(garde ? garde->DropDown() : nullptr);
                   if (menu == nullptr) {
+                      QObject::disconnect(*suivi);
                       std::puts(garde == nullptr ? "fenetre menu absente : sans barre de menu"
                                                  : "fenetre menu absente : pas ouverte");
                       std::fflush(stdout);
                       QTimer::singleShot(0, this, [this] { Boite(); });
                       return;
                   }
-                  ComparerApresPeinture(Dossier_, "menu", menu, [this, menu] {
-                      if (menu != nullptr) menu->close();
-                      QTimer::singleShot(0, this, [this] { Boite(); });
-                  });
+                  TAttentePeinture::Apres(
+                      menu, [this, menu, principale, desactivee, suivi, Ouverture](bool Peinte) {
+                          QObject::disconnect(*suivi);
+                          if (menu == nullptr && *desactivee && principale != nullptr &&
+                              Ouverture < kOuverturesMenu) {
+                              std::puts("menu rouvert");
+                              std::fflush(stdout);
+                              QTimer::singleShot(0, this, [this, principale, Ouverture] {
+                                  if (principale != nullptr) Menu(*principale, Ouverture + 1);
+                              });
+                              return;
+                          }
+                          ComparerFenetre(Dossier_, "menu", menu, Peinte);
+                          if (menu != nullptr) menu->close();
+                          QTimer::singleShot(0, this, [this] { Boite(); });
+                      });
               });
     }
+
+    static constexpr int kOuverturesMenu = 5;
 
     // The box visible among the top-level windows, nullptr when none is.
     static TKSCustomBoiteDeDialogue* BoiteVisible() {
