@@ -7,7 +7,11 @@
 
 #include <QTcpServer>
 
+#include <sys/wait.h>
+
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -99,6 +103,32 @@ TEST(ProcessusEssai, EachEndIsNamedAndTheSignalsSentReachTheProcessEvenWhenTheTe
     EXPECT_NE(etat.find("\n  sh "), std::string::npos) << etat;
     enCours.closeWriteChannel();
     EXPECT_TRUE(enCours.waitForFinished(attente_essais::kPlafondMs));
+}
+
+// A process that ended while the test watched another (the test peer killed, an X server ended by a signal)
+// is named by its end, read from the system, not "still running": nothing of the test waited on it before.
+TEST(ProcessusEssai, AProcessThatEndedUnwatchedIsNamedByItsEnd) {
+    const struct {
+        const char* Script;
+        const char* Attendu;
+    } cas[] = {
+        {"exit 4", "ended with exit code 4"},
+        {"kill -KILL $$", "killed by signal 9 (SIGKILL)"},
+        {"kill -TERM $$; exit 0", "killed by signal 15 (SIGTERM)"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Script);
+        QProcess p;
+        SignauxParDefaut(p);
+        p.start("/bin/sh", {"-c", c.Script});
+        ASSERT_TRUE(p.waitForStarted(attente_essais::kPlafondMs)) << EtatProcessus(p);
+        // Its end, seen without reaping it (the process object still has it to read).
+        siginfo_t fin{};
+        ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(p.processId()), &fin, WEXITED | WNOWAIT | __WALL), 0)
+            << std::strerror(errno);
+        EXPECT_EQ(EtatProcessus(p), c.Attendu);
+        EXPECT_EQ(p.state(), QProcess::NotRunning);
+    }
 }
 
 }  // namespace

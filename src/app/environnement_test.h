@@ -106,8 +106,11 @@ inline void SignauxParDefaut(QProcess& P) {
 
 // "not started", "failed to start (<error>)", "ended with exit code N", "killed by signal N (SIGxxx)", or
 // "still running, pid P" and, with Fils, the state of each of its threads (name, state, kernel wait: a wait
-// in the kernel shows there).
-inline std::string EtatProcessus(const QProcess& P, bool Fils = false) {
+// in the kernel shows there). The process object learns of an end only when something waits on it (a test
+// that reads one process leaves the others unread): an end the system holds for the process is taken first,
+// without waiting.
+inline std::string EtatProcessus(QProcess& P, bool Fils = false) {
+    if (P.state() == QProcess::Running) P.waitForFinished(0);
     if (P.state() != QProcess::NotRunning) {
         const std::string pid = std::to_string(P.processId());
         std::string r = "still running, pid " + pid;

@@ -165,3 +165,38 @@ test("a failed test's report: each open page's text, the requests it got refused
         await publication.Arreter();
     }
 });
+
+test("a failed test's report on a page whose parser waits for a script that never comes: its document's state and markup so far, the request not finished, no capture waited for, and how the test peer ended", async () => {
+    const publication = new Publication();
+    let navigateur;
+    const ecrit = [];
+    const ecrire = process.stderr.write;
+    try {
+        await publication.Demarrer();
+        navigateur = SurveillerNavigateur(await LancerChromium(chromium), publication);
+        const page = await navigateur.newPage();
+        await page.route(`${publication.url}bloquee`, (r) => r.fulfill({ contentType: 'text/html; charset=utf-8',
+            body: '<!DOCTYPE html><html><head><title>Bloqu\u00e9e</title><script src="lente.js"></script></head><body>Jamais lu</body></html>' }));
+        await page.route('**/lente.js', () => new Promise(() => {}));
+        const demandee = page.waitForRequest('**/lente.js');
+        await page.goto(`${publication.url}bloquee`, { waitUntil: 'commit' });
+        await demandee;
+        publication.pair.kill('SIGKILL');
+        await publication.lancePair.fin;
+        process.stderr.write = (t) => { ecrit.push(String(t)); return true; };
+        await Constater('essai du rapport bloque', publication);
+        process.stderr.write = ecrire;
+        const rapport = ecrit.join('');
+        const debut = rapport.indexOf(`: ${publication.url}bloquee ===\n`);
+        assert.ok(debut > 0, rapport);
+        const section = rapport.slice(debut, rapport.indexOf('\n===', debut + 1));
+        assert.ok(section.includes('\n(no body yet: the document is loading; its markup so far:)\n<html><head><title>Bloqu\u00e9e</title><script src="lente.js">'), section);
+        assert.ok(section.includes(`\nthe requests not finished yet: \n  GET ${publication.url}lente.js`), section);
+        assert.ok(section.endsWith('\n(no capture: the page has drawn nothing without a body)'), section);
+        assert.ok(rapport.includes('\n=== the test peer ended (signal SIGKILL)\n'), rapport);
+    } finally {
+        process.stderr.write = ecrire;
+        await navigateur?.close();
+        await publication.Arreter();
+    }
+});

@@ -266,8 +266,10 @@ test('a script that never answers: the loader gives up at its deadline, says so,
     await page.goto(publication.url + 'etudiant', { waitUntil: 'commit' });
     await page.waitForFunction(() => typeof window.Start === 'function');
     // The clock held, then run on by half seconds past the loader's deadline (two minutes without a sign of the
-    // page's files) until the message shows; its countdown (a second at least) held while it is looked at.
-    await page.clock.pauseAt(await page.evaluate(() => Date.now() + 1));
+    // page's files) until the message shows; its countdown (a second at least) held while it is looked at. It is
+    // held a minute past the page's time: the page's clock runs on between the reading and the hold, and cannot
+    // be held behind itself.
+    await page.clock.pauseAt(await page.evaluate(() => Date.now()) + ATTENTE);
     const avis = page.locator('#chargement');
     for (let t = 0; t <= 130000 && (await avis.count()) === 0; t += 500) await page.clock.runFor(500);
     assert.match(await avis.innerText(), /^La page n’a pas pu être chargée \(pas de réponse\)\. Nouvel essai automatique dans \d+ s\.$/);

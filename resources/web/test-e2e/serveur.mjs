@@ -235,6 +235,13 @@ export class Publication {
         return `${etat}; the end of its journal:\n${this.FinJournal()}`;
     }
 
+    /** The test peer's state for a failure's report: how it ended (its exit code or signal) or that it runs. */
+    EtatPair() {
+        return !this.lancePair ? 'the test peer was not started'
+            : this.lancePair.issue ? `the test peer ended (${DecrireIssue(this.lancePair.issue)})`
+                : `the test peer runs (process ${this.pair.pid})`;
+    }
+
     /**
      * e, or when e is a connection refused, an error with e's message followed by the program's state (Etat). A
      * program that is ending is waited for a moment, so that its exit code is known.
@@ -276,19 +283,27 @@ export function LancerChromium(chromium) {
 
 const SURVEILLEE = Symbol('navigations surveillées');
 const REFUSEES = Symbol('requêtes refusées');
+const EN_COURS = Symbol('requêtes en cours');
 // The pages of the watched browsers not closed yet, for a failure's report (Constater).
 const pagesOuvertes = new Set();
 
 // Makes page's navigations fail, when the connection is refused, with the program's state (Expliquer), and
-// notes the requests it gets refused (an answer of 400 or more) or that fail, for a failure's report.
+// notes the requests it gets refused (an answer of 400 or more) or that fail, and those not finished yet, for a
+// failure's report.
 function SurveillerPage(page, publication) {
     if (page[SURVEILLEE]) return page;
     page[SURVEILLEE] = true;
     page[REFUSEES] = [];
+    page[EN_COURS] = new Set();
     pagesOuvertes.add(page);
     page.on('close', () => pagesOuvertes.delete(page));
+    page.on('request', (r) => page[EN_COURS].add(r));
+    page.on('requestfinished', (r) => page[EN_COURS].delete(r));
     page.on('response', (r) => { if (r.status() >= 400) page[REFUSEES].push(`${r.status()} ${r.request().method()} ${r.url()}`); });
-    page.on('requestfailed', (r) => page[REFUSEES].push(`${r.failure()?.errorText} ${r.method()} ${r.url()}`));
+    page.on('requestfailed', (r) => {
+        page[EN_COURS].delete(r);
+        page[REFUSEES].push(`${r.failure()?.errorText} ${r.method()} ${r.url()}`);
+    });
     for (const nom of ['goto', 'reload', 'goBack', 'goForward']) {
         const naviguer = page[nom].bind(page);
         page[nom] = async (...args) => {
@@ -302,11 +317,23 @@ function SurveillerPage(page, publication) {
     return page;
 }
 
+// What promesse gives, or a rejection after ms milliseconds naming quoi (a page that does not answer).
+function Borner(promesse, ms, quoi) {
+    let minuterie;
+    const delai = new Promise((_, reject) => {
+        minuterie = setTimeout(() => reject(new Error(`${quoi}: no answer within ${ms} ms`)), ms);
+    });
+    return Promise.race([promesse, delai]).finally(() => clearTimeout(minuterie));
+}
+
 /**
  * What the pages still open showed when a test failed, on the error output: for each its address, its text,
- * the requests it got refused or that failed, and a capture of its viewport (echec_<test>_<n>.png in sortie);
- * then the program's state and the end of its journal (Publication.Etat). Each step is bounded, and one that
- * cannot be done (a page that does not answer) is said and passed.
+ * the requests it got refused or that failed and those not finished yet, and a capture of its viewport
+ * (echec_<test>_<n>.png in sortie); then the program's state and the end of its journal (Publication.Etat), and
+ * the test peer's (EtatPair). A page whose parser still waits for a file (a script in its head that does not
+ * come) has no body and draws nothing: its document's state and its markup so far are written instead of its
+ * text, and no capture is waited for. Each step is bounded, and one that cannot be done (a page that does not
+ * answer) is said and passed.
  */
 export async function Constater(nom, publication) {
     const lignes = [`##### what the pages showed when "${nom}" failed`];
@@ -314,12 +341,25 @@ export async function Constater(nom, publication) {
     for (const page of [...pagesOuvertes]) {
         ++n;
         lignes.push(`=== page ${n}: ${page.url()} ===`);
+        let corps = true;
         try {
-            lignes.push((await page.locator('body').innerText({ timeout: 10000 })).slice(0, 4000));
+            // Read at once: a locator would wait for a body such a page does not make.
+            const lu = await Borner(page.evaluate(() => (document.body ? { texte: document.body.innerText }
+                : { etat: document.readyState, source: document.documentElement?.outerHTML ?? '' })),
+            10000, 'page.evaluate');
+            corps = lu.texte !== undefined;
+            lignes.push(corps ? lu.texte.slice(0, 4000)
+                : `(no body yet: the document is ${lu.etat}; its markup so far:)\n${lu.source.slice(0, 4000)}`);
         } catch (e) {
             lignes.push(`(its text could not be read: ${e.message.split('\n')[0]})`);
         }
         lignes.push(`the requests refused or failed: ${page[REFUSEES].length ? `\n  ${page[REFUSEES].join('\n  ')}` : 'none'}`);
+        const enCours = [...page[EN_COURS]].map((r) => `${r.method()} ${r.url()}`);
+        lignes.push(`the requests not finished yet: ${enCours.length ? `\n  ${enCours.join('\n  ')}` : 'none'}`);
+        if (!corps) {
+            lignes.push('(no capture: the page has drawn nothing without a body)');
+            continue;
+        }
         const fichier = path.join(sortie, `echec_${nom.replace(/[^\p{L}\p{N}]+/gu, '_').slice(0, 60)}_${n}.png`);
         try {
             await page.screenshot({ path: fichier, timeout: ATTENTE_CAPTURE });
@@ -330,6 +370,7 @@ export async function Constater(nom, publication) {
     }
     if (n === 0) lignes.push('(no page open)');
     lignes.push(`=== ${publication?.Etat() ?? 'the program was not started'}`);
+    if (publication) lignes.push(`=== ${publication.EtatPair()}`);
     process.stderr.write(`${lignes.join('\n')}\n`);
 }
 

@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +27,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/environnement_test.h"
@@ -243,6 +245,22 @@ class ProgrammeFenetre : public testing::Test {
             reponse += c;
         ::close(s);
         return reponse.substr(0, reponse.find("\r\n"));
+    }
+
+    // The offset of the probe's "placement" line at Debut (its numbers Apres characters on), checked: within
+    // 2 pixels of the main window's centre, measured once placed. A failure quotes the line (both frames, the
+    // screen's capture) and says which it is: a box placed wrong or a measure taken before its placement.
+    std::pair<int, int> Placement(std::size_t Debut, std::size_t Apres) {
+        const std::string ligne = Sortie.substr(Debut, Sortie.find('\n', Debut) - Debut);
+        std::istringstream mots(ligne.substr(std::min(Apres, ligne.size())));
+        int dx = 1000, dy = 1000;
+        mots >> dx >> dy;
+        const bool placee =
+            ligne.find(" placee") != std::string::npos && ligne.find(" non placee") == std::string::npos;
+        EXPECT_TRUE(placee) << "measured before the window manager placed the box: " << ligne;
+        EXPECT_TRUE(std::abs(dx) <= 2 && std::abs(dy) <= 2)
+            << (placee ? "the box placed off the main window's centre: " : "an early measure: ") << ligne;
+        return {dx, dy};
     }
 
     std::unique_ptr<TDossierTemporaire> Dossier, Execution;
@@ -809,15 +827,18 @@ TEST_F(ProgrammeFenetre, OnARealDesktopOneClickAfterTheLoginPublishesAndTheLogin
         }
         Sortie.clear();
         Journal.clear();
+        // The screen at each measure, for a failure's reader.
+        const std::filesystem::path ecrans = std::filesystem::path(TV_DOSSIER_CAPTURES) /
+                                             ("placements_" + (gestionnaire.empty() ? "sans" : gestionnaire));
+        std::filesystem::create_directories(ecrans);
+        Environnement.insert("TV_SONDE_PLACEMENTS", QString::fromStdString(ecrans.string()));
         Lancer({"--verrou", "kxf", "kxf"});
         Programme.write("publier\ntitre\nplacements\n");
-        // The dialog's centre on the main window's (the rounding of odd sizes aside).
+        // The dialog's centre on the main window's (the rounding of odd sizes aside), measured once the
+        // window system has placed it. The line gives both frames and the screen's capture: a box placed
+        // wrong says "placee", a measure taken before the window manager placed it "non placee".
         ASSERT_TRUE(Attendre(Sortie, "placement ")) << Sortie << Journal;
-        std::istringstream placement(Sortie.substr(Sortie.find("placement ") + 10));
-        int dx = 1000, dy = 1000;
-        placement >> dx >> dy;
-        EXPECT_LE(std::abs(dx), 2) << Sortie;
-        EXPECT_LE(std::abs(dy), 2) << Sortie;
+        const auto [dx, dy] = Placement(Sortie.find("placement "), 10);
         std::string placements = (gestionnaire.empty() ? "sans" : gestionnaire) + ": identification " +
                                  std::to_string(dx) + " " + std::to_string(dy);
         ASSERT_TRUE(Attendre(Sortie, "titre ")) << Sortie << Journal;
@@ -834,11 +855,7 @@ TEST_F(ProgrammeFenetre, OnARealDesktopOneClickAfterTheLoginPublishesAndTheLogin
             SCOPED_TRACE(boite);
             const auto ligne = Sortie.find("placement " + boite + " ");
             ASSERT_NE(ligne, std::string::npos) << Sortie;
-            std::istringstream ecart(Sortie.substr(ligne + 11 + boite.size()));
-            int x = 1000, y = 1000;
-            ecart >> x >> y;
-            EXPECT_LE(std::abs(x), 2) << Sortie;
-            EXPECT_LE(std::abs(y), 2) << Sortie;
+            const auto [x, y] = Placement(ligne, 11 + boite.size());
             placements += ", " + boite + " " + std::to_string(x) + " " + std::to_string(y);
         }
         // A window manager offers to minimise the main window.

@@ -15,9 +15,10 @@
 // program itself (ExecuterProgramme, the rest of the command line given to it) and acts as the user at the
 // login dialog: when the dialog the start-up made is shown, it writes "licence <state> <oui|non>" (the
 // connection state then, and whether the dialog shown is the one the start-up made), then, once it is on
-// the display, "planning <the dialog's planning line>" (UTF-8) and "placement <dx> <dy>" (from the main
-// window's centre to the dialog's, as the window system placed them), then either types the code and
-// password in the dialog and clicks "Valider" (once the dialog is on the display; again, writing
+// the display, "planning <the dialog's planning line>" (UTF-8) and, once the window system has placed it,
+// "placement <dx> <dy> ..." (from the main window's centre to the dialog's, with both frames: placement_x.h),
+// then either types the code and password in the dialog and clicks "Valider" (once the dialog is on the
+// display; again, writing
 // "reprise", while the dialog still waits five seconds later), or opens a modal box over it (a message box,
 // or the password dialog of the local users), writing "modale" when it opens and "modale finie" when it
 // returns. With "--annuler" it runs the program the same way and, each time the login dialog shows, writes
@@ -46,15 +47,16 @@
 // away, "cachee apres sa peinture", "fermee avant sa peinture" when it no longer shows and had not painted
 // (or never painted within the ceiling), "sans barre de menu" for a main window without its menu strip,
 // "pas ouverte" for a drop-down that did not open within the ceiling; or "fenetre <name> sans xwd : <why>")
-// and keeps <name>_ecran.png and <name>_rendu.png in the folder; then "fenetres faites". Then, with the
-// mouse of the X server's test extension (real presses and releases, as a user's): with the main window
-// active, a confirmation box is opened and its "Non" clicked; once it has closed, "activation rendue oui"
-// when the main window is the active window again ("non" after a ceiling); then, with no window of the
-// program active (a window of the probe's own took the activation and hid), one click on the main window's
-// publication button: "premier clic <the clicks its handler got>" (once one came, or after a ceiling;
-// "premier clic absent : <sans fenetre principale|bouton absent|bouton cache|bouton inactif>" without the
-// window or a button to click, "premier clic sans xtest" without the extension); then
-// "activation faite".
+// and keeps <name>_ecran.png and <name>_rendu.png in the folder (a drop-down that the application's loss of
+// the activation closed before it painted is opened again, writing "menu rouvert"); then "fenetres faites".
+// Then, with the mouse of the X server's test extension (real presses and releases, as a user's): with the
+// main window active, a confirmation box is opened and its "Non" clicked; once it has closed, "activation
+// rendue oui" when the main window is the active window again ("non" after a ceiling); then, with no window
+// of the program active (a window of the probe's own took the activation and hid), one click on the main
+// window's publication button: "premier clic <the clicks its handler got>" (once one came, or after a
+// ceiling; "premier clic absent : <sans fenetre principale|bouton absent|bouton cache|bouton inactif>"
+// without the window or a button to click, "premier clic sans xtest" without the extension); then "activation
+// faite".
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QEvent>
@@ -90,6 +92,7 @@
 #include "app/publication/fiche_net_client_http.h"
 #include "app/publication/hote_globales.h"
 #include "app/sonde_fenetre/pilote_verrou.h"
+#include "app/sonde_fenetre/placement_x.h"
 #include "app/sonde_fenetre/souris_x.h"
 #include "clientserver/codec/trace_protocole.h"
 #include "clientserver/dataclient/fiche_net_client.h"
@@ -389,13 +392,23 @@ class TUtilisateurLogin : public QObject {
 
     void Agir(TEcranLicence& Dialogue) {
         std::printf("planning %s\n", Dialogue.LabelNomPlanning->text().toUtf8().constData());
-        // Where the dialog is, from the main window's centre to its own, as the window system placed it.
-        auto* application = ObtenirApplicationServeurHttp();
-        if (QWidget* principale = application != nullptr ? application->FenetrePrincipale : nullptr) {
-            const QPoint ecart = Dialogue.frameGeometry().center() - principale->frameGeometry().center();
-            std::printf("placement %d %d\n", ecart.x(), ecart.y());
-        }
         std::fflush(stdout);
+        // Where the dialog is, from the main window's centre to its own, once the window system has placed
+        // it (TMesurePlacement); then the user's action.
+        auto* application = ObtenirApplicationServeurHttp();
+        QWidget* principale = application != nullptr ? application->FenetrePrincipale : nullptr;
+        if (principale == nullptr) {
+            Continuer(Dialogue);
+            return;
+        }
+        QPointer<TEcranLicence> dialogue(&Dialogue);
+        TMesurePlacement::Apres(&Dialogue, principale, std::string(), [this, dialogue] {
+            if (dialogue != nullptr) Continuer(*dialogue);
+        });
+    }
+
+    // What the user does at the dialog once it is on the display and placed.
+    void Continuer(TEcranLicence& Dialogue) {
         if (Action_ == "--connexion" || Action_ == "--verrou") {
             const char* dossier = std::getenv("TV_SONDE_FENETRES");
             if (dossier == nullptr || *dossier == 0) {
@@ -510,7 +523,12 @@ class TControleFenetres : public QObject {
         });
     }
 
-    void Menu(QWidget& Principale) {
+    // The first drop-down, opened and compared. The toolkit closes every drop-down when the application
+    // loses the activation: as the drop-down takes the focus, the X server's focus passes through no window
+    // of the program, and on busy processors the program can see that before the drop-down's focus. A
+    // drop-down so closed before it painted is opened again, as a user would, writing "menu rouvert" (at most
+    // kOuverturesMenu times).
+    void Menu(QWidget& Principale, int Ouverture = 1) {
         TKSBarreMenu* barre = nullptr;
         for (QWidget* w : Principale.findChildren<QWidget*>())
             if (barre == nullptr) barre = dynamic_cast<TKSBarreMenu*>(w);
@@ -520,24 +538,46 @@ class TControleFenetres : public QObject {
             Boite();
             return;
         }
+        auto desactivee = std::make_shared<bool>(false);
+        auto suivi = std::make_shared<QMetaObject::Connection>(
+            QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, this,
+                             [desactivee](Qt::ApplicationState Etat) {
+                                 if (Etat != Qt::ApplicationActive) *desactivee = true;
+                             }));
         barre->Ouvrir(0);
         QPointer<TKSBarreMenu> garde(barre);
+        QPointer<QWidget> principale(&Principale);
         Quand([garde] { return garde == nullptr || garde->DropDown() != nullptr; },
-              [this, garde] {
+              [this, garde, principale, desactivee, suivi, Ouverture] {
                   QPointer<QWidget> menu(garde ? garde->DropDown() : nullptr);
                   if (menu == nullptr) {
+                      QObject::disconnect(*suivi);
                       std::puts(garde == nullptr ? "fenetre menu absente : sans barre de menu"
                                                  : "fenetre menu absente : pas ouverte");
                       std::fflush(stdout);
                       QTimer::singleShot(0, this, [this] { Boite(); });
                       return;
                   }
-                  ComparerApresPeinture(Dossier_, "menu", menu, [this, menu] {
-                      if (menu != nullptr) menu->close();
-                      QTimer::singleShot(0, this, [this] { Boite(); });
-                  });
+                  TAttentePeinture::Apres(
+                      menu, [this, menu, principale, desactivee, suivi, Ouverture](bool Peinte) {
+                          QObject::disconnect(*suivi);
+                          if (menu == nullptr && *desactivee && principale != nullptr &&
+                              Ouverture < kOuverturesMenu) {
+                              std::puts("menu rouvert");
+                              std::fflush(stdout);
+                              QTimer::singleShot(0, this, [this, principale, Ouverture] {
+                                  if (principale != nullptr) Menu(*principale, Ouverture + 1);
+                              });
+                              return;
+                          }
+                          ComparerFenetre(Dossier_, "menu", menu, Peinte);
+                          if (menu != nullptr) menu->close();
+                          QTimer::singleShot(0, this, [this] { Boite(); });
+                      });
               });
     }
+
+    static constexpr int kOuverturesMenu = 5;
 
     // The box visible among the top-level windows, nullptr when none is.
     static TKSCustomBoiteDeDialogue* BoiteVisible() {

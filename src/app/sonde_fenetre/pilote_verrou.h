@@ -55,9 +55,10 @@
 //                               web service no longer publishes (or after the probe's ceiling).
 //   placements                  where the program's boxes open over the main window: the about box (its menu
 //                               entry), an information box, then the password dialog (the lock button
-//                               locks, a second press asks for a user); each, once on the display, writes
-//                               "placement <apropos|message|connexion> <dx> <dy>" (from the main window's
-//                               centre to its own, as the window system placed it) and is closed; then
+//                               locks, a second press asks for a user); each, once on the display and
+//                               placed, writes "placement <apropos|message|connexion> <dx> <dy> ..." (from
+//                               the main window's centre to its own, as the window system placed it, with
+//                               both frames: placement_x.h) and is closed; then
 //                               "actions <minimiser|sans minimiser|->" (whether the window manager offers to
 //                               minimise the main window: its _NET_WM_ALLOWED_ACTIONS; "-" without one), then
 //                               the state line.
@@ -106,6 +107,7 @@
 #include "app/publication/ecran_client_nouveau.h"
 #include "app/publication/fabrique_publication.h"
 #include "app/publication/fiche_net_client_http.h"
+#include "app/sonde_fenetre/placement_x.h"
 #include "app/sonde_fenetre/souris_x.h"
 #include "i18n/dictionnaire.h"
 #include "platform/interface_utilisateur.h"
@@ -531,25 +533,11 @@ inline bool TPiloteVerrou::eventFilter(QObject* Objet, QEvent* Evenement) {
                           : dynamic_cast<TPasswordDlgSkinee*>(Objet) ? "connexion"
                                                                      : "message";
         QPointer<TKSCustomBoiteDeDialogue> garde(boite);
-        // Once on the display, where the window system placed it; then closed (cancelled).
-        Quand(
-            [garde] {
-                QWindow* fenetre = garde != nullptr ? garde->windowHandle() : nullptr;
-                return garde == nullptr || (fenetre != nullptr && fenetre->isExposed());
-            },
-            [this, garde, nom] {
-                TFenetreClientNouveau* principale = pilote_verrou::Fenetre();
-                if (garde != nullptr && principale != nullptr) {
-                    const QPoint ecart =
-                        garde->frameGeometry().center() - principale->frameGeometry().center();
-                    std::printf("placement %s %d %d\n", nom, ecart.x(), ecart.y());
-                } else {
-                    std::printf("placement %s absent\n", nom);
-                }
-                std::fflush(stdout);
-                ++PlacementsEcrits_;
-                if (garde != nullptr) garde->close();
-            });
+        // Once on the display, where the window system placed it (TMesurePlacement); then closed (cancelled).
+        TMesurePlacement::Apres(boite, pilote_verrou::Fenetre(), nom, [this, garde] {
+            ++PlacementsEcrits_;
+            if (garde != nullptr) garde->close();
+        });
         return QObject::eventFilter(Objet, Evenement);
     }
     const char* repondeur = std::getenv("TV_SONDE_QUESTION");

@@ -1,11 +1,13 @@
 // The probe's hands and eyes on a real X server (sonde_fenetre, pilote_verrou.h), on an X connection of its
-// own: the mouse of the X server's test extension (XTEST), a window's name as the desktop reads it, and what
-// the window manager allows on a window.
+// own: the mouse of the X server's test extension (XTEST), a window's name as the desktop reads it, what
+// the window manager allows on a window, and where the X server shows a window (its frame on the screen,
+// whether it is viewable, whether a window manager runs and has taken it in hand).
 //
 // Included by the probe's entry point only (a unit beside it would go into the application's library).
 #pragma once
 
 #include <QPoint>
+#include <QRect>
 
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>
@@ -14,6 +16,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 // The mouse of the X server's test extension (XTEST), on a connection of its own: the pointer moved to a
@@ -87,6 +90,63 @@ class TSourisX {
         }
         std::free(r);
         return resultat;
+    }
+
+    // Where the X server shows a window: the rectangle on the root window of its top-level ancestor (the
+    // window manager's frame around it, or the window itself without one), borders included; nullopt when
+    // the server does not know the window.
+    std::optional<QRect> CadreSurEcran(std::uint32_t Fenetre) {
+        if (xcb_connection_has_error(Connexion_) != 0) return std::nullopt;
+        xcb_window_t haut = Fenetre;
+        for (;;) {
+            xcb_query_tree_reply_t* arbre =
+                xcb_query_tree_reply(Connexion_, xcb_query_tree(Connexion_, haut), nullptr);
+            if (arbre == nullptr) return std::nullopt;
+            const xcb_window_t parent = arbre->parent, racine = arbre->root;
+            std::free(arbre);
+            if (parent == racine || parent == XCB_WINDOW_NONE) break;
+            haut = parent;
+        }
+        xcb_get_geometry_reply_t* g =
+            xcb_get_geometry_reply(Connexion_, xcb_get_geometry(Connexion_, haut), nullptr);
+        if (g == nullptr) return std::nullopt;
+        const QRect r(g->x, g->y, g->width + 2 * g->border_width, g->height + 2 * g->border_width);
+        std::free(g);
+        return r;
+    }
+
+    // Whether the window is viewable (it and its ancestors mapped).
+    bool Visible(std::uint32_t Fenetre) {
+        if (xcb_connection_has_error(Connexion_) != 0) return false;
+        xcb_get_window_attributes_reply_t* a = xcb_get_window_attributes_reply(
+            Connexion_, xcb_get_window_attributes(Connexion_, Fenetre), nullptr);
+        const bool visible = a != nullptr && a->map_state == XCB_MAP_STATE_VIEWABLE;
+        std::free(a);
+        return visible;
+    }
+
+    // Whether a window manager runs on the screen: the owner of the selection WM_S0 (ICCCM).
+    bool GestionnairePresent() {
+        if (xcb_connection_has_error(Connexion_) != 0) return false;
+        const xcb_atom_t s0 = Atome("WM_S0");
+        xcb_get_selection_owner_reply_t* r =
+            xcb_get_selection_owner_reply(Connexion_, xcb_get_selection_owner(Connexion_, s0), nullptr);
+        const bool present = r != nullptr && r->owner != XCB_WINDOW_NONE;
+        std::free(r);
+        return present;
+    }
+
+    // Whether the window manager has taken the window in hand: the window has the WM_STATE it sets on each
+    // window it manages (ICCCM).
+    bool Geree(std::uint32_t Fenetre) {
+        if (xcb_connection_has_error(Connexion_) != 0) return false;
+        const xcb_atom_t etat = Atome("WM_STATE");
+        xcb_get_property_reply_t* r = xcb_get_property_reply(
+            Connexion_, xcb_get_property(Connexion_, 0, Fenetre, etat, XCB_GET_PROPERTY_TYPE_ANY, 0, 2),
+            nullptr);
+        const bool geree = r != nullptr && r->type != XCB_ATOM_NONE;
+        std::free(r);
+        return geree;
     }
 
   private:
