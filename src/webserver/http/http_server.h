@@ -198,6 +198,12 @@ class THttpServer {
     // The Retry-After of every 503 (the busy answer, THttpConnection::Refuser): the deadlines of the
     // connections free a slot, memory or descriptors within about that time.
     static constexpr int kReessaiSecondes = 10;
+    // The automatic reloads of a page that keeps failing to come, at most, in one tab of a browser: its busy
+    // page (PageOccupe) and a space page's loader count them together for the page's address, under
+    // kCleRechargements followed by its path and query in the tab's session storage; the space's start
+    // clears the count.
+    static constexpr int kRechargementsMax = 3;
+    static constexpr const char* kCleRechargements = "rechargements:";
     // Out of descriptors: closes the longest idle connections, kept-alive ones between requests and new ones
     // that have sent nothing (at most kLiberationsMax at once), and writes the capped line of it, Constat
     // saying what met the lack; answers how many it closed.
