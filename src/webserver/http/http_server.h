@@ -244,7 +244,8 @@ class THttpServer {
     // socket).
     static const std::string& ReponseOccupe();
     // Its body, which every 503 refusal of the server carries (THttpConnection::Refuser), of type
-    // kTypePageOccupe.
+    // kTypePageOccupe. Shown as a page, it loads itself again after kReessaiSecondes, counting down, the
+    // wait doubling at each of its reloads (kRechargementsMax at most, then it offers "Réessayer").
     static const std::string& PageOccupe();
     static constexpr const char* kTypePageOccupe = "text/html; charset=utf-8";
     // The body of every 404 (THttpConnection::Answer404), a French page of the same look and type, titled
