@@ -6,6 +6,7 @@
 // headless (playwright-core) against the program publishing the sample base from the test peer (serveur.mjs).
 // Run by CTest (client_web_e2e_chargement).
 import assert from 'node:assert/strict';
+import http from 'node:http';
 import net from 'node:net';
 import { test } from 'node:test';
 import { ATTENTE, Capture, NouvellePage, Preparer, publication } from './serveur.mjs';
@@ -15,6 +16,8 @@ Preparer();
 // The loader's patience with a page that gives no sign of its files (two minutes), doubled at each automatic
 // reload; the automatic reloads of a page that keeps failing, at most.
 const PATIENCE = 120000;
+// The deadline of the first fetch of a script whose tag failed.
+const DELAI = 60000;
 const RECHARGEMENTS = 3;
 const ECHEC = 'La page n’a pas pu être chargée';
 // The server's per-address connection cap (parametreNet.txt's default).
@@ -110,9 +113,40 @@ test('a long Retry-After is said in minutes and counted down', async () => {
     await page.clock.pauseAt(await page.evaluate(() => Date.now() + 1));
     await page.clock.runFor(60000);
     assert.equal(await minutes(), annoncees - 1);
-    // Under a minute, in seconds.
+    // Under a minute, in seconds; the page waits for its script all along.
     await page.clock.runFor((annoncees - 2) * 60000);
-    assert.match(await page.locator('#chargement').innerText(), /dans \d+ s\.$/);
+    for (let t = 0; ; t += 5000) {
+        const texte = await page.locator('#chargement').innerText();
+        const m = /\(serveur occupé\)\. Nouvel essai automatique dans (\d+) (s|min)\.$/.exec(texte);
+        assert.ok(m && t <= 120000, texte);
+        if (m[2] === 's') {
+            assert.ok(Number(m[1]) <= 60, texte);
+            break;
+        }
+        await page.clock.runFor(5000);
+    }
+    await page.context().close();
+});
+
+test('a script fetched again that does not answer within its deadline is given twice as long at the next try', async () => {
+    const page = await NouvellePage('chargement_script_lent');
+    await page.clock.install();
+    // The tag's request of the space's script cut; every fetch of it after that held.
+    let tag = true;
+    await page.route('**/Etudiant-50298.js', (route) => {
+        if (!tag) return new Promise(() => {});
+        tag = false;
+        return route.abort('connectionreset');
+    });
+    await page.goto(publication.url + 'etudiant', { waitUntil: 'commit' });
+    const enCours = page.locator('#chargement', { hasText: 'Nouvel essai en cours' });
+    const sansReponse = page.locator('#chargement', { hasText: '(pas de réponse)' });
+    await enCours.waitFor();
+    await AttendreAvis(page, sansReponse, DELAI - 5000, DELAI + 5000);
+    // The next try, after its countdown (2 or 3 s).
+    await page.clock.runFor(4000);
+    await enCours.waitFor();
+    await AttendreAvis(page, sansReponse, 2 * DELAI - 5000, 2 * DELAI + 5000);
     await page.context().close();
 });
 
@@ -158,7 +192,7 @@ async function ReponseOccupee() {
             prises.push(...(await Promise.all(Array.from({ length: PLAFOND - prises.length + 1 }, ouvrir))));
             const recu = await new Promise((resolve) => {
                 let texte = '';
-                const s = net.connect(publication.portHttp, '127.0.0.1', () => s.write('GET /etudiant HTTP/1.1\r\nHost: x\r\n\r\n'));
+                const s = net.connect(publication.portHttp, '127.0.0.1', () => s.write('GET /etudiant HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n'));
                 s.setEncoding('latin1');
                 s.on('data', (d) => { texte += d; });
                 s.on('close', () => resolve(texte));
@@ -174,7 +208,20 @@ async function ReponseOccupee() {
         throw new Error('the server answered every newcomer');
     } finally {
         for (const p of prises) p.destroy();
+        // Until the server has let the places go: a new connection served.
+        for (const fin = Date.now() + ATTENTE; !(await Servi());) if (Date.now() > fin) throw new Error('the server kept refusing');
     }
+}
+
+// Whether a GET of a shipped file on a connection of its own is served (200).
+function Servi() {
+    return new Promise((resolve) => {
+        const requete = http.get(publication.url + 'robots.txt', { agent: false, headers: { Connection: 'close' } }, (r) => {
+            r.resume();
+            r.on('end', () => resolve(r.statusCode === 200));
+        });
+        requete.on('error', () => resolve(false));
+    });
 }
 
 test('the shell refused by the busy server: its page tries again by itself after its Retry-After, waits longer each time, then says so', async () => {
@@ -211,6 +258,7 @@ test('the shell refused by the busy server: its page tries again by itself after
         await Recharger(page, coquille, 15000 * 2 ** essai + 1000, true);
     }
     assert.equal(await statut.innerText(), `${ECHEC} après ${RECHARGEMENTS + 1} essais. Réessayer`);
+    await page.setViewportSize({ width: 390, height: 844 });
     await Capture(page, 'chargement_coquille_occupee_arret');
     await SansRecharger(page, coquille, 3600000);
     refus = 0;

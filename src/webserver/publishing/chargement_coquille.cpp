@@ -6,8 +6,8 @@ namespace {
 
 // delai(n, apres): the wait in milliseconds after n tries that failed, apres the Retry-After of the last
 // answer (null when there is none to read: a tag, a connection cut). A countdown shows the time left, each
-// second, in seconds up to a minute and in minutes past it (duree). DELAI is the deadline of each fetch of a
-// script; patience that of a page not started since its files last gave a sign (signe, the time of the last
+// second, in seconds up to a minute and in minutes past it (duree). DELAI is the deadline of the first fetch
+// of a script, doubled at each of its next three tries; patience that of a page not started since its files last gave a sign (signe, the time of the last
 // file's load or failure): DELAI_PAGE, doubled at each automatic reload of the page that came before
 // (rechargements, kept for the tab under CLE with the path, and by the server's busy page too), reset once
 // the space has started. coquille is the body's onload (Start (space, kind, resource)), taken from the body
@@ -84,7 +84,7 @@ function demarrer() {
 function essayer() {
   if (abandon) return;
   var url = enAttente[0], n = essais[url] = (essais[url] || 0) + 1, arret = new AbortController();
-  var limite = setTimeout(function () { arret.abort(); }, DELAI);
+  var limite = setTimeout(function () { arret.abort(); }, DELAI * Math.pow(2, Math.min(n - 1, 3)));
   dire(echec + '. Nouvel essai en cours\u2026');
   fetch(url, { signal: arret.signal }).then(function (r) {
     if (!r.ok) {
@@ -137,6 +137,8 @@ window.addEventListener('error', function (e) {
 setTimeout(function veiller() {
   var reste = signe + patience - Date.now(), feuilles, i, l, c, adresse, relance, titre;
   if (reste > 0) return setTimeout(veiller, reste);
+  // The scripts being fetched again have their own deadline and say what they wait for.
+  if (enAttente.length) return setTimeout(veiller, patience);
   if (demarre) {
     // Started: a style sheet still not there (the print sheet) is asked again under another address (the
     // browser would wait on the request it holds), less and less often.

@@ -8,15 +8,17 @@
 //   1, 2, 4 ... s, at most a minute. Every wait gets up to half more at random, so that the browsers behind
 //   one address do not come back together, and one try runs at a time; the time left is counted down
 //   each second. A fetch that has not answered within kDelaiChargementMs is given up ("pas de reponse") and
-//   tried again the same way. Scripts are run in the order they failed in.
+//   tried again the same way, the deadline doubling at each of the next three tries (a script that takes
+//   longer comes at a later try). Scripts are run in the order they failed in.
 // - The body's onload (Start (space, kind, resource)) is taken over once the document is read: the space
 //   starts as soon as its scripts have run and every style sheet that applies to the screen has loaded (or
 //   failed: it is asked again), without waiting for the print sheet or images. `Start` is first a stand-in,
 //   so that the space's script is known to have run once it has defined the real one.
-// - A page not started while none of its files has loaded or failed for its patience (kDelaiPageMuetteMs; a
-//   script or style sheet that never answers holds the browser's reading of the page or the space's start,
-//   and the page shows nothing meanwhile): the loader gives up on it, replaces the blank page by its message
-//   ("pas de reponse") and reloads the page once the countdown ends. A crowd's slow answers (tens of seconds
+// - A page not started (its scripts not being fetched again) while none of its files has loaded or failed
+//   for its patience (kDelaiPageMuetteMs; a script or style sheet that never answers holds the browser's
+//   reading of the page or the space's start, and the page shows nothing meanwhile): the loader gives up on
+//   it, replaces the blank page by its message ("pas de reponse") and reloads the page once the countdown
+//   ends. A crowd's slow answers (tens of seconds
 //   each on busy cores, a page of 30 opened at once from one address once without a sign for over a minute)
 //   keep the page going. Each automatic reload of the page in the tab doubles the patience of the next (a
 //   script that takes longer than the patience comes at a later try); after THttpServer::kRechargementsMax
