@@ -23,10 +23,23 @@ const ECHEC = 'La page n’a pas pu être chargée';
 // The server's per-address connection cap (parametreNet.txt's default).
 const PLAFOND = 256;
 
+// Holds the page's clock a little ahead of the page's time. The clock runs meanwhile: a time the page has
+// passed before the hold arrives is refused ("Cannot fast-forward to the past"), and tried again further on.
+async function Tenir(page) {
+    for (let avance = 100; ; avance *= 2) {
+        try {
+            return await page.clock.pauseAt(await page.evaluate((a) => Date.now() + a, avance));
+        } catch (e) {
+            if (!/to the past/.test(e.message) || avance >= 3200) throw e;
+        }
+    }
+}
+
 // Holds the page's clock, then runs it on by half seconds from apres ms on until the element shows (at most
-// jusqu'a ms in all); answers its text.
+// jusqu'a ms in all); answers its text. The page's time ran on since the event waited for before: apres is
+// taken well short of the deadline looked for.
 async function AttendreAvis(page, avis, apres, jusqua) {
-    await page.clock.pauseAt(await page.evaluate(() => Date.now() + 1));
+    await Tenir(page);
     await page.clock.runFor(apres);
     assert.equal(await avis.count(), 0, `shown before ${apres} ms`);
     for (let t = apres; t <= jusqua && (await avis.count()) === 0; t += 500) await page.clock.runFor(500);
@@ -78,7 +91,7 @@ test('a style sheet that never answers: the space starts without the print sheet
         await page.goto(publication.url + 'etudiant', { waitUntil: 'commit' });
         if (requise) {
             await Arrivees(page, feuille, scriptTenu);
-            const texte = await AttendreAvis(page, page.locator('#chargement'), PATIENCE - 5000, PATIENCE + 5000);
+            const texte = await AttendreAvis(page, page.locator('#chargement'), PATIENCE - 10000, PATIENCE + 5000);
             assert.match(texte, /^La page n’a pas pu être chargée \(pas de réponse\)\. Nouvel essai automatique dans \d+ s\.$/, nom);
             await Capture(page, `chargement_feuille_${nom}`);
             await page.clock.resume();
@@ -87,7 +100,7 @@ test('a style sheet that never answers: the space starts without the print sheet
         assert.equal(await page.locator('#chargement').count(), 0, nom);
         if (!requise) {
             // The print sheet is asked again once the loader's patience is over, and comes.
-            await page.clock.pauseAt(await page.evaluate(() => Date.now() + 1));
+            await Tenir(page);
             await page.clock.runFor(PATIENCE + 1000);
             await page.clock.resume();
             await page.waitForFunction(() => document.querySelector('link[media=print]')?.sheet?.cssRules.length > 0);
@@ -110,11 +123,12 @@ test('a long Retry-After is said in minutes and counted down', async () => {
     // Read at most ten minutes, and up to half more.
     assert.ok(annoncees >= 10 && annoncees <= 15, `${annoncees} min`);
     await Capture(page, 'chargement_minutes');
-    await page.clock.pauseAt(await page.evaluate(() => Date.now() + 1));
+    await Tenir(page);
+    const tenues = await minutes();
     await page.clock.runFor(60000);
-    assert.equal(await minutes(), annoncees - 1);
+    assert.equal(await minutes(), tenues - 1);
     // Under a minute, in seconds; the page waits for its script all along.
-    await page.clock.runFor((annoncees - 2) * 60000);
+    await page.clock.runFor((tenues - 2) * 60000);
     for (let t = 0; ; t += 5000) {
         const texte = await page.locator('#chargement').innerText();
         const m = /\(serveur occupé\)\. Nouvel essai automatique dans (\d+) (s|min)\.$/.exec(texte);
@@ -142,11 +156,11 @@ test('a script fetched again that does not answer within its deadline is given t
     const enCours = page.locator('#chargement', { hasText: 'Nouvel essai en cours' });
     const sansReponse = page.locator('#chargement', { hasText: '(pas de réponse)' });
     await enCours.waitFor();
-    await AttendreAvis(page, sansReponse, DELAI - 5000, DELAI + 5000);
+    await AttendreAvis(page, sansReponse, DELAI - 10000, DELAI + 5000);
     // The next try, after its countdown (2 or 3 s).
     await page.clock.runFor(4000);
     await enCours.waitFor();
-    await AttendreAvis(page, sansReponse, 2 * DELAI - 5000, 2 * DELAI + 5000);
+    await AttendreAvis(page, sansReponse, 2 * DELAI - 10000, 2 * DELAI + 5000);
     await page.context().close();
 });
 
@@ -160,7 +174,7 @@ test('a page whose script never comes: each try waits twice as long, the automat
     for (let essai = 0; ; essai++) {
         await Arrivees(page, null, true);
         const patience = PATIENCE * 2 ** essai;
-        const texte = await AttendreAvis(page, avis, patience - 5000, patience + 5000);
+        const texte = await AttendreAvis(page, avis, patience - 10000, patience + 5000);
         if (essai === RECHARGEMENTS) {
             assert.equal(texte, `${ECHEC} (pas de réponse) après ${RECHARGEMENTS + 1} essais. Réessayer`);
             await Capture(page, 'chargement_script_absent');
@@ -244,7 +258,7 @@ test('the shell refused by the busy server: its page tries again by itself after
     assert.equal(await page.title(), 'Serveur occupé');
     await secondes(10, 15);
     await Capture(page, 'chargement_coquille_occupee');
-    await page.clock.pauseAt(await page.evaluate(() => Date.now() + 1));
+    await Tenir(page);
     await Recharger(page, coquille, 16000);
     await page.clock.resume();
     await page.locator('.Onglet').first().waitFor();
@@ -254,7 +268,7 @@ test('the shell refused by the busy server: its page tries again by itself after
     await page.goto(coquille);
     for (let essai = 0; essai < RECHARGEMENTS; essai++) {
         await secondes(10 * 2 ** essai, 15 * 2 ** essai);
-        await page.clock.pauseAt(await page.evaluate(() => Date.now() + 1));
+        await Tenir(page);
         await Recharger(page, coquille, 15000 * 2 ** essai + 1000, true);
     }
     assert.equal(await statut.innerText(), `${ECHEC} après ${RECHARGEMENTS + 1} essais. Réessayer`);
