@@ -71,9 +71,9 @@ async function SansRecharger(page, url, ms) {
 // Waits until the page's style sheets but the one named tenue have loaded, and its script has run unless
 // sansScript: the last signs of its files before the clock is held.
 function Arrivees(page, tenue, sansScript = false) {
-    return page.waitForFunction(([t, s]) => (s || window.Start?.length === 3) &&
-        [...document.querySelectorAll('link[rel=stylesheet]')].every((l) => l.sheet || (t && l.href.endsWith(t))), [tenue, sansScript],
-        { polling: 100 });
+    const arrivees = ([t, s]) => (s || window.Start?.length === 3) &&
+        [...document.querySelectorAll('link[rel=stylesheet]')].every((l) => l.sheet || (t && l.href.endsWith(t)));
+    return page.waitForFunction(arrivees, [tenue, sansScript], { polling: 100 });
 }
 
 test('a style sheet that never answers: the space starts without the print sheet; another sheet is said at the deadline and the page comes up at the retry', async () => {

@@ -7,12 +7,13 @@ namespace {
 // delai(n, apres): the wait in milliseconds after n tries that failed, apres the Retry-After of the last
 // answer (null when there is none to read: a tag, a connection cut). A countdown shows the time left, each
 // second, in seconds up to a minute and in minutes past it (duree). DELAI is the deadline of the first fetch
-// of a script, doubled at each of its next three tries; patience that of a page not started since its files last gave a sign (signe, the time of the last
-// file's load or failure): DELAI_PAGE, doubled at each automatic reload of the page that came before
-// (rechargements, kept for the tab under CLE with the path, and by the server's busy page too), reset once
-// the space has started. coquille is the body's onload (Start (space, kind, resource)), taken from the body
-// once the document is read so that the space starts as soon as its scripts and the sheets that apply to the
-// screen are there (demarrer), without waiting for the print sheet or images.
+// of a script, doubled at each of its next three tries; patience that of a page not started since its files
+// last gave a sign (signe, the time of the last file's load or failure): DELAI_PAGE, doubled at each
+// automatic reload of the page that came before (rechargements, kept for the tab under CLE with the path,
+// and by the server's busy page too), reset once the space has started. coquille is the body's onload
+// (Start (space, kind, resource)), taken from the body once the document is read so that the space starts
+// as soon as its scripts and the sheets that apply to the screen are there (demarrer), without waiting for
+// the print sheet or images.
 constexpr const char* kScript = R"(<script>(function () {
 var enAttente = [], essais = {}, message = null, reessayer = false, zone = null, compte = null, abandon = false;
 var signe = Date.now(), coquille = null, demarre = false, cle = 'CLE' + location.pathname + location.search;
