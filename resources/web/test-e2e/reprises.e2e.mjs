@@ -239,16 +239,17 @@ test('a save whose queue check or read-back fails says so, keeps the entry, and 
 
 test('the loader counts its announced seconds down', async () => {
     const page = await NouvellePage('reprises_decompte');
-    // The space's script refused, the server asking to come back in 716 s.
+    // The space's script refused, the server asking to come back in 40 s (a longer wait is said in minutes:
+    // chargement.e2e.mjs).
     await page.route('**/Etudiant-50298.js', (route) =>
-        route.fulfill({ status: 503, headers: { 'Retry-After': '716' }, body: 'Serveur occupé' }));
+        route.fulfill({ status: 503, headers: { 'Retry-After': '40' }, body: 'Serveur occupé' }));
     await page.goto(publication.url + 'etudiant', { waitUntil: 'commit' });
     const avis = page.locator('#chargement', { hasText: /\(serveur occupé\)\. Nouvel essai automatique dans \d+ s\./ });
     const secondes = async () => Number(/dans (\d+) s/.exec(await avis.innerText())[1]);
     await avis.waitFor();
     const annoncees = await secondes();
-    // Read at most ten minutes, and up to half more.
-    assert.ok(annoncees >= 600 && annoncees <= 900, `${annoncees} s`);
+    // As announced, and up to half more.
+    assert.ok(annoncees >= 40 && annoncees <= 60, `${annoncees} s`);
     await Capture(page, 'reprises_decompte');
     await page.waitForFunction((n) => {
         const m = /dans (\d+) s/.exec(document.getElementById('chargement')?.textContent ?? '');

@@ -73,13 +73,57 @@ TLimiteurLignes& LimiteurRessourcesHttp() {
     return *limiteur;
 }
 
-// A page of the server's own answers: a short French HTML page (UTF-8), its title as its heading.
-std::string PageServeur(const std::string& Titre, const std::string& Texte) {
+// A page of the server's own answers: a short French HTML page (UTF-8), its title as its heading, Suite
+// after its text.
+std::string PageServeur(const std::string& Titre, const std::string& Texte, const std::string& Suite = "") {
     return "<!DOCTYPE html>\r\n<html lang=\"fr\">\r\n<head><meta charset=\"utf-8\">"
            "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
            "<title>" +
-           Titre + "</title></head>\r\n<body><h1>" + Titre + "</h1><p>" + Texte +
-           "</p></body>\r\n</html>\r\n";
+           Titre + "</title></head>\r\n<body><h1>" + Titre + "</h1><p>" + Texte + "</p>" + Suite +
+           "</body>\r\n</html>\r\n";
+}
+
+// The busy page's own retry, for a browser that got it as the page it asked for (a fetch or a script tag
+// runs none of it): the page loads itself again after the Retry-After (ATTENTE_S, in seconds), and up to
+// half more at random so that the browsers of one address do not come back together, counting the time
+// down in its status line (#essai). Each automatic reload of the page's address in the tab doubles the
+// wait (counted under CLE in the tab's session storage, which the space's loader shares and its start
+// clears); after RECHARGEMENTS_MAX of them, the page says so and offers "Réessayer" instead. ASCII only.
+constexpr const char* kScriptOccupe = R"(<p id="essai" role="status"></p><script>(function () {
+var cle = 'CLE' + location.pathname + location.search, n = 0, zone = document.getElementById('essai'), b, fin;
+try { n = +sessionStorage.getItem(cle) || 0; } catch (e) {}
+if (n >= RECHARGEMENTS_MAX) {
+  zone.textContent = 'La page n\u2019a pas pu \u00eatre charg\u00e9e apr\u00e8s ' + (n + 1) + ' essais. ';
+  b = document.createElement('button');
+  b.type = 'button';
+  b.textContent = 'R\u00e9essayer';
+  b.style.cssText = 'font:inherit;min-height:44px;margin-left:4px';
+  b.onclick = function () { location.reload(); };
+  zone.appendChild(b);
+  return;
+}
+fin = Date.now() + ATTENTE_S * Math.pow(2, n) * (1 + Math.random() / 2) * 1000;
+(function compter() {
+  var reste = fin - Date.now(), s = Math.ceil(reste / 1000);
+  if (reste <= 0) {
+    try { sessionStorage.setItem(cle, n + 1); } catch (e) {}
+    return location.reload();
+  }
+  zone.textContent = 'Nouvel essai automatique dans ' + (s <= 60 ? s + ' s' : Math.round(s / 60) + ' min') + '.';
+  setTimeout(compter, reste % 1000 || 1000);
+})();
+})();</script>)";
+
+std::string ScriptOccupe() {
+    std::string s = kScriptOccupe;
+    const auto remplacer = [&s](const std::string& Marque, const std::string& Valeur) {
+        const auto i = s.find(Marque);
+        s.replace(i, Marque.size(), Valeur);
+    };
+    remplacer("CLE", THttpServer::kCleRechargements);
+    remplacer("RECHARGEMENTS_MAX", std::to_string(THttpServer::kRechargementsMax));
+    remplacer("ATTENTE_S", std::to_string(THttpServer::kReessaiSecondes));
+    return s;
 }
 
 constexpr const char* kMotifRefus = "plafond par adresse";
@@ -207,7 +251,8 @@ void THttpServer::SetHorloge(std::unique_ptr<THorlogeHttp> Horloge) {
 const std::string& THttpServer::PageOccupe() {
     static const std::string page = PageServeur(
         "Serveur occupé",
-        "Le serveur reçoit trop de demandes en ce moment. Veuillez réessayer dans quelques secondes.");
+        "Le serveur reçoit trop de demandes en ce moment. Veuillez réessayer dans quelques secondes.",
+        ScriptOccupe());
     return page;
 }
 

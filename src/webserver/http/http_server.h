@@ -198,6 +198,12 @@ class THttpServer {
     // The Retry-After of every 503 (the busy answer, THttpConnection::Refuser): the deadlines of the
     // connections free a slot, memory or descriptors within about that time.
     static constexpr int kReessaiSecondes = 10;
+    // The automatic reloads of a page that keeps failing to come, at most, in one tab of a browser: its busy
+    // page (PageOccupe) and a space page's loader count them together for the page's address, under
+    // kCleRechargements followed by its path and query in the tab's session storage; the space's start
+    // clears the count.
+    static constexpr int kRechargementsMax = 3;
+    static constexpr const char* kCleRechargements = "rechargements:";
     // Out of descriptors: closes the longest idle connections, kept-alive ones between requests and new ones
     // that have sent nothing (at most kLiberationsMax at once), and writes the capped line of it, Constat
     // saying what met the lack; answers how many it closed.
@@ -238,7 +244,8 @@ class THttpServer {
     // socket).
     static const std::string& ReponseOccupe();
     // Its body, which every 503 refusal of the server carries (THttpConnection::Refuser), of type
-    // kTypePageOccupe.
+    // kTypePageOccupe. Shown as a page, it loads itself again after kReessaiSecondes, counting down, the
+    // wait doubling at each of its reloads (kRechargementsMax at most, then it offers "Réessayer").
     static const std::string& PageOccupe();
     static constexpr const char* kTypePageOccupe = "text/html; charset=utf-8";
     // The body of every 404 (THttpConnection::Answer404), a French page of the same look and type, titled

@@ -1,20 +1,38 @@
 #include "webserver/publishing/chargement_coquille.h"
 
+#include "webserver/http/http_server.h"
+
 namespace {
 
 // delai(n, apres): the wait in milliseconds after n tries that failed, apres the Retry-After of the last
-// answer (null when there is none to read: a tag, a connection cut). A countdown shows the seconds left,
-// each second. DELAI is the deadline of each fetch of a script, DELAI_PAGE that of a page still being read since
-// its files last gave a sign (ms): signe, the time of the last file's load or failure.
+// answer (null when there is none to read: a tag, a connection cut). A countdown shows the time left, each
+// second, in seconds up to a minute and in minutes past it (duree). DELAI is the deadline of the first fetch
+// of a script, doubled at each of its next three tries; patience that of a page not started since its files
+// last gave a sign (signe, the time of the last file's load or failure): DELAI_PAGE, doubled at each
+// automatic reload of the page that came before (rechargements, kept for the tab under CLE with the path,
+// and by the server's busy page too), reset once the space has started. coquille is the body's onload
+// (Start (space, kind, resource)), taken from the body once the document is read so that the space starts
+// as soon as its scripts and the sheets that apply to the screen are there (demarrer), without waiting for
+// the print sheet or images.
 constexpr const char* kScript = R"(<script>(function () {
-var enAttente = [], essais = {}, appel = null, message = null, zone = null, compte = null, abandon = false;
-var signe = Date.now();
-var attente = function () { appel = arguments; };
+var enAttente = [], essais = {}, message = null, reessayer = false, zone = null, compte = null, abandon = false;
+var signe = Date.now(), coquille = null, demarre = false, cle = 'CLE' + location.pathname + location.search;
+var rechargements = 0, relances = 0;
+try { rechargements = +sessionStorage.getItem(cle) || 0; } catch (e) {}
+var patience = DELAI_PAGE * Math.pow(2, Math.min(rechargements, RECHARGEMENTS_MAX));
+function noter(n) {
+  try { if (n) sessionStorage.setItem(cle, n); else sessionStorage.removeItem(cle); } catch (e) {}
+}
+var attente = function () {};
 window.Start = attente;
 function delai(n, apres) {
   var s = !apres ? NaN : /^\s*\d+\s*$/.test(apres) ? +apres : (Date.parse(apres) - Date.now()) / 1000;
   s = s >= 0 ? Math.min(600, s) : Math.min(60, Math.pow(2, n));
   return Math.max(1, s) * (1 + Math.random() / 2) * 1000;
+}
+function duree(ms) {
+  var s = Math.ceil(ms / 1000);
+  return s <= 60 ? s + ' s' : Math.round(s / 60) + ' min';
 }
 function afficher() {
   if (!document.body) return;
@@ -31,9 +49,16 @@ function afficher() {
     document.body.insertBefore(zone, document.body.firstChild);
   }
   zone.textContent = message;
+  if (reessayer) {
+    var b = document.createElement('button');
+    b.type = 'button';
+    b.textContent = 'R\u00e9essayer';
+    b.style.cssText = 'font:inherit;min-height:44px;margin-left:4px';
+    b.onclick = function () { location.reload(); };
+    zone.appendChild(b);
+  }
 }
-document.addEventListener('DOMContentLoaded', afficher);
-function dire(texte) { message = texte; afficher(); }
+function dire(texte, bouton) { message = texte; reessayer = !!bouton; afficher(); }
 var echec = 'La page n\u2019a pas pu \u00eatre charg\u00e9e';
 function plusTard(n, pourquoi, apres, ensuite) {
   var fin = Date.now() + delai(n, apres), texte = echec + (pourquoi ? ' (' + pourquoi + ')' : '') +
@@ -42,14 +67,25 @@ function plusTard(n, pourquoi, apres, ensuite) {
   (function compter() {
     var reste = fin - Date.now();
     if (reste <= 0) return (ensuite || essayer)();
-    dire(texte + Math.ceil(reste / 1000) + ' s.');
+    dire(texte + duree(reste) + '.');
     compte = setTimeout(compter, reste % 1000 || 1000);
   })();
+}
+function demarrer() {
+  if (demarre || abandon || !coquille || window.Start === attente || enAttente.length) return;
+  var feuilles = document.querySelectorAll('link[rel~="stylesheet"]'), i, l;
+  for (i = 0; i < feuilles.length; i++) {
+    l = feuilles[i];
+    if (!l.sheet && !essais[l.href] && matchMedia(l.media || 'all').matches) return;
+  }
+  demarre = true;
+  noter(0);
+  coquille.call(window, new Event('load'));
 }
 function essayer() {
   if (abandon) return;
   var url = enAttente[0], n = essais[url] = (essais[url] || 0) + 1, arret = new AbortController();
-  var limite = setTimeout(function () { arret.abort(); }, DELAI);
+  var limite = setTimeout(function () { arret.abort(); }, DELAI * Math.pow(2, Math.min(n - 1, 3)));
   dire(echec + '. Nouvel essai en cours\u2026');
   fetch(url, { signal: arret.signal }).then(function (r) {
     if (!r.ok) {
@@ -63,16 +99,24 @@ function essayer() {
       s.text = texte;
       document.head.appendChild(s);
       enAttente.shift();
+      signe = Date.now();
       if (enAttente.length) return essayer();
       dire(null);
-      if (appel && window.Start !== attente) setTimeout(function () { window.Start.apply(window, appel); });
+      demarrer();
     });
   }).catch(function () {
     clearTimeout(limite);
     if (!abandon) plusTard(n, arret.signal.aborted ? 'pas de r\u00e9ponse' : 'connexion interrompue', null);
   });
 }
-window.addEventListener('load', function () { signe = Date.now(); }, true);
+document.addEventListener('DOMContentLoaded', function () {
+  afficher();
+  coquille = window.onload;
+  window.onload = null;
+  demarrer();
+});
+document.addEventListener('load', function () { signe = Date.now(); demarrer(); }, true);
+window.addEventListener('load', demarrer);
 window.addEventListener('error', function (e) {
   var el = e.target, src, n;
   signe = Date.now();
@@ -84,6 +128,7 @@ window.addEventListener('error', function (e) {
   } else if (el.tagName === 'LINK' && /\bstylesheet\b/i.test(el.rel)) {
     n = essais[el.href] = (essais[el.href] || 0) + 1;
     setTimeout(function () { if (el.parentNode) el.parentNode.replaceChild(el.cloneNode(false), el); }, delai(n - 1, null));
+    demarrer();
   } else if (el.tagName === 'IMG' && el.src) {
     src = el.src;
     n = essais[src] = (essais[src] || 0) + 1;
@@ -91,18 +136,42 @@ window.addEventListener('error', function (e) {
   }
 }, true);
 setTimeout(function veiller() {
-  var reste = signe + DELAI_PAGE - Date.now();
-  if (document.readyState !== 'loading') return;
+  var reste = signe + patience - Date.now(), feuilles, i, l, c, adresse, relance, titre;
   if (reste > 0) return setTimeout(veiller, reste);
-  var titre = document.title;
+  // The scripts being fetched again have their own deadline and say what they wait for.
+  if (enAttente.length) return setTimeout(veiller, patience);
+  if (demarre) {
+    // Started: a style sheet still not there (the print sheet) is asked again under another address (the
+    // browser would wait on the request it holds), less and less often.
+    feuilles = document.querySelectorAll('link[rel~="stylesheet"]');
+    for (i = 0, relance = false; i < feuilles.length; i++) {
+      l = feuilles[i];
+      if (l.sheet || essais[l.href]) continue;
+      c = l.cloneNode(false);
+      adresse = l.href.replace(/[?&]essai=\d+$/, '');
+      c.href = adresse + (adresse.indexOf('?') < 0 ? '?' : '&') + 'essai=' + (++relances);
+      l.parentNode.replaceChild(c, l);
+      relance = true;
+    }
+    if (!relance) return;
+    patience *= 2;
+    signe = Date.now();
+    return setTimeout(veiller, patience);
+  }
+  titre = document.title;
   abandon = true;
   document.open();
   document.write('<!DOCTYPE html><html lang="fr"><head><title></title></head><body></body></html>');
   document.close();
   document.title = titre;
   zone = null;
-  plusTard(0, 'pas de r\u00e9ponse', null, function () { location.reload(); });
-}, DELAI_PAGE);
+  if (rechargements >= RECHARGEMENTS_MAX)
+    return dire(echec + ' (pas de r\u00e9ponse) apr\u00e8s ' + (rechargements + 1) + ' essais. ', true);
+  plusTard(rechargements, 'pas de r\u00e9ponse', null, function () {
+    noter(rechargements + 1);
+    location.reload();
+  });
+}, patience);
 })();</script>)";
 
 }  // namespace
@@ -115,6 +184,8 @@ const std::string& ScriptChargementCoquille() {
                 s.replace(i, Marque.size(), Valeur);
         };
         remplacer("ESSAIS_IMAGE", std::to_string(kEssaisImageMax));
+        remplacer("RECHARGEMENTS_MAX", std::to_string(THttpServer::kRechargementsMax));
+        remplacer("CLE", THttpServer::kCleRechargements);
         // DELAI_PAGE first: DELAI is its beginning.
         remplacer("DELAI_PAGE", std::to_string(kDelaiPageMuetteMs));
         remplacer("DELAI", std::to_string(kDelaiChargementMs));

@@ -6,16 +6,28 @@
 //   again by itself until it comes, then runs it. The fetch reads the answer's Retry-After (in seconds or as
 //   a date), which a <script> tag cannot: the next try waits that long (at most ten minutes); without it,
 //   1, 2, 4 ... s, at most a minute. Every wait gets up to half more at random, so that the browsers behind
-//   one address do not come back together, and one try runs at a time; the seconds left are counted down
+//   one address do not come back together, and one try runs at a time; the time left is counted down
 //   each second. A fetch that has not answered within kDelaiChargementMs is given up ("pas de reponse") and
-//   tried again the same way. Scripts are run in the order they failed in.
-// - A page still being read while none of its files has loaded or failed for kDelaiPageMuetteMs (a script or
-//   style sheet of its head that never answers holds the browser's reading of the page, which shows nothing
-//   meanwhile): the loader gives up on it, replaces the blank page by its message ("pas de reponse") and
-//   reloads the page once the countdown ends. A crowd's slow answers (tens of seconds each on busy cores, a
-//   page of 30 opened at once from one address once without a sign for over a minute) keep the page going.
-// - The body's onload calls Start before the script is there: `Start` is first a stand-in that keeps the
-//   call; once the script has defined the real one, the kept call is made.
+//   tried again the same way, the deadline doubling at each of the next three tries (a script that takes
+//   longer comes at a later try). Scripts are run in the order they failed in.
+// - The body's onload (Start (space, kind, resource)) is taken over once the document is read: the space
+//   starts as soon as its scripts have run and every style sheet that applies to the screen has loaded (or
+//   failed: it is asked again), without waiting for the print sheet or images. `Start` is first a stand-in,
+//   so that the space's script is known to have run once it has defined the real one.
+// - A page not started (its scripts not being fetched again) while none of its files has loaded or failed
+//   for its patience (kDelaiPageMuetteMs; a script or style sheet that never answers holds the browser's
+//   reading of the page or the space's start, and the page shows nothing meanwhile): the loader gives up on
+//   it, replaces the blank page by its message ("pas de reponse") and reloads the page once the countdown
+//   ends. A crowd's slow answers (tens of seconds
+//   each on busy cores, a page of 30 opened at once from one address once without a sign for over a minute)
+//   keep the page going. Each automatic reload of the page in the tab doubles the patience of the next (a
+//   script that takes longer than the patience comes at a later try); after THttpServer::kRechargementsMax
+//   of them the page says so and offers "Reessayer" instead. The count is kept in the tab's session storage
+//   (THttpServer::kCleRechargements, shared with the server's busy page, which counts its reloads there
+//   too) and cleared once the space has started.
+// - Started, a style sheet still not there at the patience's end (the print sheet) is asked again under
+//   another address (an "essai" query), the patience doubling each time.
+// - Every countdown says the time left in seconds up to a minute, in minutes past it ("dans 14 min").
 // - A style sheet or an image that fails is asked again on the same backoff (a tag cannot see headers), a
 //   style sheet until it comes, an image at most kEssaisImageMax times (a missing image stays missing).
 //

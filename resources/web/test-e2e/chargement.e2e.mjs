@@ -1,0 +1,283 @@
+// The loading of a space page when its own files do not come: a style sheet that never answers (the space starts
+// without the print sheet; another sheet held is said at the loader's deadline and the page comes up at the
+// retry), a page that keeps failing (each try waits longer, the automatic tries stop after a few and say so,
+// «Réessayer» brings the page), and the shell itself refused by the busy server (its page tries again by itself
+// after its Retry-After). The page's clock is Playwright's, run on by the test past each deadline. Chromium
+// headless (playwright-core) against the program publishing the sample base from the test peer (serveur.mjs).
+// Run by CTest (client_web_e2e_chargement).
+import assert from 'node:assert/strict';
+import http from 'node:http';
+import net from 'node:net';
+import { test } from 'node:test';
+import { ATTENTE, Capture, NouvellePage, Preparer, publication } from './serveur.mjs';
+
+Preparer();
+
+// The loader's patience with a page that gives no sign of its files (two minutes), doubled at each automatic
+// reload; the automatic reloads of a page that keeps failing, at most.
+const PATIENCE = 120000;
+// The deadline of the first fetch of a script whose tag failed.
+const DELAI = 60000;
+const RECHARGEMENTS = 3;
+const ECHEC = 'La page n’a pas pu être chargée';
+// The server's per-address connection cap (parametreNet.txt's default).
+const PLAFOND = 256;
+
+// Holds the page's clock a little ahead of the page's time. The clock runs meanwhile: a time the page has
+// passed before the hold arrives is refused ("Cannot fast-forward to the past"), and tried again further on.
+async function Tenir(page) {
+    for (let avance = 100; ; avance *= 2) {
+        try {
+            return await page.clock.pauseAt(await page.evaluate((a) => Date.now() + a, avance));
+        } catch (e) {
+            if (!/to the past/.test(e.message) || avance >= 3200) throw e;
+        }
+    }
+}
+
+// Holds the page's clock, then runs it on by half seconds from apres ms on until the element shows (at most
+// jusqu'a ms in all); answers its text. The page's time ran on since the event waited for before: apres is
+// taken well short of the deadline looked for.
+async function AttendreAvis(page, avis, apres, jusqua) {
+    await Tenir(page);
+    await page.clock.runFor(apres);
+    assert.equal(await avis.count(), 0, `shown before ${apres} ms`);
+    for (let t = apres; t <= jusqua && (await avis.count()) === 0; t += 500) await page.clock.runFor(500);
+    return avis.innerText();
+}
+
+// Runs the page's clock on by ms, which reloads the page: waits until it asks for url again, and with chargee
+// until the new page has loaded.
+async function Recharger(page, url, ms, chargee = false) {
+    const demande = page.waitForRequest(url);
+    const charge = chargee && page.waitForEvent('load');
+    await page.clock.runFor(ms);
+    await demande;
+    await charge;
+}
+
+// Runs the page's clock on by ms and checks that the page did not ask for url meanwhile (no reload).
+async function SansRecharger(page, url, ms) {
+    let demandee = false;
+    const voir = (r) => { if (r.url() === url) demandee = true; };
+    page.on('request', voir);
+    await page.clock.runFor(ms);
+    // A request the page sent as its timers ran is seen before the answer to a later one.
+    await page.evaluate(() => fetch('robots.txt', { cache: 'no-store' }).then((r) => r.status));
+    page.off('request', voir);
+    assert.equal(demandee, false, `${url} asked again`);
+}
+
+// Waits until the page's style sheets but the one named tenue have loaded, and its script has run unless
+// sansScript: the last signs of its files before the clock is held.
+function Arrivees(page, tenue, sansScript = false) {
+    const arrivees = ([t, s]) => (s || window.Start?.length === 3) &&
+        [...document.querySelectorAll('link[rel=stylesheet]')].every((l) => l.sheet || (t && l.href.endsWith(t)));
+    return page.waitForFunction(arrivees, [tenue, sansScript], { polling: 100 });
+}
+
+test('a style sheet that never answers: the space starts without the print sheet; another sheet is said at the deadline and the page comes up at the retry', async () => {
+    // Name, the sheet whose first request is never answered, whether the space needs it on the screen, whether
+    // the browser holds the space's script until it comes (a screen sheet before the script).
+    const cas = [
+        ['impression', 'css/Impression-28327.css', false, false],
+        ['espace', 'EtudiantStyle-31064.css', true, false],
+        ['ecran', 'css/ObjetFenetreStyle-36066.css', true, true],
+    ];
+    for (const [nom, feuille, requise, scriptTenu] of cas) {
+        const page = await NouvellePage(`chargement_feuille_${nom}`, { viewport: { width: 1280, height: 900 } });
+        await page.clock.install();
+        await page.route(`**/${feuille}`, () => new Promise(() => {}), { times: 1 });
+        await page.goto(publication.url + 'etudiant', { waitUntil: 'commit' });
+        if (requise) {
+            await Arrivees(page, feuille, scriptTenu);
+            const texte = await AttendreAvis(page, page.locator('#chargement'), PATIENCE - 10000, PATIENCE + 5000);
+            assert.match(texte, /^La page n’a pas pu être chargée \(pas de réponse\)\. Nouvel essai automatique dans \d+ s\.$/, nom);
+            await Capture(page, `chargement_feuille_${nom}`);
+            await page.clock.resume();
+        }
+        await page.locator('.Onglet').first().waitFor();
+        assert.equal(await page.locator('#chargement').count(), 0, nom);
+        if (!requise) {
+            // The print sheet is asked again once the loader's patience is over, and comes.
+            await Tenir(page);
+            await page.clock.runFor(PATIENCE + 1000);
+            await page.clock.resume();
+            await page.waitForFunction(() => document.querySelector('link[media=print]')?.sheet?.cssRules.length > 0);
+        }
+        await page.context().close();
+    }
+});
+
+test('a long Retry-After is said in minutes and counted down', async () => {
+    const page = await NouvellePage('chargement_minutes');
+    await page.clock.install();
+    // The space's script refused, the server asking to come back in 831 s.
+    await page.route('**/Etudiant-50298.js', (route) =>
+        route.fulfill({ status: 503, headers: { 'Retry-After': '831' }, body: 'Serveur occupé' }));
+    await page.goto(publication.url + 'etudiant', { waitUntil: 'commit' });
+    const avis = page.locator('#chargement', { hasText: /\(serveur occupé\)\. Nouvel essai automatique dans \d+ min\.$/ });
+    await avis.waitFor();
+    const minutes = async () => Number(/dans (\d+) min/.exec(await avis.innerText())[1]);
+    const annoncees = await minutes();
+    // Read at most ten minutes, and up to half more.
+    assert.ok(annoncees >= 10 && annoncees <= 15, `${annoncees} min`);
+    await Capture(page, 'chargement_minutes');
+    await Tenir(page);
+    const tenues = await minutes();
+    await page.clock.runFor(60000);
+    assert.equal(await minutes(), tenues - 1);
+    // Under a minute, in seconds; the page waits for its script all along.
+    await page.clock.runFor((tenues - 2) * 60000);
+    for (let t = 0; ; t += 5000) {
+        const texte = await page.locator('#chargement').innerText();
+        const m = /\(serveur occupé\)\. Nouvel essai automatique dans (\d+) (s|min)\.$/.exec(texte);
+        assert.ok(m && t <= 120000, texte);
+        if (m[2] === 's') {
+            assert.ok(Number(m[1]) <= 60, texte);
+            break;
+        }
+        await page.clock.runFor(5000);
+    }
+    await page.context().close();
+});
+
+test('a script fetched again that does not answer within its deadline is given twice as long at the next try', async () => {
+    const page = await NouvellePage('chargement_script_lent');
+    await page.clock.install();
+    // The tag's request of the space's script cut; every fetch of it after that held.
+    let tag = true;
+    await page.route('**/Etudiant-50298.js', (route) => {
+        if (!tag) return new Promise(() => {});
+        tag = false;
+        return route.abort('connectionreset');
+    });
+    await page.goto(publication.url + 'etudiant', { waitUntil: 'commit' });
+    const enCours = page.locator('#chargement', { hasText: 'Nouvel essai en cours' });
+    const sansReponse = page.locator('#chargement', { hasText: '(pas de réponse)' });
+    await enCours.waitFor();
+    await AttendreAvis(page, sansReponse, DELAI - 10000, DELAI + 5000);
+    // The next try, after its countdown (2 or 3 s).
+    await page.clock.runFor(4000);
+    await enCours.waitFor();
+    await AttendreAvis(page, sansReponse, 2 * DELAI - 10000, 2 * DELAI + 5000);
+    await page.context().close();
+});
+
+test('a page whose script never comes: each try waits twice as long, the automatic tries stop and say so, «Réessayer» brings the page', async () => {
+    const page = await NouvellePage('chargement_script_absent', { viewport: { width: 390, height: 844 } });
+    await page.clock.install();
+    const script = publication.url + 'Etudiant-50298.js';
+    await page.route(script, () => new Promise(() => {}));
+    await page.goto(publication.url + 'etudiant', { waitUntil: 'commit' });
+    const avis = page.locator('#chargement');
+    for (let essai = 0; ; essai++) {
+        await Arrivees(page, null, true);
+        const patience = PATIENCE * 2 ** essai;
+        const texte = await AttendreAvis(page, avis, patience - 10000, patience + 5000);
+        if (essai === RECHARGEMENTS) {
+            assert.equal(texte, `${ECHEC} (pas de réponse) après ${RECHARGEMENTS + 1} essais. Réessayer`);
+            await Capture(page, 'chargement_script_absent');
+            await SansRecharger(page, script, 3600000);
+            break;
+        }
+        assert.match(texte, /^La page n’a pas pu être chargée \(pas de réponse\)\. Nouvel essai automatique dans \d+ s\.$/);
+        await Recharger(page, script, 60000);
+    }
+    await page.unroute(script);
+    await page.clock.resume();
+    await avis.getByRole('button', { name: 'Réessayer' }).click();
+    await page.locator('.Onglet').first().waitFor();
+    assert.equal(await page.locator('#chargement').count(), 0);
+    await page.context().close();
+});
+
+// The server's own busy answer, its header and body, as a newcomer gets it once every place of the loopback
+// address is held by a connection that has sent the start of a request.
+async function ReponseOccupee() {
+    const ouvrir = () => new Promise((resolve) => {
+        const s = net.connect(publication.portHttp, '127.0.0.1', () => s.write('GET /robots.txt HTTP/1.1\r\n', () => resolve(s)));
+        s.on('error', () => {});
+    });
+    let prises = [];
+    try {
+        for (const fin = Date.now() + ATTENTE; Date.now() < fin;) {
+            prises = prises.filter((p) => !p.destroyed);
+            prises.push(...(await Promise.all(Array.from({ length: PLAFOND - prises.length + 1 }, ouvrir))));
+            const recu = await new Promise((resolve) => {
+                let texte = '';
+                const s = net.connect(publication.portHttp, '127.0.0.1', () => s.write('GET /etudiant HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n'));
+                s.setEncoding('latin1');
+                s.on('data', (d) => { texte += d; });
+                s.on('close', () => resolve(texte));
+                s.on('error', () => {});
+            });
+            const [entete, ...corps] = recu.split('\r\n\r\n');
+            if (/^HTTP\/1\.[01] 503 /.test(entete)) {
+                const champs = Object.fromEntries(entete.split('\r\n').slice(1).map((l) => l.split(': ')));
+                return { headers: { 'Content-Type': champs['Content-Type'], 'Retry-After': champs['Retry-After'] },
+                    body: Buffer.from(corps.join('\r\n\r\n'), 'latin1') };
+            }
+        }
+        throw new Error('the server answered every newcomer');
+    } finally {
+        for (const p of prises) p.destroy();
+        // Until the server has let the places go: a new connection served.
+        for (const fin = Date.now() + ATTENTE; !(await Servi());) if (Date.now() > fin) throw new Error('the server kept refusing');
+    }
+}
+
+// Whether a GET of a shipped file on a connection of its own is served (200).
+function Servi() {
+    return new Promise((resolve) => {
+        const requete = http.get(publication.url + 'robots.txt', { agent: false, headers: { Connection: 'close' } }, (r) => {
+            r.resume();
+            r.on('end', () => resolve(r.statusCode === 200));
+        });
+        requete.on('error', () => resolve(false));
+    });
+}
+
+test('the shell refused by the busy server: its page tries again by itself after its Retry-After, waits longer each time, then says so', async () => {
+    const occupee = await ReponseOccupee();
+    assert.equal(occupee.headers['Retry-After'], '10');
+    const page = await NouvellePage('chargement_coquille_occupee', { viewport: { width: 1280, height: 900 } });
+    await page.clock.install();
+    const coquille = publication.url + 'etudiant';
+    let refus = 1;
+    await page.route(coquille, (route) => (refus-- > 0 ? route.fulfill({ status: 503, ...occupee }) : route.continue()));
+    const statut = page.locator('#essai');
+    // The seconds announced on the busy page, read within [a, b].
+    const secondes = async (a, b) => {
+        const texte = await statut.innerText();
+        const m = /^Nouvel essai automatique dans (\d+) s\.$/.exec(texte);
+        assert.ok(m && Number(m[1]) >= a && Number(m[1]) <= b, `${texte} (${a} to ${b} s)`);
+    };
+    // Refused once: the page comes up by itself at the next try.
+    await page.goto(coquille);
+    assert.equal(await page.title(), 'Serveur occupé');
+    await secondes(10, 15);
+    await Capture(page, 'chargement_coquille_occupee');
+    await Tenir(page);
+    await Recharger(page, coquille, 16000);
+    await page.clock.resume();
+    await page.locator('.Onglet').first().waitFor();
+    // Refused from now on: each try waits twice as long as the one before (counted afresh once the page came
+    // up), then the automatic tries stop and the page says so.
+    refus = Infinity;
+    await page.goto(coquille);
+    for (let essai = 0; essai < RECHARGEMENTS; essai++) {
+        await secondes(10 * 2 ** essai, 15 * 2 ** essai);
+        await Tenir(page);
+        await Recharger(page, coquille, 15000 * 2 ** essai + 1000, true);
+    }
+    assert.equal(await statut.innerText(), `${ECHEC} après ${RECHARGEMENTS + 1} essais. Réessayer`);
+    await page.setViewportSize({ width: 390, height: 844 });
+    await Capture(page, 'chargement_coquille_occupee_arret');
+    await SansRecharger(page, coquille, 3600000);
+    refus = 0;
+    await page.clock.resume();
+    await statut.getByRole('button', { name: 'Réessayer' }).click();
+    await page.locator('.Onglet').first().waitFor();
+    await page.context().close();
+});
