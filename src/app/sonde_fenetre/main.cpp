@@ -88,6 +88,7 @@
 #include "app/fenetres/dialogue_mot_de_passe.h"
 #include "app/fenetres/ecran_licence.h"
 #include "app/fenetres/principale/fenetre_client_nouveau.h"
+#include "app/options_asan.h"
 #include "app/publication/ecran_client_nouveau.h"
 #include "app/publication/fiche_net_client_http.h"
 #include "app/publication/hote_globales.h"
