@@ -279,16 +279,20 @@ TEST(EcrituresWebEchantillon, LaBaseDExempleSeLitEtSeModifie) {
 // Through the peer: the orders go to the logged-in client before the answer; a refusal answers 0.
 using SaisiesWebPair = essai::PairTest;
 
+// Sends a web entry's XML as the publishing server's write request.
+template <class TClient>
+void EnvoyerEcritureWeb(TClient& Client, const std::string& Xml) {
+    Octets requete(19, 0);
+    Poser32(requete, 2, dbpeer::kRequeteEcritureWeb);
+    Poser32(requete, 15, static_cast<std::uint32_t>(Xml.size()));
+    requete.insert(requete.end(), Xml.begin(), Xml.end());
+    Client.Envoyer(0x70001, requete);
+}
+
 TEST_F(SaisiesWebPair, UneSaisieWebEstAppliqueeEtPoussee) {
     pair_->DefinirFlux(0, FluxEssai());
     auto c = ClientConnecte();
-    auto envoyer = [&](const std::string& xml) {
-        Octets requete(19, 0);
-        Poser32(requete, 2, dbpeer::kRequeteEcritureWeb);
-        Poser32(requete, 15, static_cast<std::uint32_t>(xml.size()));
-        requete.insert(requete.end(), xml.begin(), xml.end());
-        c->Envoyer(0x70001, requete);
-    };
+    auto envoyer = [&](const std::string& xml) { EnvoyerEcritureWeb(*c, xml); };
     envoyer(ChangementMotDePasse("neuf"));
     essai::TOrdre o;
     ASSERT_TRUE(c->Lire(o)) << c->Erreur;
@@ -333,12 +337,7 @@ TEST_F(SaisiesWebPair, UnRefusDemandeNAppliquePasLaSaisie) {
         pair_->DefinirFlux(0, FluxEssai());
         ASSERT_EQ(pair_->Commande(commande), "ok");
         auto c = ClientConnecte();
-        const std::string xml = ChangementMotDePasse("neuf");
-        Octets requete(19, 0);
-        Poser32(requete, 2, dbpeer::kRequeteEcritureWeb);
-        Poser32(requete, 15, static_cast<std::uint32_t>(xml.size()));
-        requete.insert(requete.end(), xml.begin(), xml.end());
-        c->Envoyer(0x70001, requete);
+        EnvoyerEcritureWeb(*c, ChangementMotDePasse("neuf"));
         essai::TOrdre o;
         ASSERT_TRUE(c->Lire(o)) << c->Erreur;
         EXPECT_EQ(o.Code, 0x70002u);
@@ -351,12 +350,7 @@ TEST_F(SaisiesWebPair, UnRefusDemandeNAppliquePasLaSaisie) {
 // Without a base to apply it to, the entry is only recorded and answered as configured.
 TEST_F(SaisiesWebPair, SansBaseLaSaisieEstSeulementEnregistree) {
     auto c = ClientConnecte();
-    const std::string xml = ChangementMotDePasse("neuf");
-    Octets requete(19, 0);
-    Poser32(requete, 2, dbpeer::kRequeteEcritureWeb);
-    Poser32(requete, 15, static_cast<std::uint32_t>(xml.size()));
-    requete.insert(requete.end(), xml.begin(), xml.end());
-    c->Envoyer(0x70001, requete);
+    EnvoyerEcritureWeb(*c, ChangementMotDePasse("neuf"));
     essai::TOrdre o;
     ASSERT_TRUE(c->Lire(o)) << c->Erreur;
     EXPECT_EQ(o.Code, 0x70002u);

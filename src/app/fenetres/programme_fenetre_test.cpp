@@ -420,6 +420,18 @@ TEST_F(ProgrammeFenetre, OnAVirtualXServerTheCloseButtonUnderTheFirstReadsWaitEn
 class ProgrammeFenetreArticleRefuse : public ProgrammeFenetre {
   protected:
     QString BaseServie() const override { return QStringLiteral(TV_ECHANTILLON "/refus/DEMO.flux"); }
+
+    // The probe answers "oui" to the question once the file it gives back exists; Non: the setting
+    // AccepterArticlesRefuses at No.
+    std::string QuestionRetenue(bool Non) {
+        if (Non)
+            std::ofstream(Dossier->Chemin / "machine" / "Reglages.ini", std::ios::app)
+                << "Ombrelys\\Reseau\\AccepterArticlesRefuses=0\n";
+        const std::string feu = (Dossier->Chemin / "feu").string();
+        Environnement.insert("TV_SONDE_QUESTION", "oui");
+        Environnement.insert("TV_SONDE_QUESTION_FEU", QString::fromStdString(feu));
+        return feu;
+    }
 };
 
 // A base with a record the replica refuses: the window asks the supervisor, once the base is read (still in
@@ -523,9 +535,7 @@ TEST_F(ProgrammeFenetreArticleRefuse, WithTheSettingAtNoALockedConsoleAsksTheAdm
 // the only one shown, and the base, whose link is gone, is not published. The program goes on running,
 // stopped as after any lost link.
 TEST_F(ProgrammeFenetreArticleRefuse, TheLinkLostWhileTheQuestionShowsAnswersItAtOnceWithOneBox) {
-    const std::string feu = (Dossier->Chemin / "feu").string();
-    Environnement.insert("TV_SONDE_QUESTION", "oui");
-    Environnement.insert("TV_SONDE_QUESTION_FEU", QString::fromStdString(feu));
+    const std::string feu = QuestionRetenue(false);
     const std::string question = ".RLC n'ont pas pu \xC3\xAAtre charg\xC3\xA9s.";
     const std::string interrompue =
         "| La connexion avec le serveur de donn\xC3\xA9"
@@ -536,13 +546,13 @@ TEST_F(ProgrammeFenetreArticleRefuse, TheLinkLostWhileTheQuestionShowsAnswersItA
     ASSERT_TRUE(Commande("fermer"));
     ASSERT_TRUE(Jusqua([&] { return Journal.find(reglage) != std::string::npos; })) << Journal << Sortie;
     // Journaled with the lost link's box still open (its reader waits for the file).
-    EXPECT_EQ(Compter(Sortie, "boite "), 2u) << Sortie;
+    EXPECT_EQ(Compter(Sortie, "\nboite "), 2u) << Sortie;
     EXPECT_NE(Sortie.find(interrompue), std::string::npos) << Sortie;
     std::ofstream(feu).put('1');
     ASSERT_TRUE(Attendre(Journal, "de SuspendreRechercheControleur \xC3\xA0 RechercheControleurSuspendue"))
         << Journal;
     EXPECT_TRUE(Arreter()) << Journal;
-    EXPECT_EQ(Compter(Sortie, "boite "), 2u) << Sortie;
+    EXPECT_EQ(Compter(Sortie, "\nboite "), 2u) << Sortie;
     EXPECT_EQ(Compter(Journal, " -> "), 1u) << Journal;
     EXPECT_EQ(Journal.find("de BaseChargee \xC3\xA0 EnEdition"), std::string::npos) << Journal;
     EXPECT_EQ(Sortie.find("reponse "), std::string::npos) << Sortie;
@@ -553,11 +563,7 @@ TEST_F(ProgrammeFenetreArticleRefuse, TheLinkLostWhileTheQuestionShowsAnswersItA
 // read again: the question closes unanswered, nothing of it journaled, and the newer base is asked about in
 // turn; the supervisor's Oui publishes it.
 TEST_F(ProgrammeFenetreArticleRefuse, AnotherClientsExclusiveModeLeavesTheQuestionToTheNewerBase) {
-    std::ofstream(Dossier->Chemin / "machine" / "Reglages.ini", std::ios::app)
-        << "Ombrelys\\Reseau\\AccepterArticlesRefuses=0\n";
-    const std::string feu = (Dossier->Chemin / "feu").string();
-    Environnement.insert("TV_SONDE_QUESTION", "oui");
-    Environnement.insert("TV_SONDE_QUESTION_FEU", QString::fromStdString(feu));
+    const std::string feu = QuestionRetenue(true);
     const std::string question = "| Des articles de la table .RLC n'ont pas pu \xC3\xAAtre charg\xC3\xA9s.";
     const std::string publiee = "de BaseChargee \xC3\xA0 EnEdition";
     Lancer({"--connexion", "kxf", "kxf"});
@@ -584,11 +590,7 @@ TEST_F(ProgrammeFenetreArticleRefuse, AnotherClientsExclusiveModeLeavesTheQuesti
 // state line and the journal say so, the connection held. The supervisor unlocks: the question shows again
 // and his Oui publishes the base.
 TEST_F(ProgrammeFenetreArticleRefuse, TheInactivityLockLeavesTheQuestionToAnAdministrator) {
-    std::ofstream(Dossier->Chemin / "machine" / "Reglages.ini", std::ios::app)
-        << "Ombrelys\\Reseau\\AccepterArticlesRefuses=0\n";
-    const std::string feu = (Dossier->Chemin / "feu").string();
-    Environnement.insert("TV_SONDE_QUESTION", "oui");
-    Environnement.insert("TV_SONDE_QUESTION_FEU", QString::fromStdString(feu));
+    const std::string feu = QuestionRetenue(true);
     const std::string question = "| Des articles de la table .RLC n'ont pas pu \xC3\xAAtre charg\xC3\xA9s.";
     const std::string attente = " -> en attente d'un administrateur";
     Lancer({"--verrou", "kxf", "kxf"});
@@ -622,13 +624,9 @@ TEST_F(ProgrammeFenetreArticleRefuse, TheInactivityLockLeavesTheQuestionToAnAdmi
 // question waits for an administrator. The link lost meanwhile ends the wait at once: the setting's No is
 // journaled while the lost link's box, the one box shown, is still open (its reader waits for a file).
 TEST_F(ProgrammeFenetreArticleRefuse, ALostLinkEndsTheWaitForAnAdministratorWithOneBox) {
-    std::ofstream(Dossier->Chemin / "machine" / "Reglages.ini", std::ios::app)
-        << "Ombrelys\\Reseau\\AccepterArticlesRefuses=0\n";
     // The boxes' reader answers at once while the file exists.
-    const std::string feu = (Dossier->Chemin / "feu").string();
+    const std::string feu = QuestionRetenue(true);
     std::ofstream(feu).put('1');
-    Environnement.insert("TV_SONDE_QUESTION", "oui");
-    Environnement.insert("TV_SONDE_QUESTION_FEU", QString::fromStdString(feu));
     const std::string lue = "1 article(s) refus\xC3\xA9(s) : table .RLC";
     const std::string suspendue = "de SuspendreRechercheControleur \xC3\xA0 RechercheControleurSuspendue";
     const std::string attente = " -> en attente d'un administrateur";
@@ -649,7 +647,7 @@ TEST_F(ProgrammeFenetreArticleRefuse, ALostLinkEndsTheWaitForAnAdministratorWith
         << Sortie;
     // From now on the boxes' reader takes a while.
     std::filesystem::remove(feu);
-    const std::size_t boites = Compter(Sortie, "boite ");
+    const std::size_t boites = Compter(Sortie, "\nboite ");
     ASSERT_TRUE(Commande("fermer"));
     ASSERT_TRUE(Jusqua([&] { return Journal.find(non) != std::string::npos; })) << Journal << Sortie;
     EXPECT_EQ(Compter(Journal, " -> Non"), 1u) << Journal;
@@ -657,7 +655,7 @@ TEST_F(ProgrammeFenetreArticleRefuse, ALostLinkEndsTheWaitForAnAdministratorWith
     // Stopped, as after any lost link (its trace line is capped for a minute: the state is asked).
     EXPECT_EQ(Piloter("attendre 1").rfind("etat 1 ", 0), 0u) << Sortie << Journal;
     EXPECT_TRUE(Arreter()) << Journal;
-    EXPECT_EQ(Compter(Sortie, "boite "), boites + 1) << Sortie;
+    EXPECT_EQ(Compter(Sortie, "\nboite "), boites + 1) << Sortie;
     EXPECT_EQ(Sortie.find("| La base re\xC3\xA7ue du serveur n'a pas pu"), std::string::npos) << Sortie;
 }
 
@@ -670,9 +668,7 @@ TEST_F(ProgrammeFenetreArticleRefuse, ALostLinkEndsTheWaitForAnAdministratorWith
 // is published and served. Unlocked by the supervisor, the next read shows the question again, and the
 // site answers while it shows; his answer then publishes the base.
 TEST_F(ProgrammeFenetreArticleRefuse, OnlyAnAdministratorAtTheWindowIsAskedAndTheSiteAnswersMeanwhile) {
-    const std::string feu = (Dossier->Chemin / "feu").string();
-    Environnement.insert("TV_SONDE_QUESTION", "oui");
-    Environnement.insert("TV_SONDE_QUESTION_FEU", QString::fromStdString(feu));
+    const std::string feu = QuestionRetenue(false);
     const std::string question = " | Des articles de la table .RLC n'ont pas pu \xC3\xAAtre charg\xC3\xA9s.";
     const std::string publiee = "de BaseChargee \xC3\xA0 EnEdition";
     const std::string reglage = " -> Oui (AccepterArticlesRefuses : aucun administrateur connect\xC3\xA9)";
