@@ -127,8 +127,8 @@ TResultatEcritureWeb ChangerMotDePasse(TBaseFlux& Base, pugi::xml_node racine, s
     return res;
 }
 
-// The places of a teacher's half-days, week by week, as the base lays them out: the working days in order, each of
-// PlacesParJour places, the morning before the midday place and the afternoon from it.
+// The places of a teacher's half-days, week by week, as the base lays them out: the working days in order,
+// each of PlacesParJour places, the morning before the midday place and the afternoon from it.
 struct TGrilleIndispos {
     std::array<std::int32_t, 8> Debuts{};  // first place of day d (1..7), -1 for a day not worked
     std::int32_t Jours = 0, ParJour = 0, Midi = 0;
@@ -150,8 +150,8 @@ struct TGrilleIndispos {
     }
 };
 
-// Reads the unavailability rows (kind 1) of the teacher at article proprietaire into a grid, lets Modifier change
-// it (an error text refuses the change, nothing applied), then rewrites the rows as the grid says.
+// Reads the unavailability rows (kind 1) of the teacher at article proprietaire into a grid, lets Modifier
+// change it (an error text refuses the change, nothing applied), then rewrites the rows as the grid says.
 TResultatEcritureWeb ReecrireIndisponibilites(TBaseFlux& Base, std::uint32_t proprietaire,
                                               const std::function<std::string(TGrilleIndispos&)>& Modifier) {
     const std::int32_t parJour = Base.PlacesParJour();
@@ -159,7 +159,8 @@ TResultatEcritureWeb ReecrireIndisponibilites(TBaseFlux& Base, std::uint32_t pro
     TGrilleIndispos gi;
     gi.ParJour = parJour;
     for (int d = 1; d <= 7; ++d)
-        gi.Debuts[static_cast<std::size_t>(d)] = (Base.JoursOuvres() >> d & 1) != 0 ? gi.Jours++ * parJour : -1;
+        gi.Debuts[static_cast<std::size_t>(d)] =
+            (Base.JoursOuvres() >> d & 1) != 0 ? gi.Jours++ * parJour : -1;
     gi.Debuts[0] = -1;
     const std::int32_t jours = gi.Jours;
     const std::int32_t total = jours * parJour;
@@ -249,11 +250,13 @@ TResultatEcritureWeb ReecrireIndisponibilites(TBaseFlux& Base, std::uint32_t pro
 }
 
 // An unavailability entry: each half-day it names takes, week by week, its state (see the header).
-TResultatEcritureWeb SaisirIndisponibilites(TBaseFlux& Base, pugi::xml_node racine, std::uint32_t proprietaire) {
+TResultatEcritureWeb SaisirIndisponibilites(TBaseFlux& Base, pugi::xml_node racine,
+                                            std::uint32_t proprietaire) {
     return ReecrireIndisponibilites(Base, proprietaire, [&](TGrilleIndispos& g) -> std::string {
         for (pugi::xml_node jour : racine.child("ListeJour").children("Jour")) {
             std::int64_t d = 0;
-            if (!EntierFils(jour, "G", d) && !Entier(jour.attribute("G").value(), d)) return "jour sans numéro";
+            if (!EntierFils(jour, "G", d) && !Entier(jour.attribute("G").value(), d))
+                return "jour sans numéro";
             if (d < 1 || d > 7) return "jour " + std::to_string(d) + " hors de la semaine";
             for (pugi::xml_node demi : jour.children("DemiJour")) {
                 std::int64_t n = 0;
@@ -267,7 +270,8 @@ TResultatEcritureWeb SaisirIndisponibilites(TBaseFlux& Base, pugi::xml_node raci
                 std::int32_t premiere = 0, derniere = -1;
                 if (!g.Places(d, n, premiere, derniere)) continue;  // not a working day
                 for (int s = 1; s <= kSemaines; ++s) {
-                    if (partiel[static_cast<std::size_t>(s)] && !indispo[static_cast<std::size_t>(s)]) continue;
+                    if (partiel[static_cast<std::size_t>(s)] && !indispo[static_cast<std::size_t>(s)])
+                        continue;
                     g.Marquer(premiere, derniere, s, indispo[static_cast<std::size_t>(s)]);
                 }
             }
@@ -346,8 +350,10 @@ Octets TBaseFlux::Flux() const {
 TResultatEcritureWeb MarquerIndisponibilite(TBaseFlux& Base, std::string_view Nom, std::int64_t Jour,
                                             std::int64_t DemiJour, std::int64_t Semaine, bool Indisponible) {
     if (Jour < 1 || Jour > 7) return Refus("jour " + std::to_string(Jour) + " hors de la semaine");
-    if (DemiJour != 0 && DemiJour != 2) return Refus("demi-journée " + std::to_string(DemiJour) + " inconnue");
-    if (Semaine < 1 || Semaine > kSemaines) return Refus("semaine " + std::to_string(Semaine) + " hors de l'année");
+    if (DemiJour != 0 && DemiJour != 2)
+        return Refus("demi-journée " + std::to_string(DemiJour) + " inconnue");
+    if (Semaine < 1 || Semaine > kSemaines)
+        return Refus("semaine " + std::to_string(Semaine) + " hors de l'année");
     const std::uint32_t article = ArticleEnseignantNomme(Base.Table(kTableRessources), Nom);
     if (article == 0) return Refus("enseignant inconnu " + std::string(Nom));
     return ReecrireIndisponibilites(Base, article, [&](TGrilleIndispos& g) -> std::string {

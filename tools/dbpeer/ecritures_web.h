@@ -74,10 +74,10 @@ struct TResultatEcritureWeb {
 
 TResultatEcritureWeb AppliquerEcritureWeb(TBaseFlux& Base, std::string_view Xml);
 
-// A change another client (the timetable office) makes: half-day DemiJour (0 morning, 2 afternoon) of day Jour
-// (1 Monday .. 7) of the teacher named Nom (the .RES name, exactly) made unavailable or available in week
-// Semaine (1..52) only, its other weeks and half-days as they are; the rows rewritten as for an entry. Refused
-// (nothing changed): an unknown teacher, a day not worked, a half-day, day or week out of range.
+// A change another client (the timetable office) makes: half-day DemiJour (0 morning, 2 afternoon) of day
+// Jour (1 Monday .. 7) of the teacher named Nom (the .RES name, exactly) made unavailable or available in
+// week Semaine (1..52) only, its other weeks and half-days as they are; the rows rewritten as for an entry.
+// Refused (nothing changed): an unknown teacher, a day not worked, a half-day, day or week out of range.
 TResultatEcritureWeb MarquerIndisponibilite(TBaseFlux& Base, std::string_view Nom, std::int64_t Jour,
                                             std::int64_t DemiJour, std::int64_t Semaine, bool Indisponible);
 

@@ -234,11 +234,13 @@ TEST_F(EcrituresWeb, UnAutreClientChangeUneSemaineDUneDemiJournee) {
     // Monday morning (weeks 1 and 2) also unavailable in week 5: one row for the three weeks.
     auto r = dbpeer::MarquerIndisponibilite(base_, "DUPONT", 1, 0, 5, true);
     ASSERT_TRUE(r.Applique) << r.Erreur;
-    EXPECT_EQ(r.Ordres, (std::vector<Octets>{Ordre(2, 30, 24), Ordre(0, 30, 96, Indispo(560, 1, 0, 1, {1, 2, 5}))}));
+    EXPECT_EQ(r.Ordres,
+              (std::vector<Octets>{Ordre(2, 30, 24), Ordre(0, 30, 96, Indispo(560, 1, 0, 1, {1, 2, 5}))}));
     // Week 1 made available: weeks 2 and 5 stay.
     r = dbpeer::MarquerIndisponibilite(base_, "DUPONT", 1, 0, 1, false);
     ASSERT_TRUE(r.Applique) << r.Erreur;
-    EXPECT_EQ(r.Ordres, (std::vector<Octets>{Ordre(2, 30, 96), Ordre(0, 30, 120, Indispo(560, 1, 0, 1, {2, 5}))}));
+    EXPECT_EQ(r.Ordres,
+              (std::vector<Octets>{Ordre(2, 30, 96), Ordre(0, 30, 120, Indispo(560, 1, 0, 1, {2, 5}))}));
     const Octets apres = base_.Flux();
     // Refused, nothing changed: an unknown name, a room's, Saturday (not worked), the lunch break, week 53.
     struct TCas {

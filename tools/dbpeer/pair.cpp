@@ -390,8 +390,10 @@ std::string TPairBaseDonnees::Aide() {
            "  adr=G[:N] (devant une commande)       adresse de l'ordre poussé : genre G, connexion N\n"
            "  fermer                                ferme la connexion sans ordre\n"
            "  indisponibilite NOM JOUR DEMI SEMAINE 0|1  la base changée comme par un autre client : la\n"
-           "                                        demi-journée DEMI (0 matin, 2 après-midi) du JOUR (1 lundi)\n"
-           "                                        de l'enseignant NOM rendue indisponible (1) ou disponible\n"
+           "                                        demi-journée DEMI (0 matin, 2 après-midi) du JOUR (1 "
+           "lundi)\n"
+           "                                        de l'enseignant NOM rendue indisponible (1) ou "
+           "disponible\n"
            "                                        (0) dans la SEMAINE ; ordres à toutes les connexions\n"
            "Pannes :\n"
            "  decouper N[,N...]|off                 trames écrites en morceaux de ces tailles\n"
@@ -702,9 +704,8 @@ std::string TPairBaseDonnees::Executer(const std::vector<std::string>& m, std::u
         const std::string nom = m[1];
         const std::uint32_t jour = Nombre(m[2]), demi = Nombre(m[3]), semaine = Nombre(m[4]);
         const bool indisponible = Booleen(m[5]);
-        const TResultatEcritureWeb r = etat_->ChangerBase([&](TBaseFlux& b) {
-            return MarquerIndisponibilite(b, nom, jour, demi, semaine, indisponible);
-        });
+        const TResultatEcritureWeb r = etat_->ChangerBase(
+            [&](TBaseFlux& b) { return MarquerIndisponibilite(b, nom, jour, demi, semaine, indisponible); });
         if (!r.Applique) throw ECommande(r.Erreur);
         for (const auto& ordre : r.Ordres)
             etat_->Diffuser(CM_ENVOYER_ORDRE_MODIF, ordre, 0);

@@ -263,6 +263,27 @@ class ProgrammeFenetre : public testing::Test {
         return {dx, dy};
     }
 
+    // Runs the program with the base's first read held (its progress window modal over the unlocked main
+    // window), gives the probe the user's gesture Geste, and checks that the program ends in its usual order:
+    // its last line and exit code 0.
+    void FinPendantLaPremiereLecture(const char* Geste) {
+        ASSERT_TRUE(Commande("pause_morceaux 1"));
+        Lancer({"--verrou", "kxf", "kxf"});
+        EXPECT_NE(Piloter("attendre 28").find("etat 28 verrou non "), std::string::npos) << Sortie << Journal;
+        Piloter("attente");
+        ASSERT_NE(Sortie.find("attente modale\n"), std::string::npos) << Sortie << Journal;
+        Piloter(Geste);
+        EXPECT_EQ(Sortie.find("fermer absent"), std::string::npos) << Sortie;
+        ASSERT_TRUE(Programme.waitForFinished(120000)) << Sortie << Journal;
+        Lire();
+        EXPECT_EQ(Programme.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(Programme.exitCode(), 0) << Journal;
+        const std::string fin =
+            "Arr\xC3\xAAt du programme : fen\xC3\xAAtre principale ferm\xC3\xA9"
+            "e";
+        EXPECT_NE(Journal.find(fin), std::string::npos) << Journal;
+    }
+
     std::unique_ptr<TDossierTemporaire> Dossier, Execution;
     QProcessEnvironment Environnement;
     // The program's HTTP port and the test peer's, the test's own until it ends.
@@ -374,20 +395,7 @@ TEST_F(ProgrammeFenetre, CtrlQOrAltF4DuringTheFirstReadOfTheBaseEndTheProgram) {
         SCOPED_TRACE(commande);
         Sortie.clear();
         Journal.clear();
-        ASSERT_TRUE(Commande("pause_morceaux 1"));
-        Lancer({"--verrou", "kxf", "kxf"});
-        EXPECT_NE(Piloter("attendre 28").find("etat 28 verrou non "), std::string::npos) << Sortie << Journal;
-        Piloter("attente");
-        ASSERT_NE(Sortie.find("attente modale\n"), std::string::npos) << Sortie << Journal;
-        Piloter(commande);
-        ASSERT_TRUE(Programme.waitForFinished(120000)) << Sortie << Journal;
-        Lire();
-        EXPECT_EQ(Programme.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(Programme.exitCode(), 0) << Journal;
-        const std::string fin =
-            "Arr\xC3\xAAt du programme : fen\xC3\xAAtre principale ferm\xC3\xA9"
-            "e";
-        EXPECT_NE(Journal.find(fin), std::string::npos) << Journal;
+        FinPendantLaPremiereLecture(commande);
     }
 }
 
@@ -399,21 +407,7 @@ TEST_F(ProgrammeFenetre, OnAVirtualXServerTheCloseButtonUnderTheFirstReadsWaitEn
         GTEST_SKIP() << "Xvfb is missing (scripts/install-deps.sh installs it)";
     DemarrerServeurX();
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(Commande("pause_morceaux 1"));
-    Lancer({"--verrou", "kxf", "kxf"});
-    EXPECT_NE(Piloter("attendre 28").find("etat 28 verrou non "), std::string::npos) << Sortie << Journal;
-    Piloter("attente");
-    ASSERT_NE(Sortie.find("attente modale\n"), std::string::npos) << Sortie << Journal;
-    Piloter("fermer bouton");
-    EXPECT_EQ(Sortie.find("fermer absent"), std::string::npos) << Sortie;
-    ASSERT_TRUE(Programme.waitForFinished(120000)) << Sortie << Journal;
-    Lire();
-    EXPECT_EQ(Programme.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(Programme.exitCode(), 0) << Journal;
-    const std::string fin =
-        "Arr\xC3\xAAt du programme : fen\xC3\xAAtre principale ferm\xC3\xA9"
-        "e";
-    EXPECT_NE(Journal.find(fin), std::string::npos) << Journal;
+    FinPendantLaPremiereLecture("fermer bouton");
 }
 
 // The peer serves the sample base with one .RLC record whose course does not exist (sample/refus).

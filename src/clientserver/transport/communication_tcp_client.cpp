@@ -145,7 +145,8 @@ TCommunicationTcpClient::~TCommunicationTcpClient() {
     socket_->SurEcriture = nullptr;
     socket_->SurErreur = nullptr;
     // A wait's guard that outlives this object never calls it.
-    for (IMinuteur* garde : *gardesSilence_) garde->Arreter();
+    for (IMinuteur* garde : *gardesSilence_)
+        garde->Arreter();
     std::lock_guard<std::mutex> verrou(VerrouGlobalTcp());
     serveurSocket_ = nullptr;
 }

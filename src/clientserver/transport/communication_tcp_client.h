@@ -234,7 +234,7 @@ class TCommunicationTcpClient : public TCommunicationTcp {
     std::shared_ptr<std::vector<IMinuteur*>> gardesSilence_ = std::make_shared<std::vector<IMinuteur*>>();
     std::uint64_t receptions_ = 0;
     std::chrono::steady_clock::time_point derniereReception_{};
-    bool fermeture_ = false;            // DesactiverCommunication runs
+    bool fermeture_ = false;  // DesactiverCommunication runs
     bool demandeInfosDifferee_ = false;
     std::uint32_t connexionDemandeDifferee_ = 0;
     std::uint8_t resultatOrdreUtil_ = 0;

@@ -116,7 +116,8 @@ void ThreadEcritureSurServeur::Boucle() {
             const bool enregistree = !lance && resultat == TResultatEnvoi::Envoye;
             // A send that raised may have gone out before: as an answer that never came, nobody knows.
             const bool nonConfirmee = lance || resultat == TResultatEnvoi::NonConfirme;
-            if (!enregistree) JournaliserErreur(entree.Genre, entree.NumeroSequence, entree.Texte, nonConfirmee);
+            if (!enregistree)
+                JournaliserErreur(entree.Genre, entree.NumeroSequence, entree.Texte, nonConfirmee);
             buffer_.Terminer(enregistree, !nonConfirmee);
             entree.Texte.clear();
             occupe_ = false;
