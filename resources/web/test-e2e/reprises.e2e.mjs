@@ -17,6 +17,11 @@ const NON_CONFIRMEE = 'L’enregistrement de vos indisponibilités n’est pas e
     'Votre saisie est conservée ; validez-la de nouveau plus tard.';
 const INTERROMPUE = 'L’enregistrement de vos indisponibilités n’est pas confirmé : le serveur n’a pas répondu. ' +
     'Votre saisie est conservée ; validez-la de nouveau plus tard.';
+// A password change that left the page, then a call of it failed: not known, and which password to use.
+const COMPTE_INTERROMPUE = 'La modification de votre mot de passe n’est pas confirmée : le serveur n’a pas répondu. ' +
+    'Connectez-vous avec votre mot de passe actuel ; s’il est refusé, avec le nouveau.';
+const COMPTE_NON_CONFIRMEE = 'La modification de votre mot de passe n’est pas encore confirmée : la base de données n’a pas encore ' +
+    'répondu. D’ici là, connectez-vous avec votre mot de passe actuel ; s’il est refusé, avec le nouveau.';
 // A week's line in a confirmation: its number and dates as the week bar names them.
 const LIGNE_SEMAINE = /^Semaine \d+ du \S+ au \S+$/;
 
@@ -56,11 +61,11 @@ async function TexteFenetre(page) {
 }
 
 // Chooses MARTIN in the login panel and asks to log in with his password.
-async function SeConnecter(page) {
+async function SeConnecter(page, motDePasse = 'martin2024') {
     const liste = page.locator('.PanneauIdentification select');
     await liste.locator('option', { hasText: 'MARTIN' }).first().waitFor({ state: 'attached' });
     await liste.selectOption({ label: await liste.locator('option', { hasText: 'MARTIN' }).first().textContent() });
-    await page.locator('.PanneauIdentification input[type=password]').fill('martin2024');
+    await page.locator('.PanneauIdentification input[type=password]').fill(motDePasse);
     await page.locator('.PanneauIdentification').getByRole('button', { name: 'Se connecter' }).click();
 }
 
@@ -198,11 +203,12 @@ test('a tab whose first call fails says what did not come and opens again with �
 
 test('a save whose queue check or read-back fails says so, keeps the entry, and the next «Valider» saves it with its weeks', async () => {
     // Name, the call that fails, how, which of the save's calls of that function (the availability is read before
-    // the entry is sent and after), the window's text.
+    // the entry is sent and after), the window's text: once the entry has left the page, every failure says that
+    // it is not confirmed.
     const cas = [
-        ['traitement_perdu', 'TraitementEnCours', 'perte', 0, COUPURE],
-        ['traitement_refuse', 'TraitementEnCours', 'refus', 0, SATURE],
-        ['relecture_perdue', 'FonctionDisponibilite', 'perte', 1, COUPURE],
+        ['traitement_perdu', 'TraitementEnCours', 'perte', 0, INTERROMPUE],
+        ['traitement_refuse', 'TraitementEnCours', 'refus', 0, INTERROMPUE],
+        ['relecture_perdue', 'FonctionDisponibilite', 'perte', 1, INTERROMPUE],
         ['lecture_perdue', 'FonctionDisponibilite', 'perte', 0, COUPURE],
         ['traitement_relais', 'TraitementEnCours', 'relais', 0, INTERROMPUE],
         ['envoi_relais', 'SaisieIndisponibilites', 'relais', 0, INTERROMPUE],
@@ -222,17 +228,45 @@ test('a save whose queue check or read-back fails says so, keeps the entry, and 
         assert.deepEqual(Erreurs(`reprises_${nom}`), [], nom);
         await page.context().close();
     }
-    // The password change's queue check lost: said in a window (the new password is the current one).
+});
+
+// Fills "Mon compte" (current, new and its confirmation) and asks for the change.
+async function ChangerMotDePasse(page, actuel, nouveau) {
+    const champs = page.locator('.PanneauCompte input[type=password]');
+    await champs.nth(0).fill(actuel);
+    for (const i of [1, 2]) await champs.nth(i).fill(nouveau);
+    await page.locator('.PanneauCompte').getByRole('button', { name: 'Modifier' }).click();
+}
+
+test('a password change whose call fails once it left the page: said not confirmed with the password to use, either one then current', async () => {
+    // Each failure comes once the server has the call: the database server takes the change, and the page does not
+    // know it. The call that fails, how.
+    const cas = [
+        ['FonctionChangerMotDePasse', 'perte'],
+        ['TraitementEnCours', 'perte'],
+        ['FonctionVerifierMotDePasse', 'perte'],
+        ['FonctionChangerMotDePasse', 'relais'],
+        ['TraitementEnCours', 'relais'],
+    ];
     const page = await NouvellePage('reprises_compte');
     await page.goto(publication.url + 'enseignant');
     await SeConnecter(page);
     await Ouvert(page);
     await page.locator('.Onglet', { hasText: 'compte' }).click();
-    const champs = page.locator('.PanneauCompte input[type=password]');
-    for (let i = 0; i < 3; i++) await champs.nth(i).fill('martin2024');
-    await Echouer(page, 'TraitementEnCours', 'perte');
-    await page.locator('.PanneauCompte').getByRole('button', { name: 'Modifier' }).click();
-    await Fermer(page, COUPURE);
+    for (const [fonction, panne] of cas) {
+        const nom = `${fonction} ${panne}`;
+        await Echouer(page, fonction, panne);
+        await ChangerMotDePasse(page, 'martin2024', 'martin2025');
+        const texte = await TexteFenetre(page);
+        await Capture(page, `reprises_compte_${fonction}_${panne}`);
+        assert.equal(texte, COMPTE_INTERROMPUE, nom);
+        await Fermer(page, texte);
+        await page.unroute('**/appelfonction');
+        // The password in force, the new one, is taken as the current one; the change back is made.
+        await ChangerMotDePasse(page, 'martin2025', 'martin2024');
+        assert.equal(await TexteFenetre(page), 'Mot de passe modifié.', nom);
+        await Fermer(page, 'Mot de passe modifié.');
+    }
     assert.deepEqual(Erreurs('reprises_compte'), []);
     await page.context().close();
 });
@@ -341,51 +375,96 @@ test('the kept entry survives a click on its own tab', async () => {
     await page.context().close();
 });
 
-// The link to the database server lost while it holds a password change unanswered: nobody knows whether it
-// took it, so the page says so with the password to use, never "not modified". The change keeps the password
-// (the same one twice), so that what the database server did with it changes nothing for the tests after.
-test('the link lost during a password change: said not yet confirmed, never not modified', async () => {
+// How many times the program has said that it publishes, and that it stopped publishing.
+const publications = () => publication.journal.texte.split('publication en cours').length - 1;
+const arrets = () => publication.journal.texte.split('publication arr').length - 1;
+
+// Waits until compte() is above avant, the program's journal in the failure's message.
+async function AttendreJournal(compte, avant, quoi, delai = ATTENTE) {
+    for (const fin = Date.now() + delai; compte() <= avant;) {
+        assert.ok(Date.now() < fin, `${quoi}:\n${publication.FinJournal()}`);
+        await new Promise((r) => setTimeout(r, 100));
+    }
+}
+
+/**
+ * The link to the database server lost while it holds the web write that envoyer() makes unanswered: the test
+ * peer, silent, takes it (its transcript names the web write's request), then closes the link. It stays silent,
+ * so that the program, which stops publishing while its link is down, cannot publish again; the page's checks of
+ * the queue wait until the program has stopped publishing, and the next one finds the server out of reach.
+ * Answers the text of the window the page then shows. Republier() ends the silence.
+ */
+async function CouperPendantEcriture(page, envoyer) {
+    const avant = arrets();
+    const transcription = publication.JournalTranscription().length;
+    let arretee = null;
+    const arret = new Promise((r) => { arretee = r; });
+    await page.route('**/appelfonction', async (route) => {
+        if (/(^|&)nomdefonction=TraitementEnCours(&|$)/.test(route.request().postData() ?? '')) await arret;
+        return route.continue();
+    });
+    assert.equal(await publication.Commande('silence 1'), 'ok');
+    await envoyer();
+    await page.locator('#bloquer', { hasText: 'Traitement en cours...' }).waitFor();
+    for (const fin = Date.now() + ATTENTE; !publication.JournalTranscription().slice(transcription).includes('"requete":"0x80370000"');) {
+        assert.ok(Date.now() < fin, 'the web write never reached the test peer');
+        await new Promise((r) => setTimeout(r, 100));
+    }
+    assert.equal(await publication.Commande('fermer'), 'ok');
+    await AttendreJournal(arrets, avant, 'the program did not stop publishing after the lost link');
+    arretee();
+    const texte = await TexteFenetre(page);
+    await page.unroute('**/appelfonction');
+    return texte;
+}
+
+// The test peer speaks again and closes the link the program made meanwhile, which it left unanswered; the program
+// connects again by itself and publishes the base anew.
+async function Republier() {
+    const avant = publications();
+    assert.equal(await publication.Commande('silence 0'), 'ok');
+    assert.equal(await publication.Commande('fermer'), 'ok');
+    await AttendreJournal(publications, avant, 'the program did not publish again after the lost link', 3 * ATTENTE);
+}
+
+// Nobody knows whether the database server took what it held when the link was lost, nor does the page learn it
+// from the server, out of reach until it publishes again: the page says that it is not confirmed, which password
+// to use, and keeps the entry, and takes either password as the current one.
+test('the link lost while the database server holds a password change or an entry: said not confirmed, the entry kept', async () => {
     const page = await NouvellePage('reprises_coupure_compte');
     await page.goto(publication.url + 'enseignant');
     await SeConnecter(page);
     await Ouvert(page);
     await page.locator('.Onglet', { hasText: 'compte' }).click();
-    const champs = page.locator('.PanneauCompte input[type=password]');
-    for (const i of [0, 1, 2]) await champs.nth(i).fill('martin2024');
-    const publications = () => publication.journal.texte.split('publication en cours').length;
-    const avant = publications();
-    const transcription = publication.JournalTranscription().length;
-    // The page's checks of the queue wait until the program publishes again, as a reader's would come after.
-    let republiee = null;
-    const republication = new Promise((r) => { republiee = r; });
-    await page.route('**/appelfonction', async (route) => {
-        if (/(^|&)nomdefonction=TraitementEnCours(&|$)/.test(route.request().postData() ?? '')) await republication;
-        return route.continue();
-    });
-    assert.equal(await publication.Commande('silence 1'), 'ok');
-    await page.locator('.PanneauCompte').getByRole('button', { name: 'Modifier' }).click();
-    await page.locator('#bloquer', { hasText: 'Traitement en cours...' }).waitFor();
-    // Once the test peer holds the change (its transcript names the web write's request), it closes the link
-    // unanswered.
-    for (const fin = Date.now() + ATTENTE; !publication.JournalTranscription().slice(transcription).includes('"requete":"0x80370000"');) {
-        assert.ok(Date.now() < fin, 'the password change never reached the test peer');
-        await new Promise((r) => setTimeout(r, 100));
-    }
-    assert.equal(await publication.Commande('fermer'), 'ok');
-    assert.equal(await publication.Commande('silence 0'), 'ok');
-    // The program connects again by itself and publishes the base anew.
-    for (const fin = Date.now() + 3 * ATTENTE; publications() <= avant;) {
-        assert.ok(Date.now() < fin, `the program did not publish again after the lost link:\n${publication.FinJournal()}`);
-        await new Promise((r) => setTimeout(r, 100));
-    }
-    republiee();
-    const texte = await TexteFenetre(page);
+    const texte = await CouperPendantEcriture(page, () => ChangerMotDePasse(page, 'martin2024', 'martin2025'));
     await Capture(page, 'reprises_coupure_compte');
-    assert.equal(texte, 'La modification de votre mot de passe n’est pas encore confirmée : la base de données n’a pas encore répondu. ' +
-        'D’ici là, connectez-vous avec votre mot de passe actuel ; s’il est refusé, avec le nouveau.');
+    assert.equal(texte, COMPTE_INTERROMPUE);
     await Fermer(page, texte);
+    await Republier();
+    // The test peer took the change: the new password opens the space.
+    const autre = await NouvellePage('reprises_coupure_compte_nouveau');
+    await autre.goto(publication.url + 'enseignant');
+    await SeConnecter(autre, 'martin2025');
+    await Ouvert(autre);
+    await autre.context().close();
+    // The page takes it as the current one; the old password back, for the tests that follow.
+    await ChangerMotDePasse(page, 'martin2025', 'martin2024');
+    await Fermer(page, 'Mot de passe modifié.');
+    assert.deepEqual(Erreurs('reprises_coupure_compte', 'reprises_coupure_compte_nouveau'), []);
     await page.context().close();
-    assert.deepEqual(Erreurs('reprises_coupure_compte'), []);
+
+    const { page: saisie, changee } = await SaisieModifiee('reprises_coupure_saisie');
+    const texteSaisie = await CouperPendantEcriture(saisie, () => Valider(saisie));
+    await Capture(saisie, 'reprises_coupure_saisie');
+    assert.equal(texteSaisie, INTERROMPUE);
+    await Fermer(saisie, texteSaisie);
+    assert.match(await changee.getAttribute('class'), /Etat-indisponible/, 'the entry is kept');
+    await Republier();
+    await Valider(saisie);
+    VerifierConfirmation(await TexteFenetre(saisie), ENREGISTREE);
+    await Fermer(saisie, await TexteFenetre(saisie));
+    assert.deepEqual(Erreurs('reprises_coupure_saisie'), []);
+    await saisie.context().close();
 });
 
 // Whether the keyboard reaches anything of the page under the wait overlay: Tab pressed a few times from the
@@ -458,6 +537,7 @@ test('the database server silent: the page is covered while the entry is saved, 
 });
 
 // After the save above, the database server still silent: a password change is queued behind its entry.
+// The page takes either password as the current one until it knows, on "Mon compte" left and opened again too.
 test('the database server silent: a password change is said not yet confirmed, with the password to use meanwhile', async () => {
     const page = await NouvellePage('reprises_silence_compte', { viewport: { width: 390, height: 844 } });
     await page.clock.install();
@@ -478,9 +558,16 @@ test('the database server silent: a password change is said not yet confirmed, w
     await page.clock.setSystemTime(await page.evaluate(() => Date.now() + 61000));
     const texte = await TexteFenetre(page);
     await Capture(page, 'reprises_silence_compte');
-    assert.equal(texte, 'La modification de votre mot de passe n’est pas encore confirmée : la base de données n’a pas encore répondu. ' +
-        'D’ici là, connectez-vous avec votre mot de passe actuel ; s’il est refusé, avec le nouveau.');
+    assert.equal(texte, COMPTE_NON_CONFIRMEE);
     await Fermer(page, texte);
+    await page.locator('.Onglet', { hasText: 'Mon emploi du temps' }).click();
+    await page.locator('.VueEdt').first().waitFor();
+    await page.locator('.Onglet', { hasText: 'compte' }).click();
+    await ChangerMotDePasse(page, 'martin2025', 'martin2024');
+    await page.locator('#bloquer', { hasText: 'Traitement en cours...' }).or(page.locator('.Fenetre')).first().waitFor();
+    await page.clock.setSystemTime(await page.evaluate(() => Date.now() + 61000));
+    assert.equal(await TexteFenetre(page), COMPTE_NON_CONFIRMEE, 'the new password taken as the current one');
+    await Fermer(page, COMPTE_NON_CONFIRMEE);
     assert.deepEqual(Erreurs('reprises_silence_compte'), []);
     await page.context().close();
 });

@@ -1,6 +1,6 @@
 // Computations of the pages that need no browser: weeks and places, the unavailability entry's states,
 // the links the home page accepts, the home page's address of a space, the whole lines that fit in a course
-// block, the zoom's steps.
+// block, the zoom's steps, the passwords the account takes as the current one.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
@@ -14,7 +14,18 @@ import {
     SemainesDe,
     SemaineVoisine,
 } from '../src/page/calendrier';
-import { AppliquerModifications, BasculerDemiJour, EtatDemiJour, ModificationsPrises, Modifications } from '../src/page/enseignant';
+import {
+    AppliquerModifications,
+    BasculerDemiJour,
+    CleSession,
+    EtatDemiJour,
+    IssueMotDePasse,
+    ModificationsPrises,
+    Modifications,
+    MotDePasseEnVigueur,
+} from '../src/page/enseignant';
+import { ChiffrerChargeSession } from '../src/protocole/codage';
+import { aleatoireFixe } from './outils';
 import { AdresseLogo, LienEspace } from '../src/page/accueil';
 import { AdresseAccueil } from '../src/page/espace';
 import { Composantes, Contraste, CouleurLisible } from '../src/page/couleurs';
@@ -125,6 +136,28 @@ test('an entry is sent as the availability read just before, with only the teach
         assert.equal(lundi.demiJours[1].travail, lus[0].demiJours[1].travail, nom);
     }
     assert.deepEqual(SemainesDe(lus[0].demiJours[0].indisponible), [1, 7], 'the availability read is left as it is');
+});
+
+test('the current password: the one in force, or while a change is not known the new one too; never another', () => {
+    const CLE = 'K1K1K1K1K1K1K1K1';
+    const code = (mot: string) => ChiffrerChargeSession(CLE, mot, 1, aleatoireFixe);
+    assert.equal(CleSession([code('ancien')], 'ancien'), CLE);
+    assert.equal(CleSession([code('ancien')], 'nouveau'), '');
+    // A change not known, then another: any of the three, and nothing else.
+    const enSuspens = [code('ancien'), code('nouveau'), code('autre')];
+    for (const mot of ['ancien', 'nouveau', 'autre']) assert.equal(CleSession(enSuspens, mot), CLE, mot);
+    assert.equal(CleSession(enSuspens, 'faux'), '');
+    assert.equal(CleSession([null], ''), '');
+    // Only a change the server confirmed makes the new password the only one; only one it says not taken keeps the old.
+    const cas: [IssueMotDePasse, string][] = [
+        ['fini', 'nouveau'],
+        ['refuse', 'ancien'],
+        ['nonEnregistre', 'ancien'],
+        ['enAttente', 'inconnu'],
+        ['nonConfirme', 'inconnu'],
+        ['interrompue', 'inconnu'],
+    ];
+    for (const [issue, attendu] of cas) assert.equal(MotDePasseEnVigueur(issue), attendu, issue);
 });
 
 test('home page links and logo addresses', () => {

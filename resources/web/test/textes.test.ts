@@ -2,8 +2,9 @@
 // itself a French word (Oui, Fermer...) may stand for its text, a composed key never.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { Contexte } from '../src/page/contexte';
+import { Contexte, TexteEchec } from '../src/page/contexte';
 import { Parametres } from '../src/protocole/reponses';
+import { ErreurSession, RaisonTransport } from '../src/protocole/session';
 
 const TEXTES = ['Actualiser', 'AdresseBloquee', 'AffichageEnGrille', 'AffichageEnListe', 'AffichageEnPlanning', 'Annuler', 'Au', 'AucunElement',
     'DeplierDetail', 'Du', 'EchecIdentification', 'EmploiDuTemps', 'EssaiTropTot', 'Ferie', 'Fermer', 'HintCasMDPPourAccesOnglet', 'Imprimer',
@@ -44,4 +45,29 @@ test('a password check the server did not look at: blocked or to try later, with
         assert.match(texte, attendu);
         assert.doesNotMatch(texte, /incorrect/);
     }
+});
+
+test('a failed call says its cause until an entry left the page, then that the entry is not confirmed whatever failed', () => {
+    const ctx = new Contexte(0, 0, 0);
+    const t = (nom: string) => ctx.t(nom);
+    const transport = (raison: RaisonTransport) => new ErreurSession('', 'transport', raison);
+    const APRES = 'pas confirmée';
+    const RELAIS = 'relais';
+    // The failure, the text before the entry left without and with a text for HTTP errors.
+    const cas: [string, unknown, string, string][] = [
+        ['saturation', transport('saturation'), t('MessageSaturation'), t('MessageSaturation')],
+        ['coupure', transport('coupure'), t('MessageConnexionPerdue'), t('MessageConnexionPerdue')],
+        ['injoignable', transport('injoignable'), t('MessageServeurInjoignable'), t('MessageServeurInjoignable')],
+        ['delai', transport('delai'), t('MessageDelaiDepasse'), t('MessageDelaiDepasse')],
+        ['http', transport('http'), t('MessageErreur'), RELAIS],
+        ['refus', new ErreurSession('', 'refus'), t('MessageErreur'), t('MessageErreur')],
+        ['illisible', new Error('réponse illisible'), t('MessageErreur'), t('MessageErreur')],
+    ];
+    for (const [nom, e, avant, avantRelais] of cas) {
+        assert.equal(TexteEchec(e, null, null, t), avant, nom);
+        assert.equal(TexteEchec(e, null, RELAIS, t), avantRelais, nom);
+        assert.equal(TexteEchec(e, APRES, null, t), APRES, nom);
+        assert.equal(TexteEchec(e, APRES, RELAIS, t), APRES, nom);
+    }
+    assert.match(t('SaisieInterrompue'), /n’est pas confirmé/);
 });

@@ -91,6 +91,20 @@ const MESSAGES_TRANSPORT: Record<RaisonTransport, string> = {
     delai: 'MessageDelaiDepasse',
 };
 
+/**
+ * What a failed call says. apresEnvoi: once an entry or a password change has left the page, whatever the call
+ * that fails (the server out of reach, an answer lost, a relay's error page, an answer that does not read), the
+ * entry may have been taken, so the text that says it is not confirmed. erreurHttp: before that, what an answer
+ * with an HTTP error says instead of asking to reload the page. Else the text of the transport's failure, or the
+ * general error. (A session the server no longer knows asks to reload the page: Contexte.Erreur.)
+ */
+export function TexteEchec(e: unknown, apresEnvoi: string | null, erreurHttp: string | null, t: (nom: string) => string): string {
+    if (apresEnvoi !== null) return apresEnvoi;
+    const raison = e instanceof ErreurSession && e.genre === 'transport' ? e.raison : null;
+    if (raison === 'http' && erreurHttp !== null) return erreurHttp;
+    return t((raison && MESSAGES_TRANSPORT[raison]) || 'MessageErreur');
+}
+
 const JOURS = ['Lundi', 'Mardi', 'Mercredi', 'Jeudi', 'Vendredi', 'Samedi', 'Dimanche'];
 const MOIS = ['janvier', 'février', 'mars', 'avril', 'mai', 'juin', 'juillet', 'août', 'septembre', 'octobre', 'novembre', 'décembre'];
 
@@ -99,6 +113,12 @@ export class Contexte {
     private recus: Parametres | null = null;
     /** The coded session key of the identified teacher (checks the current password locally). */
     cleCodee: string | null = null;
+    /**
+     * The session key coded with the new password of each change whose outcome the page does not know (not yet
+     * confirmed, or a call failed once it had left the page): the current password may be any of them, or the
+     * one of cleCodee, until a later change is confirmed. Kept with the session, whichever tab shows.
+     */
+    clesEnSuspens: string[] = [];
     numeroConnecte = 0;
     nomConnecte = '';
     /** The timetable's zoom step (zoom.ts), shared by the views of the page. */
@@ -182,6 +202,8 @@ export class Contexte {
     private attente = 0;
     /** While a save runs (Figer): what a call of it answered with an HTTP error says instead of asking to reload. */
     private texteErreurHttp: string | null = null;
+    /** While a save runs, once its entry has left the page (EnvoiParti): what any failure of its calls says. */
+    private texteApresEnvoi: string | null = null;
     /** While a save runs: where the keyboard was, where a window it opens gives the keyboard back. */
     private retourClavier: Element | null = null;
 
@@ -249,11 +271,13 @@ export class Contexte {
         for (const e of figes) e.inert = true;
         this.couvrir();
         this.texteErreurHttp = texteErreurHttp;
+        this.texteApresEnvoi = null;
         this.retourClavier = avant;
         try {
             return await travail();
         } finally {
             this.texteErreurHttp = null;
+            this.texteApresEnvoi = null;
             this.retourClavier = null;
             this.decouvrir();
             for (const e of figes) e.inert = false;
@@ -262,7 +286,18 @@ export class Contexte {
         }
     }
 
-    /** Shows an error; a session the server no longer knows can only go on in a new page. */
+    /**
+     * From now on to the end of the save that runs (Figer), its entry or change having left the page, every
+     * failure of its calls says texte (TexteEchec).
+     */
+    EnvoiParti(texte: string): void {
+        this.texteApresEnvoi = texte;
+    }
+
+    /**
+     * Shows an error; a session the server no longer knows can only go on in a new page (once an entry left the
+     * page, the question says first that it is not confirmed).
+     */
     async Erreur(e: unknown): Promise<void> {
         if (e instanceof ErreurSession && e.genre === 'refusee') {
             if (await this.Confirmer(`${this.t('MessageSessionRefusee')}\n${this.t('QuestionRecharger')}`, this.t('TitreSessionRefusee')))
@@ -270,15 +305,11 @@ export class Contexte {
             return;
         }
         if (e instanceof ErreurSession && e.genre === 'session') {
-            if (await this.Confirmer(this.t('MessageErreurPage'), this.t('MessageErreur').split('.')[0])) window.location.reload();
+            const texte = [this.texteApresEnvoi, this.t('MessageErreurPage')].filter((l) => l !== null).join('\n');
+            if (await this.Confirmer(texte, this.t('MessageErreur').split('.')[0])) window.location.reload();
             return;
         }
-        const raison = e instanceof ErreurSession && e.genre === 'transport' ? e.raison : null;
-        if (raison === 'http' && this.texteErreurHttp !== null) {
-            await this.Message(this.texteErreurHttp, '', true);
-            return;
-        }
-        await this.Message(this.t((raison && MESSAGES_TRANSPORT[raison]) || 'MessageErreur'), '', true);
+        await this.Message(TexteEchec(e, this.texteApresEnvoi, this.texteErreurHttp, (nom) => this.t(nom)), '', true);
     }
 
     private fenetres = 0;

@@ -292,9 +292,10 @@ export class SaisieIndisponibilites {
     /**
      * Sends the entry, waits while the server passes it on to the database, then reads the availability back;
      * the entry is said saved only when what is read back holds it. Otherwise (refused, not taken by the
-     * database, not confirmed within the minute, or a call failed, its window saying why) the teacher is told
-     * and the entry is kept for the next save. The page is covered and out of the keyboard's reach until the
-     * outcome is known. Answers whether the entry is saved (true when nothing was to save); never rejects.
+     * database, not confirmed within the minute, or a call failed, its window saying why: once the entry has
+     * left the page, that it is not confirmed) the teacher is told and the entry is kept for the next save. The
+     * page is covered and out of the keyboard's reach until the outcome is known. Answers whether the entry is
+     * saved (true when nothing was to save); never rejects.
      */
     async Valider(): Promise<boolean> {
         if (!this.modifiee) return true;
@@ -324,6 +325,8 @@ export class SaisieIndisponibilites {
         // made by others since the tab opened, or since a save that failed, stays (AppliquerModifications).
         this.jours = AppliquerModifications(await this.ctx.Attendre(() => this.ctx.appels.Disponibilite()), this.modifications);
         this.dessiner();
+        // From here on the server may take the entry, whatever fails after.
+        this.ctx.EnvoiParti(this.ctx.t('SaisieInterrompue'));
         const numero = await this.ctx.Attendre(() => this.ctx.appels.SaisieIndisponibilites(this.jours));
         if (numero < 0) return { texte: this.ctx.t('MessageSaturation'), semaines: false };
         const etat = await AttendreTraitement(this.ctx, numero);
@@ -377,6 +380,30 @@ export function AttendreTraitement(ctx: Contexte, numero: number): Promise<EtatT
 
 // ---- account ------------------------------------------------------------------------------------------
 
+/**
+ * The session key when the typed password deciphers one of the coded keys (the password in force as the page
+ * knows it, then the new one of each change whose outcome it does not know); '' when it deciphers none.
+ */
+export function CleSession(codees: readonly (string | null)[], motDePasse: string): string {
+    for (const c of codees) {
+        const cle = c ? DechiffrerChargeSession(c, motDePasse, 1) : '';
+        if (cle !== '') return cle;
+    }
+    return '';
+}
+
+/** How a password change ended, as the page knows it; 'interrompue': a call failed once the change had left the page. */
+export type IssueMotDePasse = EtatTraitement | 'refuse' | 'interrompue';
+
+/**
+ * What the page knows of the password in force once a change ended: 'nouveau' the new one, 'ancien' the one
+ * before, 'inconnu' either (the current password then takes both).
+ */
+export function MotDePasseEnVigueur(issue: IssueMotDePasse): 'nouveau' | 'ancien' | 'inconnu' {
+    if (issue === 'fini') return 'nouveau';
+    return issue === 'refuse' || issue === 'nonEnregistre' ? 'ancien' : 'inconnu';
+}
+
 export function PanneauCompte(ctx: Contexte): HTMLElement {
     const textes = Chemin(ctx.arbre, ['OngletCompte', 0]);
     const t = (nom: string, defaut: string) => ValeurTexte(textes, nom) || defaut;
@@ -390,39 +417,47 @@ export function PanneauCompte(ctx: Contexte): HTMLElement {
     const dire = (texte: string) => {
         void ctx.Message(texte);
     };
-    // A change queued whose outcome is not known yet: the session key coded with its new password, so that
-    // either password is taken as the current one meanwhile.
-    let cleEnSuspens: string | null = null;
     const valider = async () => {
         if (!ctx.nomConnecte) return dire(t('MessageIdVide', 'Identifiant vide.'));
         if (!actuel.value) return dire(t('MessagePwdVide', 'Veuillez saisir votre mot de passe actuel.'));
         if (!nouveau.value) return dire(t('MessageNouveauPwdVide', 'Veuillez saisir le nouveau mot de passe.'));
         if (nouveau.value !== confirmation.value) return dire(t('MessagePwdIncoherants', 'Les deux mots de passe diffèrent.'));
-        // The current password is right when it deciphers the session key the server gave at identification.
-        const cle = [ctx.cleCodee, cleEnSuspens].map((c) => (c ? DechiffrerChargeSession(c, actuel.value, 1) : '')).find((c) => c !== '');
+        // The current password is right when it deciphers the session key the server gave at identification, or,
+        // while a change's outcome is not known, that key coded with its new password.
+        const cle = CleSession([ctx.cleCodee, ...ctx.clesEnSuspens], actuel.value);
         if (!cle) return dire(t('MessagePwdSaisiInvalide', 'Mot de passe actuel incorrect.'));
         const mot = nouveau.value;
         // "Not modified" only when the server says the database server did not take it; while that is not known
-        // (still queued after the minute, or taken but not yet in the data the server checks), "not yet confirmed".
-        const issue = await ctx.Figer(async (): Promise<EtatTraitement | 'refuse'> => {
-            const numero = await ctx.Attendre(() => ctx.appels.ChangerMotDePasse(mot));
-            if (numero < 0) return 'refuse';
-            const etat = await AttendreTraitement(ctx, numero);
-            if (etat === 'nonConfirme') return 'enAttente';
-            if (etat !== 'fini') return etat;
-            return (await ctx.Attendre(() => ctx.appels.VerifierMotDePasse())) ? 'fini' : 'enAttente';
-        });
+        // (still queued after the minute, or taken but not yet in the data the server checks), "not yet confirmed";
+        // a call that fails once the change has left the page (its window says so) leaves it not known either.
+        let issue: IssueMotDePasse;
+        try {
+            issue = await ctx.Figer(async (): Promise<IssueMotDePasse> => {
+                ctx.EnvoiParti(t('MessageInterruptionModificationPwd', 'La modification de votre mot de passe n’est pas confirmée : ' +
+                    'le serveur n’a pas répondu. Connectez-vous avec votre mot de passe actuel ; s’il est refusé, avec le nouveau.'));
+                const numero = await ctx.Attendre(() => ctx.appels.ChangerMotDePasse(mot));
+                if (numero < 0) return 'refuse';
+                const etat = await AttendreTraitement(ctx, numero);
+                if (etat === 'nonConfirme') return 'enAttente';
+                if (etat !== 'fini') return etat;
+                return (await ctx.Attendre(() => ctx.appels.VerifierMotDePasse())) ? 'fini' : 'enAttente';
+            });
+        } catch {
+            issue = 'interrompue';
+        }
         if (issue === 'refuse') return dire(t('MessageModificationImpossible', 'Modification impossible.'));
         if (issue === 'nonEnregistre') return dire(t('MessageEchecModificationPwd', 'Le mot de passe n’a pas été modifié.'));
         actuel.value = nouveau.value = confirmation.value = '';
-        if (issue === 'enAttente') {
-            cleEnSuspens = ChiffrerChargeSession(cle, mot, 1);
+        const codee = ChiffrerChargeSession(cle, mot, 1);
+        if (MotDePasseEnVigueur(issue) === 'inconnu') {
+            ctx.clesEnSuspens.push(codee);
+            if (issue === 'interrompue') return;
             return dire(t('MessageAttenteModificationPwd', 'La modification de votre mot de passe n’est pas encore confirmée : ' +
                 'la base de données n’a pas encore répondu. D’ici là, connectez-vous avec votre mot de passe actuel ; ' +
                 's’il est refusé, avec le nouveau.'));
         }
-        ctx.cleCodee = ChiffrerChargeSession(cle, mot, 1);
-        cleEnSuspens = null;
+        ctx.cleCodee = codee;
+        ctx.clesEnSuspens = [];
         dire(t('MessageSuccesModificationPwd', 'Mot de passe modifié.'));
     };
     return el('div', { classe: 'PanneauCompte' },

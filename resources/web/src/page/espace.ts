@@ -288,6 +288,7 @@ export class PageEspace {
             !(await this.saisie.Valider())) return;
         this.ctx.session.Oublier();
         this.ctx.cleCodee = null;
+        this.ctx.clesEnSuspens = [];
         window.location.reload();
     }
 
