@@ -1,7 +1,8 @@
 // The pages after a failed call or a file that does not come: the teachers' login panel, a tab whose first
 // call fails, the save of the unavailability entry (told truly: saved only once the database took it; sent on
 // the data as it is then, so that the office's changes stay; the page out of reach meanwhile), the password
-// change told as truly, and the loader of the page's own files (a countdown, a script that never answers). Each
+// change told as truly (once either has left the page, a failure after it, the link to the database server lost
+// among them, says that it is not confirmed, and which password to use), and the loader of the page's own files (a countdown, a script that never answers). Each
 // failure is said in words and leaves a way on that works. Chromium headless (playwright-core) against the program publishing the sample
 // base from the test peer (serveur.mjs). Run by CTest (client_web_e2e_reprises).
 import assert from 'node:assert/strict';
