@@ -1,6 +1,7 @@
 // The pages after a failed call or a file that does not come: the teachers' login panel, a tab whose first
 // call fails, the save of the unavailability entry (told truly: saved only once the database took it; sent on
-// the data as it is then, so that the office's changes stay; the page out of reach meanwhile), the password
+// the data as it is then with only the half-days the teacher changed, so that the office's changes and another
+// page's stay, a half-day clicked back as read included; the page out of reach meanwhile), the password
 // change told as truly (once either has left the page, a failure after it, the link to the database server lost
 // among them, says that it is not confirmed, and which password to use), and the loader of the page's own files (a countdown, a script that never answers). Each
 // failure is said in words and leaves a way on that works. Chromium headless (playwright-core) against the program publishing the sample
@@ -77,8 +78,9 @@ async function Ouvert(page) {
         `a window instead of the space: ${await page.locator('.Fenetre').allInnerTexts()}`);
 }
 
-// The teachers' space with MARTIN logged in, on its unavailability tab, a free half-day marked unavailable.
-async function SaisieModifiee(nom, avant = async () => {}) {
+// The teachers' space with MARTIN logged in, on its unavailability tab, in a week with two free half-days at least
+// (the cases before took some of the week shown first).
+async function SaisieOuverte(nom, avant = async () => {}) {
     const page = await NouvellePage(nom, { viewport: { width: 1280, height: 900 } });
     await avant(page);
     await page.goto(publication.url + 'enseignant');
@@ -86,12 +88,56 @@ async function SaisieModifiee(nom, avant = async () => {}) {
     await Ouvert(page);
     await page.locator('.Onglet', { hasText: 'indisponibilit' }).click();
     await page.locator('.TableIndispos .CaseIndispo:not(.Vide)').first().waitFor();
-    // A week with two free half-days at least: the cases before took some of the week shown first.
     for (let n = 0; (await page.locator(LIBRE).count()) < 2; n++) {
         assert.ok(n < 52, 'no week with two free half-days');
         await page.locator('.SaisieIndispos').getByRole('button', { name: 'Semaine suivante' }).click();
     }
+    return page;
+}
+
+// The same with a free half-day marked unavailable.
+async function SaisieModifiee(nom, avant = async () => {}) {
+    const page = await SaisieOuverte(nom, avant);
     return { page, changee: await Basculer(page) };
+}
+
+// Moves the entry's week bar on to the week given.
+async function AllerSemaine(page, semaine) {
+    for (let n = 0; (await SemaineChoisie(page)) < semaine; n++) {
+        assert.ok(n < 52);
+        await page.locator('.SaisieIndispos').getByRole('button', { name: 'Semaine suivante' }).click();
+    }
+    assert.equal(await SemaineChoisie(page), semaine);
+}
+
+// The free half-days of the grid ("day-index" of the half-day in its day), the lunch break left out when the grid
+// shows one (the test peer's control port names mornings and afternoons only).
+async function DemiJourneesLibres(page) {
+    const avecMidi = (await page.locator('.TableIndispos tr').first().locator('th').count()) === 4;
+    const libres = await page.locator(LIBRE).evaluateAll((cs) => cs.map((c) => c.getAttribute('data-case')));
+    return libres.filter((d) => !avecMidi || !d.endsWith('-1'));
+}
+
+// Makes a half-day of the grid ("day-index") unavailable in the week as the office does (through the test peer),
+// and waits until the program holds it: another page of the teacher reads it so in that week.
+async function IndisponibleParLeBureau(nom, demiJour, semaine) {
+    const [jour, rang] = demiJour.split('-').map(Number);
+    assert.equal(await publication.Commande(`indisponibilite MARTIN ${jour + 1} ${rang === 0 ? 0 : 2} ${semaine} 1`), 'ok');
+    const temoin = await NouvellePage(`${nom}_temoin`, { viewport: { width: 1280, height: 900 } });
+    await temoin.goto(publication.url + 'enseignant');
+    await SeConnecter(temoin);
+    await Ouvert(temoin);
+    const caseTemoin = temoin.locator(`.TableIndispos [data-case="${demiJour}"]`);
+    for (const fin = Date.now() + ATTENTE; ;) {
+        await temoin.locator('.Onglet', { hasText: 'indisponibilit' }).click();
+        await caseTemoin.waitFor();
+        await AllerSemaine(temoin, semaine);
+        if (/Etat-indisponible/.test(await caseTemoin.getAttribute('class'))) break;
+        assert.ok(Date.now() < fin, 'the office\'s change never reached the program');
+        await temoin.locator('.Onglet', { hasText: 'Mon emploi du temps' }).click();
+        await temoin.locator('.VueEdt').first().waitFor();
+    }
+    await temoin.context().close();
 }
 
 // The week the entry's week bar shows (the first one selected).
@@ -317,37 +363,12 @@ test('a script that never answers: the loader gives up at its deadline, says so,
 });
 
 test('a «Valider» changes only the half-days the teacher changed: a change the office made meanwhile stays', async () => {
-    // The teacher has changed a half-day of the week shown; the office then makes a free morning of that week
+    // The teacher has changed a half-day of the week shown; the office then makes a free half-day of that week
     // unavailable, after the tab read the grid.
     const { page, changee } = await SaisieModifiee('reprises_bureau');
-    // A free half-day of the grid: "day-index" of the half-day in its day, the lunch break (the test peer has none)
-    // shown as a column of its own when there is one.
-    const avecMidi = (await page.locator('.TableIndispos tr').first().locator('th').count()) === 4;
-    const libres = await page.locator(LIBRE).evaluateAll((cs) => cs.map((c) => c.getAttribute('data-case')));
-    const bureau = libres.find((d) => avecMidi ? !d.endsWith('-1') : true);
-    assert.ok(bureau, `a free half-day: ${libres}`);
-    const [jour, rang] = bureau.split('-').map(Number);
-    const semaine = await SemaineChoisie(page);
-    assert.equal(await publication.Commande(`indisponibilite MARTIN ${jour + 1} ${rang === 0 ? 0 : 2} ${semaine} 1`), 'ok');
-    // The program holds the office's change once another page reads it in that week.
-    const temoin = await NouvellePage('reprises_bureau_temoin', { viewport: { width: 1280, height: 900 } });
-    await temoin.goto(publication.url + 'enseignant');
-    await SeConnecter(temoin);
-    await Ouvert(temoin);
-    const caseTemoin = temoin.locator(`.TableIndispos [data-case="${bureau}"]`);
-    for (const fin = Date.now() + ATTENTE; ;) {
-        await temoin.locator('.Onglet', { hasText: 'indisponibilit' }).click();
-        await caseTemoin.waitFor();
-        for (let n = 0; (await SemaineChoisie(temoin)) < semaine; n++) {
-            assert.ok(n < 52);
-            await temoin.locator('.SaisieIndispos').getByRole('button', { name: 'Semaine suivante' }).click();
-        }
-        if (/Etat-indisponible/.test(await caseTemoin.getAttribute('class'))) break;
-        assert.ok(Date.now() < fin, 'the office\'s change never reached the program');
-        await temoin.locator('.Onglet', { hasText: 'Mon emploi du temps' }).click();
-        await temoin.locator('.VueEdt').first().waitFor();
-    }
-    await temoin.context().close();
+    const [bureau] = await DemiJourneesLibres(page);
+    assert.ok(bureau, 'a free half-day');
+    await IndisponibleParLeBureau('reprises_bureau', bureau, await SemaineChoisie(page));
     const caseBureau = page.locator(`.TableIndispos [data-case="${bureau}"]`);
     assert.match(await caseBureau.getAttribute('class'), /Etat-disponible/, 'the page shows the grid it read');
     await Valider(page);
@@ -359,6 +380,51 @@ test('a «Valider» changes only the half-days the teacher changed: a change the
     assert.match(await caseBureau.getAttribute('class'), /Etat-indisponible/, 'the office\'s change undone by the save');
     assert.deepEqual(Erreurs('reprises_bureau', 'reprises_bureau_temoin'), []);
     await page.context().close();
+});
+
+test('a half-day clicked twice is no change: a «Valider» keeps what the office or another page changed it to meanwhile', async () => {
+    // Name, and how the half-day ("day-index") is made unavailable in the week while the page shows it as it read it.
+    const cas = [
+        ['bureau', IndisponibleParLeBureau],
+        // Another page of the same teacher, opened after, saves it so.
+        ['autre_page', async (nom, demiJour, semaine) => {
+            const autre = await SaisieOuverte(`${nom}_autre`);
+            await AllerSemaine(autre, semaine);
+            const cellule = autre.locator(`.TableIndispos [data-case="${demiJour}"]`);
+            await cellule.click();
+            await autre.locator(`.TableIndispos [data-case="${demiJour}"].Etat-indisponible`).waitFor();
+            await Valider(autre);
+            VerifierConfirmation(await TexteFenetre(autre), ENREGISTREE);
+            await Fermer(autre, await TexteFenetre(autre));
+            await autre.context().close();
+        }],
+    ];
+    for (const [quoi, RendreIndisponible] of cas) {
+        const nom = `reprises_remise_${quoi}`;
+        const page = await SaisieOuverte(nom);
+        const [remise, autre] = await DemiJourneesLibres(page);
+        assert.ok(autre, `${quoi}: two free half-days`);
+        const caseRemise = page.locator(`.TableIndispos [data-case="${remise}"]`);
+        // Clicked twice: unavailable, then available again, as read.
+        await caseRemise.click();
+        await page.locator(`.TableIndispos [data-case="${remise}"].Etat-indisponible`).waitFor();
+        await caseRemise.click();
+        await page.locator(`.TableIndispos [data-case="${remise}"].Etat-disponible`).waitFor();
+        await RendreIndisponible(nom, remise, await SemaineChoisie(page));
+        // The teacher's own change, then the save.
+        const changee = page.locator(`.TableIndispos [data-case="${autre}"]`);
+        await changee.click();
+        await page.locator(`.TableIndispos [data-case="${autre}"].Etat-indisponible`).waitFor();
+        await Valider(page);
+        VerifierConfirmation(await TexteFenetre(page), ENREGISTREE);
+        await Fermer(page, await TexteFenetre(page));
+        await Capture(page, nom);
+        // The grid read back after the save: the teacher's change, and the one made meanwhile.
+        assert.match(await changee.getAttribute('class'), /Etat-indisponible/, quoi);
+        assert.match(await caseRemise.getAttribute('class'), /Etat-indisponible/, `${quoi}: the change made meanwhile undone by the save`);
+        assert.deepEqual(Erreurs(nom, `${nom}_temoin`, `${nom}_autre`), [], quoi);
+        await page.context().close();
+    }
 });
 
 test('the kept entry survives a click on its own tab', async () => {
@@ -373,6 +439,20 @@ test('the kept entry survives a click on its own tab', async () => {
     await Fermer(page, await TexteFenetre(page));
     await page.locator('.PanneauCompte').waitFor();
     assert.deepEqual(Erreurs('reprises_meme_onglet'), []);
+    await page.context().close();
+});
+
+test('a half-day clicked back to what the page read leaves nothing to validate: leaving the tab asks nothing', async () => {
+    const page = await SaisieOuverte('reprises_rien_a_valider');
+    const [libre] = await DemiJourneesLibres(page);
+    await page.locator(`.TableIndispos [data-case="${libre}"]`).click();
+    await page.locator(`.TableIndispos [data-case="${libre}"].Etat-indisponible`).waitFor();
+    await page.locator(`.TableIndispos [data-case="${libre}"]`).click();
+    await page.locator(`.TableIndispos [data-case="${libre}"].Etat-disponible`).waitFor();
+    await page.locator('.Onglet', { hasText: 'compte' }).click();
+    await page.locator('.PanneauCompte').or(page.locator('.Fenetre')).first().waitFor();
+    assert.deepEqual(await page.locator('.Fenetre').allInnerTexts(), [], 'a question on leaving the tab');
+    assert.deepEqual(Erreurs('reprises_rien_a_valider'), []);
     await page.context().close();
 });
 

@@ -17,6 +17,7 @@ import {
 import {
     AppliquerModifications,
     BasculerDemiJour,
+    ChangementsApresClic,
     CleSession,
     EtatDemiJour,
     IssueMotDePasse,
@@ -80,6 +81,30 @@ test('unavailability entry: states over the selected weeks and their change', ()
     const leve = BasculerDemiJour(pose, [1, 3], false);
     assert.deepEqual(SemainesDe(leve.indisponible), [2]);
     assert.equal(leve.travail, d.travail);
+});
+
+test('a click changes a half-day only where it leaves it otherwise than the page read it', () => {
+    // The morning as read: unavailable in week 1, partly in week 3, available in the others.
+    const lu = { genre: 0, libelle: 'Matin', indisponible: EnsembleDe([1]), partiel: EnsembleDe([3]), travail: EnsembleDe([]) };
+    // Name, the half-day's changes before the click, the click's weeks and state, the weeks of an entry sent whose
+    // saving was not seen, then the changes after the click.
+    const cas: [string, [number, boolean][], number[], boolean, number[], [number, boolean][]][] = [
+        ['made unavailable', [], [2], true, [], [[2, true]]],
+        ['clicked back to what was read: no change left', [[2, true]], [2], false, [], []],
+        ['made available', [], [1], false, [], [[1, false]]],
+        ['clicked back to unavailable as read', [[1, false]], [1], true, [], []],
+        ['over two weeks, one already so', [], [1, 2], true, [], [[2, true]]],
+        ['a partial week made unavailable', [], [3], true, [], [[3, true]]],
+        ['a partial week made unavailable then available: wholly available is a change', [[3, true]], [3], false, [], [[3, false]]],
+        ['another week\'s change stays', [[4, true]], [2], true, [], [[4, true], [2, true]]],
+        ['clicked back, sent in an entry that may yet be taken: still a change', [[2, true]], [2], false, [2], [[2, false]]],
+        ['clicked back, another week sent', [[2, true]], [2], false, [5], []],
+    ];
+    for (const [nom, avant, semaines, indisponible, enSuspens, apres] of cas) {
+        const changees = new Map(avant);
+        assert.deepEqual([...ChangementsApresClic(changees, lu, semaines, indisponible, new Set(enSuspens))], apres, nom);
+        assert.deepEqual([...changees], avant, `${nom}: the changes given are left as they are`);
+    }
 });
 
 test('an entry is saved only when the availability read back holds each of its changes', () => {

@@ -130,9 +130,30 @@ export function BasculerDemiJour(d: DemiJour, semaines: number[], indisponible: 
 
 /**
  * The changes of an entry since it was last saved: for each half-day changed (CleDemiJour), the weeks over
- * which it was made unavailable (true) or available (false).
+ * which it was made unavailable (true) or available (false) where the page read it otherwise.
  */
 export type Modifications = Map<string, Map<number, boolean>>;
+
+/** Whether a half-day is, in week k, unavailable (true) or wholly available (false: neither unavailable nor partly). */
+function Tient(d: DemiJour, k: number, indisponible: boolean): boolean {
+    return indisponible ? DansEnsemble(d.indisponible, k) : !DansEnsemble(d.indisponible, k) && !DansEnsemble(d.partiel, k);
+}
+
+/**
+ * The changes of a half-day once a click has made it unavailable (or available) over the weeks: a week the click
+ * leaves as the page last read it (lu) is no change, so that a half-day clicked back to what the page read sends
+ * nothing and a save keeps what others made of it meanwhile. A week of an entry sent whose saving the page did not
+ * see (enSuspens) stays a change either way: that entry may still reach the database server.
+ */
+export function ChangementsApresClic(changees: ReadonlyMap<number, boolean>, lu: DemiJour, semaines: number[], indisponible: boolean,
+    enSuspens: ReadonlySet<number> = new Set()): Map<number, boolean> {
+    const r = new Map(changees);
+    for (const k of semaines) {
+        if (Tient(lu, k, indisponible) && !enSuspens.has(k)) r.delete(k);
+        else r.set(k, indisponible);
+    }
+    return r;
+}
 
 /** A half-day named by its day's kind and its own, which the availability read back keeps. */
 export function CleDemiJour(jour: Jour, d: DemiJour): string {
@@ -149,12 +170,7 @@ export function ModificationsPrises(jours: Jour[], modifications: Modifications)
     for (const [cle, semaines] of modifications) {
         const d = demiJours.get(cle);
         if (!d) return false;
-        for (const [k, indisponible] of semaines) {
-            const pris = indisponible
-                ? DansEnsemble(d.indisponible, k)
-                : !DansEnsemble(d.indisponible, k) && !DansEnsemble(d.partiel, k);
-            if (!pris) return false;
-        }
+        for (const [k, indisponible] of semaines) if (!Tient(d, k, indisponible)) return false;
     }
     return true;
 }
@@ -177,9 +193,16 @@ export function AppliquerModifications(jours: Jour[], modifications: Modificatio
 
 export class SaisieIndisponibilites {
     readonly element: HTMLElement;
+    /** The availability as the page last read it (at the opening, and at each save). */
+    private lus: Jour[] = [];
+    /** The grid shown: the availability read with the teacher's changes on it. */
     private jours: Jour[] = [];
-    private modifiee = false;
     private readonly modifications: Modifications = new Map();
+    /**
+     * For each half-day, the weeks of the entries sent since the last save seen done: such an entry may yet reach
+     * the database server unseen (one refused is kept too: its weeks then merely go out again when clicked back).
+     */
+    private readonly enSuspens = new Map<string, Set<number>>();
     /** A save in progress: the grid does not change meanwhile. */
     private enregistrement = false;
     private barre: BarreSemaines | null = null;
@@ -188,20 +211,21 @@ export class SaisieIndisponibilites {
     constructor(private readonly ctx: Contexte) {
         // Leaving the page with an entry not validated asks first.
         window.addEventListener('beforeunload', (e) => {
-            if (this.modifiee && this.element.isConnected) e.preventDefault();
+            if (this.aValider && this.element.isConnected) e.preventDefault();
         });
         this.element = el('div', { classe: 'SaisieIndispos' },
             el('div', { classe: 'TitreEdt' }, texteSaisie(ctx, 'Titre', 'Saisie des indisponibilités')));
     }
 
+    /** Whether the entry holds a change: a half-day clicked back to what the page read is none. */
     get aValider(): boolean {
-        return this.modifiee;
+        return this.modifications.size > 0;
     }
 
     async Ouvrir(): Promise<void> {
-        this.jours = await this.ctx.Attendre(() => this.ctx.appels.Disponibilite());
-        this.modifiee = false;
+        this.lus = await this.ctx.Attendre(() => this.ctx.appels.Disponibilite());
         this.modifications.clear();
+        this.jours = AppliquerModifications(this.lus, this.modifications);
         const g = this.ctx.parametres.general;
         const offertes = ValeurTexte(this.ctx.dossierEspace, 'PeriodeConsultationIndispos') || '1'.repeat(NOMBRE_SEMAINES);
         if (!this.barre) {
@@ -277,12 +301,13 @@ export class SaisieIndisponibilites {
             await this.ctx.Message(texteSaisie(this.ctx, 'Message.Travaillee', 'Vous avez cours sur cette demi-journée.'));
             return;
         }
-        this.jours[j].demiJours[i] = BasculerDemiJour(d, semaines, indisponible);
-        this.modifiee = true;
+        // The grid is the availability read with the changes on it, index for index.
         const cle = CleDemiJour(this.jours[j], d);
-        const changees = this.modifications.get(cle) ?? new Map<number, boolean>();
-        for (const k of semaines) changees.set(k, indisponible);
-        this.modifications.set(cle, changees);
+        const changees = ChangementsApresClic(this.modifications.get(cle) ?? new Map(), this.lus[j].demiJours[i], semaines, indisponible,
+            this.enSuspens.get(cle));
+        if (changees.size > 0) this.modifications.set(cle, changees);
+        else this.modifications.delete(cle);
+        this.jours = AppliquerModifications(this.lus, this.modifications);
         const focalisee = document.activeElement instanceof HTMLElement && this.grille.contains(document.activeElement);
         this.dessiner();
         // The keyboard stays on the half-day it changed.
@@ -298,7 +323,7 @@ export class SaisieIndisponibilites {
      * saved (true when nothing was to save); never rejects.
      */
     async Valider(): Promise<boolean> {
-        if (!this.modifiee) return true;
+        if (!this.aValider) return true;
         if (this.enregistrement) return false;
         if ((globalThis as { ModeDemo?: boolean }).ModeDemo === true) {
             await this.ctx.Message(this.ctx.message('ValidationImpossibleDemo', 'Validation impossible en démonstration.'));
@@ -322,9 +347,17 @@ export class SaisieIndisponibilites {
 
     private async enregistrer(): Promise<IssueSaisie> {
         // The entry is the availability as the database holds it now with the teacher's changes on it: a change
-        // made by others since the tab opened, or since a save that failed, stays (AppliquerModifications).
-        this.jours = AppliquerModifications(await this.ctx.Attendre(() => this.ctx.appels.Disponibilite()), this.modifications);
+        // made by others since the tab opened, or since a save that failed, stays (AppliquerModifications). This
+        // read is the page's from now on: a half-day clicked back to it is no change (ChangementsApresClic).
+        this.lus = await this.ctx.Attendre(() => this.ctx.appels.Disponibilite());
+        this.jours = AppliquerModifications(this.lus, this.modifications);
         this.dessiner();
+        // Sent, the entry may reach the database server even when the page does not learn it (a lost answer).
+        for (const [cle, semaines] of this.modifications) {
+            const envoyees = this.enSuspens.get(cle) ?? new Set<number>();
+            for (const k of semaines.keys()) envoyees.add(k);
+            this.enSuspens.set(cle, envoyees);
+        }
         // From here on the server may take the entry, whatever fails after.
         this.ctx.EnvoiParti(this.ctx.t('SaisieInterrompue'));
         const numero = await this.ctx.Attendre(() => this.ctx.appels.SaisieIndisponibilites(this.jours));
@@ -336,9 +369,10 @@ export class SaisieIndisponibilites {
         if (etat === 'nonEnregistre') return { texte: this.ctx.t('SaisieNonEnregistree'), erreur: true };
         const relus = await this.ctx.Attendre(() => this.ctx.appels.Disponibilite());
         if (!ModificationsPrises(relus, this.modifications)) return { texte: this.ctx.t('SaisieNonEnregistree'), erreur: true };
-        this.jours = relus;
-        this.modifiee = false;
+        this.lus = relus;
         this.modifications.clear();
+        this.enSuspens.clear();
+        this.jours = AppliquerModifications(this.lus, this.modifications);
         this.dessiner();
         return { texte: this.ctx.t('SaisieEnregistree'), enregistree: true };
     }
