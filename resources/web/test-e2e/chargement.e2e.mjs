@@ -1,8 +1,9 @@
 // The loading of a space page when its own files do not come: a style sheet that never answers (the space starts
 // without the print sheet; another sheet held is said at the loader's deadline and the page comes up at the
-// retry), a page that keeps failing (each try waits longer, the automatic tries stop after a few and say so,
-// «Réessayer» brings the page), and the shell itself refused by the busy server (its page tries again by itself
-// after its Retry-After). The page's clock is Playwright's, run on by the test past each deadline. Chromium
+// retry), a page that keeps failing (the waits between its tries said, counted down and growing, the automatic
+// tries stop after a few and say so, «Réessayer» starts again from the first try and brings the page), and the
+// shell itself refused by the busy server (its page tries again by itself after its Retry-After, its words saying
+// what it does, «Réessayer» at its stop starting again from its first wait). The page's clock is Playwright's, run on by the test past each deadline. Chromium
 // headless (playwright-core) against the program publishing the sample base from the test peer (serveur.mjs).
 // Run by CTest (client_web_e2e_chargement).
 import assert from 'node:assert/strict';
@@ -13,8 +14,8 @@ import { ATTENTE, Capture, NouvellePage, Preparer, publication } from './serveur
 
 Preparer();
 
-// The loader's patience with a page that gives no sign of its files (two minutes), doubled at each automatic
-// reload; the automatic reloads of a page that keeps failing, at most.
+// The loader's patience with a page that gives no sign of its files (two minutes) at each try; the automatic
+// reloads of a page that keeps failing, at most.
 const PATIENCE = 120000;
 // The deadline of the first fetch of a script whose tag failed.
 const DELAI = 60000;
@@ -164,7 +165,30 @@ test('a script fetched again that does not answer within its deadline is given t
     await page.context().close();
 });
 
-test('a page whose script never comes: each try waits twice as long, the automatic tries stop and say so, «Réessayer» brings the page', async () => {
+// The page given up at the loader's patience: its message, and the wait before its next try counted down, in
+// seconds after the first try, then in minutes from PATIENCE on, doubling (up to half more at random), held
+// while it is looked at. Answers the wait's most in ms.
+async function VoirReprise(page, texte, essai) {
+    if (essai === 0) {
+        assert.match(texte, /^La page n’a pas pu être chargée \(pas de réponse\)\. Nouvel essai automatique dans \d+ s\.$/);
+        return 2000;
+    }
+    const avis = page.locator('#chargement');
+    const minutes = async () => {
+        const m = /^La page n’a pas pu être chargée \(pas de réponse\)\. Nouvel essai automatique dans (\d+) min\.$/.exec(await avis.innerText());
+        assert.ok(m, await avis.innerText());
+        return Number(m[1]);
+    };
+    const attente = (PATIENCE / 60000) * 2 ** (essai - 1);
+    const annoncees = await minutes();
+    assert.ok(annoncees >= attente && annoncees <= attente * 1.5, `${annoncees} min after try ${essai + 1}`);
+    // Said all along, counting down.
+    await page.clock.runFor(60000);
+    assert.equal(await minutes(), annoncees - 1);
+    return PATIENCE * 2 ** (essai - 1) * 1.5 - 60000 + 1000;
+}
+
+test('a page whose script never comes: each try waits as long, the waits between them are said and counted down and grow, the automatic tries stop and say so, «Réessayer» starts again from the first try', async () => {
     const page = await NouvellePage('chargement_script_absent', { viewport: { width: 390, height: 844 } });
     await page.clock.install();
     const script = publication.url + 'Etudiant-50298.js';
@@ -173,20 +197,25 @@ test('a page whose script never comes: each try waits twice as long, the automat
     const avis = page.locator('#chargement');
     for (let essai = 0; ; essai++) {
         await Arrivees(page, null, true);
-        const patience = PATIENCE * 2 ** essai;
-        const texte = await AttendreAvis(page, avis, patience - 10000, patience + 5000);
+        const texte = await AttendreAvis(page, avis, PATIENCE - 10000, PATIENCE + 5000);
         if (essai === RECHARGEMENTS) {
             assert.equal(texte, `${ECHEC} (pas de réponse) après ${RECHARGEMENTS + 1} essais. Réessayer`);
             await Capture(page, 'chargement_script_absent');
             await SansRecharger(page, script, 3600000);
             break;
         }
-        assert.match(texte, /^La page n’a pas pu être chargée \(pas de réponse\)\. Nouvel essai automatique dans \d+ s\.$/);
-        await Recharger(page, script, 60000);
+        const attente = await VoirReprise(page, texte, essai);
+        if (essai === 1) await Capture(page, 'chargement_script_absent_attente');
+        await Recharger(page, script, attente);
     }
-    await page.unroute(script);
+    // «Réessayer», the script still held: the first try again, then the short wait before the next.
     await page.clock.resume();
     await avis.getByRole('button', { name: 'Réessayer' }).click();
+    await Arrivees(page, null, true);
+    await VoirReprise(page, await AttendreAvis(page, avis, PATIENCE - 10000, PATIENCE + 5000), 0);
+    // The script given at last: the next try brings the page.
+    await page.unroute(script);
+    await page.clock.resume();
     await page.locator('.Onglet').first().waitFor();
     assert.equal(await page.locator('#chargement').count(), 0);
     await page.context().close();
@@ -238,7 +267,7 @@ function Servi() {
     });
 }
 
-test('the shell refused by the busy server: its page tries again by itself after its Retry-After, waits longer each time, then says so', async () => {
+test('the shell refused by the busy server: its page tries again by itself after its Retry-After, waits longer each time, then says so; «Réessayer» starts again from the first wait', async () => {
     const occupee = await ReponseOccupee();
     assert.equal(occupee.headers['Retry-After'], '10');
     const page = await NouvellePage('chargement_coquille_occupee', { viewport: { width: 1280, height: 900 } });
@@ -253,9 +282,13 @@ test('the shell refused by the busy server: its page tries again by itself after
         const m = /^Nouvel essai automatique dans (\d+) s\.$/.exec(texte);
         assert.ok(m && Number(m[1]) >= a && Number(m[1]) <= b, `${texte} (${a} to ${b} s)`);
     };
+    // The page's words: what it does, said by its status line, and no advice to try again.
+    const texte = page.locator('h1 + p');
+    const OCCUPE = 'Le serveur reçoit trop de demandes en ce moment.';
     // Refused once: the page comes up by itself at the next try.
     await page.goto(coquille);
     assert.equal(await page.title(), 'Serveur occupé');
+    assert.equal(await texte.innerText(), OCCUPE);
     await secondes(10, 15);
     await Capture(page, 'chargement_coquille_occupee');
     await Tenir(page);
@@ -272,12 +305,20 @@ test('the shell refused by the busy server: its page tries again by itself after
         await Recharger(page, coquille, 15000 * 2 ** essai + 1000, true);
     }
     assert.equal(await statut.innerText(), `${ECHEC} après ${RECHARGEMENTS + 1} essais. Réessayer`);
+    assert.equal(await texte.innerText(), OCCUPE);
     await page.setViewportSize({ width: 390, height: 844 });
     await Capture(page, 'chargement_coquille_occupee_arret');
     await SansRecharger(page, coquille, 3600000);
-    refus = 0;
+    // «Réessayer», still refused: the first wait again, then the page comes up by itself.
     await page.clock.resume();
+    const chargee = page.waitForEvent('load');
     await statut.getByRole('button', { name: 'Réessayer' }).click();
+    await chargee;
+    await secondes(10, 15);
+    refus = 0;
+    await Tenir(page);
+    await Recharger(page, coquille, 16000);
+    await page.clock.resume();
     await page.locator('.Onglet').first().waitFor();
     await page.context().close();
 });

@@ -88,17 +88,24 @@ std::string PageServeur(const std::string& Titre, const std::string& Texte, cons
 // half more at random so that the browsers of one address do not come back together, counting the time
 // down in its status line (#essai). Each automatic reload of the page's address in the tab doubles the
 // wait (counted under CLE in the tab's session storage, which the space's loader shares and its start
-// clears); after RECHARGEMENTS_MAX of them, the page says so and offers "Réessayer" instead. ASCII only.
+// clears); after RECHARGEMENTS_MAX of them, the page says so and offers "Réessayer" instead, which starts
+// the count again from the first wait. The status line says what the page does: the text's advice to try
+// again in a few seconds (#conseil, for a browser that runs no script) is taken away. ASCII only.
 constexpr const char* kScriptOccupe = R"(<p id="essai" role="status"></p><script>(function () {
 var cle = 'CLE' + location.pathname + location.search, n = 0, zone = document.getElementById('essai'), b, fin;
+var conseil = document.getElementById('conseil');
 try { n = +sessionStorage.getItem(cle) || 0; } catch (e) {}
+if (conseil) conseil.remove();
 if (n >= RECHARGEMENTS_MAX) {
   zone.textContent = 'La page n\u2019a pas pu \u00eatre charg\u00e9e apr\u00e8s ' + (n + 1) + ' essais. ';
   b = document.createElement('button');
   b.type = 'button';
   b.textContent = 'R\u00e9essayer';
   b.style.cssText = 'font:inherit;min-height:44px;margin-left:4px';
-  b.onclick = function () { location.reload(); };
+  b.onclick = function () {
+    try { sessionStorage.removeItem(cle); } catch (e) {}
+    location.reload();
+  };
   zone.appendChild(b);
   return;
 }
@@ -249,10 +256,12 @@ void THttpServer::SetHorloge(std::unique_ptr<THorlogeHttp> Horloge) {
 }
 
 const std::string& THttpServer::PageOccupe() {
-    static const std::string page = PageServeur(
-        "Serveur occupé",
-        "Le serveur reçoit trop de demandes en ce moment. Veuillez réessayer dans quelques secondes.",
-        ScriptOccupe());
+    // Its advice is for a browser that runs no script: the page's script takes it away.
+    static const std::string page =
+        PageServeur("Serveur occupé",
+                    "Le serveur reçoit trop de demandes en ce moment.<span "
+                    "id=\"conseil\"> Veuillez réessayer dans quelques secondes.</span>",
+                    ScriptOccupe());
     return page;
 }
 

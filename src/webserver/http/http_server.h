@@ -201,7 +201,7 @@ class THttpServer {
     // The automatic reloads of a page that keeps failing to come, at most, in one tab of a browser: its busy
     // page (PageOccupe) and a space page's loader count them together for the page's address, under
     // kCleRechargements followed by its path and query in the tab's session storage; the space's start
-    // clears the count.
+    // and a person's "Réessayer" clear the count.
     static constexpr int kRechargementsMax = 3;
     static constexpr const char* kCleRechargements = "rechargements:";
     // Out of descriptors: closes the longest idle connections, kept-alive ones between requests and new ones
@@ -245,7 +245,9 @@ class THttpServer {
     static const std::string& ReponseOccupe();
     // Its body, which every 503 refusal of the server carries (THttpConnection::Refuser), of type
     // kTypePageOccupe. Shown as a page, it loads itself again after kReessaiSecondes, counting down, the
-    // wait doubling at each of its reloads (kRechargementsMax at most, then it offers "Réessayer").
+    // wait doubling at each of its reloads (kRechargementsMax at most, then it offers "Réessayer", which
+    // starts again from the first wait); its text's advice to try again in a few seconds is for a browser
+    // that runs no script, the page's status line saying instead what the page does.
     static const std::string& PageOccupe();
     static constexpr const char* kTypePageOccupe = "text/html; charset=utf-8";
     // The body of every 404 (THttpConnection::Answer404), a French page of the same look and type, titled

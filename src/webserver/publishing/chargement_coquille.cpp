@@ -8,9 +8,10 @@ namespace {
 // answer (null when there is none to read: a tag, a connection cut). A countdown shows the time left, each
 // second, in seconds up to a minute and in minutes past it (duree). DELAI is the deadline of the first fetch
 // of a script, doubled at each of its next three tries; patience that of a page not started since its files
-// last gave a sign (signe, the time of the last file's load or failure): DELAI_PAGE, doubled at each
-// automatic reload of the page that came before (rechargements, kept for the tab under CLE with the path,
-// and by the server's busy page too), reset once the space has started. coquille is the body's onload
+// last gave a sign (signe, the time of the last file's load or failure): DELAI_PAGE at each try. The wait
+// before the reload that follows, counted down on the page given up, grows with the automatic reloads of the
+// page that came before (rechargements, kept for the tab under CLE with the path, and by the server's busy
+// page too), reset once the space has started or by a person's "Reessayer". coquille is the body's onload
 // (Start (space, kind, resource)), taken from the body once the document is read so that the space starts
 // as soon as its scripts and the sheets that apply to the screen are there (demarrer), without waiting for
 // the print sheet or images.
@@ -19,7 +20,7 @@ var enAttente = [], essais = {}, message = null, reessayer = false, zone = null,
 var signe = Date.now(), coquille = null, demarre = false, cle = 'CLE' + location.pathname + location.search;
 var rechargements = 0, relances = 0;
 try { rechargements = +sessionStorage.getItem(cle) || 0; } catch (e) {}
-var patience = DELAI_PAGE * Math.pow(2, Math.min(rechargements, RECHARGEMENTS_MAX));
+var patience = DELAI_PAGE;
 function noter(n) {
   try { if (n) sessionStorage.setItem(cle, n); else sessionStorage.removeItem(cle); } catch (e) {}
 }
@@ -54,14 +55,17 @@ function afficher() {
     b.type = 'button';
     b.textContent = 'R\u00e9essayer';
     b.style.cssText = 'font:inherit;min-height:44px;margin-left:4px';
-    b.onclick = function () { location.reload(); };
+    b.onclick = function () {
+      noter(0);
+      location.reload();
+    };
     zone.appendChild(b);
   }
 }
 function dire(texte, bouton) { message = texte; reessayer = !!bouton; afficher(); }
 var echec = 'La page n\u2019a pas pu \u00eatre charg\u00e9e';
-function plusTard(n, pourquoi, apres, ensuite) {
-  var fin = Date.now() + delai(n, apres), texte = echec + (pourquoi ? ' (' + pourquoi + ')' : '') +
+function plusTard(ms, pourquoi, ensuite) {
+  var fin = Date.now() + ms, texte = echec + (pourquoi ? ' (' + pourquoi + ')' : '') +
       '. Nouvel essai automatique dans ';
   clearTimeout(compte);
   (function compter() {
@@ -90,7 +94,8 @@ function essayer() {
   fetch(url, { signal: arret.signal }).then(function (r) {
     if (!r.ok) {
       clearTimeout(limite);
-      return plusTard(n, r.status === 503 ? 'serveur occup\u00e9' : 'erreur ' + r.status, r.headers.get('Retry-After'));
+      return plusTard(delai(n, r.headers.get('Retry-After')),
+                      r.status === 503 ? 'serveur occup\u00e9' : 'erreur ' + r.status);
     }
     return r.text().then(function (texte) {
       clearTimeout(limite);
@@ -106,7 +111,7 @@ function essayer() {
     });
   }).catch(function () {
     clearTimeout(limite);
-    if (!abandon) plusTard(n, arret.signal.aborted ? 'pas de r\u00e9ponse' : 'connexion interrompue', null);
+    if (!abandon) plusTard(delai(n, null), arret.signal.aborted ? 'pas de r\u00e9ponse' : 'connexion interrompue');
   });
 }
 document.addEventListener('DOMContentLoaded', function () {
@@ -124,7 +129,7 @@ window.addEventListener('error', function (e) {
   if (el.tagName === 'SCRIPT' && el.src) {
     if (enAttente.indexOf(el.src) >= 0) return;
     enAttente.push(el.src);
-    if (enAttente.length === 1) plusTard(0, null, null);
+    if (enAttente.length === 1) plusTard(delai(0, null), null);
   } else if (el.tagName === 'LINK' && /\bstylesheet\b/i.test(el.rel)) {
     n = essais[el.href] = (essais[el.href] || 0) + 1;
     setTimeout(function () { if (el.parentNode) el.parentNode.replaceChild(el.cloneNode(false), el); }, delai(n - 1, null));
@@ -136,7 +141,7 @@ window.addEventListener('error', function (e) {
   }
 }, true);
 setTimeout(function veiller() {
-  var reste = signe + patience - Date.now(), feuilles, i, l, c, adresse, relance, titre;
+  var reste = signe + patience - Date.now(), feuilles, i, l, c, adresse, relance, titre, pause;
   if (reste > 0) return setTimeout(veiller, reste);
   // The scripts being fetched again have their own deadline and say what they wait for.
   if (enAttente.length) return setTimeout(veiller, patience);
@@ -167,7 +172,9 @@ setTimeout(function veiller() {
   zone = null;
   if (rechargements >= RECHARGEMENTS_MAX)
     return dire(echec + ' (pas de r\u00e9ponse) apr\u00e8s ' + (rechargements + 1) + ' essais. ', true);
-  plusTard(rechargements, 'pas de r\u00e9ponse', null, function () {
+  // The wait before the reload, shown: a second or so after the first try, then DELAI_PAGE, doubling.
+  pause = rechargements ? DELAI_PAGE * Math.pow(2, rechargements - 1) * (1 + Math.random() / 2) : delai(0, null);
+  plusTard(pause, 'pas de r\u00e9ponse', function () {
     noter(rechargements + 1);
     location.reload();
   });

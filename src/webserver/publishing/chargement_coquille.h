@@ -16,15 +16,17 @@
 //   so that the space's script is known to have run once it has defined the real one.
 // - A page not started (its scripts not being fetched again) while none of its files has loaded or failed
 //   for its patience (kDelaiPageMuetteMs; a script or style sheet that never answers holds the browser's
-//   reading of the page or the space's start, and the page shows nothing meanwhile): the loader gives up on
-//   it, replaces the blank page by its message ("pas de reponse") and reloads the page once the countdown
-//   ends. A crowd's slow answers (tens of seconds
-//   each on busy cores, a page of 30 opened at once from one address once without a sign for over a minute)
-//   keep the page going. Each automatic reload of the page in the tab doubles the patience of the next (a
-//   script that takes longer than the patience comes at a later try); after THttpServer::kRechargementsMax
-//   of them the page says so and offers "Reessayer" instead. The count is kept in the tab's session storage
-//   (THttpServer::kCleRechargements, shared with the server's busy page, which counts its reloads there
-//   too) and cleared once the space has started.
+//   reading of the page or the space's start, and the browser draws nothing meanwhile: neither a parser held
+//   by a script of the head nor a style sheet of the head lets a page be drawn): the loader gives up on it,
+//   replaces the blank page by its message ("pas de reponse") and reloads the page once the countdown ends.
+//   A crowd's slow answers (tens of seconds each on busy cores, a page of 30 opened at once from one address
+//   once without a sign for over a minute) keep the page going. Each try has the same patience; the waits
+//   between the tries are the loader's, counted down on the page given up: a second or so after the first
+//   try, then kDelaiPageMuetteMs, doubling at each automatic reload of the page in the tab (up to half more
+//   at random, as every wait). After THttpServer::kRechargementsMax reloads the page says so and offers
+//   "Reessayer" instead, which starts again from the first try. The count is kept in the tab's session
+//   storage (THttpServer::kCleRechargements, shared with the server's busy page, which counts its reloads
+//   there too) and cleared once the space has started and by "Reessayer".
 // - Started, a style sheet still not there at the patience's end (the print sheet) is asked again under
 //   another address (an "essai" query), the patience doubling each time.
 // - Every countdown says the time left in seconds up to a minute, in minutes past it ("dans 14 min").
