@@ -27,7 +27,10 @@
 //                               real X server, else queued as the X server's would be) on the main window's
 //                               publication button as the state machine's step in state 29 begins (state 30
 //                               set, publication not yet started): it waits in the queue while the step
-//                               works, as a user's does. Once the button has handled the release and the
+//                               works, as a user's does. On a real X server its delivery is held back, as a
+//                               busy program's reading of the X events would hold it, until the button has
+//                               painted its new caption and the event loop has come round twice after that
+//                               paint (TRetenueAppui). Once the button has handled the release and the
 //                               step is over, the line "publier legende <the caption the user saw>
 //                               publication <oui|non>" (whether the web service publishes), then the state
 //                               line ("publier absent" when the button cannot be clicked then).
@@ -94,6 +97,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/application_serveur_http.h"
 #include "app/fabrique_fiches.h"
@@ -177,6 +181,68 @@ class TFiltreRelache : public QObject {
   private:
     std::function<void()> Suite_;
     bool Vu_ = false;
+};
+
+// Holds the mouse's presses and releases the X server sends Bouton (the events the window system made, their
+// times kept) until Bouton has painted a caption other than the one it had when the hold began and the event
+// loop has come round twice after that paint; then delivers them in their order and lets the next ones
+// through. Frees itself then, or with the button. Installed after the button's other filters, it sees the
+// events first.
+class TRetenueAppui : public QObject {
+  public:
+    explicit TRetenueAppui(QWidget* Bouton, QString Legende)
+        : QObject(Bouton), Bouton_(Bouton), Legende_(std::move(Legende)) {
+        Bouton->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* Objet, QEvent* Evenement) override {
+        if (Objet != Bouton_ || Liberee_) return QObject::eventFilter(Objet, Evenement);
+        const QEvent::Type type = Evenement->type();
+        if (Evenement->spontaneous() &&
+            (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+             type == QEvent::MouseButtonDblClick)) {
+            Retenus_.emplace_back(static_cast<QMouseEvent*>(Evenement)->clone());
+            return true;
+        }
+        if (type == QEvent::Paint && !Peinte_ && Legende() != Legende_) {
+            Peinte_ = true;
+            // Posted before the button's own handling of the paint posts anything: the second turn comes
+            // after what the paint posted has run.
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    QMetaObject::invokeMethod(
+                        this, [this] { Liberer(); }, Qt::QueuedConnection);
+                },
+                Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(Objet, Evenement);
+    }
+
+  private:
+    QString Legende() const {
+        const auto* b = dynamic_cast<const TKSbsSkinButton*>(Bouton_);
+        return b != nullptr ? b->Caption() : QString();
+    }
+
+    void Liberer() {
+        Liberee_ = true;
+        Bouton_->removeEventFilter(this);
+        QPointer<QWidget> bouton(Bouton_);
+        std::vector<std::unique_ptr<QMouseEvent>> retenus = std::move(Retenus_);
+        for (const auto& e : retenus) {
+            if (bouton == nullptr) break;
+            QSpontaneKeyEvent::setSpontaneous(e.get());
+            QCoreApplication::sendEvent(bouton, e.get());
+        }
+        deleteLater();
+    }
+
+    QWidget* Bouton_;
+    QString Legende_;
+    bool Peinte_ = false, Liberee_ = false;
+    std::vector<std::unique_ptr<QMouseEvent>> Retenus_;
 };
 
 namespace pilote_verrou {
@@ -334,6 +400,9 @@ inline void TPiloteVerrou::Publier() {
         });
         const QPoint centre = b->mapToGlobal(b->rect().center());
         if (Souris_.Prete()) {
+            // Delivered once the new caption has shown, as a busy program's X event reading would: the
+            // press was made on the caption before.
+            new TRetenueAppui(b, b->Caption());
             Souris_.Cliquer(centre);
         } else {
             // Without an X server: the press and the release queued, as the X server's would be.
