@@ -30,10 +30,13 @@
 //                               works, as a user's does. On a real X server its delivery is held back, as a
 //                               busy program's reading of the X events would hold it, until the button has
 //                               painted its new caption and the event loop has come round twice after that
-//                               paint (TRetenueAppui). Once the button has handled the release and the
-//                               step is over, the line "publier legende <the caption the user saw>
-//                               publication <oui|non>" (whether the web service publishes), then the state
-//                               line ("publier absent" when the button cannot be clicked then).
+//                               paint (TRetenueAppui); then, as the second click of a double click made
+//                               slowly, another click of the X server's mouse on the new caption (within
+//                               the double-click interval, set as long as the probe's ceiling meanwhile).
+//                               Once the button has handled the (last) release and the step is over, the
+//                               line "publier legende <the caption the user saw first> publication
+//                               <oui|non>" (whether the web service publishes), then the state line
+//                               ("publier absent" when the button cannot be clicked then).
 //   titre                       "titre <the main window's name as the desktop shows it>" (its _NET_WM_NAME on
 //                               a real X server; "titre -" without one), then the state line.
 //   ligne                       "ligne <the main window's state line, as it reads, in UTF-8>", then the
@@ -86,6 +89,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QSocketNotifier>
+#include <QStyleHints>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -381,8 +385,8 @@ inline void TPiloteVerrou::Publier() {
         }
         const std::string vu = "publier legende " + b->Caption().toStdString();
         QPointer<TKSbsSkinButton> bouton(b);
-        // Once the button has handled the release, and the step that entered state 30 is over.
-        new TFiltreRelache(b, [this, vu, bouton] {
+        // Once the step that entered state 30 is over.
+        const auto fin = [this, vu, bouton] {
             Quand(
                 [bouton] {
                     TEcranClientNouveau* e = pilote_verrou::Ecran();
@@ -397,14 +401,32 @@ inline void TPiloteVerrou::Publier() {
                                 pilote_verrou::OuiNon(pilote_verrou::Publiee()));
                     Repondre();
                 });
-        });
+        };
         const QPoint centre = b->mapToGlobal(b->rect().center());
         if (Souris_.Prete()) {
+            // Once the button has handled the release, the second click of a double click made slowly, on
+            // the new caption: the desktop's double-click interval set as long as the probe's ceiling for it,
+            // so that the click falls within it however slow the machine, then given back.
+            new TFiltreRelache(b, [this, fin, bouton, centre] {
+                if (bouton == nullptr) {
+                    fin();
+                    return;
+                }
+                const int intervalle = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+                QGuiApplication::styleHints()->setMouseDoubleClickInterval(pilote_verrou::kPlafondMs);
+                new TFiltreRelache(bouton, [fin, intervalle] {
+                    QGuiApplication::styleHints()->setMouseDoubleClickInterval(intervalle);
+                    fin();
+                });
+                Souris_.Cliquer(centre);
+            });
             // Delivered once the new caption has shown, as a busy program's X event reading would: the
             // press was made on the caption before.
             new TRetenueAppui(b, b->Caption());
             Souris_.Cliquer(centre);
         } else {
+            // Once the button has handled the release.
+            new TFiltreRelache(b, fin);
             // Without an X server: the press and the release queued, as the X server's would be.
             const QPoint local = b->rect().center();
             QCoreApplication::postEvent(b, new QMouseEvent(QEvent::MouseButtonPress, local, centre,
