@@ -781,8 +781,12 @@ TEST_F(ProgrammeFenetre, OnAVirtualXServerTheMainWindowReachesThePublishedBase) 
 // window manager and with openbox: the dialog "Identification" shows over the main window; one click on
 // "Publier la base" with the X server's mouse leaves the site published, the click made as the program starts
 // publishing by itself once the base is loaded (the state machine's step in state 29: a press made while the
-// base loads waits in the queue meanwhile, and reaches the button before its new caption has shown); the
-// desktop names the main window with the planning and the caption, the product once and one kind of dash.
+// base loads waits in the queue meanwhile). The probe holds the press back until the button has painted
+// "Arrêter la publication" and the event loop has come round after that paint, as a program slow to read its
+// X events does: the press, made on "Publier la base", must not stop the site (before, the button took it
+// for a press on the caption painted by then); nor the second click of a double click made slowly, which
+// comes on "Arrêter la publication" within the double-click interval. The desktop names the main window with
+// the planning and the caption, the product once and one kind of dash.
 // The about box, a message box and the password dialog then open over the main window as well (their
 // offsets from its centre recorded as the property "placements" of the test).
 TEST_F(ProgrammeFenetre, OnARealDesktopOneClickAfterTheLoginPublishesAndTheLoginShowsOverTheWindow) {
@@ -834,6 +838,10 @@ TEST_F(ProgrammeFenetre, OnARealDesktopOneClickAfterTheLoginPublishesAndTheLogin
         ASSERT_TRUE(Attendre(Sortie, "titre ")) << Sortie << Journal;
         EXPECT_NE(Sortie.find("publier legende Publier la base publication oui\n"), std::string::npos)
             << Sortie << Journal;
+        EXPECT_EQ(Journal.find("Publication arr\xC3\xAAt\xC3\xA9"
+                               "e"),
+                  std::string::npos)
+            << Journal;
         EXPECT_EQ(PageAccueil().rfind("HTTP/1.1 200", 0), 0u) << Journal;
         EXPECT_NE(
             Sortie.find(

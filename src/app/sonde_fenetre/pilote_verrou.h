@@ -27,10 +27,16 @@
 //                               real X server, else queued as the X server's would be) on the main window's
 //                               publication button as the state machine's step in state 29 begins (state 30
 //                               set, publication not yet started): it waits in the queue while the step
-//                               works, as a user's does. Once the button has handled the release and the
-//                               step is over, the line "publier legende <the caption the user saw>
-//                               publication <oui|non>" (whether the web service publishes), then the state
-//                               line ("publier absent" when the button cannot be clicked then).
+//                               works, as a user's does. On a real X server its delivery is held back, as a
+//                               busy program's reading of the X events would hold it, until the button has
+//                               painted its new caption and the event loop has come round twice after that
+//                               paint (TRetenueAppui); then, as the second click of a double click made
+//                               slowly, another click of the X server's mouse on the new caption (within
+//                               the double-click interval, set as long as the probe's ceiling meanwhile).
+//                               Once the button has handled the (last) release and the step is over, the
+//                               line "publier legende <the caption the user saw first> publication
+//                               <oui|non>" (whether the web service publishes), then the state line
+//                               ("publier absent" when the button cannot be clicked then).
 //   titre                       "titre <the main window's name as the desktop shows it>" (its _NET_WM_NAME on
 //                               a real X server; "titre -" without one), then the state line.
 //   ligne                       "ligne <the main window's state line, as it reads, in UTF-8>", then the
@@ -83,6 +89,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QSocketNotifier>
+#include <QStyleHints>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -94,6 +101,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/application_serveur_http.h"
 #include "app/fabrique_fiches.h"
@@ -177,6 +185,68 @@ class TFiltreRelache : public QObject {
   private:
     std::function<void()> Suite_;
     bool Vu_ = false;
+};
+
+// Holds the mouse's presses and releases the X server sends Bouton (the events the window system made, their
+// times kept) until Bouton has painted a caption other than the one it had when the hold began and the event
+// loop has come round twice after that paint; then delivers them in their order and lets the next ones
+// through. Frees itself then, or with the button. Installed after the button's other filters, it sees the
+// events first.
+class TRetenueAppui : public QObject {
+  public:
+    explicit TRetenueAppui(QWidget* Bouton, QString Legende)
+        : QObject(Bouton), Bouton_(Bouton), Legende_(std::move(Legende)) {
+        Bouton->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* Objet, QEvent* Evenement) override {
+        if (Objet != Bouton_ || Liberee_) return QObject::eventFilter(Objet, Evenement);
+        const QEvent::Type type = Evenement->type();
+        if (Evenement->spontaneous() &&
+            (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+             type == QEvent::MouseButtonDblClick)) {
+            Retenus_.emplace_back(static_cast<QMouseEvent*>(Evenement)->clone());
+            return true;
+        }
+        if (type == QEvent::Paint && !Peinte_ && Legende() != Legende_) {
+            Peinte_ = true;
+            // Posted before the button's own handling of the paint posts anything: the second turn comes
+            // after what the paint posted has run.
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    QMetaObject::invokeMethod(
+                        this, [this] { Liberer(); }, Qt::QueuedConnection);
+                },
+                Qt::QueuedConnection);
+        }
+        return QObject::eventFilter(Objet, Evenement);
+    }
+
+  private:
+    QString Legende() const {
+        const auto* b = dynamic_cast<const TKSbsSkinButton*>(Bouton_);
+        return b != nullptr ? b->Caption() : QString();
+    }
+
+    void Liberer() {
+        Liberee_ = true;
+        Bouton_->removeEventFilter(this);
+        QPointer<QWidget> bouton(Bouton_);
+        std::vector<std::unique_ptr<QMouseEvent>> retenus = std::move(Retenus_);
+        for (const auto& e : retenus) {
+            if (bouton == nullptr) break;
+            QSpontaneKeyEvent::setSpontaneous(e.get());
+            QCoreApplication::sendEvent(bouton, e.get());
+        }
+        deleteLater();
+    }
+
+    QWidget* Bouton_;
+    QString Legende_;
+    bool Peinte_ = false, Liberee_ = false;
+    std::vector<std::unique_ptr<QMouseEvent>> Retenus_;
 };
 
 namespace pilote_verrou {
@@ -315,8 +385,8 @@ inline void TPiloteVerrou::Publier() {
         }
         const std::string vu = "publier legende " + b->Caption().toStdString();
         QPointer<TKSbsSkinButton> bouton(b);
-        // Once the button has handled the release, and the step that entered state 30 is over.
-        new TFiltreRelache(b, [this, vu, bouton] {
+        // Once the step that entered state 30 is over.
+        const auto fin = [this, vu, bouton] {
             Quand(
                 [bouton] {
                     TEcranClientNouveau* e = pilote_verrou::Ecran();
@@ -331,11 +401,32 @@ inline void TPiloteVerrou::Publier() {
                                 pilote_verrou::OuiNon(pilote_verrou::Publiee()));
                     Repondre();
                 });
-        });
+        };
         const QPoint centre = b->mapToGlobal(b->rect().center());
         if (Souris_.Prete()) {
+            // Once the button has handled the release, the second click of a double click made slowly, on
+            // the new caption: the desktop's double-click interval set as long as the probe's ceiling for it,
+            // so that the click falls within it however slow the machine, then given back.
+            new TFiltreRelache(b, [this, fin, bouton, centre] {
+                if (bouton == nullptr) {
+                    fin();
+                    return;
+                }
+                const int intervalle = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+                QGuiApplication::styleHints()->setMouseDoubleClickInterval(pilote_verrou::kPlafondMs);
+                new TFiltreRelache(bouton, [fin, intervalle] {
+                    QGuiApplication::styleHints()->setMouseDoubleClickInterval(intervalle);
+                    fin();
+                });
+                Souris_.Cliquer(centre);
+            });
+            // Delivered once the new caption has shown, as a busy program's X event reading would: the
+            // press was made on the caption before.
+            new TRetenueAppui(b, b->Caption());
             Souris_.Cliquer(centre);
         } else {
+            // Once the button has handled the release.
+            new TFiltreRelache(b, fin);
             // Without an X server: the press and the release queued, as the X server's would be.
             const QPoint local = b->rect().center();
             QCoreApplication::postEvent(b, new QMouseEvent(QEvent::MouseButtonPress, local, centre,

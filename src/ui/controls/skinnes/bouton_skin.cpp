@@ -1,13 +1,25 @@
 #include "ui/controls/skinnes/bouton_skin.h"
 
+#include <xcb/xcb.h>
+
+#include <QAbstractEventDispatcher>
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QPainter>
 #include <QShortcut>
+#include <QStyleHints>
 
 #include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <utility>
 
 #include "ui/controls/accelerateur.h"
 #include "ui/controls/dessin_texte.h"
@@ -22,6 +34,119 @@ bool SansModificateur(const QKeyEvent* Touche) {
 bool EstEntree(int Touche) {
     return Touche == Qt::Key_Return || Touche == Qt::Key_Enter;
 }
+
+// The program's clock in milliseconds.
+std::int64_t HorlogeBoutonMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The X server's times the buttons need, on the X connection of Qt's xcb platform (one per application):
+// the times of the last input events the server sent the program (a button or key press, core or XInput 2),
+// so that a press's timestamp is taken as the server's time only when the server gave it (a press the program
+// makes itself carries a time of its own); and the server's time at which it handled the requests sent so
+// far on a window: a zero-length append to a property of the window, which the server answers with a
+// PropertyNotify carrying its time, matched to its request by the request's sequence number. Main thread.
+class TTempsServeurX final : public QObject, public QAbstractNativeEventFilter {
+  public:
+    // The application's, made at the first call; nullptr on another platform than xcb.
+    static TTempsServeurX* Instance() {
+        static QPointer<TTempsServeurX> instance;
+        if (instance == nullptr && qApp != nullptr) {
+            auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+            xcb_connection_t* connexion = x11 != nullptr ? x11->connection() : nullptr;
+            if (connexion != nullptr && xcb_connection_has_error(connexion) == 0)
+                instance = new TTempsServeurX(connexion);
+        }
+        return instance;
+    }
+
+    ~TTempsServeurX() override {
+        if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance())
+            d->removeNativeEventFilter(this);
+    }
+
+    // Whether Temps is the time of one of the last presses the X server sent.
+    bool TempsAppui(std::uint32_t Temps) const {
+        return std::find(Appuis_.begin(), Appuis_.begin() + static_cast<std::ptrdiff_t>(NombreAppuis_),
+                         Temps) != Appuis_.begin() + static_cast<std::ptrdiff_t>(NombreAppuis_);
+    }
+
+    // Asks the server's time at which it has handled what the program sent so far on Fenetre; Reponse gets
+    // it. False when it cannot be asked.
+    bool Demander(std::uint32_t Fenetre, std::function<void(std::uint32_t)> Reponse) {
+        if (Atome_ == XCB_ATOM_NONE || Fenetre == 0 || xcb_connection_has_error(Connexion_) != 0)
+            return false;
+        const xcb_void_cookie_t requete = xcb_change_property(Connexion_, XCB_PROP_MODE_APPEND, Fenetre,
+                                                              Atome_, XCB_ATOM_STRING, 8, 0, nullptr);
+        xcb_flush(Connexion_);
+        // Answers for windows gone before the server handled them never come: the oldest are forgotten.
+        if (Attentes_.size() >= 64) Attentes_.pop_front();
+        Attentes_.emplace_back(requete.sequence, std::move(Reponse));
+        return true;
+    }
+
+    bool nativeEventFilter(const QByteArray& Genre, void* Message, qintptr*) override {
+        if (Genre != "xcb_generic_event_t" || Message == nullptr) return false;
+        const auto* evenement = static_cast<const xcb_generic_event_t*>(Message);
+        const auto* octets = static_cast<const std::uint8_t*>(Message);
+        const std::uint8_t type = evenement->response_type & 0x7F;
+        if (type == XCB_BUTTON_PRESS || type == XCB_KEY_PRESS) {
+            NoterAppui(static_cast<const xcb_button_press_event_t*>(Message)->time);
+        } else if (type == XCB_GE_GENERIC) {
+            // XInput 2's button and key presses (XI_ButtonPress 4, XI_KeyPress 2): event type at 8, time
+            // at 12.
+            const auto* g = static_cast<const xcb_ge_generic_event_t*>(Message);
+            if (OpcodeXInput_ != 0 && g->extension == OpcodeXInput_ &&
+                (g->event_type == 4 || g->event_type == 2)) {
+                std::uint32_t temps;
+                std::memcpy(&temps, octets + 12, sizeof temps);
+                NoterAppui(temps);
+            }
+        } else if (type == XCB_PROPERTY_NOTIFY) {
+            const auto* p = static_cast<const xcb_property_notify_event_t*>(Message);
+            if (p->atom != Atome_) return false;
+            const auto attente = std::find_if(Attentes_.begin(), Attentes_.end(), [evenement](const auto& a) {
+                return a.first == evenement->full_sequence;
+            });
+            if (attente == Attentes_.end()) return false;
+            const std::function<void(std::uint32_t)> reponse = std::move(attente->second);
+            Attentes_.erase(attente);
+            if (reponse) reponse(p->time);
+        }
+        return false;
+    }
+
+  private:
+    explicit TTempsServeurX(xcb_connection_t* Connexion) : QObject(qApp), Connexion_(Connexion) {
+        static constexpr char kNom[] = "_TV_LEGENDE_MONTREE";
+        xcb_intern_atom_reply_t* atome =
+            xcb_intern_atom_reply(Connexion_, xcb_intern_atom(Connexion_, 0, sizeof kNom - 1, kNom), nullptr);
+        if (atome != nullptr) Atome_ = atome->atom;
+        std::free(atome);
+        static constexpr char kXInput[] = "XInputExtension";
+        xcb_query_extension_reply_t* extension = xcb_query_extension_reply(
+            Connexion_, xcb_query_extension(Connexion_, sizeof kXInput - 1, kXInput), nullptr);
+        if (extension != nullptr && extension->present != 0) OpcodeXInput_ = extension->major_opcode;
+        std::free(extension);
+        if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance())
+            d->installNativeEventFilter(this);
+    }
+
+    void NoterAppui(std::uint32_t Temps) {
+        Appuis_[ProchainAppui_] = Temps;
+        ProchainAppui_ = (ProchainAppui_ + 1) % Appuis_.size();
+        NombreAppuis_ = std::min(NombreAppuis_ + 1, Appuis_.size());
+    }
+
+    xcb_connection_t* Connexion_;
+    xcb_atom_t Atome_ = XCB_ATOM_NONE;
+    std::uint8_t OpcodeXInput_ = 0;
+    std::array<std::uint32_t, 32> Appuis_{};
+    std::size_t ProchainAppui_ = 0, NombreAppuis_ = 0;
+    std::deque<std::pair<unsigned int, std::function<void(std::uint32_t)>>> Attentes_;
+};
 
 }  // namespace
 
@@ -52,7 +177,7 @@ void TKSbsSkinButton::SetCaption(const QString& Valeur) {
     DefinirAccelerateur(this, Accelerateur_, Valeur, [this] {
         if (!isEnabled() || !CanFocused_ || focusPolicy() == Qt::NoFocus) return;
         setFocus(Qt::ShortcutFocusReason);
-        CliquerVu();
+        CliquerVu(nullptr);
     });
     AppliquerCharte();
     update();
@@ -190,17 +315,53 @@ bool TKSbsSkinButton::DefautActif() const {
 
 void TKSbsSkinButton::Cliquer() {
     LegendeVue_ = Caption_;
+    AppuiTropTot_ = false;
     Actionner();
 }
 
-void TKSbsSkinButton::CliquerVu() {
-    LegendeVue_ = LegendeAffichee();
+void TKSbsSkinButton::CliquerVu(const QInputEvent* Evenement) {
+    NoterAppui(Evenement);
     Actionner();
+}
+
+void TKSbsSkinButton::Montree(const QString& Peinte) {
+    if (Peinte_ && Peinte == LegendePeinte_) return;
+    const bool change = Peinte_;
+    if (change) LegendePrecedente_ = LegendePeinte_;
+    LegendePeinte_ = Peinte;
+    Peinte_ = true;
+    // From its first caption shown, such a button has the X server's times of the presses noted.
+    TTempsServeurX* x = ClicSelonLegendeVue ? TTempsServeurX::Instance() : nullptr;
+    if (!change) return;
+    const std::uint64_t numero = Regle_.Changer(HorlogeBoutonMs());
+    // The paint is out on the connection: the server's time at which it handled it.
+    QWidget* fenetre = window();
+    if (x == nullptr || fenetre == nullptr || fenetre->windowHandle() == nullptr) return;
+    QPointer<TKSbsSkinButton> bouton(this);
+    if (x->Demander(static_cast<std::uint32_t>(fenetre->winId()), [bouton, numero](std::uint32_t Temps) {
+            if (bouton != nullptr) bouton->Regle_.ServeurRepond(numero, Temps);
+        }))
+        Regle_.AttendreServeur();
+}
+
+void TKSbsSkinButton::NoterAppui(const QInputEvent* Evenement) {
+    std::optional<std::uint32_t> serveur;
+    if (Evenement != nullptr && ClicSelonLegendeVue)
+        if (TTempsServeurX* x = TTempsServeurX::Instance()) {
+            // The X server's times are 32 bits; Qt gives them as they came.
+            const auto temps = static_cast<std::uint32_t>(Evenement->timestamp());
+            if (x->TempsAppui(temps)) serveur = temps;
+        }
+    const int intervalle = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    const TRegleClicLegende::TVue vue =
+        Regle_.Juger(HorlogeBoutonMs(), serveur, static_cast<std::uint32_t>(std::max(0, intervalle)));
+    AppuiTropTot_ = vue == TRegleClicLegende::TVue::Aucune;
+    LegendeVue_ = vue == TRegleClicLegende::TVue::Precedente ? LegendePrecedente_ : LegendeAffichee();
 }
 
 void TKSbsSkinButton::Actionner() {
-    if (ClicSelonLegendeVue && LegendeVue_ != Caption_) {
-        // The caption changed under the click: show the one it has now for the next click.
+    if (ClicSelonLegendeVue && (AppuiTropTot_ || LegendeVue_ != Caption_)) {
+        // The caption changed under the click, or just before it: show the one it has now for the next click.
         update();
         return;
     }
@@ -212,12 +373,12 @@ void TKSbsSkinButton::Actionner() {
 void TKSbsSkinButton::keyPressEvent(QKeyEvent* Evenement) {
     if (CanFocused_ && !Evenement->isAutoRepeat()) {
         if (Evenement->key() == Qt::Key_Space) {
-            LegendeVue_ = LegendeAffichee();
+            NoterAppui(Evenement);
             SetDown(true);
             return;
         }
         if (EstEntree(Evenement->key())) {
-            CliquerVu();
+            CliquerVu(Evenement);
             return;
         }
     }
@@ -244,8 +405,8 @@ void TKSbsSkinButton::mousePressEvent(QMouseEvent* Evenement) {
         if (window()->focusWidget() != this) return;
     }
     Tenu_ = true;
-    // What the user pressed: the caption on the screen, whatever the program set since.
-    LegendeVue_ = LegendeAffichee();
+    // What the user pressed: the caption on the screen when he pressed, whatever the program set since.
+    NoterAppui(Evenement);
     if (!Down_) {
         Survol_ = true;
         SetDown(true);
@@ -316,11 +477,11 @@ bool TKSbsSkinButton::eventFilter(QObject* Objet, QEvent* Evenement) {
     if (Objet == Fenetre_ && Evenement->type() == QEvent::KeyPress && isEnabled() && isVisibleTo(Fenetre_)) {
         const auto* touche = static_cast<QKeyEvent*>(Evenement);
         if (EstEntree(touche->key()) && DefautActif()) {
-            CliquerVu();
+            CliquerVu(touche);
             return true;
         }
         if (touche->key() == Qt::Key_Escape && Cancel_ && CanFocused_ && SansModificateur(touche)) {
-            CliquerVu();
+            CliquerVu(touche);
             return true;
         }
     }
@@ -350,16 +511,11 @@ void TKSbsSkinButton::DessinerContenu(QPainter& Peintre, const QRect& Contenu, b
 }
 
 void TKSbsSkinButton::paintEvent(QPaintEvent*) {
-    // The caption painted is on the screen once the loop has come round again: the input the window system
-    // had queued by then was made before it showed.
+    // The caption painted is on the screen once the loop has come round again (the paint flushed to the
+    // window system by then).
     if (!Peinte_ || Caption_ != LegendePeinte_)
         QMetaObject::invokeMethod(
-            this,
-            [this, peinte = Caption_] {
-                LegendePeinte_ = peinte;
-                Peinte_ = true;
-            },
-            Qt::QueuedConnection);
+            this, [this, peinte = Caption_] { Montree(peinte); }, Qt::QueuedConnection);
     Skinnable_.AssurerSkin();
     QPainter peintre(this);
     const bool enfonce = Down_, survol = Survol_ && isEnabled();

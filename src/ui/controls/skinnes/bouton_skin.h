@@ -6,13 +6,21 @@
 // its release raises and clicks; Enter clicks. An accelerator "&x" of the caption focuses and clicks.
 // Cliquer: with CanFocused, a dialog window ends with ModalResult when it is not 0; then OnClick.
 // The caption seen (LegendeVue): a click started by the user (a mouse press, Space, Enter, Escape, the
-// accelerator) keeps the caption the button showed on the screen as it started: the one last painted, and
-// only once the event loop has come round after that paint (the input the window system had queued by then
-// was made before the new caption showed): not the caption when the program changed it since (a press that
-// waited in the queue while the program worked). A click made by code (Cliquer) sees the caption. With
-// ClicSelonLegendeVue (a button whose caption names its command, a toggle's two captions), a click whose
-// caption seen is no longer the caption does nothing: the program has meanwhile done what that caption
-// asked (or its opposite), and the click would do what the user did not see.
+// accelerator) keeps the caption the button showed on the screen when the user pressed, not the caption the
+// program set since (a press that waited in the queue while the program worked). The caption on the screen
+// is the one last painted, once the event loop has come round after that paint; a change of it is placed in
+// time (regle_clic_legende.h) and a press against it: on an X server (the xcb platform) in the X server's
+// time, the press's own (its event's timestamp, when the X server sent it) against the server's time at
+// which the new caption was on the screen (a zero-length append to a property of the button's window, sent
+// once the paint is out, answered by a PropertyNotify that carries the server's time: the server handled
+// the paint before it); elsewhere, or for a press the program made itself, the program's clock at the
+// press's arrival against the change. A press made before the change was made on the caption before it; one
+// within the double-click interval (QStyleHints::mouseDoubleClickInterval) after it does nothing: it was
+// aimed at what the button meant before, or is the second click of a double click whose first click changed
+// it. A click made by code (Cliquer) sees the caption. With ClicSelonLegendeVue (a button whose caption
+// names its command, a toggle's two captions), a click whose caption seen is no longer the caption, or made
+// within that interval, does nothing: the program has meanwhile done what that caption asked (or its
+// opposite), and the click would do what the user did not see. Only such a button asks the X server's time.
 // Groups: a non-zero GroupIndex turns CanFocused off; a button put down raises the others of its group under
 // the same parent unless AllowAllUp. Mouse: with CanFocused a press first makes the button its window's
 // focused control, and is dropped when it could not (whether the window is active yet does not matter); a
@@ -33,9 +41,11 @@
 #include <functional>
 
 #include "ui/controls/dessin.h"
+#include "ui/controls/skinnes/regle_clic_legende.h"
 #include "ui/controls/skinnes/regles_bouton_skin.h"
 #include "ui/skin/skinnable.h"
 
+class QInputEvent;
 class QShortcut;
 
 enum class TLeftRight { taLeftJustify, taRightJustify };
@@ -107,14 +117,23 @@ class TKSbsSkinButton : public QWidget, public TKSSkinnableDelegue {
     void DessinerContenu(QPainter& Peintre, const QRect& Contenu, bool Enfonce, bool Survol);
     // The caption on the screen: the one last painted, a loop's turn after its paint (the caption before).
     QString LegendeAffichee() const { return Peinte_ ? LegendePeinte_ : Caption_; }
+    // Caption painted and the loop come round: the caption on the screen; a change is noted and, with
+    // ClicSelonLegendeVue on an X server, its server time asked.
+    void Montree(const QString& Peinte);
+    // A press the user made (Evenement, nullptr for one without an event: the accelerator): the caption it
+    // was made on, and whether it may act.
+    void NoterAppui(const QInputEvent* Evenement);
     // A click the user started on the caption shown.
-    void CliquerVu();
+    void CliquerVu(const QInputEvent* Evenement);
     // The click's action (ModalResult, OnClick).
     void Actionner();
     void AppliquerSkin(TKSbsSkinData* SkinData);
 
-    QString Caption_, LegendePeinte_, LegendeVue_;
+    QString Caption_, LegendePeinte_, LegendePrecedente_, LegendeVue_;
     bool Peinte_ = false;
+    // The last change of the caption on the screen; the press under way came too soon after it.
+    TRegleClicLegende Regle_;
+    bool AppuiTropTot_ = false;
     QImage Glyph_;
     int NumGlyphs_ = 1, Margin_ = -1, Spacing_ = 0, GroupIndex_ = 0, GroupeAlignementIndex_ = -1;
     TbsButtonLayout Layout_ = TbsButtonLayout::blGlyphLeft;

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QStyleHints>
 #include <QTest>
 
 #include "platform/attente_test.h"
@@ -200,12 +202,28 @@ TEST(BoutonSkinSouris, AClickActsInAnInactiveWindowAndIsDroppedWhenTheFocusIsRef
     }
 }
 
+// The system's double-click interval set for a test, then restored.
+class TIntervalleDoubleClic {
+  public:
+    explicit TIntervalleDoubleClic(int Ms)
+        : Avant_(QGuiApplication::styleHints()->mouseDoubleClickInterval()) {
+        QGuiApplication::styleHints()->setMouseDoubleClickInterval(Ms);
+    }
+    ~TIntervalleDoubleClic() { QGuiApplication::styleHints()->setMouseDoubleClickInterval(Avant_); }
+    TIntervalleDoubleClic(const TIntervalleDoubleClic&) = delete;
+    TIntervalleDoubleClic& operator=(const TIntervalleDoubleClic&) = delete;
+
+  private:
+    int Avant_;
+};
+
 // A button whose caption names its command (ClicSelonLegendeVue): a click the user starts on the caption the
 // screen shows acts; one started while a caption the program changed is not on the screen yet (input queued
 // before the window came round to paint it) does nothing, by the mouse or the keyboard; a click made by code
 // sees the caption; without the flag every click acts. Once the new caption is on the screen, a click acts on
-// it.
+// it (the double-click interval at 0: no click is too close to the change).
 TEST(BoutonSkinSouris, AClickActsOnTheCaptionTheUserSaw) {
+    const TIntervalleDoubleClic intervalle(0);
     enum class Geste { Souris, Entree, Code };
     const struct {
         const char* Nom;
@@ -249,6 +267,58 @@ TEST(BoutonSkinSouris, AClickActsOnTheCaptionTheUserSaw) {
         QTest::mouseClick(bouton, Qt::LeftButton);
         EXPECT_EQ(clics, c.Clics + 1);
         EXPECT_EQ(bouton->LegendeVue(), bouton->Caption());
+    }
+}
+
+// Offscreen (no window-system time) the press is placed by the program's clock as it reaches the button: a
+// press within the double-click interval of the change of the caption on the screen does nothing, by the
+// mouse, Space or Enter, with ClicSelonLegendeVue (a press made before the caption changed, delivered late,
+// or the second click of a double click); a click made by code, or on a button without the flag, acts. The
+// interval is set far above the test's own steps; at 0, the same press acts on the caption shown.
+TEST(BoutonSkinSouris, APressWithinTheDoubleClickIntervalOfAChangeDoesNothing) {
+    enum class Geste { Souris, Espace, Entree, Code };
+    const struct {
+        const char* Nom;
+        bool Selon;
+        int Intervalle;
+        Geste G;
+        int Clics;
+    } cas[] = {
+        {"souris", true, 600000, Geste::Souris, 0},           {"espace", true, 600000, Geste::Espace, 0},
+        {"entree", true, 600000, Geste::Entree, 0},           {"par le code", true, 600000, Geste::Code, 1},
+        {"sans le drapeau", false, 600000, Geste::Souris, 1}, {"intervalle nul", true, 0, Geste::Souris, 1},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        const TIntervalleDoubleClic intervalle(c.Intervalle);
+        QWidget fenetre;
+        auto* bouton = new TKSbsSkinButton(&fenetre);
+        bouton->setGeometry(10, 10, 75, 26);
+        bouton->ClicSelonLegendeVue = c.Selon;
+        int clics = 0;
+        bouton->OnClick = [&clics](QWidget*) { ++clics; };
+        bouton->SetCaption(QStringLiteral("Publier"));
+        fenetre.show();
+        fenetre.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&fenetre, attente_essais::kPlafondMs));
+        bouton->setFocus();
+        const auto montrer = [bouton] {
+            bouton->repaint();
+            QCoreApplication::processEvents();
+        };
+        montrer();
+        // Before any change the press acts at once, whatever the interval.
+        QTest::mouseClick(bouton, Qt::LeftButton);
+        ASSERT_EQ(clics, 1);
+        bouton->SetCaption(QStringLiteral("Arreter"));
+        montrer();
+        if (c.G == Geste::Souris) QTest::mouseClick(bouton, Qt::LeftButton);
+        if (c.G == Geste::Espace) QTest::keyClick(bouton, Qt::Key_Space);
+        if (c.G == Geste::Entree) QTest::keyClick(bouton, Qt::Key_Return);
+        if (c.G == Geste::Code) bouton->Cliquer();
+        EXPECT_EQ(clics, 1 + c.Clics);
+        EXPECT_EQ(bouton->LegendeVue(), QStringLiteral("Arreter"));
+        EXPECT_FALSE(bouton->Down());
     }
 }
 
