@@ -1,6 +1,6 @@
 // Another account of the machine for the tests that run as root: the system account "daemon", which a forked
-// child becomes for good (DevenirAutreCompte); how a child ended (IssueEnfant); a one-byte message between
-// processes (TCanalEssai).
+// child becomes for good (DevenirAutreCompte); how a child ended (IssueEnfant); a child killed at the end of
+// a scope (TEnfantTenant); a one-byte message between processes (TCanalEssai).
 #pragma once
 
 #include <grp.h>
@@ -38,6 +38,23 @@ inline int IssueEnfant(pid_t Enfant) {
         if (errno != EINTR) return -1;
     return WIFEXITED(statut) ? WEXITSTATUS(statut) : 200 + WTERMSIG(statut);
 }
+
+// A child that holds something until the end of the scope: killed (SIGKILL, by its own number) and waited for
+// then, whatever ends the test.
+class TEnfantTenant {
+  public:
+    explicit TEnfantTenant(pid_t Enfant) : enfant_(Enfant) {}
+    ~TEnfantTenant() {
+        if (enfant_ <= 0) return;
+        ::kill(enfant_, SIGKILL);
+        IssueEnfant(enfant_);
+    }
+    TEnfantTenant(const TEnfantTenant&) = delete;
+    TEnfantTenant& operator=(const TEnfantTenant&) = delete;
+
+  private:
+    pid_t enfant_;
+};
 
 // A pipe that carries one byte from a child to its parent; the parent's read waits for it (0 when the child
 // ended without writing).

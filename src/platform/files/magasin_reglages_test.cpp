@@ -596,6 +596,7 @@ TEST_F(MagasinReglagesTest, UnAutreCompteNeRetientRien) {
             for (;;)
                 ::pause();
         }
+        const compte_essai::TEnfantTenant garde(tenant);
         const char prise = canal.Lire();
         EXPECT_EQ(prise, c.Prise == EPrise::FichierVerrou ? 'R' : 'T');
         const pid_t operation = ::fork();
@@ -606,8 +607,6 @@ TEST_F(MagasinReglagesTest, UnAutreCompteNeRetientRien) {
             ::_exit(LireEntierReglage(M, "Traces", "EtatsClient", 0) == 3 ? 0 : 3);
         }
         EXPECT_EQ(compte_essai::IssueEnfant(operation), 0);
-        ::kill(tenant, SIGKILL);
-        compte_essai::IssueEnfant(tenant);
     }
 }
 
@@ -628,6 +627,7 @@ TEST_F(MagasinReglagesTest, UnProcessusArreteNeRetientRien) {
         ::raise(SIGSTOP);
         ::_exit(0);
     }
+    std::optional<compte_essai::TEnfantTenant> garde(tenant);
     int statut = 0;
     ASSERT_EQ(::waitpid(tenant, &statut, WUNTRACED), tenant);
     ASSERT_TRUE(WIFSTOPPED(statut));
@@ -665,12 +665,11 @@ TEST_F(MagasinReglagesTest, UnProcessusArreteNeRetientRien) {
             canal.Ecrire('P');
                 ::_exit(EcrireEntierReglage(M, "Traces", "Signal", signal) ? 0 : 1);
         }
-        ASSERT_EQ(canal.Lire(), 'P');
-        ::kill(arrete, signal);
+        const bool pret = canal.Lire() == 'P';
+        ::kill(arrete, pret ? signal : SIGKILL);
         EXPECT_EQ(compte_essai::IssueEnfant(arrete), 0);
     }
-    ::kill(tenant, SIGKILL);
-    compte_essai::IssueEnfant(tenant);
+    garde.reset();
     EXPECT_EQ(LireEntierReglage(M, "Traces", "Signal", 0), SIGHUP);
 }
 
