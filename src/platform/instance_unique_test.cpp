@@ -187,7 +187,8 @@ TEST_F(InstanceUnique, AnotherAccountTakesPartOnlyWhenItMayWriteTheFolder) {
         {"made now", false, 0755, false},
         {"an earlier 0644 file", true, 0755, false},
         {"a group folder", false, 0775, true},
-        {"an earlier 0644 file in a group folder", true, 02775, true},
+        {"an earlier 0644 file in a group folder", true, 0775, true},
+        {"an earlier 0644 file in a setgid group folder", true, 02775, true},
     };
     int numero = 0;
     for (const auto& c : cas) {

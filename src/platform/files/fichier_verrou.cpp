@@ -86,7 +86,9 @@ int OuvrirFichierVerrou(const std::string& Nom, std::string* Mefiance) {
     if (S_ISREG(fichier.st_mode) && proprietaire &&
         (!mefiance.empty() || (fichier.st_mode & 07777) != ModeDuVerrou(dossier, fichier))) {
         // Made now, or an older file: brought to the rule.
-        if (::geteuid() == 0 && fichier.st_uid == 0 && dossier.st_uid != 0) DonnerProprietaireDuDossier(fd, Nom);
+        if (::geteuid() == 0 && fichier.st_uid == 0 &&
+            (dossier.st_uid != 0 || fichier.st_gid != dossier.st_gid))
+            DonnerProprietaireDuDossier(fd, Nom);
         if (::fstat(fd, &fichier) == 0) {
             const int retour = ::fchmod(fd, ModeDuVerrou(dossier, fichier));
             static_cast<void>(retour);

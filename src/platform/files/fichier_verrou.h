@@ -11,8 +11,8 @@
 //   A file found there is used only when it can be trusted: a plain file, owned by this account, the
 //   superuser or the folder's owner, that "others" may not open at all, and whose group may open it only
 //   under the rule above. One this account owns (any, for the superuser) is first brought to that rule: the
-//   superuser gives one of his own in another account's folder to that account, then the bits outside the
-//   rule are dropped (an older lock file of mode 0644). A process that opened the file before that keeps its
+//   superuser gives one of his own in another account's folder, or in a folder of another group, the folder's
+//   owner and group, then the bits outside the rule are dropped (an older lock file of mode 0644). A process that opened the file before that keeps its
 //   descriptor: the repair bars only the opens that follow.
 //   Answers the descriptor (close-on-exec), or -1 with errno set: the system's error of the open (ENOENT: a
 //   missing folder; EACCES: no right to make or open it; ELOOP: a link), or EPERM for a file not trusted, with
