@@ -4,8 +4,9 @@
 // (platform/files/dossier_programme.h), in a folder of its own. Journals can be read while the server runs; a
 // file is created on its first line, with a page or header written first when the journal has one. A folder
 // or file the program creates while it runs as the superuser gets the owner and group of the folder that
-// holds it when that folder is another account's (platform/files/proprietaire_herite.h): a window started by
-// root leaves the day's journals to the service that writes them the rest of the day.
+// holds it, and group write where that folder gives its group write (platform/files/proprietaire_herite.h): a
+// window started by root leaves the day's journals to the service that writes them the rest of the day, in
+// the service's own folder or in one shared through its group.
 //
 // Errors: a folder that cannot be created, a file that cannot be opened or created, a short write raise
 // EInOutError, whose message names the file or folder and the reason, and which names the journal file
