@@ -1,8 +1,6 @@
 #include "platform/instance_unique.h"
 
-#include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -17,6 +15,7 @@
 #include <vector>
 
 #include "platform/files/dossier_programme.h"
+#include "platform/files/fichier_verrou.h"
 
 namespace plateforme {
 
@@ -94,29 +93,6 @@ void Ecouter(const QString& chemin) {
     });
 }
 
-// The lock file of the program folder, opened without following a symbolic link: made when missing (then
-// readable by every account whatever the umask: a lock needs only a descriptor open for reading), else
-// opened read-write, or read-only when this account may not write it; -1 when none of that is possible or
-// when it is not a plain file.
-int OuvrirVerrou(const std::string& chemin) {
-    constexpr int kCommun = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
-    int fd = open(chemin.c_str(), O_RDWR | O_CREAT | O_EXCL | kCommun, 0644);
-    if (fd >= 0) {
-        fchmod(fd, 0644);
-    } else if (errno == EEXIST) {
-        fd = open(chemin.c_str(), O_RDWR | kCommun);
-        if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS))
-            fd = open(chemin.c_str(), O_RDONLY | kCommun);
-    }
-    if (fd < 0) return -1;
-    struct stat etat {};
-    if (fstat(fd, &etat) != 0 || !S_ISREG(etat.st_mode)) {
-        close(fd);
-        return -1;
-    }
-    return fd;
-}
-
 }  // namespace
 
 bool InstanceDejaLancee(const std::string& NomSemaphore, const std::string& /*NomClasse*/) {
@@ -125,8 +101,20 @@ bool InstanceDejaLancee(const std::string& NomSemaphore, const std::string& /*No
     const QString socket = dossierUtilisateur.isEmpty()
                                ? QString()
                                : dossierUtilisateur + "/" + QString::fromStdString(nom) + ".instance";
-    const int fd = OuvrirVerrou(DossierProgramme() + nom + ".verrou");
-    if (fd < 0) return false;
+    const std::string verrou = DossierProgramme() + nom + ".verrou";
+    std::string mefiance;
+    const int fd = OuvrirFichierVerrou(verrou, &mefiance);
+    if (fd < 0) {
+        if (!mefiance.empty()) {
+            std::fprintf(stderr,
+                         "Instance unique : le verrou %s n'est pas s\xC3\xBBr (%s) : une seconde instance ne "
+                         "sera pas refus\xC3\xA9"
+                         "e\n",
+                         verrou.c_str(), mefiance.c_str());
+            std::fflush(stderr);
+        }
+        return false;
+    }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const bool tenu = errno == EWOULDBLOCK;
         close(fd);

@@ -8,9 +8,13 @@
 //   "<name>.verrou"    a lock file of the program folder (DossierProgramme), the same file for every account
 //                      that runs the program from that folder (the system service as well as a desktop run);
 //                      the instance holds an exclusive lock on it (flock) while it lives, which the system
-//                      drops when the process ends, however it ends. It is made when missing (mode 0644, so
-//                      that other accounts can open it to lock it), opened read-only when this account may
-//                      not write it; a symbolic link or anything but a plain file there is never followed nor
+//                      drops when the process ends, however it ends. Only the accounts that may write the
+//                      program folder take part: it is a lock file of platform/files/fichier_verrou.h (made
+//                      when missing, mode 0600, 0660 where the folder gives its group write, the folder's
+//                      owner and group when the superuser makes it; never opened read-only; an older file
+//                      that other accounts may open is brought to that rule by its owner or the superuser,
+//                      and not used until then), so that no other account can make the program believe it
+//                      already runs; a symbolic link or anything but a plain file there is never followed nor
 //                      used;
 //   "<name>.instance"  a local socket in the user's runtime folder (XDG_RUNTIME_DIR, a folder only the user
 //                      can enter; Qt's fallback is a private folder of the same kind, never a world-writable
@@ -20,8 +24,10 @@
 //                      account is not reached: the answer is true all the same.
 // NomClasse is accepted and unused: no window is searched for.
 //
-// Failure handling: when the lock file cannot be made nor opened, the answer is false (no other instance),
-// as for a name that cannot be created; without a runtime folder the holder only does without its socket.
+// Failure handling: when the lock file cannot be made nor opened (an account that may not write the program
+// folder), the answer is false (no other instance), as for a name that cannot be created; a lock file that
+// cannot be trusted is said in a line on the standard error stream ("Instance unique : le verrou <path>
+// n'est pas sûr (<why>) : ...") and answers false as well; without a runtime folder the holder only does without its socket.
 // A socket that cannot be made (its path longer than the system's 107 bytes: a runtime folder of more than
 // 65 bytes for a 32-byte name; or refused by the system) is done without as well, and said in a line on the
 // standard error stream ("Instance unique : prise locale <path> impossible (<why>) : ..."); the lock still

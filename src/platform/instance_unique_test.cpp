@@ -1,22 +1,27 @@
 // The single-instance check over a private program folder and private runtime folders: the first holder gets
 // false, a second asker true, and the holder hears the request to come to the front; an asker with another
 // runtime folder (another account) on the same program folder is refused too; the lock file is never a
-// symbolic link followed; a socket that cannot be made is said.
+// symbolic link followed, nor open to an account that may not write the program folder; a socket that cannot
+// be made is said.
 #include "platform/instance_unique.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 
 #include "platform/application_plateforme.h"
 #include "platform/attente_test.h"
+#include "platform/files/compte_essai_test.h"
 #include "platform/files/dossier_programme.h"
 
 namespace plateforme {
@@ -96,10 +101,11 @@ TEST_F(InstanceUnique, TheSecondAskerIsRefusedAndTheHolderHearsIt) {
     SetSurDemandePremierPlan([&demandes] { ++demandes; });
     const std::string nomInstance = "900150983cd24fb0d6963f7d28e17f72";
     EXPECT_FALSE(InstanceDejaLancee(nomInstance, ""));
-    // The lock lives in the program folder, readable by every account; the socket in the runtime folder.
+    // The lock lives in the program folder, for this account only (a folder without group write); the
+    // socket in the runtime folder.
     struct stat etat {};
     ASSERT_EQ(stat((programme_ + "/" + nomInstance + ".verrou").c_str(), &etat), 0);
-    EXPECT_EQ(etat.st_mode & 0777, 0644u);
+    EXPECT_EQ(etat.st_mode & 0777, 0600u);
     EXPECT_FALSE(std::filesystem::exists(runtime1_ + "/" + nomInstance + ".verrou"));
     EXPECT_TRUE(InstanceDejaLancee(nomInstance, "TApplication"));
     AttendreDemande(demandes);
@@ -152,8 +158,8 @@ TEST_F(InstanceUnique, ASocketPathTooLongIsSaidAndTheLockStillHolds) {
     EXPECT_TRUE(InstanceDejaLancee(nomInstance, ""));
 }
 
-// A lock file that another account may only read still takes the lock; a symbolic link (or anything but a
-// plain file) in its place is never followed: no instance is held through it.
+// A symbolic link (or anything but a plain file) in the lock file's place is never followed: no instance is
+// held through it.
 TEST_F(InstanceUnique, TheLockFileIsAPlainFileNeverALink) {
     const std::string cible = programme_ + "/cible";
     { std::ofstream(cible) << ""; }
@@ -163,11 +169,51 @@ TEST_F(InstanceUnique, TheLockFileIsAPlainFileNeverALink) {
     std::filesystem::create_directory(programme_ + "/dossier.verrou");
     EXPECT_FALSE(InstanceDejaLancee("dossier", ""));
     EXPECT_FALSE(InstanceDejaLancee("dossier", ""));
+}
 
-    { std::ofstream(programme_ + "/lecture.verrou") << ""; }
-    std::filesystem::permissions(programme_ + "/lecture.verrou", std::filesystem::perms::owner_read);
-    EXPECT_FALSE(InstanceDejaLancee("lecture", ""));
-    EXPECT_TRUE(InstanceDejaLancee("lecture", ""));
+// Only the accounts that may write the program folder take part: another account cannot open the lock file
+// (to hold it and make the program believe it already runs), whether this run made it or an earlier version
+// left it readable by every account; in a folder shared through its group, the group's accounts take part.
+TEST_F(InstanceUnique, AnotherAccountTakesPartOnlyWhenItMayWriteTheFolder) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to run a child as another account";
+    const std::optional<compte_essai::TCompte> autre = compte_essai::AutreCompte();
+    if (!autre) GTEST_SKIP() << "no account \"daemon\" on this machine";
+    const struct {
+        const char* Nom;
+        bool Ancien;     // an earlier version's lock file, mode 0644, is there first
+        unsigned Mode;   // of the program folder (root's, group "daemon")
+        bool Participe;  // the other account (of group "daemon") may open and lock it
+    } cas[] = {
+        {"made now", false, 0755, false},
+        {"an earlier 0644 file", true, 0755, false},
+        {"a group folder", false, 0775, true},
+        {"an earlier 0644 file in a group folder", true, 0775, true},
+        {"an earlier 0644 file in a setgid group folder", true, 02775, true},
+    };
+    int numero = 0;
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        const std::string nom = "compte" + std::to_string(++numero);
+        const std::string verrou = programme_ + "/" + nom + ".verrou";
+        ASSERT_EQ(chown(programme_.c_str(), 0, autre->Gid), 0);
+        ASSERT_EQ(chmod(programme_.c_str(), c.Mode), 0);
+        if (c.Ancien) {
+            { std::ofstream(verrou) << ""; }
+            ASSERT_EQ(chmod(verrou.c_str(), 0644), 0);
+        }
+        EXPECT_FALSE(InstanceDejaLancee(nom, ""));
+        // The other account: 0 when it cannot open the file, 1 when it opens it but the lock is held, 2
+        // when it holds the lock.
+        const pid_t enfant = fork();
+        if (enfant == 0) {
+            if (!compte_essai::DevenirAutreCompte(*autre)) _exit(100);
+            const int fd = open(verrou.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+            if (fd < 0) _exit(errno == EACCES ? 0 : 3);
+            _exit(flock(fd, LOCK_EX | LOCK_NB) == 0 ? 2 : 1);
+        }
+        EXPECT_EQ(compte_essai::IssueEnfant(enfant), c.Participe ? 1 : 0);
+        EXPECT_TRUE(InstanceDejaLancee(nom, ""));
+    }
 }
 
 }  // namespace

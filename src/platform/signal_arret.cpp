@@ -7,12 +7,16 @@
 #include <cerrno>
 #include <system_error>
 
+#include "platform/application_plateforme.h"
+
 namespace plateforme {
 
 namespace {
 
 // The write end of the current object's pipe, read by the signal handler.
 volatile sig_atomic_t ecritureSignal = -1;
+// Set by the handler when a stop signal arrives (ArretDemande).
+volatile sig_atomic_t arretSignale = 0;
 struct sigaction ancienTerm, ancienInt, ancienHup;
 
 // One byte per stop signal (which one), another for the wake-up.
@@ -24,6 +28,7 @@ constexpr char kOctetReveil = 'R';
 extern "C" void SurSignalArret(int Signal) {
     const int sauve = errno;
     const int fd = ecritureSignal;
+    arretSignale = 1;
     if (fd >= 0) {
         const char octet = Signal == SIGINT ? kOctetInt : Signal == SIGHUP ? kOctetHup : kOctetTerm;
         [[maybe_unused]] ssize_t n = write(fd, &octet, 1);
@@ -33,11 +38,18 @@ extern "C" void SurSignalArret(int Signal) {
 
 }  // namespace
 
+bool ArretDemande() noexcept {
+    if (arretSignale != 0) return true;
+    const TApplicationPlateforme* application = TApplicationPlateforme::Instance();
+    return application != nullptr && application->Termine();
+}
+
 TAttenteArret::TAttenteArret() {
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) throw std::system_error(errno, std::generic_category(), "pipe2");
     Lecture_ = fds[0];
     Ecriture_ = fds[1];
+    arretSignale = 0;
     ecritureSignal = Ecriture_;
     struct sigaction action {};
     action.sa_handler = &SurSignalArret;
@@ -62,6 +74,7 @@ TAttenteArret::~TAttenteArret() {
     sigaction(SIGINT, &ancienInt, nullptr);
     sigaction(SIGHUP, &ancienHup, nullptr);
     ecritureSignal = -1;
+    arretSignale = 0;
     close(Lecture_);
     close(Ecriture_);
 }

@@ -9,10 +9,17 @@
 // process. SignalRecu: the signal of the last stop Attendre answered (SIGTERM, SIGINT or SIGHUP; 0 before
 // one).
 //
+// ArretDemande: whether a stop was requested, for the waits that must end on it (a lock held by another
+// process: platform/files/fichier_verrou.h): a stop signal reached the handler of the TAttenteArret alive
+// (cleared when one is made and when it ends), or the platform application was asked to end (Terminer: the
+// window's quit command and close button, the signals' watchers). Thread-safe.
+//
 // Errors: the constructor throws std::system_error when the pipe or a handler cannot be installed.
 #pragma once
 
 namespace plateforme {
+
+bool ArretDemande() noexcept;
 
 class TAttenteArret {
   public:

@@ -1,7 +1,6 @@
 #include "platform/files/magasin_reglages.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,7 +15,10 @@
 #include <vector>
 
 #include "platform/files/fichier_temporaire.h"
+#include "platform/files/fichier_verrou.h"
 #include "platform/files/format_ini.h"
+#include "platform/files/proprietaire_herite.h"
+#include "platform/interface_utilisateur.h"
 #include "platform/files/remplacement_fichier.h"
 #include "platform/streams/flux_erreurs.h"
 #include "platform/text/texte_cp1252.h"
@@ -80,33 +82,83 @@ TFichierIni::TChemin Chemin(std::string_view cle, std::string_view nom) {
     return chemin;
 }
 
-// A lock between processes on the folder of the file the settings live in (the end of its links): shared
-// while a file is read, exclusive while it is read, changed and replaced, so that two processes never
-// merge their writes, nor does one read a file another writes in place. A flock on the folder's
-// descriptor: the system drops it when the process ends, however it ends, and it leaves nothing on disk.
-// Where the folder cannot be opened or locked (a folder the user may not read, a file system without
-// locks), the read or write goes on without it.
-class TVerrouDossier {
+// Per lock file, where its waits stand: after a wait that ended without the lock, the next operations try
+// it once without waiting, until one gets it again (a copy of the program stopped while it holds the lock
+// costs one wait, not one per value); the notice last said in that run of failures.
+struct TEtatVerrouReglages {
+    bool SansAttente = false;
+    std::string Dit;
+};
+
+std::map<std::string, TEtatVerrouReglages>& EtatsVerrous() {
+    static auto* etats = new std::map<std::string, TEtatVerrouReglages>;
+    return *etats;
+}
+
+// The lock between processes of the settings file: "<file>.verrou" beside the file the settings live in
+// (the end of its links), a lock file only the accounts that may write the folder can open
+// (fichier_verrou.h); shared while a file is read, exclusive while it is read, changed and replaced, so that
+// two copies of the program never merge their writes. Its wait is bounded and ends on a stop request; where
+// it ends without the lock, or where the lock file cannot be trusted, the notice is said once per run of such
+// failures (JournaliserLigne: the error journal and stderr) and the operation goes on without the lock, which
+// keeps the file whole (each write replaces it: the old content or the new one, whole). Where the lock file
+// cannot be made or opened (a folder this account may not write, a missing folder), the read or write goes on
+// without it, unsaid. Under the store's mutex.
+class TVerrouReglages {
   public:
-    TVerrouDossier(const std::string& fichier, bool exclusif) {
-        fd_ = ::open(DossierDuFichier(CibleLiens(fichier)).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd_ < 0) return;
-        while (::flock(fd_, exclusif ? LOCK_EX : LOCK_SH) != 0)
-            if (errno != EINTR) {
-                ::close(fd_);
-                fd_ = -1;
+    TVerrouReglages(const std::string& fichier, bool exclusif) {
+        const std::string verrou = CibleLiens(fichier) + ".verrou";
+        TEtatVerrouReglages& etat = EtatsVerrous()[verrou];
+        std::string mefiance, avis;
+        fd_ = OuvrirFichierVerrou(verrou, &mefiance);
+        if (fd_ < 0) {
+            if (!mefiance.empty()) avis = "n'est pas sûr (" + mefiance + ")";
+        } else {
+            const EPriseVerrou prise = PrendreVerrou(fd_, exclusif, !etat.SansAttente);
+            if (prise == EPriseVerrou::Tenu) {
+                etat = TEtatVerrouReglages();
                 return;
             }
+            ::close(fd_);
+            fd_ = -1;
+            if (prise == EPriseVerrou::Occupe) {
+                etat.SansAttente = true;
+                avis = "est tenu par un autre processus au-delà de " +
+                       std::to_string(kBorneAttenteVerrouMs / 1000) + " s d'attente";
+            }
+        }
+        if (avis.empty() || avis == etat.Dit) return;
+        etat.Dit = avis;
+        JournaliserLigne("Réglages : le verrou \"" + verrou + "\" " + avis + " ; \"" + fichier +
+                         "\" est lu et écrit sans lui (chaque écriture le remplace entier : il "
+                         "garde l'ancien contenu ou le nouveau, entier)");
     }
-    ~TVerrouDossier() {
+    ~TVerrouReglages() {
         if (fd_ >= 0) ::close(fd_);
     }
-    TVerrouDossier(const TVerrouDossier&) = delete;
-    TVerrouDossier& operator=(const TVerrouDossier&) = delete;
+    TVerrouReglages(const TVerrouReglages&) = delete;
+    TVerrouReglages& operator=(const TVerrouReglages&) = delete;
 
   private:
     int fd_ = -1;
 };
+
+// Creates the folder and the folders on its way that are missing, each under the rule of the files the
+// superuser makes (proprietaire_herite.h). Answers 0 or the system's error number.
+int CreerDossiersReglages(const std::string& dossier) {
+    std::string chemin;
+    std::size_t debut = 0;
+    while (debut <= dossier.size()) {
+        std::size_t fin = dossier.find('/', debut);
+        if (fin == std::string::npos) fin = dossier.size();
+        chemin = dossier.substr(0, fin);
+        if (fin > debut) {
+            if (const int erreur = CreerDossierHerite(chemin)) return erreur;
+        }
+        debut = fin + 1;
+    }
+    return 0;
+}
 
 // The file's bytes, read itself (through its links). Answers false when it is missing (a dangling link
 // too); Erreur then empty. Another failure answers false with Erreur the reason.
@@ -143,7 +195,7 @@ bool LireOctets(const std::string& nom, std::string& octets, std::string& erreur
 std::optional<std::string> Lire(EPorteeReglages portee, std::string_view cle, std::string_view nom) {
     std::lock_guard<std::mutex> v(Verrou());
     const std::string fichier = FichierReglages(portee);
-    const TVerrouDossier verrou(fichier, false);
+    const TVerrouReglages verrou(fichier, false);
     std::string octets, erreur;
     if (!LireOctets(fichier, octets, erreur)) return std::nullopt;
     const std::optional<std::u16string> valeur = TFichierIni(octets).Valeur(Chemin(cle, nom));
@@ -177,12 +229,9 @@ bool Ecrire(EPorteeReglages portee, std::string_view cle, std::string_view nom,
     const std::string chemin = FichierReglages(portee);
     struct stat etat {};
     if (!valeur && ::stat(chemin.c_str(), &etat) != 0) return false;
-    {
-        std::error_code ec;
-        std::filesystem::create_directories(DossierDuFichier(chemin), ec);
-        if (ec) return Echouer(chemin, "son dossier ne peut pas être créé (" + ec.message() + ")");
-    }
-    const TVerrouDossier verrou(chemin, true);
+    if (const int erreur = CreerDossiersReglages(DossierDuFichier(chemin)))
+        return Echouer(chemin, "son dossier ne peut pas être créé (" + Raison(erreur) + ")");
+    const TVerrouReglages verrou(chemin, true);
     std::string octets, erreur;
     if (!LireOctets(chemin, octets, erreur) && !erreur.empty())
         return Echouer(chemin, "lecture impossible (" + erreur + ")");

@@ -30,9 +30,27 @@
 // the user may not write refused, a writable file in a folder he may not write written in place). A write
 // that fails (a full disk, no right, a folder that cannot be created, a file that cannot be read) answers
 // False and leaves the file as it was; MessageEchecReglages then says why, naming the file (UTF-8:
-// "Impossible d'écrire le fichier "<file>" : <reason> ; l'ancien contenu est gardé"). Reads and writes
-// of two processes are kept apart by a lock on the folder of the file (flock, shared to read, exclusive to
-// write), which the system drops when its process ends; no lock file is made.
+// "Impossible d'écrire le fichier "<file>" : <reason> ; l'ancien contenu est gardé"). A write creates the
+// missing folders of the file; made by the superuser, they and the file take the owner and group of the
+// folder that holds them, and group write where it gives its group write (proprietaire_herite.h), so that a
+// window run by root keeps the file of a service account the service's.
+//
+// Reads and writes of two processes are kept apart by a lock (flock, shared to read, exclusive to write, which
+// the system drops when its process ends) on the lock file "<file>.verrou" beside the file (beside the file
+// its links lead to), made when missing: a lock file that only the accounts that may write that folder can
+// open (fichier_verrou.h), so that no other account of the machine can hold a read or a write. The wait for
+// the lock is bounded (kBorneAttenteVerrouMs, a second) and ends on a stop request (ArretDemande,
+// signal_arret.h: SIGTERM, SIGINT, SIGHUP, the window's end). Where it ends without the lock (another copy
+// of the program stopped or hung while it holds it), or where the lock file is not to be trusted, the
+// operation goes on without the lock, which keeps the file whole (a write replaces it: the old content or
+// the new one, whole), and the notice is said once per run of such failures through JournaliserLigne
+// (interface_utilisateur.h: the error journal and stderr), "Réglages : le verrou "<lock file>" est tenu par
+// un autre processus au-delà de 1 s d'attente ; "<file>" est lu et écrit sans lui (...)" or "... n'est pas sûr
+// (<why>) ; ..."; after a wait that ended without the lock, the next operations on that file try the lock
+// once without waiting, until one gets it again. Where the lock file cannot be made or opened (a folder this
+// account may not write, such as a root-owned /etc/Torvendalique read by a service account; a missing
+// folder), the read or write goes on without it, unsaid; a write in place (a writable file in a folder this
+// account may not write, remplacement_fichier.h) is then not kept apart from another process's.
 //
 // EchecReglagesADire(Fichier, Message): whether the caller is to say this failure of a write of the
 // settings file Fichier: true for the first failure since the file's last successful write, or one whose

@@ -1,15 +1,18 @@
 #include "platform/files/magasin_reglages.h"
 
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <QSettings>
 #include <QString>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -17,9 +20,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/compte_essai_test.h"
+#include "platform/files/fichier_verrou.h"
 #include "platform/files/place_disque.h"
 #include "platform/files/remplacement_fichier.h"
 #include "platform/text/texte_cp1252.h"
+#include "platform/application_plateforme.h"
+#include "platform/interface_utilisateur.h"
+#include "platform/signal_arret.h"
 #include "platform/text/valeurs_reglages.h"
 
 namespace plateforme {
@@ -53,6 +61,15 @@ class MagasinReglagesTest : public testing::Test {
         std::stringstream s;
         s << f.rdbuf();
         return s.str();
+    }
+
+    // The names in the folder, in order.
+    static std::vector<std::string> Noms(const fs::path& dossier) {
+        std::vector<std::string> noms;
+        for (const fs::directory_entry& e : fs::directory_iterator(dossier))
+            noms.push_back(e.path().filename().string());
+        std::sort(noms.begin(), noms.end());
+        return noms;
     }
 
     static constexpr const char* kNoms[2] = {kVariableReglagesMachine, kVariableReglagesUtilisateur};
@@ -373,7 +390,7 @@ TEST_F(MagasinReglagesTest, UneEcritureEchoueeLaisseLeFichierEntier) {
         EXPECT_NE(MessageEchecReglages().find("\"" + fichier + "\""), std::string::npos)
             << MessageEchecReglages();
         EXPECT_EQ(LireTexteReglage(M, cle, "Port TCP du Serveur", ""), "49300");
-        EXPECT_EQ(std::distance(fs::directory_iterator(racine_ / "machine"), fs::directory_iterator()), 1);
+        EXPECT_EQ(Noms(racine_ / "machine"), (std::vector<std::string>{"Reglages.ini", "Reglages.ini.verrou"}));
     }
     EXPECT_TRUE(EcrireTexteReglage(M, cle, "Adresse IP du Serveur", "10.1.2.4"));
     EXPECT_EQ(MessageEchecReglages(), "");
@@ -476,7 +493,7 @@ TEST_F(MagasinReglagesTest, RienNePasseParLeDossierTemporaire) {
         setenv("TMPDIR", tmpdir->c_str(), 1);
     else
         unsetenv("TMPDIR");
-    EXPECT_EQ(std::distance(fs::directory_iterator(racine_ / "machine"), fs::directory_iterator()), 1);
+    EXPECT_EQ(Noms(racine_ / "machine"), (std::vector<std::string>{"Reglages.ini", "Reglages.ini.verrou"}));
 }
 
 // A lock file an earlier version left beside the file (its process killed), which this account cannot
@@ -513,7 +530,8 @@ TEST_F(MagasinReglagesTest, UnAncienFichierDeVerrouNeRetientRien) {
     }
 }
 
-// Two processes writing the same file at once lose none of each other's values, and leave nothing beside it.
+// Two processes writing the same file at once lose none of each other's values, and leave nothing beside it
+// but the lock file.
 TEST_F(MagasinReglagesTest, DeuxProcessusNePerdentRien) {
     constexpr int kEcritures = 40;
     std::vector<pid_t> enfants;
@@ -533,7 +551,167 @@ TEST_F(MagasinReglagesTest, DeuxProcessusNePerdentRien) {
     }
     EXPECT_EQ(LireEntierReglage(M, "Software\\Essai", "Un", 0), kEcritures);
     EXPECT_EQ(LireEntierReglage(M, "Software\\Essai", "Deux", 0), kEcritures);
-    EXPECT_EQ(std::distance(fs::directory_iterator(racine_ / "machine"), fs::directory_iterator()), 1);
+    EXPECT_EQ(Noms(racine_ / "machine"), (std::vector<std::string>{"Reglages.ini", "Reglages.ini.verrou"}));
+}
+
+// Another account of the machine holds no read or write of the settings: neither by a lock on the settings
+// folder (the lock of earlier versions, which any account that may read the folder could take), nor by the
+// lock file, which it cannot even open. Each operation runs in a child that gives up by SIGALRM after a
+// minute.
+TEST_F(MagasinReglagesTest, UnAutreCompteNeRetientRien) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to run a child as another account";
+    const std::optional<compte_essai::TCompte> autre = compte_essai::AutreCompte();
+    if (!autre) GTEST_SKIP() << "no account \"daemon\" on this machine";
+    const fs::path dossier = racine_ / "machine";
+    fs::create_directories(dossier);
+    fs::permissions(racine_, fs::perms(0755));
+    fs::permissions(dossier, fs::perms(0755));
+    ASSERT_TRUE(EcrireEntierReglage(M, "Traces", "Reseau", 1)) << MessageEchecReglages();
+    const std::string verrou = (dossier / "Reglages.ini.verrou").string();
+    enum class EPrise { DossierPartage, DossierExclusif, FichierVerrou };
+    const struct {
+        const char* Nom;
+        EPrise Prise;
+    } cas[] = {
+        {"the folder locked shared", EPrise::DossierPartage},
+        {"the folder locked exclusive", EPrise::DossierExclusif},
+        {"the lock file", EPrise::FichierVerrou},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        // The other account takes what it can and says it: 'T' held, 'R' refused by the system's rights,
+        // 'E' another failure; then it keeps it until killed.
+        compte_essai::TCanalEssai canal;
+        const pid_t tenant = ::fork();
+        if (tenant == 0) {
+            if (!compte_essai::DevenirAutreCompte(*autre)) ::_exit(100);
+            int fd = -1;
+            if (c.Prise == EPrise::FichierVerrou)
+                fd = ::open(verrou.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+            else
+                fd = ::open(dossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            const bool tenu =
+                fd >= 0 && ::flock(fd, c.Prise == EPrise::DossierPartage ? LOCK_SH : LOCK_EX) == 0;
+            canal.Ecrire(tenu ? 'T' : errno == EACCES ? 'R' : 'E');
+            for (;;)
+                ::pause();
+        }
+        const compte_essai::TEnfantTenant garde(tenant);
+        const char prise = canal.Lire();
+        EXPECT_EQ(prise, c.Prise == EPrise::FichierVerrou ? 'R' : 'T');
+        const pid_t operation = ::fork();
+        if (operation == 0) {
+            ::alarm(60);
+            if (LireEntierReglage(M, "Traces", "Reseau", 0) != 1) ::_exit(1);
+            if (!EcrireEntierReglage(M, "Traces", "EtatsClient", 3)) ::_exit(2);
+            ::_exit(LireEntierReglage(M, "Traces", "EtatsClient", 0) == 3 ? 0 : 3);
+        }
+        EXPECT_EQ(compte_essai::IssueEnfant(operation), 0);
+    }
+}
+
+// A copy of the program stopped (SIGSTOP) in the middle of its save, holding the lock (and the folder lock of
+// earlier versions): the reads and writes of another copy wait for it once, at most a bounded time, say it
+// once, and go on without the lock, the file whole; a wait ends on a stop signal. Each operation runs in a
+// child that gives up by SIGALRM after a minute.
+TEST_F(MagasinReglagesTest, UnProcessusArreteNeRetientRien) {
+    const fs::path dossier = racine_ / "machine";
+    fs::create_directories(dossier);
+    ASSERT_TRUE(EcrireEntierReglage(M, "Traces", "Reseau", 1)) << MessageEchecReglages();
+    const pid_t tenant = ::fork();
+    if (tenant == 0) {
+        const int d = ::open(dossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int f =
+            ::open((dossier / "Reglages.ini.verrou").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (d < 0 || f < 0 || ::flock(d, LOCK_EX) != 0 || ::flock(f, LOCK_EX) != 0) ::_exit(1);
+        ::raise(SIGSTOP);
+        ::_exit(0);
+    }
+    std::optional<compte_essai::TEnfantTenant> garde(tenant);
+    int statut = 0;
+    ASSERT_EQ(::waitpid(tenant, &statut, WUNTRACED), tenant);
+    ASSERT_TRUE(WIFSTOPPED(statut));
+
+    // Bounded: three reads and two writes, one notice, every value there.
+    const pid_t borne = ::fork();
+    if (borne == 0) {
+        ::alarm(60);
+        if (TApplicationPlateforme* application = TApplicationPlateforme::Instance()) application->Reprendre();
+        int avis = 0;
+        DefinirSortieJournal([&avis](const std::string& Texte) {
+            if (Texte.find("Reglages.ini.verrou\" est tenu par un autre processus") != std::string::npos) ++avis;
+        });
+        const bool ecrit =
+            EcrireEntierReglage(M, "Traces", "EtatsClient", 3) && EcrireEntierReglage(M, "Traces", "Dialogues", 4);
+        const bool lu = LireEntierReglage(M, "Traces", "Reseau", 0) == 1 &&
+                        LireEntierReglage(M, "Traces", "EtatsClient", 0) == 3 &&
+                        LireEntierReglage(M, "Traces", "Dialogues", 0) == 4;
+        ::_exit(!ecrit ? 1 : !lu ? 2 : avis != 1 ? 10 + avis : 0);
+    }
+    EXPECT_EQ(compte_essai::IssueEnfant(borne), 0);
+    EXPECT_EQ(Contenu((dossier / "Reglages.ini").string()), "[Traces]\nReseau=1\nEtatsClient=3\nDialogues=4\n");
+
+    // A stop signal ends a wait that would last ten minutes.
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        compte_essai::TCanalEssai canal;
+        const pid_t arrete = ::fork();
+        if (arrete == 0) {
+            ::alarm(60);
+            if (TApplicationPlateforme* application = TApplicationPlateforme::Instance()) application->Reprendre();
+            ::signal(SIGHUP, SIG_DFL);  // not left ignored by whoever runs the tests
+            const TBorneVerrouEssai borneLongue(10 * 60 * 1000);
+            const TAttenteArret attente;
+            canal.Ecrire('P');
+                ::_exit(EcrireEntierReglage(M, "Traces", "Signal", signal) ? 0 : 1);
+        }
+        const bool pret = canal.Lire() == 'P';
+        ::kill(arrete, pret ? signal : SIGKILL);
+        EXPECT_EQ(compte_essai::IssueEnfant(arrete), 0);
+    }
+    garde.reset();
+    EXPECT_EQ(LireEntierReglage(M, "Traces", "Signal", 0), SIGHUP);
+}
+
+// A settings file that root creates in the folder of a service account, or in a folder shared through its
+// group (root:group 0775 or 2775), stays the service's: it may write the file and the lock file, and its
+// store reads and writes them.
+TEST_F(MagasinReglagesTest, CeQueRootCreeResteAuService) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to create files for another account";
+    const std::optional<compte_essai::TCompte> service = compte_essai::AutreCompte();
+    if (!service) GTEST_SKIP() << "no account \"daemon\" on this machine";
+    const struct {
+        const char* Nom;
+        bool AuService;  // the folder is the service's own, else root's shared through the group
+        unsigned Mode;
+    } cas[] = {
+        {"the service's folder", true, 0755},
+        {"a group folder", false, 0775},
+        {"a setgid group folder", false, 02775},
+    };
+    int numero = 0;
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        const fs::path dossier = racine_ / ("service" + std::to_string(++numero));
+        fs::create_directories(dossier);
+        fs::permissions(racine_, fs::perms(0755));
+        ASSERT_EQ(::chown(dossier.c_str(), c.AuService ? service->Uid : 0, service->Gid), 0);
+        ASSERT_EQ(::chmod(dossier.c_str(), c.Mode), 0);
+        setenv(kVariableReglagesMachine, (dossier / "Reglages").c_str(), 1);
+        ASSERT_TRUE(EcrireEntierReglage(M, "Traces", "Reseau", 1)) << MessageEchecReglages();
+        const pid_t enfant = ::fork();
+        if (enfant == 0) {
+            if (!compte_essai::DevenirAutreCompte(*service)) ::_exit(100);
+            const std::string fichier = (dossier / "Reglages" / "Reglages.ini").string();
+            if (::access(fichier.c_str(), R_OK | W_OK) != 0) ::_exit(1);
+            if (::access((fichier + ".verrou").c_str(), R_OK | W_OK) != 0) ::_exit(2);
+            if (::access((dossier / "Reglages").c_str(), W_OK) != 0) ::_exit(3);
+            if (LireEntierReglage(M, "Traces", "Reseau", 0) != 1) ::_exit(4);
+            if (!EcrireEntierReglage(M, "Traces", "EtatsClient", 3)) ::_exit(5);
+            ::_exit(LireEntierReglage(M, "Traces", "EtatsClient", 0) == 3 ? 0 : 6);
+        }
+        EXPECT_EQ(compte_essai::IssueEnfant(enfant), 0);
+    }
 }
 
 // The files earlier versions wrote through Qt's INI writer read the same, and what the store writes reads

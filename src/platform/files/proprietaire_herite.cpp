@@ -23,10 +23,17 @@ std::string DossierParent(const std::string& Nom) {
 
 int DonnerProprietaireDuDossier(int Descripteur, const std::string& Nom) {
     if (::geteuid() != 0) return 0;
-    struct stat dossier {};
-    if (::stat(DossierParent(Nom).c_str(), &dossier) != 0) return errno;
-    if (dossier.st_uid == 0) return 0;
-    return ::fchown(Descripteur, dossier.st_uid, dossier.st_gid) == 0 ? 0 : errno;
+    struct stat dossier {}, fait {};
+    if (::stat(DossierParent(Nom).c_str(), &dossier) != 0 || ::fstat(Descripteur, &fait) != 0) return errno;
+    if ((fait.st_uid != dossier.st_uid || fait.st_gid != dossier.st_gid) &&
+        ::fchown(Descripteur, dossier.st_uid, dossier.st_gid) != 0)
+        return errno;
+    if ((dossier.st_mode & S_IWGRP) == 0) return 0;
+    // The owner's change may have cleared bits: the mode as it is now, with the group's rights.
+    if (::fstat(Descripteur, &fait) != 0) return errno;
+    const mode_t groupe = S_IRGRP | S_IWGRP | (S_ISDIR(fait.st_mode) ? S_IXGRP : 0);
+    if ((fait.st_mode & groupe) == groupe) return 0;
+    return ::fchmod(Descripteur, (fait.st_mode & 07777) | groupe) == 0 ? 0 : errno;
 }
 
 int CreerDossierHerite(const std::string& Nom) {

@@ -1,7 +1,11 @@
 // Files and folders that a program run by the superuser creates among those of another account (a window
-// started by root in the program folder of a service that runs as its own account): each one made here gets
-// the owner and group of the folder that holds it, so that the account keeps writing it. Nothing changes when
-// the process is not the superuser, nor when that folder is the superuser's own.
+// started by root in the program folder or the settings folder of a service that runs as its own account),
+// or in a folder shared through its group (root:group 0775 or 2775): each one made here takes the owner and
+// group of the folder that holds it, and group read and write (and search, for a folder) where that folder
+// gives its group write, so that the folder's account and its group keep writing it. One rule for every file
+// and folder the program makes as root: the settings files (remplacement_fichier.h), the journals, the lock
+// files (fichier_verrou.h). Nothing changes when the process is not the superuser, nor in a folder of the
+// superuser's own user and group without group write.
 //
 // The owner is given through the descriptor of what was made, never by its name: a file is created in one
 // step (O_EXCL: never an existing file, never through a link), a folder is opened again without following a
@@ -12,9 +16,9 @@
 //   way is missing; EEXIST: something else than a folder has the name).
 // CreerFichierHerite(Nom): creates the empty file Nom (mode 0666 less the umask) when no file of that name
 //   exists. Answers 0 when it created it, EEXIST when the name was taken, else the system's error number.
-// DonnerProprietaireDuDossier(Descripteur, Nom): gives the file the process has just created at Nom and holds
-//   open as Descripteur the owner and group of Nom's folder, under the rule above. Answers 0 (nothing to do
-//   included) or the system's error number (the file then stays the superuser's).
+// DonnerProprietaireDuDossier(Descripteur, Nom): gives the file or folder the process has just created at Nom
+//   and holds open as Descripteur the owner, group and group rights of Nom's folder, under the rule above.
+//   Answers 0 (nothing to do included) or the system's error number (the file then stays as it was made).
 #pragma once
 
 #include <string>

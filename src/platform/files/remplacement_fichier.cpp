@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/files/place_disque.h"
+#include "platform/files/proprietaire_herite.h"
 #include "platform/streams/flux_erreurs.h"
 
 namespace plateforme {
@@ -237,7 +238,11 @@ void RemplacerFichier(const std::string& Nom, std::string_view Contenu) {
                             garde);
     }
     int erreur = 0;
-    if (existant >= 0) erreur = GarderProprietaireEtDroits(fd, ancien);
+    if (existant >= 0)
+        erreur = GarderProprietaireEtDroits(fd, ancien);
+    else
+        // A new file made by the superuser: the folder's owner and group (a failure leaves it his own).
+        DonnerProprietaireDuDossier(fd, cible);
     if (erreur == 0) erreur = EcrireContenu(fd, Contenu, true);
     if (erreur == 0) erreur = Etape(EEtapeRemplacement::Synchronisation, [&] { return ::fsync(fd); });
     const int fermeture = Etape(EEtapeRemplacement::Fermeture, [&] { return ::close(fd); });

@@ -20,7 +20,9 @@
 //      "." + the file's name + "." + the process number + "-" + a number + ".tmp", created exclusively;
 //   2. it takes the owner, group and mode of the file it replaces, where this process may give them (the
 //      superuser may; another user keeps at least the mode, and the group when he belongs to it, and the
-//      new file is his); a new file gets 0666 less the umask;
+//      new file is his); a new file gets 0666 less the umask, and, made by the superuser, the owner and
+//      group of its folder, with group write where the folder gives its group write (proprietaire_herite.h:
+//      a window run by root keeps the file writable by the service account whose folder it is);
 //   3. it is forced to the disk (fsync) and closed;
 //   4. it is renamed over the file in one step;
 //   5. the folder is forced to the disk, so that the rename survives a power cut (a file system that

@@ -22,7 +22,6 @@
 #include "platform/files/proprietaire_herite.h"
 #include "platform/non_detruit.h"
 #include "platform/streams/flux_erreurs.h"
-#include "platform/streams/flux_fichier.h"
 
 namespace journaux {
 
@@ -125,43 +124,6 @@ std::string PreparerDossierJournal(std::string_view SousDossier) {
     const std::string dossier = racine + std::string(SousDossier) + "/";
     CreerDossier(dossier);
     return dossier;
-}
-
-std::unique_ptr<plateforme::TFileStream> OuvrirEnAjout(const std::string& Nom, std::string_view Entete) {
-    using namespace plateforme;
-    try {
-        // A missing file is created in one step, so that only a file made here is given its folder's owner
-        // (platform/files/proprietaire_herite.h); then it is opened as an existing one.
-        const int creation = CreerFichierHerite(Nom);
-        if (creation != 0 && creation != EEXIST)
-            throw EInOutError("Impossible de créer le fichier \"" + Nom + "\" : " + std::strerror(creation),
-                              Nom);
-        auto fichier = std::make_unique<TFileStream>(Nom, fmOpenReadWrite | fmShareDenyNone);
-        if (creation == 0) {
-            if (!Entete.empty())
-                fichier->WriteBuffer(Entete.data(), static_cast<std::int64_t>(Entete.size()));
-            return fichier;
-        }
-        // A last line cut short (a full disk, a kill) is ended, so the next line starts on its own.
-        char dernier = '\n';
-        if (fichier->Seek(0, TSeekOrigin::soEnd) > 0) {
-            fichier->Seek(-1, TSeekOrigin::soEnd);
-            fichier->ReadBuffer(&dernier, 1);
-        }
-        if (dernier != '\n') fichier->WriteBuffer("\r\n", 2);
-        return fichier;
-    } catch (const EStreamError& e) {
-        throw EInOutError(e.what(), Nom);
-    }
-}
-
-void EcrireTexte(plateforme::TFileStream& Fichier, std::string_view Texte) {
-    try {
-        Fichier.WriteBuffer(Texte.data(), static_cast<std::int64_t>(Texte.size()));
-    } catch (const plateforme::EStreamError& e) {
-        throw EInOutError(e.what(), Fichier.FileName());
-    }
-    JournalEcrit(Fichier.FileName());
 }
 
 namespace {

@@ -4,14 +4,15 @@
 // (platform/files/dossier_programme.h), in a folder of its own. Journals can be read while the server runs; a
 // file is created on its first line, with a page or header written first when the journal has one. A folder
 // or file the program creates while it runs as the superuser gets the owner and group of the folder that
-// holds it when that folder is another account's (platform/files/proprietaire_herite.h): a window started by
-// root leaves the day's journals to the service that writes them the rest of the day.
+// holds it, and group write where that folder gives its group write (platform/files/proprietaire_herite.h): a
+// window started by root leaves the day's journals to the service that writes them the rest of the day, in
+// the service's own folder or in one shared through its group.
 //
 // Errors: a folder that cannot be created, a file that cannot be opened or created, a short write raise
 // EInOutError, whose message names the file or folder and the reason, and which names the journal file
 // (Fichier) when there is one. A journal that cannot be written is said once, not once per line lost (a full
 // disk refuses every line): EchecJournalNouveau answers true for the first failure of a journal file since a
-// line last reached it, false for the next ones; a line written to it (AjouterAuFichier, EcrireTexte) makes
+// line last reached it, false for the next ones; a line written to it (AjouterAuFichier, THttpJournal::Ecrire) makes
 // its next failure new again. A failure that names no file is always new. The lines AjouterAuFichier loses
 // are counted per file (LignesPerdues) and the count is said to the error sink (origin "Journaux"), "Journal
 // <file> : <n> ligne(s) perdue(s)", when a line reaches that file again, or at TerminerEcritureDifferee for
@@ -29,10 +30,6 @@
 #include <string>
 #include <string_view>
 #include <utility>
-
-namespace plateforme {
-class TFileStream;
-}
 
 namespace journaux {
 
@@ -65,13 +62,6 @@ std::string DossierJournaux();
 // Creates DossierJournaux() and then DossierJournaux() + SousDossier when missing; answers the latter with a
 // trailing "/".
 std::string PreparerDossierJournal(std::string_view SousDossier);
-
-// Opens Nom for appending (positioned at its end) when it exists; otherwise creates it and writes Entete
-// first (nothing when Entete is empty).
-std::unique_ptr<plateforme::TFileStream> OuvrirEnAjout(const std::string& Nom, std::string_view Entete);
-
-// Writes Texte at the stream's position.
-void EcrireTexte(plateforme::TFileStream& Fichier, std::string_view Texte);
 
 // Appends Texte to the file Nom of the journal folder SousDossier, writing Entete first when the file is
 // new or empty. The last few files written stay open between calls (platform/files/fichier_en_ajout.h:

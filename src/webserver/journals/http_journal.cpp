@@ -1,8 +1,9 @@
 #include "webserver/journals/http_journal.h"
 
 #include <cstdio>
+#include <cstring>
 
-#include "platform/streams/flux_fichier.h"
+#include "platform/files/fichier_en_ajout.h"
 #include "webserver/journals/fichier_journal.h"
 
 THttpJournal::THttpJournal(std::string Dossier, std::string Extension, std::string Prefixe,
@@ -28,7 +29,11 @@ void THttpJournal::Ouvrir() {
     } catch (const journaux::EInOutError& e) {
         throw journaux::EInOutError(e.what(), nom);
     }
-    fichier_ = journaux::OuvrirEnAjout(nom, {});
+    auto fichier = std::make_unique<plateforme::TFichierEnAjout>();
+    bool vide = false;
+    if (const int erreur = fichier->Ouvrir(nom, vide))
+        throw journaux::EInOutError("Impossible d'ouvrir " + nom + " : " + std::strerror(erreur), nom);
+    fichier_ = std::move(fichier);
 }
 
 void THttpJournal::Ecrire(std::string_view Texte) {
@@ -40,7 +45,10 @@ void THttpJournal::Ecrire(std::string_view Texte) {
     ligne += " | ";
     ligne += Texte;
     ligne += "\r\n";
-    journaux::EcrireTexte(*fichier_, ligne);
+    if (const int erreur = fichier_->Ecrire(ligne))
+        throw journaux::EInOutError("Erreur d'écriture dans " + fichier_->Nom() + " : " + std::strerror(erreur),
+                                    fichier_->Nom());
+    journaux::JournalEcrit(fichier_->Nom());
 }
 
 void THttpJournal::Fermer() {

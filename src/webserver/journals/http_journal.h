@@ -8,9 +8,14 @@
 // Use: Ouvrir, Ecrire..., Fermer around each use, so that the file is never held between uses and a new day
 // starts a new file at the next Ouvrir. Two objects with the same folder and prefix append to the same file.
 //
+// The file is opened as the other journals' files are (platform/files/fichier_en_ajout.h: each line one write
+// at the end), without the share locks of TFileStream, which any account that may read the file could take
+// to keep the program from opening it: no other account can hold these journals (journaux/Erreurs,
+// journaux/Securite).
+//
 // Errors: a folder that cannot be created, a file that cannot be opened, a failed write, and Ecrire without
 // an open file raise EInOutError (fichier_journal.h), which names today's file. A line cut by a failed write
-// is ended by the next Ouvrir (OuvrirEnAjout), so the next line starts on its own.
+// is ended before the next line (CR LF), so the next line starts on its own.
 //
 // No lock of its own: one thread at a time uses an object.
 #pragma once
@@ -22,7 +27,7 @@
 #include "webserver/journals/horloge_journal.h"
 
 namespace plateforme {
-class TFileStream;
+class TFichierEnAjout;
 }
 
 class THttpJournal {
@@ -51,5 +56,5 @@ class THttpJournal {
     std::string extension_;
     std::string prefixe_;
     const journaux::THorlogeJournal* horloge_;
-    std::unique_ptr<plateforme::TFileStream> fichier_;
+    std::unique_ptr<plateforme::TFichierEnAjout> fichier_;
 };

@@ -1,10 +1,14 @@
 #include "webserver/journals/http_journal.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
+#include "platform/files/compte_essai_test.h"
+#include "platform/streams/flux_fichier.h"
 #include "webserver/journals/fichier_journal.h"
 #include "webserver/journals/journaux_test_outils.h"
 
@@ -71,6 +75,41 @@ TEST_F(HttpJournalTest, ErrorsRaiseInOutError) {
     std::ofstream(dossier_ + "journaux/Saisies") << "x";
     EXPECT_THROW(j.Ouvrir(), EInOutError);
     EXPECT_FALSE(j.EstOuvert());
+}
+
+// Another account that may read the day's file (mode 0644) holds it open with the strictest sharing: the
+// journal still opens it and writes its line (no account but the program's can hold a journal).
+TEST_F(HttpJournalTest, AnotherAccountCannotHoldTheFile) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to run a child as another account";
+    const std::optional<compte_essai::TCompte> autre = compte_essai::AutreCompte();
+    if (!autre) GTEST_SKIP() << "no account \"daemon\" on this machine";
+    ASSERT_EQ(::chmod(dossier_.c_str(), 0755), 0);
+    THttpJournal j("Erreurs", "log", "", &horloge_);
+    j.Ouvrir();
+    j.Ecrire("1");
+    j.Fermer();
+    compte_essai::TCanalEssai canal;
+    const pid_t tenant = ::fork();
+    if (tenant == 0) {
+        if (!compte_essai::DevenirAutreCompte(*autre)) ::_exit(100);
+        try {
+            const plateforme::TFileStream tenu(j.NomFichier(), plateforme::fmOpenRead | plateforme::fmShareExclusive);
+            canal.Ecrire('T');
+            for (;;)
+                ::pause();
+        } catch (const std::exception&) {
+            canal.Ecrire('E');
+        }
+        ::_exit(0);
+    }
+    const compte_essai::TEnfantTenant garde(tenant);
+    ASSERT_EQ(canal.Lire(), 'T');
+    EXPECT_NO_THROW({
+        j.Ouvrir();
+        j.Ecrire("2");
+        j.Fermer();
+    });
+    EXPECT_EQ(Lire(j.NomFichier()), "09:05:03 | 1\r\n09:05:03 | 2\r\n");
 }
 
 }  // namespace
