@@ -60,6 +60,7 @@ TEST_F(PairTest, PoussesSurCommande) {
         {"reponse_dem_exclusif 1", 0x60002, 1, [](const Octets& d) { EXPECT_EQ(d[0], 1); }},
         {"reponse_lib_exclusif 0", 0x60004, 1, [](const Octets& d) { EXPECT_EQ(d[0], 0); }},
         {"traitement_long 1", 0xC0003, 202, [](const Octets& d) { EXPECT_EQ(d[0], 1); }},
+        {"traitement_long 0", 0xC0003, 202, [](const Octets& d) { EXPECT_EQ(d[0], 0); }},
         {"reponse_traitement_long 1", 0xC0002, 1, [](const Octets& d) { EXPECT_EQ(d[0], 1); }},
         {"message Bonjour à tous", 0x12, 296,
          [](const Octets& d) { EXPECT_EQ(ChaineCourte(d.data() + 32), "Bonjour \xE0 tous"); }},

@@ -14,9 +14,10 @@
 // stands: the retry then comes after the machine's smallest delay, TMachineEtatsClient::kDelaiReconnexionMin;
 // after bases not read in a row, at least a delay growing to TMachineEtatsClient::kDelaiRepriseBaseRefusee),
 // and "Delai Reponse" (seconds, default 120), how long the server may stay silent (anything it sends starts
-// the delay again) while the connection waits for it (TMachineEtatsClient), and while a request or any other
-// exchange waits for its answer (the data client's TCP communication, DelaiReponseMs): past it the server is
-// taken as silent (ServeurMuet) and the link, cut here, is tried again by itself.
+// the delay again; while it says a long operation is in progress its silence does not count, until its
+// notice that the operation ended) while the connection waits for it (TMachineEtatsClient), and while a
+// request or any other exchange waits for its answer (the data client's TCP communication, DelaiReponseMs):
+// past it the server is taken as silent (ServeurMuet) and the link, cut here, is tried again by itself.
 // Each value has one rule, the same when it is read (with or without the window) and when it is typed in
 // the connection frame (modele_parametres_client.h): the address an IPv4 dotted quad or a host name of at
 // most 255 characters (plateforme::AdresseReglage), the port 1 to 65535 (plateforme::PortReglage), the mode

@@ -214,9 +214,9 @@ class TPublicationSilence : public IModulePublication {
 };
 
 // While the connection waits for the server (here the login's answer, state 26), whatever the server sends
-// (a keep-alive, a long-operation notice, a modification order) is no silence: the check finds the server
-// spoke and looks again "Delai Reponse" after its last word (before, only a transfer moving on counted, and
-// a server talking every second was left at the delay); silent since, it is left.
+// (a keep-alive, the notices of a long operation begun and ended, a modification order) is no silence: the
+// check finds the server spoke and looks again "Delai Reponse" after its last word (before, only a transfer
+// moving on counted, and a server talking every second was left at the delay); silent since, it is left.
 TEST_F(FicheNetClientHttpPair, AServerThatTalksWhileTheConnectionWaitsIsNotLeft) {
     TPublicationSilence publication;
     int delai = -1;
@@ -233,15 +233,16 @@ TEST_F(FicheNetClientHttpPair, AServerThatTalksWhileTheConnectionWaitsIsNotLeft)
     ASSERT_TRUE(differe);
     EXPECT_EQ(delai, 3000);
     const TCommunicationTcpClient& tcp = *Module->Fiche().ClientDonnees().CommunicationTcp();
-    std::vector<std::uint8_t> notice(202);
-    notice[0] = 1;
+    std::vector<std::uint8_t> debut(202), fin(202);
+    debut[0] = 1;
     const struct {
         const char* Nom;
         std::uint32_t Code;
         std::vector<std::uint8_t> Donnees;
     } paroles[] = {
         {"entretien", 0, {}},
-        {"traitement long", CM_TRAITEMENT_LONG_MODIFIE, notice},
+        {"traitement long commence", CM_TRAITEMENT_LONG_MODIFIE, debut},
+        {"traitement long fini", CM_TRAITEMENT_LONG_MODIFIE, fin},
         {"ordre de modification", CM_ENVOYER_ORDRE_MODIF, std::vector<std::uint8_t>(9)},
     };
     for (const auto& p : paroles) {
@@ -259,6 +260,68 @@ TEST_F(FicheNetClientHttpPair, AServerThatTalksWhileTheConnectionWaitsIsNotLeft)
     std::exchange(differe, nullptr)();
     EXPECT_EQ(Ecran->EtatClient(), 0);
     EXPECT_TRUE(Module->ReprendreApresCoupure);
+}
+
+// The server says a long operation has begun (the peer's "traitement_long 1") while the connection waits for
+// it (state 26), then says nothing: its silence is no fault, three checks in a row leave it be, each looking
+// again a whole "Delai Reponse" later (before, the second one cut the link). Once it says the operation
+// ended ("traitement_long 0"), the check looks again "Delai Reponse" after that word and, silent since, the
+// server is left. A link closed during the operation is seen at once, as a lost link, not as a silence.
+TEST_F(FicheNetClientHttpPair, AServerInALongOperationIsNotLeftUntilItEndsAndADroppedLinkIsSeen) {
+    TPublicationSilence publication;
+    int delai = -1;
+    std::function<void()> differe;
+    TMachineEtatsClient machine(*Ecran, *Module, publication, [&](int d, std::function<void()> a) {
+        delai = d;
+        differe = std::move(a);
+    });
+    Module->DelaiReponse = 3;
+    const TCommunicationTcpClient& tcp = *Module->Fiche().ClientDonnees().CommunicationTcp();
+    for (const bool fermer : {false, true}) {
+        SCOPED_TRACE(fermer ? "lien ferme" : "fin annoncee");
+        Module->EffacerErreurs();
+        Module->ReprendreApresCoupure = false;
+        ASSERT_TRUE(Connecter(23));
+        Ecran->SetEtatClient(26);
+        bool done = true;
+        differe = nullptr;
+        machine.TraiterEtatClient(done);
+        ASSERT_TRUE(differe);
+        Commande("traitement_long 1");
+        ASSERT_TRUE(TournerJusquaPairHttp([&] { return tcp.TraitementLongEnCours(); }));
+        for (int k = 0; k < 3; ++k) {
+            SCOPED_TRACE(k);
+            std::exchange(differe, nullptr)();
+            EXPECT_EQ(Ecran->EtatClient(), 26);
+            ASSERT_TRUE(differe);
+            EXPECT_EQ(delai, 3000);
+        }
+        if (fermer) {
+            Pair->Fermer(0);
+            ASSERT_TRUE(TournerJusquaPairHttp([&] { return Ecran->EtatClient() == 0; }));
+            EXPECT_FALSE(Module->ReprendreApresCoupure);
+            EXPECT_FALSE(tcp.TraitementLongEnCours());
+            // The check still pending finds its state left.
+            std::exchange(differe, nullptr)();
+            EXPECT_FALSE(differe);
+            EXPECT_EQ(Ecran->EtatClient(), 0);
+            continue;
+        }
+        const std::uint64_t avant = tcp.Receptions();
+        Commande("traitement_long 0");
+        ASSERT_TRUE(TournerJusquaPairHttp([&] { return tcp.Receptions() > avant; }));
+        EXPECT_FALSE(tcp.TraitementLongEnCours());
+        std::exchange(differe, nullptr)();
+        EXPECT_EQ(Ecran->EtatClient(), 26);
+        ASSERT_TRUE(differe);
+        EXPECT_GT(delai, 0);
+        EXPECT_LE(delai, 3000);
+        // Nothing since the operation's end.
+        std::exchange(differe, nullptr)();
+        EXPECT_EQ(Ecran->EtatClient(), 0);
+        EXPECT_TRUE(Module->ReprendreApresCoupure);
+        ASSERT_TRUE(TournerJusquaPairHttp([&] { return !Module->Fiche().ClientDonnees().TcpActif(); }));
+    }
 }
 
 // The server orders a reconnection while the base is published: the data client logs in again with the kept

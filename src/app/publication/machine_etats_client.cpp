@@ -80,8 +80,15 @@ void TMachineEtatsClient::SurveillerSilence(std::uint8_t Etat, std::uint64_t Cha
     Planifier(Silence, DelaiMs, [this, Etat, Changement, activite, recues] {
         if (changements_ != Changement || ecran_.EtatClient() != Etat) return;
         const int delai = client_.DelaiReponse * 1000;
-        // The server spoke meanwhile: its silence counts from its last word.
         const TCommunicationTcpClient* tcp = client_.Fiche().ClientDonnees().CommunicationTcp();
+        // The server said a long operation runs and not yet that it ended: its silence is no fault, checked
+        // again later (a link lost meanwhile moves the state on by itself).
+        if (tcp != nullptr && tcp->TraitementLongEnCours()) {
+            SurveillerSilence(Etat, Changement, delai);
+            return;
+        }
+        // The server spoke meanwhile: its silence counts from its last word (the end of its long operation
+        // among them).
         if (tcp != nullptr && tcp->Receptions() != recues) {
             const auto depuis = std::chrono::duration_cast<std::chrono::milliseconds>(
                 std::chrono::steady_clock::now() - tcp->DerniereReception());

@@ -56,9 +56,11 @@
 // (TFicheNetClientHttp::ServeurMuet: its message, the cause "le serveur ne répond plus" given to the client
 // data module's journal, the data client deactivated and the state set to 0, then the retry, with or
 // without the window). A server that spoke meanwhile is checked again DelaiReponse seconds after its last
-// word (TCommunicationTcpClient::DerniereReception). A transfer that moves on, or a message box at the
-// check (the window's
-// MessageEnCours: a person at the window reads a box, as the question on refused records shown to an
+// word (TCommunicationTcpClient::DerniereReception). A server that said a long operation runs and not yet
+// that it ended (TCommunicationTcpClient::TraitementLongEnCours) is checked again after the same delay, and
+// once it said so, DelaiReponse seconds after that word; a link lost meanwhile is seen by its own event. A
+// transfer that moves on, or a message box at the check (the window's MessageEnCours: a person at the window
+// reads a box, as the question on refused records shown to an
 // administrator after the base's read, or that question waiting for an administrator to unlock), is checked
 // again after the same delay: the check keeps running, and a box lasts no longer than its person stays (the
 // inactivity lock closes it).

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 #include "clientserver/codec/envoi_host.h"
 #include "clientserver/codec/octets_le.h"
@@ -66,6 +67,40 @@ std::string CleErreur(TErrorEvent e) {
 }
 
 }  // namespace
+
+// A silence guard: its timer, listed with the communication's guards for as long as it lives. Held (the
+// server's long operation), it counts nothing and stays alive until started again or stopped.
+class TCommunicationTcpClient::TGardeSilence final : public IMinuteur {
+  public:
+    TGardeSilence(std::unique_ptr<IMinuteur> Minuteur, std::shared_ptr<std::vector<TGardeSilence*>> Gardes)
+        : minuteur_(std::move(Minuteur)), gardes_(std::move(Gardes)) {
+        gardes_->push_back(this);
+    }
+    ~TGardeSilence() override { gardes_->erase(std::find(gardes_->begin(), gardes_->end(), this)); }
+    TGardeSilence(const TGardeSilence&) = delete;
+    TGardeSilence& operator=(const TGardeSilence&) = delete;
+    void Demarrer(std::uint32_t DelaiMs, bool Periodique = false) override {
+        tenue_ = false;
+        minuteur_->Demarrer(DelaiMs, Periodique);
+    }
+    void Arreter() override {
+        tenue_ = false;
+        minuteur_->Arreter();
+    }
+    bool Actif() const override { return tenue_ || minuteur_->Actif(); }
+    // A guard that counts stops counting, alive; a guard stopped or run out stays so.
+    void Tenir() {
+        if (!minuteur_->Actif()) return;
+        minuteur_->Arreter();
+        tenue_ = true;
+    }
+    bool Tenue() const noexcept { return tenue_; }
+
+  private:
+    std::unique_ptr<IMinuteur> minuteur_;
+    std::shared_ptr<std::vector<TGardeSilence*>> gardes_;
+    bool tenue_ = false;
+};
 
 TCommunicationTcpClient::TCommunicationTcpClient(std::unique_ptr<ISocketClientTcp> Socket,
                                                  IHorlogeMinuteurs* Horloge)
@@ -145,7 +180,7 @@ TCommunicationTcpClient::~TCommunicationTcpClient() {
     socket_->SurEcriture = nullptr;
     socket_->SurErreur = nullptr;
     // A wait's guard that outlives this object never calls it.
-    for (IMinuteur* garde : *gardesSilence_)
+    for (TGardeSilence* garde : *gardesSilence_)
         garde->Arreter();
     std::lock_guard<std::mutex> verrou(VerrouGlobalTcp());
     serveurSocket_ = nullptr;
@@ -217,6 +252,8 @@ bool TCommunicationTcpClient::DesactiverCommunication(std::uint8_t Cause) {
     // Bytes of this connection never go to the next one.
     envoi_->Vider();
     reception_->Vider();
+    // A long operation said on this connection holds nothing beyond it.
+    if (std::exchange(traitementLongEnCours_, false)) TenirGardesSilence(false);
     fermeture_ = false;
     TerminerAttente(false);
     trace.TracerFormat("TCommunicationTcpClient(%x).DesactiverCommunication () <---", {Identite()}, 1);
@@ -336,12 +373,15 @@ void TCommunicationTcpClient::LectureSocket() {
     ArreterEntretien();
     const std::shared_ptr<TBufferDynamique> tampon = reception_;
     if (tampon->AjouterDepuisSocket(*socket_)) {
-        // The server spoke: the silence of every wait for it counts from now.
+        // The server spoke: the silence of every wait for it counts from now (from the operation's end while
+        // it says a long operation runs).
         ++receptions_;
         derniereReception_ = std::chrono::steady_clock::now();
-        const std::vector<IMinuteur*> gardes = *gardesSilence_;
-        for (IMinuteur* garde : gardes)
-            if (garde->Actif()) garde->Demarrer(DelaiReponseMs);
+        if (!traitementLongEnCours_) {
+            const std::vector<TGardeSilence*> gardes = *gardesSilence_;
+            for (TGardeSilence* garde : gardes)
+                if (garde->Actif()) garde->Demarrer(DelaiReponseMs);
+        }
     }
     RelancerEntretien();
     if (!actif_) return;
@@ -398,37 +438,32 @@ bool TCommunicationTcpClient::TerminerApplicationDemandee() {
     return QCoreApplication::instance() == nullptr || ApplicationTerminee();
 }
 
-namespace {
-
-// A silence guard: its timer, listed with the communication's guards for as long as it lives.
-class TGardeSilence final : public IMinuteur {
-  public:
-    TGardeSilence(std::unique_ptr<IMinuteur> Minuteur, std::shared_ptr<std::vector<IMinuteur*>> Gardes)
-        : minuteur_(std::move(Minuteur)), gardes_(std::move(Gardes)) {
-        gardes_->push_back(this);
-    }
-    ~TGardeSilence() override { gardes_->erase(std::find(gardes_->begin(), gardes_->end(), this)); }
-    TGardeSilence(const TGardeSilence&) = delete;
-    TGardeSilence& operator=(const TGardeSilence&) = delete;
-    void Demarrer(std::uint32_t DelaiMs, bool Periodique = false) override {
-        minuteur_->Demarrer(DelaiMs, Periodique);
-    }
-    void Arreter() override { minuteur_->Arreter(); }
-    bool Actif() const override { return minuteur_->Actif(); }
-
-  private:
-    std::unique_ptr<IMinuteur> minuteur_;
-    std::shared_ptr<std::vector<IMinuteur*>> gardes_;
-};
-
-}  // namespace
-
 std::unique_ptr<IMinuteur> TCommunicationTcpClient::GarderSilence() {
     if (DelaiReponseMs == 0) return nullptr;
     auto garde =
         std::make_unique<TGardeSilence>(Horloge().CreerMinuteur([this] { ServeurMuet(); }), gardesSilence_);
     garde->Demarrer(DelaiReponseMs);
+    if (traitementLongEnCours_) garde->Tenir();
     return garde;
+}
+
+void TCommunicationTcpClient::TenirGardesSilence(bool Tenir) {
+    const std::vector<TGardeSilence*> gardes = *gardesSilence_;
+    for (TGardeSilence* garde : gardes) {
+        if (Tenir)
+            garde->Tenir();
+        else if (garde->Tenue())
+            garde->Demarrer(DelaiReponseMs);
+    }
+}
+
+void TCommunicationTcpClient::ApresTraitementLong(bool Valeur, std::uint8_t Portee,
+                                                  const TypeInfosEchange& Adresse) {
+    TCommunicationTcp::ApresTraitementLong(Valeur, Portee, Adresse);
+    if (Portee != GP_Serveur) return;
+    // Only a connection holds: a notice given while none runs would hold the next one.
+    traitementLongEnCours_ = Valeur && actif_;
+    TenirGardesSilence(traitementLongEnCours_);
 }
 
 void TCommunicationTcpClient::ServeurMuet() {

@@ -41,6 +41,12 @@
 // for. Past it the server is taken as lost (ServeurMuet): SurServeurMuet fires, then the communication is
 // deactivated (no cause sent) when it is still active, which ends the waits with a failure, as a dropped
 // connection does. Receptions and DerniereReception tell the layers above when the server last spoke.
+// While the server has said that a long operation is in progress (CM_TRAITEMENT_LONG_MODIFIE, the GP_Serveur
+// flag set; TraitementLongEnCours), its silence is no fault: the guards are held, a guard started meanwhile
+// starts held, and what the server sends meanwhile does not start them; its notice that the operation ended
+// starts each of them again for a whole DelaiReponseMs. The hold lasts as long as the connection: a link that
+// closes or fails during the operation ends the waits at once, as any lost link does, and the next connection
+// starts without it.
 //
 // Main thread only.
 #pragma once
@@ -117,10 +123,14 @@ class TCommunicationTcpClient : public TCommunicationTcp {
     bool AttenteEnCours() const noexcept { return !attenteFaite_; }
     // The longest silence of the server, in ms, while a wait sets no time-out of its own (0: no limit).
     std::uint32_t DelaiReponseMs = 0;
-    // The guard of one wait for the server's answer, started now and again at every reception: once the
-    // server has sent nothing for DelaiReponseMs while it lives, the server is taken as lost (ServeurMuet).
-    // nullptr without a limit. It must not outlive the communication.
+    // The guard of one wait for the server's answer, started now and again at every reception, held while
+    // the server says a long operation runs: once the server has sent nothing for DelaiReponseMs while it
+    // lives and is not held, the server is taken as lost (ServeurMuet). nullptr without a limit. One that
+    // outlives the communication is stopped by it.
     std::unique_ptr<IMinuteur> GarderSilence();
+    // The server said on this connection that a long operation is in progress and has not said yet that it
+    // ended: its silence is no fault meanwhile. False again once the connection ends.
+    bool TraitementLongEnCours() const noexcept { return traitementLongEnCours_; }
     // The reads that brought bytes from the server since the communication was made, and the last one's time
     // (the clock's epoch before the first).
     std::uint64_t Receptions() const noexcept { return receptions_; }
@@ -202,11 +212,16 @@ class TCommunicationTcpClient : public TCommunicationTcp {
     void ConnexionSocket() override;
     void DeconnexionSocket() override;
     void ErreurSocket(TErrorEvent Evenement, int& Code);
+    // The server's long operation (scope GP_Serveur) holds the silence guards, its end starts them again.
+    void ApresTraitementLong(bool Valeur, std::uint8_t Portee, const TypeInfosEchange& Adresse) override;
 
   protected:
     std::uint32_t NumeroPropre() const override { return IdentConnexion_; }
 
   private:
+    class TGardeSilence;
+    // Holds the live silence guards (Tenir) or starts the held ones again for a whole delay.
+    void TenirGardesSilence(bool Tenir);
     void EnvoyerOctets(const std::uint8_t* Octets, std::size_t n);
     void EcritureSocket();
     void LectureSocket();
@@ -231,7 +246,9 @@ class TCommunicationTcpClient : public TCommunicationTcp {
     std::vector<QEventLoop*> boucles_;  // the nested loops running, innermost last
     // The silence guards alive (GarderSilence), each started again at every reception. Shared with the
     // guards, which may outlive this object (stopped by its destructor, they then only leave the list).
-    std::shared_ptr<std::vector<IMinuteur*>> gardesSilence_ = std::make_shared<std::vector<IMinuteur*>>();
+    std::shared_ptr<std::vector<TGardeSilence*>> gardesSilence_ =
+        std::make_shared<std::vector<TGardeSilence*>>();
+    bool traitementLongEnCours_ = false;
     std::uint64_t receptions_ = 0;
     std::chrono::steady_clock::time_point derniereReception_{};
     bool fermeture_ = false;  // DesactiverCommunication runs

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <netdb.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -393,13 +394,15 @@ TEST_P(FinAttenteTcp, AWaitEndsAtTheServersSilenceOrAtTheStop) {
 
 INSTANTIATE_TEST_SUITE_P(SilenceOuArret, FinAttenteTcp, ::testing::Bool());
 
-// The delay counts the server's silence, not the wait: whatever the server sends (a keep-alive, a
-// long-operation notice, an order this layer does not handle, the first bytes of a frame) starts it again, so
-// a server that keeps talking for longer than the delay is waited for; once it falls silent, the wait ends
-// one whole delay after its last word.
+// The delay counts the server's silence, not the wait: whatever the server sends (a keep-alive, the
+// long-operation notices of an operation begun and ended, an order this layer does not handle, the first
+// bytes of a frame) starts it again, so a server that keeps talking for longer than the delay is waited for;
+// once it falls silent, the wait ends one whole delay after its last word.
 TEST_F(CommunicationTcpClientTest, EachWordOfTheServerStartsTheSilenceAgain) {
-    Octets notice(202);
-    notice[0] = 1;
+    Octets debut(kTailleTraitementLongModifie), fin(kTailleTraitementLongModifie);
+    debut[0] = 1;
+    const Octets debutTrame = Trame(CM_TRAITEMENT_LONG_MODIFIE, kNumeroConnexion, debut);
+    const Octets finTrame = Trame(CM_TRAITEMENT_LONG_MODIFIE, kNumeroConnexion, fin);
     const Octets ordreModif = Trame(CM_ENVOYER_ORDRE_MODIF, kNumeroConnexion, Octets(40, 3));
     const auto repete = [](const Octets& o) { return std::vector<Octets>(4, o); };
     // A frame in four pieces, each of one byte at least.
@@ -416,7 +419,7 @@ TEST_F(CommunicationTcpClientTest, EachWordOfTheServerStartsTheSilenceAgain) {
     };
     const TCas cas[] = {
         {"entretien", repete(Trame(0, kNumeroConnexion, {}))},
-        {"traitement long", repete(Trame(CM_TRAITEMENT_LONG_MODIFIE, kNumeroConnexion, notice))},
+        {"traitement long", {debutTrame, finTrame, debutTrame, finTrame}},
         {"ordre de modification", repete(ordreModif)},
         {"morceaux d'une trame", morceaux(ordreModif)},
     };
@@ -444,6 +447,88 @@ TEST_F(CommunicationTcpClientTest, EachWordOfTheServerStartsTheSilenceAgain) {
         EXPECT_FALSE(client->SignalerFermetureBase(1));
         EXPECT_EQ(muets, 1);
         EXPECT_FALSE(client->Actif());
+        client->SurServeurMuet = nullptr;
+    }
+}
+
+// While the server has said that a long operation is in progress, its silence is no fault: a wait (begun
+// before the notice or during the operation) outlasts three whole delays of it. The notice of the
+// operation's end starts the delay again: the wait ends one whole delay after it. A link that closes or fails
+// during the operation ends the wait at once, as a lost link (no silence reported), and the next connection
+// does not inherit the operation: its silence is cut after one delay.
+TEST_F(CommunicationTcpClientTest, ALongOperationHoldsTheSilenceUntilItEndsOrTheLinkDrops) {
+    Octets debut(kTailleTraitementLongModifie), fin(kTailleTraitementLongModifie);
+    debut[0] = 1;
+    const auto fermer = [&] { socket->Fermer(); };
+    const auto finAnnoncee = [&] {
+        socket->Recevoir(Trame(CM_TRAITEMENT_LONG_MODIFIE, kNumeroConnexion, fin));
+        EXPECT_FALSE(client->TraitementLongEnCours());
+        horloge.Avancer(4999);
+        EXPECT_TRUE(client->Actif());
+        horloge.Avancer(1);
+    };
+    struct TCas {
+        const char* Nom;
+        bool AvantAttente;           // the operation said begun before the wait starts
+        std::function<void()> Fin;   // after three silent delays
+        int Muets;                   // SurServeurMuet at the end
+        bool Reconnecter;            // then a wait on the next connection
+    };
+    const TCas cas[] = {
+        {"fin annoncee", false, finAnnoncee, 1, false},
+        {"commence avant l'attente, fin annoncee", true, finAnnoncee, 1, false},
+        {"lien ferme", false, fermer, 0, false},
+        {"erreur TCP",
+         false,
+         [&] {
+             int code = 104;
+             socket->SurErreur(TErrorEvent::eeReceive, code);
+         },
+         0, false},
+        {"lien ferme, connexion suivante", false, fermer, 0, true},
+    };
+    for (const TCas& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        SetUp();
+        client->DelaiReponseMs = 5000;
+        int muets = 0;
+        client->SurServeurMuet = [&](TCommunicationTcpClient&) { ++muets; };
+        if (c.AvantAttente) socket->Recevoir(Trame(CM_TRAITEMENT_LONG_MODIFIE, kNumeroConnexion, debut));
+        bool finie = false;
+        Poster([&] {
+            if (!c.AvantAttente) {
+                horloge.Avancer(1000);
+                socket->Recevoir(Trame(CM_TRAITEMENT_LONG_MODIFIE, kNumeroConnexion, debut));
+            }
+            EXPECT_TRUE(client->TraitementLongEnCours());
+            horloge.Avancer(15000);
+            EXPECT_EQ(muets, 0);
+            EXPECT_TRUE(client->Actif());
+            EXPECT_TRUE(client->AttenteEnCours());
+            c.Fin();
+            // Ended now, not at a later delay.
+            finie = !client->AttenteEnCours();
+        });
+        EXPECT_FALSE(client->SignalerFermetureBase(1));
+        EXPECT_TRUE(finie);
+        EXPECT_EQ(muets, c.Muets);
+        EXPECT_FALSE(client->Actif());
+        EXPECT_FALSE(client->TraitementLongEnCours());
+        if (c.Reconnecter) {
+            ASSERT_TRUE(client->Activer());
+            socket->Connecter();
+            Octets ab(8);
+            octets_le::EcrireU32(&ab[4], kNumeroConnexion);
+            socket->Recevoir(Trame(CM_ENVOYER_IDENT_CONNEXION, kNumeroConnexion, ab));
+            Poster([&] {
+                horloge.Avancer(4999);
+                EXPECT_TRUE(client->Actif());
+                horloge.Avancer(1);
+            });
+            EXPECT_FALSE(client->SignalerFermetureBase(1));
+            EXPECT_EQ(muets, 1);
+            EXPECT_FALSE(client->Actif());
+        }
         client->SurServeurMuet = nullptr;
     }
 }
