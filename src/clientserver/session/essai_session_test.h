@@ -75,13 +75,17 @@ class SessionTest : public ::testing::Test {
         DefinirFournisseurVersionApplication(nullptr);
     }
 
-    // Connects and logs in; waits for SurReponseLogin.
+    // Connects and logs in; waits for this connection's SurCommunicationPrete, then for the SurReponseLogin
+    // that follows (called again after a lost link, it waits for the new connection, not the former one's
+    // events).
     void Ouvrir(const std::string& Code, const std::string& Identifiant, const std::string& MotDePasse,
                 const std::string& Acces) {
+        pret = false;
+        const std::size_t avant = reponses.size();
         ASSERT_TRUE(client->Activer(2));
         ASSERT_TRUE(essai_transport::TournerJusqua([&] { return pret; }));
         client->Identifier(0, Code, MotDePasse, Identifiant, Acces);
-        ASSERT_TRUE(essai_transport::TournerJusqua([&] { return !reponses.empty(); }));
+        ASSERT_TRUE(essai_transport::TournerJusqua([&] { return reponses.size() > avant; }));
     }
 
     int Compter(std::uint32_t Code) const {

@@ -1,17 +1,21 @@
 // The client/server component: streams received from the test peer (sizes around the chunk, a zero count,
 // a refusal) and bad chunks, streams served, network orders sent (answered, answered by an exception order,
 // cut by a disconnection, of another class, a command, a second one) and received (by address kind,
-// unregistered names, truncated serials), activation and deactivation.
+// unregistered names, truncated serials), the waits for the server's answer ended by a closed link after one
+// or two silences and logins, activation and deactivation.
 #include "clientserver/session/ks_client_serveur.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
+
+#include <QTimer>
 
 #include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -301,6 +305,110 @@ TEST_F(Streams, ACommandReturnsNilAtOnceAndASecondOrderWhileOneWaitsIsNotSent) {
     TournerJusqua([&] { return Compter(CM_ENVOYER_OrdreReseau) == 2; });
     EXPECT_EQ(Compter(CM_ENVOYER_OrdreReseau), 2);
 }
+
+// ---- Waits after the server's silence ---------------------------------------------------------------------
+
+// The three waits for the server's answer: a request, a synchronous network order (both in the session's
+// nested loop) and a transport wait (the closing of the base).
+enum class Attente { Requete, Ordre, Transport };
+
+struct TCasApresSilence {
+    const char* nom;
+    Attente coupee;  // the wait the silent server cuts (once or twice, a login between)
+    Attente suivie;  // the wait the server then ends by closing the connection
+    int coupures;
+};
+
+void PrintTo(const TCasApresSilence& c, std::ostream* os) {
+    *os << c.nom;
+}
+
+class AttentesApresSilence : public Streams, public ::testing::WithParamInterface<TCasApresSilence> {
+  protected:
+    static std::uint32_t Code(Attente a) {
+        switch (a) {
+            case Attente::Requete:
+                return CM_ENVOYER_REQUETE;
+            case Attente::Ordre:
+                return CM_ENVOYER_OrdreReseau;
+            default:
+                return CM_SIGNALER_FERMETURE_BASE;
+        }
+    }
+    // Starts that wait; it ends without the server's answer.
+    void Attendre(Attente a) {
+        switch (a) {
+            case Attente::Requete:
+                EXPECT_EQ(client->RequeteAuServeur(0x60, 0, nullptr, 0, nullptr, 0), 0);
+                break;
+            case Attente::Ordre: {
+                TResultat* r = client->EnvoyerOrdreReseauSynchrone(Trois(1, ""), false);
+                ASSERT_NE(r, nullptr);
+                EXPECT_NE(r->GetMessage().find("BufferReponse = NIL"), std::string::npos) << r->GetMessage();
+                break;
+            }
+            case Attente::Transport:
+                EXPECT_FALSE(client->SignalerFermetureBase(1));
+                break;
+        }
+    }
+};
+
+TEST_P(AttentesApresSilence, ALinkClosedByTheServerEndsTheWaitAfterSilencesAndLogins) {
+    const TCasApresSilence& c = GetParam();
+    const std::uint32_t delai = 5000;
+    for (int k = 0; k < c.coupures; ++k) {
+        client->CommunicationTcp()->DelaiReponseMs = delai;
+        pair->Pannes().Silence = true;
+        const int attendus = Compter(Code(c.coupee)) + 1;
+        Poster([&, attendus] {
+            pair->AttendreQue([&] { return Compter(Code(c.coupee)) == attendus; });
+            horloge.Avancer(delai);
+        });
+        Attendre(c.coupee);
+        ASSERT_FALSE(client->TcpActif()) << "cut " << k;
+        // Logged in again on a new connection.
+        pair->Pannes().Silence = false;
+        Ouvrir("KXF", "superviseur", "secret", "");
+        ASSERT_EQ(reponses.size(), static_cast<std::size_t>(k) + 2) << "cut " << k;
+        ASSERT_EQ(reponses.back().resultat, LoginOk);
+        ASSERT_NE(client->NumeroConnexion(), 0u) << "cut " << k;
+        ASSERT_EQ(reponses.back().connexion, client->NumeroConnexion()) << "cut " << k;
+    }
+    pair->Pannes().Silence = true;
+    const int envoyes = Compter(Code(c.suivie)) + 1;
+    Poster([&] {
+        pair->AttendreQue([&] { return Compter(Code(c.suivie)) == envoyes; });
+        pair->Fermer(client->NumeroConnexion());
+    });
+    // A wait the close does not end fails at the tests' cap, then is ended from this side.
+    bool plafondAtteint = false;
+    QTimer plafond;
+    plafond.setSingleShot(true);
+    QObject::connect(&plafond, &QTimer::timeout, [&] {
+        plafondAtteint = true;
+        client->Desactiver(0, 2, true);
+    });
+    plafond.start(attente_essais::kPlafondMs);
+    Attendre(c.suivie);
+    EXPECT_FALSE(plafondAtteint) << "the wait outlived the closed link";
+    EXPECT_FALSE(client->TcpActif());
+    EXPECT_EQ(Compter(Code(c.suivie)), envoyes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Coupures, AttentesApresSilence,
+    ::testing::Values(TCasApresSilence{"requete_requete_1", Attente::Requete, Attente::Requete, 1},
+                      TCasApresSilence{"requete_requete_2", Attente::Requete, Attente::Requete, 2},
+                      TCasApresSilence{"requete_ordre_1", Attente::Requete, Attente::Ordre, 1},
+                      TCasApresSilence{"requete_transport_1", Attente::Requete, Attente::Transport, 1},
+                      TCasApresSilence{"ordre_requete_1", Attente::Ordre, Attente::Requete, 1},
+                      TCasApresSilence{"ordre_ordre_2", Attente::Ordre, Attente::Ordre, 2},
+                      TCasApresSilence{"transport_requete_1", Attente::Transport, Attente::Requete, 1},
+                      TCasApresSilence{"transport_transport_2", Attente::Transport, Attente::Transport, 2},
+                      TCasApresSilence{"ordre_transport_2", Attente::Ordre, Attente::Transport, 2},
+                      TCasApresSilence{"transport_ordre_2", Attente::Transport, Attente::Ordre, 2}),
+    [](const ::testing::TestParamInfo<TCasApresSilence>& i) { return std::string(i.param.nom); });
 
 // ---- A scripted server: orders received, streams served, activation --------------------------------------
 
