@@ -527,7 +527,8 @@ TEST_F(ProgrammeFenetreArticleRefuse, WithTheSettingAtNoALockedConsoleAsksTheAdm
 // wait for a file written later), when the link is lost: nobody is left at the locked window, and the
 // setting (here absent: Yes) answers at once, journaled while the lost link's box is still open; that box is
 // the only one shown, and the base, whose link is gone, is not published. The program goes on running,
-// stopped as after any lost link.
+// stopped as after any lost link. The answer's journal line goes to the standard error before the box's line
+// reaches the standard output: the box is waited for on its own stream, with the journal line.
 TEST_F(ProgrammeFenetreArticleRefuse, TheLinkLostWhileTheQuestionShowsAnswersItAtOnceWithOneBox) {
     const std::string feu = QuestionRetenue(false);
     const std::string question = ".RLC n'ont pas pu \xC3\xAAtre charg\xC3\xA9s.";
@@ -538,10 +539,12 @@ TEST_F(ProgrammeFenetreArticleRefuse, TheLinkLostWhileTheQuestionShowsAnswersItA
     Lancer({"--connexion", "kxf", "kxf"});
     ASSERT_TRUE(Attendre(Sortie, question)) << Sortie << Journal;
     ASSERT_TRUE(Commande("fermer"));
-    ASSERT_TRUE(Jusqua([&] { return Journal.find(reglage) != std::string::npos; })) << Journal << Sortie;
+    ASSERT_TRUE(Jusqua([&] {
+        return Sortie.find(interrompue) != std::string::npos && Journal.find(reglage) != std::string::npos;
+    })) << Journal
+        << Sortie;
     // Journaled with the lost link's box still open (its reader waits for the file).
     EXPECT_EQ(Compter(Sortie, "\nboite "), 2u) << Sortie;
-    EXPECT_NE(Sortie.find(interrompue), std::string::npos) << Sortie;
     std::ofstream(feu).put('1');
     ASSERT_TRUE(Attendre(Journal, "de SuspendreRechercheControleur \xC3\xA0 RechercheControleurSuspendue"))
         << Journal;
