@@ -1,18 +1,24 @@
 // The test support of the program runs (environnement_test.h): a reserved port stays the test's own until a
 // server binds it beside the reservation; a process started by a test takes the signals the test sends even
-// when the test was started with them ignored; a failure names how each process ended.
+// when the test was started with them ignored; a failure names how each process ended; near CTest's limit the
+// test program says where its test stood and ends.
 #include "app/environnement_test.h"
 
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
+#include <QProcessEnvironment>
 #include <QTcpServer>
 
 #include <sys/wait.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
+#include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/attente_test.h"
@@ -129,6 +135,68 @@ TEST(ProcessusEssai, AProcessThatEndedUnwatchedIsNamedByItsEnd) {
         EXPECT_EQ(EtatProcessus(p), c.Attendu);
         EXPECT_EQ(p.state(), QProcess::NotRunning);
     }
+}
+
+// The test program told a limit of 60 s (TV_LIMITE_CTEST: far above its start, seconds on busy cores),
+// running this test alone with TV_ESSAI_SANS_FIN: a process of its own started, a wait the budget cuts (said
+// on the error output), then a wait for nothing. Before CTest's limit the program writes the running test,
+// its last step and its process, kills that process and ends with exit code 1, instead of being stopped by
+// CTest without a word.
+TEST(BudgetEssais, NearCTestsLimitTheProgramSaysWhereItsTestStoodAndEnds) {
+    const std::string nom = "BudgetEssais.NearCTestsLimitTheProgramSaysWhereItsTestStoodAndEnds";
+    if (std::getenv("TV_ESSAI_SANS_FIN") != nullptr) {
+        QProcess sommeil;
+        sommeil.start("/bin/sleep", {"600"});
+        ASSERT_TRUE(sommeil.waitForStarted(attente_essais::kPlafondMs));
+        NoterEtape("waiting for nothing, its wait cut to " + std::to_string(PlafondBorne(600000)) + " ms");
+        for (;;)
+            std::this_thread::sleep_for(std::chrono::seconds(1));
+    }
+    QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
+    environnement.insert("TV_LIMITE_CTEST", "60");
+    environnement.insert("TV_ESSAI_SANS_FIN", "1");
+    // The child runs this test, whatever shard of CTest's runs this one.
+    for (const char* v : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_OUTPUT", "XML_OUTPUT_FILE"})
+        environnement.remove(v);
+    QProcess programme;
+    programme.setProcessEnvironment(environnement);
+    programme.start(QString::fromStdString(std::filesystem::read_symlink("/proc/self/exe").string()),
+                    {QString::fromStdString("--gtest_filter=" + nom)});
+    ASSERT_TRUE(programme.waitForStarted(attente_essais::kPlafondMs));
+    // Its limit, and a minute past it for a program that overran it (then its process is killed with it).
+    if (!programme.waitForFinished(60000 + attente_essais::kPlafondMs)) {
+        ADD_FAILURE() << EtatProcessus(programme, true);
+        for (const TProcessusEnfant& p : ProcessusEnfants(static_cast<pid_t>(programme.processId())))
+            ::kill(p.Pid, SIGKILL);
+        return;
+    }
+    const std::string erreur = programme.readAllStandardError().toStdString();
+    EXPECT_EQ(programme.exitStatus(), QProcess::NormalExit) << erreur;
+    EXPECT_EQ(programme.exitCode(), 1) << erreur;
+    EXPECT_NE(erreur.find("app_tests: a wait of 600000 ms cut to "), std::string::npos) << erreur;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(
+        erreur, m,
+        std::regex("##### CTest's limit of 60 s is [0-9]+ s away: the test program stops here, in " + nom +
+                   ", its last step: waiting for nothing, its wait cut to ([0-9]+) ms\n")))
+        << erreur;
+    EXPECT_LE(std::stoi(m[1]), 54000) << erreur;
+    ASSERT_TRUE(std::regex_search(erreur, m,
+                                  std::regex("\n=== its process ([0-9]+) \\(/bin/sleep\\), state [A-Z]; its "
+                                             "threads \\(name, state, kernel wait\\):\n  sleep ")))
+        << erreur;
+    // Killed: gone, or a zombie that nobody has reaped yet.
+    const std::string stat = "/proc/" + m[1].str() + "/stat";
+    const auto tue = [&] {
+        std::string etat;
+        if (!std::getline(std::ifstream(stat), etat)) return true;
+        const auto fin = etat.rfind(')');
+        return fin != std::string::npos && etat.compare(fin + 2, 1, "Z") == 0;
+    };
+    const QDeadlineTimer limite(attente_essais::kPlafondMs);
+    while (!tue() && !limite.hasExpired())
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(tue()) << stat;
 }
 
 }  // namespace

@@ -26,6 +26,16 @@
 //
 // EtatProcessus and RapporterExecution: how a process a test started ended or stands, and what a run of the
 // program did, for a failure's output.
+//
+// The test program's budget: CTest stops a test program at its limit (the TIMEOUT property, told to the
+// program as TV_LIMITE_CTEST, in seconds) without a word of where it stood. The program-run fixtures cut each
+// of their waits to what is left of that limit, counted from the program's start, less a tenth of it (at most
+// 120 s) kept for the reports and the stops (PlafondBorne): a wait the budget cuts fails with its case's
+// report, and the cut is said on the error output. Should the program still run when the limit is a third of
+// that margin away (a wait no fixture cuts), a watchdog thread (TSurveillanceLimite, started by
+// EnvironnementApplication) writes the running test, its step (the last wait a fixture named, NoterEtape) and
+// the state of each process the program started (their threads' kernel waits), kills those processes and ends
+// the program with exit code 1. Without TV_LIMITE_CTEST (the program run by hand) there is no budget.
 #pragma once
 
 #include <arpa/inet.h>
@@ -37,7 +47,10 @@
 
 #include <QProcess>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
@@ -48,10 +61,13 @@
 #include <initializer_list>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
+#include <vector>
 
 #include "app/demarrage.h"
 #include "foundation/object/classe_finalisable.h"
@@ -104,29 +120,92 @@ inline void SignauxParDefaut(QProcess& P) {
     });
 }
 
+namespace budget_essais {
+
+// The program's start (its static initialisation, as its process starts).
+inline const std::chrono::steady_clock::time_point kDebut = std::chrono::steady_clock::now();
+
+// CTest's limit in ms; 0 without one.
+inline long long LimiteMs() {
+    static const long long limite = [] {
+        const char* v = std::getenv("TV_LIMITE_CTEST");
+        return v != nullptr ? std::max(0LL, std::atoll(v)) * 1000 : 0LL;
+    }();
+    return limite;
+}
+inline long long MargeMs() {
+    return std::min(120000LL, LimiteMs() / 10);
+}
+inline long long EcouleMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - kDebut)
+        .count();
+}
+inline std::mutex& Verrou() {
+    static std::mutex verrou;
+    return verrou;
+}
+inline std::string& Etape() {
+    static std::string etape;
+    return etape;
+}
+// The running test's full name, or "no test running" (gtest reads it under its own lock).
+inline std::string TestEnCours() {
+    const testing::TestInfo* t = testing::UnitTest::GetInstance()->current_test_info();
+    return t != nullptr ? std::string(t->test_suite_name()) + "." + t->name() : "no test running";
+}
+
+}  // namespace budget_essais
+
+// Names the running test's step (what it waits for) for the report of CTest's limit.
+inline void NoterEtape(const std::string& Texte) {
+    const std::lock_guard<std::mutex> verrou(budget_essais::Verrou());
+    budget_essais::Etape() = Texte;
+}
+
+// Ms, or what is left of the test program's budget when that is less (at least 1 ms: a spent budget fails the
+// wait at once); a cut is said on the error output.
+inline int PlafondBorne(int Ms) {
+    using namespace budget_essais;
+    if (LimiteMs() <= 0) return Ms;
+    const long long reste = LimiteMs() - MargeMs() - EcouleMs();
+    if (reste >= Ms) return Ms;
+    const int coupe = static_cast<int>(std::max(1LL, reste));
+    std::fprintf(
+        stderr,
+        "app_tests: a wait of %d ms cut to %d ms in %s: the test program's budget (CTest's limit of %lld "
+        "s less %lld s) ends then\n",
+        Ms, coupe, TestEnCours().c_str(), LimiteMs() / 1000, MargeMs() / 1000);
+    std::fflush(stderr);
+    return coupe;
+}
+
 // "not started", "failed to start (<error>)", "ended with exit code N", "killed by signal N (SIGxxx)", or
 // "still running, pid P" and, with Fils, the state of each of its threads (name, state, kernel wait: a wait
 // in the kernel shows there). The process object learns of an end only when something waits on it (a test
 // that reads one process leaves the others unread): an end the system holds for the process is taken first,
 // without waiting.
+// The threads of the running process Pid, one line each (name, state, kernel wait).
+inline std::string FilsDExecution(const std::string& Pid) {
+    std::string r;
+    std::error_code e;
+    for (const auto& t : std::filesystem::directory_iterator("/proc/" + Pid + "/task", e)) {
+        std::string nom, etat, attente;
+        std::getline(std::ifstream(t.path() / "comm"), nom);
+        std::getline(std::ifstream(t.path() / "stat"), etat);
+        std::getline(std::ifstream(t.path() / "wchan"), attente);
+        const auto fin = etat.rfind(')');
+        r += "\n  " + nom + " " + (fin == std::string::npos ? "?" : etat.substr(fin + 2, 1)) + " " + attente;
+    }
+    return r;
+}
+
 inline std::string EtatProcessus(QProcess& P, bool Fils = false) {
     if (P.state() == QProcess::Running) P.waitForFinished(0);
     if (P.state() != QProcess::NotRunning) {
         const std::string pid = std::to_string(P.processId());
         std::string r = "still running, pid " + pid;
         if (!Fils) return r;
-        r += "; its threads (name, state, kernel wait):";
-        std::error_code e;
-        for (const auto& t : std::filesystem::directory_iterator("/proc/" + pid + "/task", e)) {
-            std::string nom, etat, attente;
-            std::getline(std::ifstream(t.path() / "comm"), nom);
-            std::getline(std::ifstream(t.path() / "stat"), etat);
-            std::getline(std::ifstream(t.path() / "wchan"), attente);
-            const auto fin = etat.rfind(')');
-            r += "\n  " + nom + " " + (fin == std::string::npos ? "?" : etat.substr(fin + 2, 1)) + " " +
-                 attente;
-        }
-        return r;
+        return r + "; its threads (name, state, kernel wait):" + FilsDExecution(pid);
     }
     if (P.error() == QProcess::FailedToStart)
         return "failed to start (" + P.errorString().toStdString() + ")";
@@ -170,6 +249,87 @@ inline void RapporterExecution(const std::string& Cas, QProcess& Programme, cons
     std::printf("%s\n", r.str().c_str());
     std::fflush(stdout);
 }
+
+// The processes whose parent is Parent (from /proc): each one's pid, state letter and program.
+struct TProcessusEnfant {
+    pid_t Pid;
+    std::string Etat, Commande;
+};
+inline std::vector<TProcessusEnfant> ProcessusEnfants(pid_t Parent) {
+    std::vector<TProcessusEnfant> enfants;
+    const std::string parent = std::to_string(Parent);
+    std::error_code e;
+    for (const auto& d : std::filesystem::directory_iterator("/proc", e)) {
+        const std::string pid = d.path().filename().string();
+        if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::string etat;
+        std::getline(std::ifstream(d.path() / "stat"), etat);
+        const auto fin = etat.rfind(')');
+        std::istringstream champs(fin == std::string::npos ? std::string() : etat.substr(fin + 2));
+        std::string lettre, sonParent;
+        champs >> lettre >> sonParent;
+        if (sonParent != parent) continue;
+        std::string commande;
+        std::getline(std::ifstream(d.path() / "cmdline"), commande, '\0');
+        enfants.push_back({static_cast<pid_t>(std::stoi(pid)), lettre, commande});
+    }
+    return enfants;
+}
+
+// The watchdog of CTest's limit (see the budget above): from Demarrer to Arreter, a thread that, once the
+// limit is a third of the budget's margin away, writes the running test, its step and the state of each
+// process the test program started (its command line, its threads), kills those and ends the program with
+// exit code 1. Nothing without TV_LIMITE_CTEST.
+class TSurveillanceLimite {
+  public:
+    void Demarrer() {
+        using namespace budget_essais;
+        if (LimiteMs() <= 0) return;
+        const auto echeance = kDebut + std::chrono::milliseconds(LimiteMs() - MargeMs() / 3);
+        fil_ = std::thread([this, echeance] {
+            std::unique_lock<std::mutex> verrou(mutex_);
+            if (!fin_.wait_until(verrou, echeance, [this] { return arret_; })) ArreterProgramme();
+        });
+    }
+    void Arreter() {
+        {
+            const std::lock_guard<std::mutex> verrou(mutex_);
+            arret_ = true;
+        }
+        fin_.notify_all();
+        if (fil_.joinable()) fil_.join();
+    }
+
+  private:
+    static void ArreterProgramme() {
+        using namespace budget_essais;
+        std::string etape;
+        {
+            const std::lock_guard<std::mutex> verrou(Verrou());
+            etape = Etape().empty() ? "no step named" : Etape();
+        }
+        std::ostringstream r;
+        r << "##### CTest's limit of " << LimiteMs() / 1000 << " s is " << (LimiteMs() - EcouleMs()) / 1000
+          << " s away: the test program stops here, in " << TestEnCours() << ", its last step: " << etape
+          << "\n";
+        const std::vector<TProcessusEnfant> enfants = ProcessusEnfants(::getpid());
+        for (const TProcessusEnfant& p : enfants)
+            r << "=== its process " << p.Pid << " (" << p.Commande << "), state " << p.Etat
+              << "; its threads (name, state, kernel wait):" << FilsDExecution(std::to_string(p.Pid)) << "\n";
+        if (enfants.empty()) r << "=== no process of its own running\n";
+        const std::string texte = r.str();
+        std::fwrite(texte.data(), 1, texte.size(), stderr);
+        std::fflush(stderr);
+        for (const TProcessusEnfant& p : enfants)
+            ::kill(p.Pid, SIGKILL);
+        std::_Exit(1);
+    }
+
+    std::thread fil_;
+    std::mutex mutex_;
+    std::condition_variable fin_;
+    bool arret_ = false;
+};
 
 // The failures of the running test so far (a test that runs several cases reports each case's).
 inline int EchecsDuTest() {
@@ -308,8 +468,10 @@ class EnvironnementApplication : public testing::Environment {
         static char* argv[] = {nom, nullptr};
         plateforme::TApplicationPlateforme::Creer(argc, argv);
         InitialiserModules();
+        Surveillance.Demarrer();
     }
     void TearDown() override {
+        Surveillance.Arreter();
         FinaliserModules();
         FinaliserClassesFinalisables();
         Racine.reset();
@@ -318,6 +480,7 @@ class EnvironnementApplication : public testing::Environment {
 
     static inline std::unique_ptr<TDossierTemporaire> Racine, Execution;
     static inline std::filesystem::path Programme;
+    TSurveillanceLimite Surveillance;
 };
 
 inline plateforme::TApplicationPlateforme& Plateforme() {

@@ -3,12 +3,14 @@
 // another reason; a page refused once the program has ended; what a failed test writes, and a capture that
 // cannot be taken. Run by CTest (client_web_e2e_harnais) with node's test runner.
 import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import net from 'node:net';
+import os from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
 import { chromium } from 'playwright-core';
-import { Capture, Constater, LancerChromium, Publication, Requis, sortie, SurveillerNavigateur } from './serveur.mjs';
+import { ATTENTE, Capture, Constater, LancerChromium, Publication, Requis, sortie, SurveillerNavigateur } from './serveur.mjs';
 
 // Another program holding port: a listener on every address, as the program listens. A port that something
 // else took already (the machine's own traffic) is as taken.
@@ -198,5 +200,45 @@ test("a failed test's report on a page whose parser waits for a script that neve
         process.stderr.write = ecrire;
         await navigateur?.close();
         await publication.Arreter();
+    }
+});
+
+test("CTest's limit near: the file says where its case stood and ends before it, its waits cut to the budget", async () => {
+    // A file of its own told a limit of 60 s (far above the time its runner takes to start it and import the
+    // harness: seconds, more on busy cores), whose case names its step and then waits for nothing.
+    const dossier = fs.mkdtempSync(path.join(os.tmpdir(), 'tv-e2e-limite-'));
+    const fichier = path.join(dossier, 'limite.e2e.mjs');
+    const harnais = new URL('./serveur.mjs', import.meta.url).href;
+    fs.writeFileSync(fichier, [
+        "import { test } from 'node:test';",
+        `import { ATTENTE, Etape, Plafond } from ${JSON.stringify(harnais)};`,
+        "test('un cas qui attend', async () => {",
+        '    Etape(`rien, son attente coupee a ${Plafond(10 * ATTENTE)} ms`);',
+        '    setInterval(() => {}, 1000);',
+        '    await new Promise(() => {});',
+        '});', ''].join('\n'));
+    // A run of its own (the test runner skips a run it takes for one nested in this file's).
+    const env = { ...process.env, TV_LIMITE_CTEST: '60' };
+    delete env.NODE_TEST_CONTEXT;
+    const lance = spawn(process.execPath, ['--test', fichier], { env, stdio: ['ignore', 'pipe', 'pipe'] });
+    let sortieFichier = '';
+    for (const flux of [lance.stdout, lance.stderr]) flux.on('data', (d) => { sortieFichier += d; });
+    let minuterie;
+    try {
+        // Its end, a minute past its limit at most (a file that overran it is killed then).
+        const fin = await Promise.race([new Promise((r) => lance.once('close', (code) => r({ code }))),
+            new Promise((r) => { minuterie = setTimeout(() => r(null), 60000 + ATTENTE); })]);
+        assert.ok(fin, `the file did not end:\n${sortieFichier}`);
+        assert.notEqual(fin.code, 0, sortieFichier);
+        // (The test runner writes the file's error output as comments, its # escaped.)
+        assert.match(sortieFichier, /CTest's limit for this file is \d+ s away: the file stops here, the case "un cas qui attend", at the step "rien, son attente coupee a (\d+) ms" for \d+ s; \d+ s of the file's 60 s \(CTest's limit\), its waits cut 6 s before it/);
+        const coupee = Number(/son attente coupee a (\d+) ms/.exec(sortieFichier)[1]);
+        assert.ok(coupee <= 54000, sortieFichier);
+        assert.match(sortieFichier, /\(no page open\)/);
+        assert.match(sortieFichier, /=== the program was not started/);
+    } finally {
+        clearTimeout(minuterie);
+        lance.kill('SIGKILL');
+        fs.rmSync(dossier, { recursive: true, force: true });
     }
 });

@@ -8,10 +8,11 @@ import fs from 'node:fs';
 import net from 'node:net';
 import path from 'node:path';
 import { test } from 'node:test';
-import { ATTENTE, Capture, navigateur, Preparer, publication } from './serveur.mjs';
+import { ATTENTE, Capture, Etape, navigateur, Plafond, Preparer, publication, RequetesDesPages } from './serveur.mjs';
 
 const FIREFOX = 'Mozilla/5.0 (X11; Linux x86_64; rv:128.0) Gecko/20100101 Firefox/128.0';
-// The crowd of thirty browsers: each of its steps (opening the pages, loading them, their first tab).
+// The crowd of thirty browsers: each of its steps (opening the pages, loading them, their first tab), within
+// what is left of the file's budget (Plafond).
 const ATTENTE_FOULE = 300000;
 
 Preparer();
@@ -267,29 +268,36 @@ test('30 student pages opened at once from one address all come up', async () =>
     // Thirty browsers behind one address (a campus NAT), each with its own connections, open the space
     // together: every page, style sheet, script and call is answered, none refused as an overload, none
     // lost on a connection the browser opened ahead and used late.
+    Etape('thirty browser contexts made');
     const contextes = await Promise.all(Array.from({ length: 30 }, () => navigateur.newContext({ userAgent: FIREFOX })));
     try {
+        Etape('a page made in each context');
         const onglets = await Promise.all(contextes.map((c) => c.newPage()));
-        for (const o of onglets) o.setDefaultTimeout(ATTENTE_FOULE);
+        for (const o of onglets) o.setDefaultTimeout(Plafond(ATTENTE_FOULE));
         const refus = [];
         for (const o of onglets) {
             o.on('response', (r) => { if (r.status() >= 400 && !r.url().endsWith('/favicon.ico')) refus.push(`${r.status()} ${r.url()}`); });
             o.on('requestfailed', (r) => refus.push(`${r.failure()?.errorText} ${r.url()}`));
             o.on('pageerror', (e) => refus.push(`page error ${e.message}`));
         }
-        // A step that does not end names the requests refused or lost so far, and shows the end of the
-        // program's journal (a connection it dropped on an error says so there).
-        const etape = async (promesse) => {
+        // A step that does not end names itself, the requests refused or lost so far and those of each page not
+        // finished yet, and shows the end of the program's journal (a connection it dropped on an error says so
+        // there); the pages are closed before the case's report.
+        const etape = async (nom, promesse) => {
+            Etape(nom);
             try {
-                await promesse;
+                await promesse();
             } catch (e) {
-                throw new Error(`${e.message}\nrefused or lost: ${JSON.stringify(refus)}\nthe program's journal, its end:\n${publication.FinJournal()}`);
+                throw new Error(`${nom}: ${e.message}\nrefused or lost: ${JSON.stringify(refus)}\n${RequetesDesPages()}\n` +
+                    `the program's journal, its end:\n${publication.FinJournal()}`);
             }
         };
-        await etape(Promise.all(onglets.map((o) => o.goto(`${publication.url}etudiant`, { timeout: ATTENTE_FOULE }))));
-        await etape(Promise.all(onglets.map((o) => o.locator('.Onglet').first().waitFor({ timeout: ATTENTE_FOULE }))));
+        await etape('the thirty pages loaded', () => Promise.all(onglets.map((o) => o.goto(`${publication.url}etudiant`, { timeout: Plafond(ATTENTE_FOULE) }))));
+        await etape('the first tab of each page shown',
+            () => Promise.all(onglets.map((o) => o.locator('.Onglet').first().waitFor({ timeout: Plafond(ATTENTE_FOULE) }))));
         assert.deepEqual(refus, [], `the program's journal, its end:\n${publication.FinJournal()}`);
     } finally {
+        Etape('the thirty contexts closed');
         await Promise.all(contextes.map((c) => c.close()));
     }
 });

@@ -9,12 +9,22 @@
 // autre application."), and Demarrer starts it again on another port, a few times, saying so on the error
 // output. A page whose connection is refused fails naming the program's exit (or that it runs) and the end of
 // its journal. A test of a file set up by Preparer that fails writes what its pages showed (Constater).
+//
+// A test file's time is CTest's limit for it (TV_LIMITE_CTEST, in seconds: the test's TIMEOUT), counted from
+// the start of node's test runner that runs the file (DebutDuFichier). Its cases share it in their order: Plafond(ms) cuts a wait to what is left of the file's budget (the limit less
+// a tenth, at most 90 s, kept for the reports and the stops), so that a wait the budget cuts fails with its
+// case's report (Constater) instead of running into CTest's stop. A case names its steps (Etape), and should
+// the file still run when CTest's limit is a third of that margin away (a wait that is no wait of the
+// harness's, such as a browser that does not answer), the file writes where its case stood (the case, its
+// step, each open page's pending and refused requests, the program's state and the test peer's) on the error
+// output, kills the program and the test peer, and ends with exit code 1 (Chromium, a child of playwright's,
+// goes with the process): never a bare "Timeout" of CTest.
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
-import { after, afterEach, before } from 'node:test';
+import { after, afterEach, before, beforeEach } from 'node:test';
 import { chromium } from 'playwright-core';
 
 export function Requis(nom) {
@@ -56,6 +66,57 @@ async function ReserverPort() {
  * output: a minute, far above any honest delay, since the tests run on two busy cores, or beside every other
  * suite on more. Every page of the browser has it as its default (SurveillerNavigateur). */
 export const ATTENTE = 60000;
+
+// The file's budget (see above): Infinity without TV_LIMITE_CTEST (a file run by hand).
+const LIMITE_CTEST = Number(process.env.TV_LIMITE_CTEST) * 1000 || Infinity;
+const MARGE = Math.min(90000, LIMITE_CTEST / 10);
+// The file's start: that of node's test runner that started this file's process (its parent, whose command
+// line holds --test), which CTest's start of the test precedes by the start of `cmake -E env` only; else this
+// process's. From both processes' start times since the boot, in the kernel's ticks of a hundredth of a second.
+function DebutDuFichier() {
+    try {
+        const debut = (pid) => Number(fs.readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ').at(-1).split(' ')[19]);
+        if (fs.readFileSync(`/proc/${process.ppid}/cmdline`, 'utf8').split('\0').includes('--test')) {
+            const ecart = (debut('self') - debut(process.ppid)) * 10;
+            if (ecart >= 0) return performance.timeOrigin - ecart;
+        }
+    } catch {
+        // No /proc: this process's start.
+    }
+    return performance.timeOrigin;
+}
+const DEBUT_FICHIER = DebutDuFichier();
+/** When the file's waits end at the latest (ms since the epoch). */
+export const ECHEANCE = DEBUT_FICHIER + LIMITE_CTEST - MARGE;
+/** When the file stops by itself, having said where its case stood: a third of the margin before CTest's limit. */
+const FIN_FICHIER = DEBUT_FICHIER + LIMITE_CTEST - MARGE / 3;
+
+/** ms, or what is left of the file's budget when that is less (at least 1 ms: an ended budget fails at once). */
+export function Plafond(ms) {
+    return Math.max(1, Math.min(ms, Math.floor(ECHEANCE - Date.now())));
+}
+
+// The running case and its step, for the reports.
+let casEnCours = null;
+let etapeEnCours = null;
+let etapeDepuis = 0;
+
+/** Names the running case's step (what it waits for now) in the reports of a failure or of CTest's limit. */
+export function Etape(texte) {
+    etapeEnCours = texte;
+    etapeDepuis = Date.now();
+}
+
+// The case and its step, in words.
+function OuEnEtaitLeCas() {
+    const cas = casEnCours === null ? 'no case running' : `the case "${casEnCours}"`;
+    const etape = etapeEnCours === null ? 'no step named'
+        : `at the step "${etapeEnCours}" for ${Math.round((Date.now() - etapeDepuis) / 1000)} s`;
+    const budget = LIMITE_CTEST === Infinity ? 'no CTest limit'
+        : `${Math.round((Date.now() - DEBUT_FICHIER) / 1000)} s of the file's ${LIMITE_CTEST / 1000} s (CTest's limit), ` +
+          `its waits cut ${MARGE / 1000} s before it`;
+    return `${cas}, ${etape}; ${budget}`;
+}
 
 // How long a capture for people to look at may take: a few seconds at most on two busy cores.
 const ATTENTE_CAPTURE = 30000;
@@ -127,7 +188,7 @@ export function Commande(port, ligne) {
     return new Promise((resolve, reject) => {
         const s = net.connect(port, '127.0.0.1');
         let r = '';
-        const fin = setTimeout(() => { s.destroy(); reject(new Error(`no answer to ${ligne}`)); }, ATTENTE);
+        const fin = setTimeout(() => { s.destroy(); reject(new Error(`no answer to ${ligne}`)); }, Plafond(ATTENTE));
         s.on('connect', () => s.write(`${ligne}\n`));
         s.setEncoding('utf8');
         s.on('data', (d) => {
@@ -153,6 +214,7 @@ export class Publication {
         this.essais = essais;
         /** What the harness said on the error output about the program's starts (a port taken, tried again). */
         this.annonces = [];
+        publicationsEnCours.add(this);
     }
 
     async Demarrer() {
@@ -170,7 +232,7 @@ export class Publication {
         this.pair = this.lancePair.processus;
         this.sortiePair = this.lancePair.sortie;
         this.journalPair = this.lancePair.journal;
-        const ligne = await AttendreSortie(this.sortiePair, (t) => /LISTENING port=(\d+) control=(\d+)/.exec(t), ATTENTE,
+        const ligne = await AttendreSortie(this.sortiePair, (t) => /LISTENING port=(\d+) control=(\d+)/.exec(t), Plafond(ATTENTE),
             'the test peer', this.lancePair);
         if (!ligne) throw new Error(`the test peer ended (${DecrireIssue(this.lancePair.issue)}):\n${this.journalPair.texte.slice(-4000)}`);
         this.portPair = Number(ligne[1]);
@@ -202,7 +264,7 @@ export class Publication {
             // EnEdition comes before, and a port it cannot bind then ends it.
             const publie = await AttendreSortie(this.journal,
                 (t) => t.includes('de BaseChargee \u00e0 EnEdition') && t.includes('publication en cours'),
-                DELAI_PUBLICATION, 'the publication', this.lance);
+                Plafond(DELAI_PUBLICATION), 'the publication', this.lance);
             if (publie) break;
             const pris = this.lance.issue.code === 1 &&
                 this.journal.texte.includes(`Le port HTTP ${this.portHttp} est utilis\u00e9 par une autre application.`);
@@ -270,8 +332,12 @@ export class Publication {
         this.reserve?.Liberer();
         this.reserve = null;
         if (this.dossier) fs.rmSync(this.dossier, { recursive: true, force: true });
+        publicationsEnCours.delete(this);
     }
 }
+
+// The publications not stopped yet (Arreter), for the report of CTest's limit.
+const publicationsEnCours = new Set();
 
 /** Debian's Chromium, headless, without the background traffic this machine's closed network refuses. */
 export function LancerChromium(chromium) {
@@ -336,7 +402,7 @@ function Borner(promesse, ms, quoi) {
  * answer) is said and passed.
  */
 export async function Constater(nom, publication) {
-    const lignes = [`##### what the pages showed when "${nom}" failed`];
+    const lignes = [`##### what the pages showed when "${nom}" failed`, `(${OuEnEtaitLeCas()})`];
     let n = 0;
     for (const page of [...pagesOuvertes]) {
         ++n;
@@ -375,6 +441,44 @@ export async function Constater(nom, publication) {
 }
 
 /**
+ * For each page still open, from what is known at once (no page is asked anything): its address, the requests it
+ * got refused or that failed, and those not finished yet.
+ */
+export function RequetesDesPages() {
+    const lignes = [];
+    let n = 0;
+    for (const page of pagesOuvertes) {
+        lignes.push(`=== page ${++n}: ${page.url()} ===`);
+        lignes.push(`the requests refused or failed: ${page[REFUSEES].length ? `\n  ${page[REFUSEES].join('\n  ')}` : 'none'}`);
+        const enCours = [...page[EN_COURS]].map((r) => `${r.method()} ${r.url()}`);
+        lignes.push(`the requests not finished yet: ${enCours.length ? `\n  ${enCours.join('\n  ')}` : 'none'}`);
+    }
+    if (n === 0) lignes.push('(no page open)');
+    return lignes.join('\n');
+}
+
+// CTest's limit near (FIN_FICHIER) and the file still running: where its case stood, from what is known at
+// once (no page is asked anything: a browser that does not answer is a likely cause), written before anything
+// else; then the program and the test peer killed, and the file ended.
+function ArreterAvantLaLimite() {
+    const lignes = [`##### CTest's limit for this file is ${Math.round((DEBUT_FICHIER + LIMITE_CTEST - Date.now()) / 1000)} s ` +
+        `away: the file stops here, ${OuEnEtaitLeCas()}`, RequetesDesPages()];
+    if (publicationsEnCours.size === 0) lignes.push('=== the program was not started');
+    for (const p of publicationsEnCours) lignes.push(`=== ${p.Etat()}`, `=== ${p.EtatPair()}`);
+    fs.writeSync(2, `${lignes.join('\n')}\n`);
+    for (const p of publicationsEnCours)
+        for (const l of [p.lance, p.lancePair]) if (l && !l.issue) l.processus.kill('SIGKILL');
+    process.exit(1);
+}
+if (LIMITE_CTEST !== Infinity) setTimeout(ArreterAvantLaLimite, Math.max(0, FIN_FICHIER - Date.now())).unref();
+
+// Every case of a file that imports the harness is named in the reports, and its step until it names one.
+beforeEach((t) => {
+    casEnCours = t.name;
+    Etape('its start (no step named yet)');
+});
+
+/**
  * The browser, its pages made so that a navigation the program's port refuses fails with the program's state:
  * how it ended (its exit code) or that it runs, and the end of its journal (Publication.Expliquer). Every page of
  * every context made from now on, Browser.newPage's included (it makes its context through newContext).
@@ -384,8 +488,8 @@ export function SurveillerNavigateur(navigateur, publication) {
     navigateur.newContext = async (...args) => {
         const contexte = await nouveauContexte(...args);
         // Playwright's own defaults (30 s) would cap the waits that name no timeout.
-        contexte.setDefaultTimeout(ATTENTE);
-        contexte.setDefaultNavigationTimeout(ATTENTE);
+        contexte.setDefaultTimeout(Plafond(ATTENTE));
+        contexte.setDefaultNavigationTimeout(Plafond(ATTENTE));
         const nouvellePage = contexte.newPage.bind(contexte);
         contexte.newPage = async (...a) => SurveillerPage(await nouvellePage(...a), publication);
         // The pages the page opens (a link to a new window).
@@ -430,6 +534,7 @@ export function Preparer(ensuite = () => {}) {
     if (Preparer.fait) throw new Error('Preparer is called once per test file');
     Preparer.fait = true;
     before(async () => {
+        Etape("the file's set-up: the program publishing, Chromium launched");
         fs.mkdirSync(sortie, { recursive: true });
         publication = new Publication();
         await publication.Demarrer();
@@ -440,6 +545,8 @@ export function Preparer(ensuite = () => {}) {
         if (!t.passed) await Constater(t.name, publication);
     });
     after(async () => {
+        casEnCours = null;
+        Etape("the file's end: Chromium closed, the program stopped");
         await navigateur?.close();
         await publication?.Arreter();
     });

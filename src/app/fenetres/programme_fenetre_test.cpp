@@ -81,9 +81,9 @@ class ProgrammeFenetre : public testing::Test {
         Pair.setProcessEnvironment(Environnement);
         Pair.start(QStringLiteral(TV_DBPEER), {"--port", QString::number(PortPair), "--base", BaseServie(),
                                                "--users", Chemin("utilisateurs.json")});
-        ASSERT_TRUE(Pair.waitForStarted(attente_essais::kPlafondMs));
+        ASSERT_TRUE(Pair.waitForStarted(PlafondBorne(attente_essais::kPlafondMs)));
         std::string sortie;
-        const QDeadlineTimer limite(60000);
+        const QDeadlineTimer limite(PlafondBorne(60000));
         while (sortie.find("LISTENING") == std::string::npos && !limite.hasExpired()) {
             Pair.waitForReadyRead(100);
             sortie += Pair.readAllStandardOutput().toStdString();
@@ -113,7 +113,7 @@ class ProgrammeFenetre : public testing::Test {
         for (QProcess* p : {&Programme, &Pair, &Gestionnaire, &ServeurX}) {
             if (p->state() == QProcess::NotRunning) continue;
             p->kill();
-            p->waitForFinished(attente_essais::kPlafondMs);
+            p->waitForFinished(PlafondBorne(attente_essais::kPlafondMs));
         }
     }
     QString Chemin(const char* Nom) { return QString::fromStdString((Dossier->Chemin / Nom).string()); }
@@ -124,13 +124,13 @@ class ProgrammeFenetre : public testing::Test {
         if (Programme.state() != QProcess::NotRunning) {
             ADD_FAILURE() << "the previous run of the program had not ended: killed before the next one";
             Programme.kill();
-            Programme.waitForFinished(attente_essais::kPlafondMs);
+            Programme.waitForFinished(PlafondBorne(attente_essais::kPlafondMs));
             Programme.readAllStandardOutput();
             Programme.readAllStandardError();
         }
         Programme.setProcessEnvironment(Environnement);
         Programme.start(QStringLiteral(TV_SONDE_FENETRE), Arguments);
-        ASSERT_TRUE(Programme.waitForStarted(attente_essais::kPlafondMs))
+        ASSERT_TRUE(Programme.waitForStarted(PlafondBorne(attente_essais::kPlafondMs)))
             << Programme.errorString().toStdString();
     }
     // What the probe and the program did up to a failure, on the test's output (RapporterExecution): the
@@ -149,7 +149,9 @@ class ProgrammeFenetre : public testing::Test {
     // login, the base's load and the main window more than 180 s on two busy cores beside the crowd of
     // thirty browser pages.
     bool Attendre(std::string& Flux, const std::string& Texte) {
-        const QDeadlineTimer limite(300000);
+        NoterEtape("waiting for \"" + Texte + "\" on the " +
+                   (&Flux == &Sortie ? "standard output" : "standard error"));
+        const QDeadlineTimer limite(PlafondBorne(300000));
         while (Flux.find(Texte) == std::string::npos && !limite.hasExpired() &&
                Programme.state() == QProcess::Running) {
             Programme.waitForReadyRead(100);
@@ -166,13 +168,14 @@ class ProgrammeFenetre : public testing::Test {
     // "etat ": a box's line names the state too), empty when none came.
     std::string Piloter(const std::string& Commande) {
         const std::size_t debut = Sortie.size();
+        NoterEtape("the probe's answer to \"" + Commande + "\"");
         Programme.write(QByteArray::fromStdString(Commande + "\n"));
         const auto ligne = [&]() -> std::size_t {
             for (std::size_t p = debut; (p = Sortie.find("etat ", p)) != std::string::npos; ++p)
                 if ((p == 0 || Sortie[p - 1] == '\n') && Sortie.find('\n', p) != std::string::npos) return p;
             return std::string::npos;
         };
-        const QDeadlineTimer limite(330000);
+        const QDeadlineTimer limite(PlafondBorne(330000));
         while (ligne() == std::string::npos && !limite.hasExpired() &&
                Programme.state() == QProcess::Running) {
             Programme.waitForReadyRead(100);
@@ -183,7 +186,8 @@ class ProgrammeFenetre : public testing::Test {
     }
     // Reads the program's output until Condition holds (at most 300 s, as Attendre).
     bool Jusqua(const std::function<bool()>& Condition) {
-        const QDeadlineTimer limite(300000);
+        NoterEtape("waiting for a condition on the program's output");
+        const QDeadlineTimer limite(PlafondBorne(300000));
         while (!Condition() && !limite.hasExpired() && Programme.state() == QProcess::Running) {
             Programme.waitForReadyRead(100);
             Lire();
@@ -199,7 +203,7 @@ class ProgrammeFenetre : public testing::Test {
     // A stop signal, then the end (at most 120 s): true when it ended by itself with exit code 0.
     bool Arreter() {
         Programme.terminate();
-        const bool fini = Programme.waitForFinished(120000);
+        const bool fini = Programme.waitForFinished(PlafondBorne(120000));
         Lire();
         return fini && Programme.exitStatus() == QProcess::NormalExit && Programme.exitCode() == 0;
     }
@@ -214,9 +218,9 @@ class ProgrammeFenetre : public testing::Test {
     void DemarrerServeurX() {
         ServeurX.start(QStringLiteral("/usr/bin/Xvfb"),
                        {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
-        ASSERT_TRUE(ServeurX.waitForStarted(attente_essais::kPlafondMs));
+        ASSERT_TRUE(ServeurX.waitForStarted(PlafondBorne(attente_essais::kPlafondMs)));
         std::string numero;
-        const QDeadlineTimer prete(attente_essais::kPlafondMs);
+        const QDeadlineTimer prete(PlafondBorne(attente_essais::kPlafondMs));
         while (numero.find('\n') == std::string::npos && !prete.hasExpired() &&
                ServeurX.state() == QProcess::Running) {
             ServeurX.waitForReadyRead(100);
@@ -240,7 +244,7 @@ class ProgrammeFenetre : public testing::Test {
         std::string reponse;
         pollfd p{s, POLLIN, 0};
         char c = 0;
-        while (reponse.find("\r\n") == std::string::npos && ::poll(&p, 1, 60000) > 0 &&
+        while (reponse.find("\r\n") == std::string::npos && ::poll(&p, 1, PlafondBorne(60000)) > 0 &&
                ::recv(s, &c, 1, 0) == 1)
             reponse += c;
         ::close(s);
@@ -274,7 +278,7 @@ class ProgrammeFenetre : public testing::Test {
         ASSERT_NE(Sortie.find("attente modale\n"), std::string::npos) << Sortie << Journal;
         Piloter(Geste);
         EXPECT_EQ(Sortie.find("fermer absent"), std::string::npos) << Sortie;
-        ASSERT_TRUE(Programme.waitForFinished(120000)) << Sortie << Journal;
+        ASSERT_TRUE(Programme.waitForFinished(PlafondBorne(120000))) << Sortie << Journal;
         Lire();
         EXPECT_EQ(Programme.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(Programme.exitCode(), 0) << Journal;
@@ -527,7 +531,8 @@ TEST_F(ProgrammeFenetreArticleRefuse, WithTheSettingAtNoALockedConsoleAsksTheAdm
 // wait for a file written later), when the link is lost: nobody is left at the locked window, and the
 // setting (here absent: Yes) answers at once, journaled while the lost link's box is still open; that box is
 // the only one shown, and the base, whose link is gone, is not published. The program goes on running,
-// stopped as after any lost link.
+// stopped as after any lost link. The answer's journal line goes to the standard error before the box's line
+// reaches the standard output: the box is waited for on its own stream, with the journal line.
 TEST_F(ProgrammeFenetreArticleRefuse, TheLinkLostWhileTheQuestionShowsAnswersItAtOnceWithOneBox) {
     const std::string feu = QuestionRetenue(false);
     const std::string question = ".RLC n'ont pas pu \xC3\xAAtre charg\xC3\xA9s.";
@@ -538,10 +543,12 @@ TEST_F(ProgrammeFenetreArticleRefuse, TheLinkLostWhileTheQuestionShowsAnswersItA
     Lancer({"--connexion", "kxf", "kxf"});
     ASSERT_TRUE(Attendre(Sortie, question)) << Sortie << Journal;
     ASSERT_TRUE(Commande("fermer"));
-    ASSERT_TRUE(Jusqua([&] { return Journal.find(reglage) != std::string::npos; })) << Journal << Sortie;
+    ASSERT_TRUE(Jusqua([&] {
+        return Sortie.find(interrompue) != std::string::npos && Journal.find(reglage) != std::string::npos;
+    })) << Journal
+        << Sortie;
     // Journaled with the lost link's box still open (its reader waits for the file).
     EXPECT_EQ(Compter(Sortie, "\nboite "), 2u) << Sortie;
-    EXPECT_NE(Sortie.find(interrompue), std::string::npos) << Sortie;
     std::ofstream(feu).put('1');
     ASSERT_TRUE(Attendre(Journal, "de SuspendreRechercheControleur \xC3\xA0 RechercheControleurSuspendue"))
         << Journal;
@@ -774,7 +781,7 @@ TEST_F(ProgrammeFenetre, OnAVirtualXServerTheMainWindowReachesThePublishedBase) 
     EXPECT_NE(Sortie.find("premier clic 1\n"), std::string::npos) << Sortie;
     EXPECT_TRUE(Arreter()) << Journal;
     ServeurX.terminate();
-    ServeurX.waitForFinished(attente_essais::kPlafondMs);
+    ServeurX.waitForFinished(PlafondBorne(attente_essais::kPlafondMs));
 }
 
 // Right after the login dialog, as a new administrator on a desktop does it, on a virtual X server without a
@@ -808,9 +815,9 @@ TEST_F(ProgrammeFenetre, OnARealDesktopOneClickAfterTheLoginPublishesAndTheLogin
             Gestionnaire.setProcessEnvironment(environnement);
             Gestionnaire.start(QString::fromStdString("/usr/bin/" + gestionnaire),
                                {"--sm-disable", "--startup", "echo gestionnaire-pret"});
-            ASSERT_TRUE(Gestionnaire.waitForStarted(attente_essais::kPlafondMs));
+            ASSERT_TRUE(Gestionnaire.waitForStarted(PlafondBorne(attente_essais::kPlafondMs)));
             std::string pret;
-            const QDeadlineTimer limite(120000);
+            const QDeadlineTimer limite(PlafondBorne(120000));
             while (pret.find("gestionnaire-pret") == std::string::npos && !limite.hasExpired() &&
                    Gestionnaire.state() == QProcess::Running) {
                 Gestionnaire.waitForReadyRead(100);
@@ -864,7 +871,7 @@ TEST_F(ProgrammeFenetre, OnARealDesktopOneClickAfterTheLoginPublishesAndTheLogin
         for (QProcess* p : {&Gestionnaire, &ServeurX}) {
             if (p->state() == QProcess::NotRunning) continue;
             p->terminate();
-            p->waitForFinished(attente_essais::kPlafondMs);
+            p->waitForFinished(PlafondBorne(attente_essais::kPlafondMs));
         }
     }
 }
@@ -954,5 +961,5 @@ TEST_F(ProgrammeFenetre, ALockedWindowStaysLockedAcrossALostLinkAndAReconnection
         EXPECT_TRUE(Arreter()) << Journal;
     }
     ServeurX.terminate();
-    ServeurX.waitForFinished(attente_essais::kPlafondMs);
+    ServeurX.waitForFinished(PlafondBorne(attente_essais::kPlafondMs));
 }

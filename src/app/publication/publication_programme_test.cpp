@@ -40,7 +40,8 @@ namespace {
 
 // Asks Condition again every 50 ms until it holds or the tests' cap has passed; answers Condition.
 bool JusquA(const std::function<bool()>& Condition) {
-    const auto fin = std::chrono::steady_clock::now() + std::chrono::milliseconds(attente_essais::kPlafondMs);
+    const auto fin = std::chrono::steady_clock::now() +
+                     std::chrono::milliseconds(PlafondBorne(attente_essais::kPlafondMs));
     while (!Condition()) {
         if (std::chrono::steady_clock::now() >= fin) return Condition();
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -109,7 +110,7 @@ class PublicationProgramme : public testing::Test {
         for (QProcess* p : {&Serveur, &Pair}) {
             if (p->state() == QProcess::NotRunning) continue;
             p->kill();
-            p->waitForFinished(attente_essais::kPlafondMs);
+            p->waitForFinished(PlafondBorne(attente_essais::kPlafondMs));
         }
     }
     // The connection settings: the peer's address and port, a reconnection delay of 1 s and the given
@@ -136,9 +137,9 @@ class PublicationProgramme : public testing::Test {
                    QStringList{"--port", QString::number(PortPair), "--base", Base, "--users",
                                QStringLiteral(TV_ECHANTILLON "/DEMO.scenario.json")} +
                        ArgumentsPair);
-        ASSERT_TRUE(Pair.waitForStarted(attente_essais::kPlafondMs));
+        ASSERT_TRUE(Pair.waitForStarted(PlafondBorne(attente_essais::kPlafondMs)));
         std::string sortie;
-        const QDeadlineTimer limite(attente_essais::kPlafondMs);
+        const QDeadlineTimer limite(PlafondBorne(attente_essais::kPlafondMs));
         while (sortie.find("LISTENING") == std::string::npos && !limite.hasExpired() &&
                Pair.state() == QProcess::Running) {
             Pair.waitForReadyRead(100);
@@ -150,9 +151,16 @@ class PublicationProgramme : public testing::Test {
         ASSERT_NE(controle, std::string::npos);
         PortControle = static_cast<std::uint16_t>(std::stoi(sortie.substr(controle + 8)));
     }
-    // Reads the server's log until it holds Texte for the N-th time (at most the tests' cap).
-    bool Attendre(const std::string& Texte, int N = 1) {
-        const QDeadlineTimer limite(attente_essais::kPlafondMs);
+    // A whole start of the program (connection, login, the base read, publication) under the sanitizers on
+    // busy cores, with the window offscreen: minutes.
+    static constexpr int kPlafondDemarrage = 5 * attente_essais::kPlafondMs;
+
+    // Reads the server's log until it holds Texte for the N-th time (at most the tests' cap, or PlafondMs: a
+    // wait that covers a start of the program, or a new read of the base, has kPlafondDemarrage).
+    bool Attendre(const std::string& Texte, int N = 1, int PlafondMs = attente_essais::kPlafondMs) {
+        NoterEtape(Cas + (Cas.empty() ? "" : ": ") + "waiting for \"" + Texte + "\" (" + std::to_string(N) +
+                   ") on the standard error");
+        const QDeadlineTimer limite(PlafondBorne(PlafondMs));
         for (bool dernier = false; !dernier;) {
             dernier = limite.hasExpired();
             std::size_t position = 0;
@@ -187,8 +195,8 @@ TEST_F(PublicationProgramme, ConnectsLoadsPublishesAndComesBackAfterTheServerRet
     DemarrerPair();
     Serveur.setProcessEnvironment(Environnement);
     Serveur.start(QStringLiteral(TV_PROGRAMME), {});
-    ASSERT_TRUE(Serveur.waitForStarted(attente_essais::kPlafondMs));
-    ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition")) << Journal;
+    ASSERT_TRUE(Serveur.waitForStarted(PlafondBorne(attente_essais::kPlafondMs)));
+    ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition", 1, kPlafondDemarrage)) << Journal;
 
     // The state trace from 2 to 30, in order.
     const char* const etats[] = {"DeconnecteDuControleur",
@@ -261,13 +269,13 @@ TEST_F(PublicationProgramme, ConnectsLoadsPublishesAndComesBackAfterTheServerRet
 
     // The server gone: publication stops and the listener closes.
     Pair.kill();
-    ASSERT_TRUE(Pair.waitForFinished(attente_essais::kPlafondMs));
+    ASSERT_TRUE(Pair.waitForFinished(PlafondBorne(attente_essais::kPlafondMs)));
     ASSERT_TRUE(Attendre("de EnEdition \xC3\xA0 SuspendreRechercheControleur")) << Journal;
     EXPECT_TRUE(Get(PortHttp, "/", false).empty());
 
     // Back again: after the delay the server connects, loads and publishes again.
     DemarrerPair();
-    ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition", 2)) << Journal;
+    ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition", 2, kPlafondDemarrage)) << Journal;
     // The listener opens again when the publication starts: asked a few times.
     EXPECT_TRUE(JusquA(  // the base read again
         [&] {
@@ -275,7 +283,7 @@ TEST_F(PublicationProgramme, ConnectsLoadsPublishesAndComesBackAfterTheServerRet
         }));
 
     Serveur.terminate();
-    ASSERT_TRUE(Serveur.waitForFinished(attente_essais::kPlafondMs));
+    ASSERT_TRUE(Serveur.waitForFinished(PlafondBorne(attente_essais::kPlafondMs)));
     EXPECT_EQ(Serveur.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(Serveur.exitCode(), 0);
 }
@@ -286,7 +294,7 @@ TEST_F(PublicationProgramme, ASilentServerIsLeftAndTriedAgain) {
     ASSERT_EQ(CommandePairControle(PortControle, "silence 1").rfind("ok", 0), 0u);
     Serveur.setProcessEnvironment(Environnement);
     Serveur.start(QStringLiteral(TV_PROGRAMME), {});
-    ASSERT_TRUE(Serveur.waitForStarted(attente_essais::kPlafondMs));
+    ASSERT_TRUE(Serveur.waitForStarted(PlafondBorne(attente_essais::kPlafondMs)));
     ASSERT_TRUE(
         Attendre("ne r\xC3\xA9pond plus depuis 1 s : d\xC3\xA9"
                  "connexion, nouvel essai dans 1 s."))
@@ -294,9 +302,9 @@ TEST_F(PublicationProgramme, ASilentServerIsLeftAndTriedAgain) {
     ASSERT_TRUE(Attendre("de ConnecteAuServeur \xC3\xA0 SuspendreRechercheControleur")) << Journal;
     EXPECT_EQ(Journal.find("EnEdition"), std::string::npos);
     ASSERT_EQ(CommandePairControle(PortControle, "silence 0").rfind("ok", 0), 0u);
-    ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition")) << Journal;
+    ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition", 1, kPlafondDemarrage)) << Journal;
     Serveur.terminate();
-    ASSERT_TRUE(Serveur.waitForFinished(attente_essais::kPlafondMs));
+    ASSERT_TRUE(Serveur.waitForFinished(PlafondBorne(attente_essais::kPlafondMs)));
     EXPECT_EQ(Serveur.exitCode(), 0);
 }
 
@@ -327,8 +335,8 @@ TEST_F(PublicationProgramme, AKilledServerStartedAgainIsPublishedAgainWhicheverW
         DemarrerPair();
         Serveur.setProcessEnvironment(Environnement);
         Serveur.start(QStringLiteral(TV_PROGRAMME), {});
-        ASSERT_TRUE(Serveur.waitForStarted(attente_essais::kPlafondMs));
-        ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition")) << Journal;
+        ASSERT_TRUE(Serveur.waitForStarted(PlafondBorne(attente_essais::kPlafondMs)));
+        ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition", 1, kPlafondDemarrage)) << Journal;
         // The server-profile number the login carries (its first four bytes).
         const auto profilLogin = [this]() -> std::optional<std::int32_t> {
             const std::string r = CommandePairControle(PortControle, "recu CM_LOGIN");
@@ -348,10 +356,10 @@ TEST_F(PublicationProgramme, AKilledServerStartedAgainIsPublishedAgainWhicheverW
             profilHostALOuverture = profil;
 
         Pair.kill();
-        ASSERT_TRUE(Pair.waitForFinished(attente_essais::kPlafondMs));
+        ASSERT_TRUE(Pair.waitForFinished(PlafondBorne(attente_essais::kPlafondMs)));
         ASSERT_TRUE(Attendre("de EnEdition \xC3\xA0 SuspendreRechercheControleur")) << Journal;
         DemarrerPair();
-        ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition", 2)) << Journal;
+        ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition", 2, kPlafondDemarrage)) << Journal;
         EXPECT_EQ(Journal.find("ne r\xC3\xA9pond plus"), std::string::npos) << Journal;
         EXPECT_EQ(profilLogin(), profil);
         EXPECT_EQ(Journal.find("Host du serveur re\xC3\xA7u en cours de session"), std::string::npos)
@@ -362,10 +370,10 @@ TEST_F(PublicationProgramme, AKilledServerStartedAgainIsPublishedAgainWhicheverW
         }));
 
         Serveur.terminate();
-        ASSERT_TRUE(Serveur.waitForFinished(attente_essais::kPlafondMs));
+        ASSERT_TRUE(Serveur.waitForFinished(PlafondBorne(attente_essais::kPlafondMs)));
         EXPECT_EQ(Serveur.exitCode(), 0);
         Pair.kill();
-        Pair.waitForFinished(attente_essais::kPlafondMs);
+        Pair.waitForFinished(PlafondBorne(attente_essais::kPlafondMs));
     }
 }
 
@@ -378,8 +386,8 @@ TEST_F(PublicationProgramme, WhatTheServerSendsInTheSessionIsCheckedIgnoredOrLog
     DemarrerPair();
     Serveur.setProcessEnvironment(Environnement);
     Serveur.start(QStringLiteral(TV_PROGRAMME), {});
-    ASSERT_TRUE(Serveur.waitForStarted(attente_essais::kPlafondMs));
-    ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition")) << Journal;
+    ASSERT_TRUE(Serveur.waitForStarted(PlafondBorne(attente_essais::kPlafondMs)));
+    ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition", 1, kPlafondDemarrage)) << Journal;
     ASSERT_TRUE(Attendre("base : DEMO")) << Journal;
     const auto commande = [this](const std::string& Ligne) {
         const std::string r = CommandePairControle(PortControle, Ligne);
@@ -446,7 +454,7 @@ TEST_F(PublicationProgramme, WhatTheServerSendsInTheSessionIsCheckedIgnoredOrLog
     // A host record with a refused version: the cause goes to the server, the program ends with a failure.
     commande("version 6.0.8.2");
     commande("host");
-    ASSERT_TRUE(Serveur.waitForFinished(attente_essais::kPlafondMs));
+    ASSERT_TRUE(Serveur.waitForFinished(PlafondBorne(attente_essais::kPlafondMs)));
     Journal += Serveur.readAllStandardError().toStdString();
     EXPECT_EQ(Serveur.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(Serveur.exitCode(), 1) << Journal;
@@ -464,8 +472,8 @@ TEST_F(PublicationProgramme, ALoginRefusedAfterAReconnectionOrderStopsThePublica
     DemarrerPair();
     Serveur.setProcessEnvironment(Environnement);
     Serveur.start(QStringLiteral(TV_PROGRAMME), {});
-    ASSERT_TRUE(Serveur.waitForStarted(attente_essais::kPlafondMs));
-    ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition")) << Journal;
+    ASSERT_TRUE(Serveur.waitForStarted(PlafondBorne(attente_essais::kPlafondMs)));
+    ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition", 1, kPlafondDemarrage)) << Journal;
     ASSERT_TRUE(
         Attendre("Journal : Publication d\xC3\xA9marr\xC3\xA9"
                  "e"))
@@ -499,7 +507,7 @@ TEST_F(PublicationProgramme, ALoginRefusedAfterAReconnectionOrderStopsThePublica
     ASSERT_TRUE(Attendre("Journal : Publication reprise")) << Journal;
     EXPECT_TRUE(repond(true));
     Serveur.terminate();
-    ASSERT_TRUE(Serveur.waitForFinished(attente_essais::kPlafondMs));
+    ASSERT_TRUE(Serveur.waitForFinished(PlafondBorne(attente_essais::kPlafondMs)));
     EXPECT_EQ(Serveur.exitCode(), 0);
 }
 
@@ -529,7 +537,7 @@ TEST_F(PublicationProgramme, ARefusedBaseEndsTheConnectionAndIsTriedAgainAfterTh
     // Started before the server listens: the connection error names the server's address.
     Serveur.setProcessEnvironment(Environnement);
     Serveur.start(QStringLiteral(TV_PROGRAMME), {});
-    ASSERT_TRUE(Serveur.waitForStarted(attente_essais::kPlafondMs));
+    ASSERT_TRUE(Serveur.waitForStarted(PlafondBorne(attente_essais::kPlafondMs)));
     ASSERT_TRUE(Attendre("Erreur de connexion avec le serveur '127.0.0.1:")) << Journal;
     DemarrerPair(QString::fromStdString(abime.string()));
     ASSERT_TRUE(Attendre("de EnCoursDeChargementBase \xC3\xA0 SuspendreRechercheControleur")) << Journal;
@@ -561,7 +569,7 @@ TEST_F(PublicationProgramme, ARefusedBaseEndsTheConnectionAndIsTriedAgainAfterTh
               1)
         << Journal;
     Serveur.terminate();
-    ASSERT_TRUE(Serveur.waitForFinished(attente_essais::kPlafondMs));
+    ASSERT_TRUE(Serveur.waitForFinished(PlafondBorne(attente_essais::kPlafondMs)));
     EXPECT_EQ(Serveur.exitCode(), 0);
     // At the end, the counts of the lines left out.
     Journal += Serveur.readAllStandardError().toStdString();
@@ -585,11 +593,11 @@ TEST_F(PublicationProgramme, TheSettingAnswersTheQuestionOnARefusedRecord) {
             << "Ombrelys\\Reseau\\AccepterArticlesRefuses=" << accepter << "\n";
         Serveur.setProcessEnvironment(Environnement);
         Serveur.start(QStringLiteral(TV_PROGRAMME), {});
-        ASSERT_TRUE(Serveur.waitForStarted(attente_essais::kPlafondMs));
+        ASSERT_TRUE(Serveur.waitForStarted(PlafondBorne(attente_essais::kPlafondMs)));
         ASSERT_TRUE(Attendre(".RLC n'ont pas pu \xC3\xAAtre charg\xC3\xA9s. Voulez-vous")) << Journal;
         ASSERT_TRUE(Attendre("1 article(s) refus\xC3\xA9(s) : table .RLC")) << Journal;
         if (accepter == 1) {
-            ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition")) << Journal;
+            ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition", 1, kPlafondDemarrage)) << Journal;
             EXPECT_NE(Journal.find(" -> Oui (AccepterArticlesRefuses)"), std::string::npos) << Journal;
         } else {
             ASSERT_TRUE(
@@ -603,7 +611,7 @@ TEST_F(PublicationProgramme, TheSettingAnswersTheQuestionOnARefusedRecord) {
             EXPECT_EQ(Journal.find("EnEdition"), std::string::npos) << Journal;
         }
         Serveur.terminate();
-        ASSERT_TRUE(Serveur.waitForFinished(attente_essais::kPlafondMs));
+        ASSERT_TRUE(Serveur.waitForFinished(PlafondBorne(attente_essais::kPlafondMs)));
         EXPECT_EQ(Serveur.exitCode(), 0);
     }
 }
@@ -616,8 +624,8 @@ TEST_F(PublicationProgramme, PublishingSendsTheProfileMarkedInService) {
     DemarrerPair();
     Serveur.setProcessEnvironment(Environnement);
     Serveur.start(QStringLiteral(TV_PROGRAMME), {});
-    ASSERT_TRUE(Serveur.waitForStarted(attente_essais::kPlafondMs));
-    ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition")) << Journal;
+    ASSERT_TRUE(Serveur.waitForStarted(PlafondBorne(attente_essais::kPlafondMs)));
+    ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition", 1, kPlafondDemarrage)) << Journal;
     bool envoye = false;
     for (int i = 0; i < 50 && !envoye; ++i) {
         std::ifstream f(transcript);
@@ -629,7 +637,7 @@ TEST_F(PublicationProgramme, PublishingSendsTheProfileMarkedInService) {
     }
     EXPECT_TRUE(envoye) << Journal;
     Serveur.terminate();
-    ASSERT_TRUE(Serveur.waitForFinished(attente_essais::kPlafondMs));
+    ASSERT_TRUE(Serveur.waitForFinished(PlafondBorne(attente_essais::kPlafondMs)));
     EXPECT_EQ(Serveur.exitCode(), 0);
 }
 
@@ -639,16 +647,16 @@ TEST_F(PublicationProgramme, AValidatedReleaseOfAnotherClientsExclusiveModeReads
     DemarrerPair();
     Serveur.setProcessEnvironment(Environnement);
     Serveur.start(QStringLiteral(TV_PROGRAMME), {});
-    ASSERT_TRUE(Serveur.waitForStarted(attente_essais::kPlafondMs));
-    ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition")) << Journal;
+    ASSERT_TRUE(Serveur.waitForStarted(PlafondBorne(attente_essais::kPlafondMs)));
+    ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition", 1, kPlafondDemarrage)) << Journal;
     ASSERT_EQ(CommandePairControle(PortControle, "mode_exclusif 3 1 0 0 4242 Poste de Jean").rfind("ok", 0),
               0u);
     ASSERT_EQ(CommandePairControle(PortControle, "mode_exclusif 3 0 1 0 4242 Poste de Jean").rfind("ok", 0),
               0u);
-    ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition", 2)) << Journal;
+    ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition", 2, kPlafondDemarrage)) << Journal;
     EXPECT_NE(Get(PortHttp, "/", false).find("Universit\xE9 de D\xE9monstration"), std::string::npos);
     Serveur.terminate();
-    ASSERT_TRUE(Serveur.waitForFinished(attente_essais::kPlafondMs));
+    ASSERT_TRUE(Serveur.waitForFinished(PlafondBorne(attente_essais::kPlafondMs)));
     EXPECT_EQ(Serveur.exitCode(), 0);
 }
 
@@ -671,8 +679,8 @@ TEST_F(PublicationProgramme, ALoopInThePublicationTreeIsLeftOutAndEverySpaceAnsw
     DemarrerPair(QString::fromStdString(abimee.string()));
     Serveur.setProcessEnvironment(Environnement);
     Serveur.start(QStringLiteral(TV_PROGRAMME), {});
-    ASSERT_TRUE(Serveur.waitForStarted(attente_essais::kPlafondMs));
-    ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition")) << Journal;
+    ASSERT_TRUE(Serveur.waitForStarted(PlafondBorne(attente_essais::kPlafondMs)));
+    ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition", 1, kPlafondDemarrage)) << Journal;
     // The listener opens just after the state changed; its line says it is open.
     ASSERT_TRUE(Attendre("ServeurHttp : publication en cours")) << Journal;
 
@@ -692,7 +700,7 @@ TEST_F(PublicationProgramme, ALoopInThePublicationTreeIsLeftOutAndEverySpaceAnsw
     EXPECT_NE(Get(PortHttp, "/", false).find("Universit\xE9 de D\xE9monstration"), std::string::npos);
 
     Serveur.terminate();
-    ASSERT_TRUE(Serveur.waitForFinished(attente_essais::kPlafondMs));
+    ASSERT_TRUE(Serveur.waitForFinished(PlafondBorne(attente_essais::kPlafondMs)));
     EXPECT_EQ(Serveur.exitCode(), 0);
 }
 
@@ -730,11 +738,11 @@ TEST_F(PublicationProgramme, ARefusedVersionEndsTheRunAtOnceWithoutALogin) {
             ASSERT_EQ(CommandePairControle(PortControle, l).rfind("ok", 0), 0u) << l;
         Serveur.setProcessEnvironment(Environnement);
         Serveur.start(QStringLiteral(TV_PROGRAMME), {});
-        ASSERT_TRUE(Serveur.waitForStarted(attente_essais::kPlafondMs));
+        ASSERT_TRUE(Serveur.waitForStarted(PlafondBorne(attente_essais::kPlafondMs)));
         if (c.Etape != nullptr) ASSERT_TRUE(Attendre(c.Etape)) << Journal;
         for (const std::string& l : c.Apres)
             ASSERT_EQ(CommandePairControle(PortControle, l).rfind("ok", 0), 0u) << l;
-        ASSERT_TRUE(Serveur.waitForFinished(attente_essais::kPlafondMs)) << Journal;
+        ASSERT_TRUE(Serveur.waitForFinished(PlafondBorne(attente_essais::kPlafondMs))) << Journal;
         Journal += Serveur.readAllStandardError().toStdString();
         EXPECT_EQ(Serveur.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(Serveur.exitCode(), 1) << Journal;
@@ -775,7 +783,7 @@ TEST_F(PublicationProgramme, ARefusedVersionEndsTheRunAtOnceWithoutALogin) {
                   std::string::npos)
             << erreurs;
         Pair.kill();
-        Pair.waitForFinished(attente_essais::kPlafondMs);
+        Pair.waitForFinished(PlafondBorne(attente_essais::kPlafondMs));
     }
 }
 
@@ -800,8 +808,8 @@ TEST_F(PublicationProgramme, APortHeldByAnotherProgramEndsTheUnattendedRun) {
     DemarrerPair();
     Serveur.setProcessEnvironment(Environnement);
     Serveur.start(QStringLiteral(TV_PROGRAMME), {});
-    ASSERT_TRUE(Serveur.waitForStarted(attente_essais::kPlafondMs));
-    ASSERT_TRUE(Serveur.waitForFinished(60000)) << Journal;
+    ASSERT_TRUE(Serveur.waitForStarted(PlafondBorne(attente_essais::kPlafondMs)));
+    ASSERT_TRUE(Serveur.waitForFinished(PlafondBorne(60000))) << Journal;
     Journal += Serveur.readAllStandardError().toStdString();
     EXPECT_EQ(Serveur.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(Serveur.exitCode(), 1) << Journal;
@@ -819,8 +827,8 @@ TEST_P(RefusProgramme, EndsTheProgramWithAFailure) {
     ASSERT_EQ(CommandePairControle(PortControle, GetParam()).rfind("ok", 0), 0u);
     Serveur.setProcessEnvironment(Environnement);
     Serveur.start(QStringLiteral(TV_PROGRAMME), {});
-    ASSERT_TRUE(Serveur.waitForStarted(attente_essais::kPlafondMs));
-    ASSERT_TRUE(Serveur.waitForFinished(attente_essais::kPlafondMs));
+    ASSERT_TRUE(Serveur.waitForStarted(PlafondBorne(attente_essais::kPlafondMs)));
+    ASSERT_TRUE(Serveur.waitForFinished(PlafondBorne(attente_essais::kPlafondMs)));
     Journal += Serveur.readAllStandardError().toStdString();
     EXPECT_EQ(Serveur.exitStatus(), QProcess::NormalExit);
     EXPECT_NE(Serveur.exitCode(), 0) << Journal;
@@ -837,7 +845,9 @@ INSTANTIATE_TEST_SUITE_P(Refus, RefusProgramme, testing::Values("login HWK 3 6")
 // lines of the daily journal "Erreurs" (without their time) and the journal lines and messages of the
 // standard error stream, exactly, in order; with the window, the message boxes the user read (the probe's
 // lines). The ports are written <http> and <pair>, and the counts of lines left out <n> (they depend on how
-// many tries the run made). Every wait is capped at a minute. A failed row writes what the program and the
+// many tries the run made). A row's first wait after the start covers the whole start (the connection, the
+// login, the base read, with the window offscreen: minutes under the sanitizers on busy cores,
+// kPlafondDemarrage); every later wait is capped at a minute. A failed row writes what the program and the
 // test peer did (RapporterExecution, under the row's name). The program starts with the default disposition
 // of the signals that stop it (SignauxParDefaut), so that the rows stopped by SIGHUP or SIGINT hold under
 // nohup or in a shell's background job.
@@ -846,13 +856,16 @@ class JournauxProgramme : public PublicationProgramme {
     // Reads both streams until one holds Texte (the standard error, or the probe's lines) or the program
     // ends (a minute at most).
     bool AttendreLigne(const std::string& Texte, int PlafondMs = attente_essais::kPlafondMs) {
+        NoterEtape(Cas + (Cas.empty() ? "" : ": ") + "waiting for \"" + Texte + "\" on either stream");
         return Jusqua(
-            [&] { return Journal.find(Texte) != std::string::npos || Sonde.find(Texte) != std::string::npos; },
+            [&] {
+                return Journal.find(Texte) != std::string::npos || Sonde.find(Texte) != std::string::npos;
+            },
             PlafondMs);
     }
     // Reads both streams until Condition holds or the program ends (a minute at most, unless told).
     bool Jusqua(const std::function<bool()>& Condition, int PlafondMs = attente_essais::kPlafondMs) {
-        const QDeadlineTimer limite(PlafondMs);
+        const QDeadlineTimer limite(PlafondBorne(PlafondMs));
         while (!Condition() && !limite.hasExpired() && Serveur.state() == QProcess::Running) {
             Serveur.waitForReadyRead(100);
             Lire();
@@ -868,13 +881,14 @@ class JournauxProgramme : public PublicationProgramme {
     // "etat ": a box's line names the state too).
     bool Piloter(const std::string& Commande) {
         const std::size_t debut = Sonde.size();
+        NoterEtape(Cas + (Cas.empty() ? "" : ": ") + "the probe's answer to \"" + Commande + "\"");
         Serveur.write(QByteArray::fromStdString(Commande + "\n"));
         const auto repondu = [&] {
             for (std::size_t p = debut; (p = Sonde.find("etat ", p)) != std::string::npos; ++p)
                 if ((p == 0 || Sonde[p - 1] == '\n') && Sonde.find('\n', p) != std::string::npos) return true;
             return false;
         };
-        const QDeadlineTimer limite(attente_essais::kPlafondMs);
+        const QDeadlineTimer limite(PlafondBorne(attente_essais::kPlafondMs));
         while (!repondu() && !limite.hasExpired() && Serveur.state() == QProcess::Running) {
             Serveur.waitForReadyRead(100);
             Lire();
@@ -1269,23 +1283,28 @@ TEST_F(JournauxProgramme, EachEventIsJournaledOnceWhenItHappens) {
                 Serveur.setProcessEnvironment(Environnement);
                 Serveur.start(QStringLiteral(TV_PROGRAMME), {});
             }
-            ASSERT_TRUE(Serveur.waitForStarted(attente_essais::kPlafondMs));
-            if (c.Commande != nullptr || c.TuerPair || c.Pilote != nullptr) {
-                ASSERT_TRUE(AttendreLigne("Journal : Publication d\xC3\xA9marr\xC3\xA9")) << Journal;
+            ASSERT_TRUE(Serveur.waitForStarted(PlafondBorne(attente_essais::kPlafondMs)));
+            // The first wait covers the start: the base loaded and published, or the row's end when it comes
+            // before or without them.
+            const bool publiee = c.Commande != nullptr || c.TuerPair || c.Pilote != nullptr;
+            if (publiee) {
+                ASSERT_TRUE(AttendreLigne("Journal : Publication d\xC3\xA9marr\xC3\xA9", kPlafondDemarrage))
+                    << Journal;
                 if (c.Pilote != nullptr) ASSERT_TRUE(Piloter(c.Pilote)) << Sonde << Journal;
                 if (c.Commande != nullptr)
                     ASSERT_EQ(CommandePairControle(PortControle, c.Commande).rfind("ok", 0), 0u);
                 if (c.TuerPair) {
                     Pair.kill();
-                    Pair.waitForFinished(attente_essais::kPlafondMs);
+                    Pair.waitForFinished(PlafondBorne(attente_essais::kPlafondMs));
                 }
             }
             const char* finRun = fenetre && c.FinFenetre != nullptr ? c.FinFenetre : c.Fin;
             if (finRun != nullptr) {
-                ASSERT_TRUE(AttendreLigne(finRun)) << Journal << Sonde;
+                ASSERT_TRUE(AttendreLigne(finRun, publiee ? attente_essais::kPlafondMs : kPlafondDemarrage))
+                    << Journal << Sonde;
             } else if (c.Base != nullptr) {
                 // Three tries refused: the disconnection orders the peer received.
-                const QDeadlineTimer limite(attente_essais::kPlafondMs);
+                const QDeadlineTimer limite(PlafondBorne(kPlafondDemarrage));
                 const auto refusees = [&transcript] {
                     std::ifstream f(transcript);
                     int n = 0;
@@ -1301,7 +1320,8 @@ TEST_F(JournauxProgramme, EachEventIsJournaledOnceWhenItHappens) {
                 ASSERT_GE(refusees(), 3) << Journal;
             } else {
                 // Against nobody: the first try, and the state trace of the next one.
-                ASSERT_TRUE(AttendreLigne("de RechercheControleurSuspendue \xC3\xA0 DeconnecteDuControleur"))
+                ASSERT_TRUE(AttendreLigne("de RechercheControleurSuspendue \xC3\xA0 DeconnecteDuControleur",
+                                          kPlafondDemarrage))
                     << Journal;
             }
             // With the window, the boxes expected shown too: a box may show before or after the last line.
@@ -1311,7 +1331,7 @@ TEST_F(JournauxProgramme, EachEventIsJournaledOnceWhenItHappens) {
             const bool arrete = attendu->Code == 0 && !c.Quitte && Serveur.state() == QProcess::Running;
             if (arrete) ::kill(static_cast<pid_t>(Serveur.processId()), c.Signal);
             if (Serveur.state() != QProcess::NotRunning)
-                ASSERT_TRUE(Serveur.waitForFinished(attente_essais::kPlafondMs));
+                ASSERT_TRUE(Serveur.waitForFinished(PlafondBorne(attente_essais::kPlafondMs)));
             Lire();
             if (tenu >= 0) ::close(tenu);
             EXPECT_EQ(Serveur.exitCode(), attendu->Code) << Journal;
@@ -1471,10 +1491,10 @@ class SaisiesProgramme : public JournauxProgramme {
             Serveur.setProcessEnvironment(Environnement);
             Serveur.start(QStringLiteral(TV_PROGRAMME), {});
         }
-        ASSERT_TRUE(Serveur.waitForStarted(attente_essais::kPlafondMs));
+        ASSERT_TRUE(Serveur.waitForStarted(PlafondBorne(attente_essais::kPlafondMs)));
         // A whole start (connection, login, the base read, publication) under the sanitizers on busy cores,
         // with the window: minutes.
-        ASSERT_TRUE(AttendreLigne("Journal : Publication d\xC3\xA9marr\xC3\xA9", 5 * attente_essais::kPlafondMs))
+        ASSERT_TRUE(AttendreLigne("Journal : Publication d\xC3\xA9marr\xC3\xA9", kPlafondDemarrage))
             << Journal;
         Authentifier();
     }
@@ -1552,7 +1572,7 @@ TEST_F(SaisiesProgramme, AStopDuringAWriteTheServerDoesNotAnswerEndsTheProgram) 
             ::kill(static_cast<pid_t>(Serveur.processId()), c.Signal);
         else
             Serveur.write(QByteArray(c.Commande) + "\n");
-        ASSERT_TRUE(Serveur.waitForFinished(attente_essais::kPlafondMs)) << Journal << Sonde;
+        ASSERT_TRUE(Serveur.waitForFinished(PlafondBorne(attente_essais::kPlafondMs))) << Journal << Sonde;
         Lire();
         EXPECT_EQ(Serveur.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(Serveur.exitCode(), 0) << Journal;
@@ -1585,7 +1605,7 @@ TEST_F(SaisiesProgramme, AWriteLeftUnansweredIsALostLinkAndItsEntryIsSaidNotConf
     // Both entries given up while the server is still silent.
     ASSERT_TRUE(Jusqua([&] { return EntreesNonEnregistrees() == 2; })) << Journal;
     ASSERT_EQ(CommandePairControle(PortControle, "silence 0").rfind("ok", 0), 0u);
-    ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition", 2)) << Journal;
+    ASSERT_TRUE(Attendre("de BaseChargee \xC3\xA0 EnEdition", 2, kPlafondDemarrage)) << Journal;
     Authentifier();
     for (const int n : {premiere, seconde}) {
         const std::string r = session->TraitementEnCours(n);
@@ -1605,6 +1625,6 @@ TEST_F(SaisiesProgramme, AWriteLeftUnansweredIsALostLinkAndItsEntryIsSaidNotConf
     EXPECT_EQ(TSessionEnseignant::Numero(r, "NonConfirme"), -1) << r;
     EXPECT_EQ(EntreesNonEnregistrees(), 2);
     Serveur.terminate();
-    ASSERT_TRUE(Serveur.waitForFinished(attente_essais::kPlafondMs));
+    ASSERT_TRUE(Serveur.waitForFinished(PlafondBorne(attente_essais::kPlafondMs)));
     EXPECT_EQ(Serveur.exitCode(), 0);
 }

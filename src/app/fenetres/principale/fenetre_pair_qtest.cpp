@@ -4,6 +4,7 @@
 // hosted frame; a locked window stays locked across a lost link, a reconnection with the kept login and
 // the server's order of reconnection; a second copy of the program started from the same folder brings the
 // window to the front. Every wait is bounded.
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -73,7 +74,7 @@ class TPublicationPair : public IPublicationFenetre, public IModulePublication {
     void ActualiserCommandes() override {}
 };
 
-// One line command on the peer's control port; its answer line.
+// One line command on the peer's control port; its answer line (the tests' cap at most).
 std::string CommandePair(quint16 Port, const std::string& Ligne) {
     QTcpSocket s;
     s.connectToHost(QStringLiteral("127.0.0.1"), Port);
@@ -81,7 +82,8 @@ std::string CommandePair(quint16 Port, const std::string& Ligne) {
     s.write(QByteArray::fromStdString(Ligne + "\n"));
     s.flush();
     std::string r;
-    for (int i = 0; i < 100 && r.find('\n') == std::string::npos; ++i)
+    const QDeadlineTimer limite(attente_essais::kPlafondMs);
+    while (r.find('\n') == std::string::npos && !limite.hasExpired())
         if (s.waitForReadyRead(100)) r += s.readAll().toStdString();
     return r;
 }
@@ -109,7 +111,10 @@ class FenetreContrePair : public testing::Test {
                     QStringLiteral(TV_ECHANTILLON "/DEMO.scenario.json")});
         ASSERT_TRUE(Pair.waitForStarted(attente_essais::kPlafondMs));
         std::string sortie;
-        for (int i = 0; i < 100 && sortie.find("UDP") == std::string::npos; ++i) {
+        // Its start under the sanitizers on busy cores: the tests' cap at most.
+        const QDeadlineTimer limite(attente_essais::kPlafondMs);
+        while (sortie.find("UDP") == std::string::npos && !limite.hasExpired() &&
+               Pair.state() == QProcess::Running) {
             Pair.waitForReadyRead(100);
             sortie += Pair.readAllStandardOutput().toStdString();
         }
