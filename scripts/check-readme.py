@@ -21,6 +21,7 @@ Paths of the README under build/<dir>/ name build/release or build/ci only (the 
 """
 import argparse
 import os
+import queue
 import tempfile
 import re
 import shutil
@@ -28,10 +29,41 @@ import signal
 import socket
 import subprocess
 import sys
+import threading
 import time
 import urllib.request
 
 RACINE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+# The check's own end (time.monotonic()), inside CTest's limit of readme_commandes (400 s) with room to stop
+# what runs and say where it stood: no wait goes past it (reste).
+DUREE_MAX = 330
+FIN = time.monotonic() + DUREE_MAX
+
+
+def reste(plafond):
+    """A wait of at most plafond seconds that ends by the check's end FIN."""
+    return max(1.0, min(plafond, FIN - time.monotonic()))
+
+
+def lignes(flux, fin):
+    """The lines of flux until time.monotonic() passes fin: a program that says nothing does not hold the
+    check (a thread reads the stream, and goes on draining it afterwards)."""
+    file = queue.Queue()
+
+    def lire():
+        for ligne in flux:
+            file.put(ligne)
+        file.put(None)
+
+    threading.Thread(target=lire, daemon=True).start()
+    while True:
+        try:
+            ligne = file.get(timeout=max(0.0, fin - time.monotonic()))
+        except queue.Empty:
+            return
+        if ligne is None:
+            return
+        yield ligne
 
 
 def commandes(texte):
@@ -65,7 +97,8 @@ def dans_build(commande, build):
 
 
 def verifier_aide(commande, build, erreurs):
-    r = subprocess.run(dans_build(commande, build), shell=True, cwd=RACINE, capture_output=True, timeout=60)
+    r = subprocess.run(dans_build(commande, build), shell=True, cwd=RACINE, capture_output=True,
+                       timeout=reste(60))
     if r.returncode != 0 or not r.stdout.strip():
         erreurs.append(f"{commande}: exit {r.returncode}, {len(r.stdout)} bytes out: {r.stderr.decode()[-300:]}")
 
@@ -75,7 +108,7 @@ def demarrer_pair(build):
         [os.path.join(build, "tools/dbpeer/dbpeer"), "--port", "0", "--base",
          os.path.join(build, "sample/DEMO.flux"), "--users", os.path.join(build, "sample/DEMO.scenario.json")],
         stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
-    ligne = pair.stdout.readline()
+    ligne = next(lignes(pair.stdout, time.monotonic() + reste(60)), "")
     m = re.search(r"control=(\d+)", ligne)
     if not m:
         pair.kill()
@@ -90,7 +123,7 @@ def verifier_nc(commande, build, erreurs):
     pair, controle = demarrer_pair(build)
     try:
         r = subprocess.run(commande.replace("CONTROL_PORT", controle), shell=True, capture_output=True,
-                           text=True, timeout=60)
+                           text=True, timeout=reste(60))
         if r.returncode != 0 or not r.stdout.strip().splitlines()[-1:] == ["ok"]:
             erreurs.append(f"{commande}: exit {r.returncode}, answer {r.stdout[-200:]!r} {r.stderr[-200:]}")
     finally:
@@ -117,7 +150,7 @@ def journaux_essai(dossier):
 
 def verifier_elagage(commande, dossier, erreurs):
     anciens, recents = journaux_essai(dossier)
-    r = subprocess.run(commande, shell=True, capture_output=True, text=True, timeout=60)
+    r = subprocess.run(commande, shell=True, capture_output=True, text=True, timeout=reste(60))
     restes = [c for c in anciens if os.path.exists(c)]
     perdus = [c for c in recents if not os.path.exists(c)]
     if r.returncode != 0 or restes or perdus:
@@ -147,7 +180,7 @@ def verifier_tmpfiles(texte, erreurs):
 
 def options_run():
     r = subprocess.run([os.path.join(RACINE, "scripts/run.sh"), "--help"], capture_output=True, text=True,
-                       timeout=60)
+                       timeout=reste(60))
     return set(re.findall(r"run\.sh\s+(--[a-z-]+)", r.stdout)) | {"--help", "-h"}
 
 
@@ -160,15 +193,12 @@ def executer_run(build, erreurs):
                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, start_new_session=True)
     sortie = []
     ok = False
-    limite = time.time() + 240
     try:
-        for ligne in run.stdout:
+        for ligne in lignes(run.stdout, time.monotonic() + reste(240)):
             sortie.append(ligne)
             if "Web spaces:" in ligne:
-                with urllib.request.urlopen(f"http://127.0.0.1:{port}/", timeout=60) as reponse:
+                with urllib.request.urlopen(f"http://127.0.0.1:{port}/", timeout=reste(60)) as reponse:
                     ok = reponse.status == 200
-                break
-            if time.time() > limite:
                 break
     finally:
         os.killpg(run.pid, signal.SIGINT)
@@ -186,7 +216,9 @@ def executer_run(build, erreurs):
     if ok:
         print(f"check-readme: scripts/run.sh published the sample on port {port}")
     else:
-        erreurs.append("scripts/run.sh: the spaces did not answer:\n" + "".join(sortie[-30:]))
+        erreurs.append("scripts/run.sh: the spaces did not answer" +
+                       (f" within the check's {DUREE_MAX} s" if time.monotonic() >= FIN - 1 else "") + ":\n" +
+                       "".join(sortie[-30:]))
 
 
 def main():
