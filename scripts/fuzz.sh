@@ -6,7 +6,8 @@
 #
 # target: formatter_fuzz (the default), array_fuzz, lecteur_objets_fuzz, traduction_fuzz, textes_fuzz,
 # communication_ip_fuzz, http_requete_fuzz, http_connexion_fuzz, requete_xml_fuzz, sessions_xml_fuzz,
-# base_utilisateurs_fuzz, preferences_fuzz, lecteur_rtf_fuzz, paquet_skin_fuzz, description_editeur_fuzz, or over the replica read from the sample base: replique_flux_fuzz
+# base_utilisateurs_fuzz, preferences_fuzz, lecteur_rtf_fuzz, paquet_skin_fuzz, description_editeur_fuzz,
+# format_ini_fuzz (the settings INI text), or over the replica read from the sample base: replique_flux_fuzz
 # (a whole-base stream read and answered), replique_ordres_fuzz (modification orders applied, then
 # answered) or replique_appels_fuzz (a browser call through the dispatcher)
 # (the "_fuzz" may be left out); seconds: 600 by default. The old form "scripts/fuzz.sh [seconds]" runs the

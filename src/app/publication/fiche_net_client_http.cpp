@@ -272,7 +272,20 @@ void TFicheNetClientHttp::ChargerParametresConnexion() {
     const auto utilisateur = LireDate(Registres.LireChaineUtilisateur("Derniere Sauvegarde", kDateParDefaut));
     const auto machine = LireDate(Registres.LireChaineMachine("Derniere Sauvegarde", kDateParDefaut));
     const std::int32_t priorite = machine >= utilisateur ? 1 : 0;
-    // Each value by its rule; one that breaks it keeps the default, with a notice that names it.
+    // Each value by its rule; one that breaks it keeps the default, with a notice that names it. The notice
+    // goes to the error sink (the log and journaux/Erreurs) and is kept for the window, with the default
+    // that stands in for the value, which a save never writes over it.
+    refuses_.clear();
+    const auto refuser = [&](const char* Nom, const TRegistre::TValeurLue& Lu, std::string_view Raison,
+                             const std::string& Defaut) {
+        std::string avis = plateforme::AvisRefusReglage(
+            Lu.Fichier + " : " + Registres.GetRacine() + "\\" + Nom, Lu.Texte, Raison,
+            "valeur par d\xe9"
+            "faut " +
+                Defaut);
+        SignalerErreurUneFois("Reglages", plateforme::Cp1252VersUtf8(avis));
+        refuses_.push_back(TReglageRefuse{Nom, std::move(avis), Defaut});
+    };
     // Raison: why the rule refuses a text, empty when it accepts it.
     const auto lire = [&](const char* Nom, std::string (*Raison)(std::string_view),
                           const std::string& Defaut) {
@@ -280,25 +293,15 @@ void TFicheNetClientHttp::ChargerParametresConnexion() {
         if (!v) return Defaut;
         const std::string raison = Raison(v->Texte);
         if (raison.empty()) return v->Texte;
-        SignalerErreurUneFois("Reglages",
-                              plateforme::Cp1252VersUtf8(plateforme::AvisRefusReglage(
-                                  v->Fichier + " : " + Registres.GetRacine() + "\\" + Nom, v->Texte, raison,
-                                  "valeur par d\xe9"
-                                  "faut " +
-                                      Defaut)));
+        refuser(Nom, *v, raison, Defaut);
         return Defaut;
     };
     const auto entier = [&](const char* Nom, std::int32_t Min, std::int32_t Max, std::int32_t Defaut) {
         const std::optional<TRegistre::TValeurLue> v = Registres.LireValeur(Nom, priorite);
         std::int64_t valeur = Defaut;
         if (v && !plateforme::EntierReglage(v->Texte, Min, Max, valeur))
-            SignalerErreurUneFois(
-                "Reglages", plateforme::Cp1252VersUtf8(plateforme::AvisRefusReglage(
-                                v->Fichier + " : " + Registres.GetRacine() + "\\" + Nom, v->Texte,
-                                "pas un nombre de " + std::to_string(Min) + " \xe0 " + std::to_string(Max),
-                                "valeur par d\xe9"
-                                "faut " +
-                                    std::to_string(Defaut))));
+            refuser(Nom, *v, "pas un nombre de " + std::to_string(Min) + " \xe0 " + std::to_string(Max),
+                    std::to_string(Defaut));
         return static_cast<std::int32_t>(valeur);
     };
     TKsClientDonnees& c = fiche_->ClientDonnees();
@@ -309,7 +312,7 @@ void TFicheNetClientHttp::ChargerParametresConnexion() {
         },
         c.AdresseIpServeur()));
     c.SetPortTcpServeur(lire(kPortServeur, plateforme::RaisonRefusPort, c.PortTcpServeur()));
-    ModeConnexion = static_cast<std::uint8_t>(entier("Mode Connexion Serveur", 0, 255, 2));
+    ModeConnexion = static_cast<std::uint8_t>(entier(kModeServeur, 0, 255, 2));
     DelaiReconnexion = entier("Delai Reconnexion", 0, kDelaiMax, kDelaiReconnexionParDefaut);
     DelaiReponse = entier("Delai Reponse", 1, kDelaiMax, kDelaiReponseParDefaut);
     if (TCommunicationTcpClient* tcp = c.CommunicationTcp())
@@ -323,12 +326,41 @@ void TFicheNetClientHttp::EnregistrerParametresConnexion() {
     Registres.SetRacine(racine + "\\Connexion");
     TKsClientDonnees& c = fiche_->ClientDonnees();
     Registres.EcrireChaine("Derniere Sauvegarde", Maintenant());
-    // A value its rule refuses (set by code, not read nor typed) is never written: the stored one stays.
-    if (plateforme::AdresseReglage(c.AdresseIpServeur()))
+    // A value its rule refuses (set by code, not read nor typed) is never written: the stored one stays. Nor
+    // is the default that stands in for a refused hand-edited value: the file keeps what the administrator
+    // wrote there until he sets the value.
+    if (plateforme::AdresseReglage(c.AdresseIpServeur()) && AEcrire(kAdresseServeur, c.AdresseIpServeur()))
         Registres.EcrireChaine(kAdresseServeur, c.AdresseIpServeur());
-    if (plateforme::PortReglage(c.PortTcpServeur())) Registres.EcrireChaine(kPortServeur, c.PortTcpServeur());
-    Registres.EcrireEntier("Mode Connexion Serveur", ModeConnexion);
+    if (plateforme::PortReglage(c.PortTcpServeur()) && AEcrire(kPortServeur, c.PortTcpServeur()))
+        Registres.EcrireChaine(kPortServeur, c.PortTcpServeur());
+    if (AEcrire(kModeServeur, std::to_string(ModeConnexion)))
+        Registres.EcrireEntier(kModeServeur, ModeConnexion);
     Registres.SetRacine(racine);
+}
+
+bool TFicheNetClientHttp::AEcrire(std::string_view Nom, const std::string& Valeur) {
+    const auto refus =
+        std::find_if(refuses_.begin(), refuses_.end(), [&](const TReglageRefuse& r) { return r.Nom == Nom; });
+    if (refus == refuses_.end()) return true;
+    if (refus->Remplacant == Valeur) return false;
+    // Another value than the stand-in: the program's or the administrator's, written from now on.
+    refuses_.erase(refus);
+    return true;
+}
+
+std::string TFicheNetClientHttp::AvisServeurRemplace() const {
+    std::string avis;
+    if (Fenetres == nullptr) return avis;
+    const TKsClientDonnees& c = fiche_->ClientDonnees();
+    for (const TReglageRefuse& r : refuses_)
+        if ((r.Nom == kAdresseServeur && r.Remplacant == c.AdresseIpServeur()) ||
+            (r.Nom == kPortServeur && r.Remplacant == c.PortTcpServeur()))
+            avis += "\r\n" + r.Avis;
+    return avis;
+}
+
+void TFicheNetClientHttp::ReglageChoisi(std::string_view Nom) {
+    std::erase_if(refuses_, [&](const TReglageRefuse& r) { return r.Nom == Nom; });
 }
 
 void TFicheNetClientHttp::Message(const std::string& Texte, const std::string& Titre, int DelaiMs) {
@@ -393,7 +425,7 @@ void TFicheNetClientHttp::ClientDonneesSurReceptionHostServeur(bool Accepte) {
     TKsClientDonnees& c = fiche_->ClientDonnees();
     Message(FormaterTexte(Traduction("VclCommTcpErreurReseauFormat"),
                           {Traduction("VclCommTcpErreurConnexion"), c.AdresseIpServeur()}) +
-                "\r\n" + Traduction("EcrNetClientVerifierParametresConnexion"),
+                "\r\n" + Traduction("EcrNetClientVerifierParametresConnexion") + AvisServeurRemplace(),
             Traduction("EcrNetClientParametresConnexionIncorrects"), 10000);
     c.Desactiver(0, 3, false);
 }
@@ -607,7 +639,7 @@ void TFicheNetClientHttp::ClientDonneesSurErreurSocketTcp(int Genre) {
     const std::string serveur = client.AdresseIpServeur() + ':' + client.PortTcpServeur();
     const std::string texte =
         FormaterTexte(Traduction("VclCommTcpErreurReseauFormat"), {Traduction(cle), serveur}) + "\r\n" +
-        Traduction("VclCommTcpVerifierParametresReseau");
+        Traduction("VclCommTcpVerifierParametresReseau") + AvisServeurRemplace();
     plateforme::AfficherMessageAvecDelai(texte, std::string(), 25000,
                                          plateforme::GM_InformationOuConfirmation, plateforme::BM_Ok);
 }

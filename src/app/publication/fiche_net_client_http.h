@@ -23,8 +23,12 @@
 // most 255 characters (plateforme::AdresseReglage), the port 1 to 65535 (plateforme::PortReglage), the mode
 // 0 to 255, "Delai Reconnexion" 0 to kDelaiMax, "Delai Reponse" 1 to kDelaiMax. A value that breaks its rule
 // is refused with a notice to the error sink (origin "Reglages": the file, the key, the value quoted and
-// cut, the default kept) and the default stays; EnregistrerParametresConnexion never writes an address or a
-// port its rule refuses (the stored one stays).
+// cut, the default kept; the program's sink writes it to the log and journaux/Erreurs), kept for the window
+// (ReglagesRefuses), and the default stays; EnregistrerParametresConnexion never writes an address or a
+// port its rule refuses (the stored one stays), nor the default that stands in for a refused value while
+// it stands: the file keeps the hand-edited value until the value changes or the administrator sets it in
+// the connection frame (ReglageChoisi), whatever saves ("Derniere Sauvegarde" and the other values are
+// written as ever).
 //
 // Handlers (event: effect):
 //   connected to the server: state 22;
@@ -103,8 +107,11 @@
 // Messages go through the user-interface services (headless: one line on the standard error stream), their
 // title once.
 //
-// With a window (Fenetres set; never headless, where every handler behaves as above): a server request that
-// asks for a wait display shows the request wait window for its length; the TCP communication deactivated
+// With a window (Fenetres set; never headless, where every handler behaves as above): the box of a socket
+// error or of a host refused adds, after its text, the notice of the server address or port tried when it
+// is the default standing in for a refused value (the window's own box of the refusals is closed with the
+// other windows when the connection goes down); a server request that asks for a wait display shows the
+// request wait window for its length; the TCP communication deactivated
 // (unless the application is ending) cancels the open in-place entry and closes every other window; the
 // login dialog takes the base name of an accepted host, is refreshed on a login answer (enabled again) and
 // on a user-base order; an exclusive-mode change waits (ModeExclusifEnAttente) while an in-place entry or a
@@ -118,6 +125,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/registre.h"
@@ -167,6 +175,7 @@ class TFicheNetClientHttp : public TObject {
     static constexpr std::int32_t kDelaiMax = 2147483;
     static constexpr const char* kAdresseServeur = "Adresse IP du Serveur";
     static constexpr const char* kPortServeur = "Port TCP du Serveur";
+    static constexpr const char* kModeServeur = "Mode Connexion Serveur";
 
     // Fiche is taken over; Ecran (not owned) receives the states and must outlive the module's events.
     TFicheNetClientHttp(std::unique_ptr<TFicheNetClient> Fiche, TEcranClientNouveau& Ecran);
@@ -177,6 +186,18 @@ class TFicheNetClientHttp : public TObject {
 
     void ChargerParametresConnexion();
     void EnregistrerParametresConnexion();
+    // A connection setting the last reading refused: its name, the notice that names the file, the key and
+    // the value (CP1252, as sent to the error sink), and the text of the default that stands in for it.
+    struct TReglageRefuse {
+        std::string Nom;
+        std::string Avis;
+        std::string Remplacant;
+    };
+    // Those the last reading refused, in the order they were read (the window shows their notices).
+    const std::vector<TReglageRefuse>& ReglagesRefuses() const { return refuses_; }
+    // The administrator set the value Nom (typed it or chose it in the connection frame): it is written at
+    // the next save even when it equals the default that stood in for a refused one.
+    void ReglageChoisi(std::string_view Nom);
     void EffacerErreurs() {
         ErreurConnexion = false;
         ConnexionRefusee = false;
@@ -272,6 +293,12 @@ class TFicheNetClientHttp : public TObject {
     void ClientRecoitOrdreLicenceTcp();
 
   private:
+    // Whether a save writes Valeur to Nom: not when it is the default standing in for a refused value (the
+    // hand-edited one stays in the file); another value ends the refusal.
+    bool AEcrire(std::string_view Nom, const std::string& Valeur);
+    // With the window, the notices of the server address and port tried that stand in for refused values,
+    // each after a line end (empty when none): the box that names the server says why it is that one.
+    std::string AvisServeurRemplace() const;
     void Message(const std::string& Texte, const std::string& Titre, int DelaiMs);
     // True in state Etat; otherwise the journal line "<event> ignorée (état <name>)".
     bool AttenduEnEtat(std::uint8_t Etat, const std::string& Evenement);
@@ -290,4 +317,5 @@ class TFicheNetClientHttp : public TObject {
     bool questionConclue_ = false;        // the link lost answered the question of the base being read
     bool loginReconnexion_ = false;       // the reconnection's login sent, its answer awaited
     bool consultationExclusive_ = false;  // the access was switched by another client's exclusive mode
+    std::vector<TReglageRefuse> refuses_;
 };

@@ -16,7 +16,11 @@
 #include "clientserver/dataclient/fiche_net_client.h"
 #include "clientserver/session/ks_client.h"
 #include "clientserver/transport/minuteur.h"
+#include "clientserver/transport/socket_client_tcp.h"
+#include "foundation/results/puits_erreurs.h"
+#include "platform/files/magasin_reglages.h"
 #include "platform/interface_utilisateur_enregistreuse.h"
+#include "platform/text/valeurs_reglages.h"
 #include "timetable/global/autorisations.h"
 
 namespace {
@@ -139,6 +143,61 @@ TEST_F(FenetresFicheNetClientHttp, ABaseReadBegunWhileAnOlderQuestionShowsCloses
     EXPECT_EQ(Fenetres.Appels, TAppels{"fermer"});
     EXPECT_EQ(boites.Journal(), std::vector<std::string>{});
     EXPECT_TRUE(CauseAbandonLecture().empty());
+}
+
+// The box that names the server tried says, with the window, which of its address and port stands in for a
+// value the settings file holds and its rule refused; one that was typed or is the file's own adds nothing,
+// nor does a run without the window (the log has the notice).
+TEST(FenetresServeurRemplace, TheBoxNamingTheServerSaysWhichValueStandsInForARefusedOne) {
+    using plateforme::EPorteeReglages;
+    const std::string cle = "Software\\Ombrelys\\Torvendalique\\Serveur Http\\Connexion";
+    enum class EBoite { ErreurSocket, HoteRefuse };
+    struct TCas {
+        const char* Nom;
+        const char* Texte;  // in the user's file
+        bool Fenetre;
+        bool Saisi;  // the port typed again: the administrator's
+        EBoite Boite;
+        bool Avis;  // the box quotes the file's value
+    };
+    const TCas cas[] = {
+        {"Port TCP du Serveur", "18313\\", true, false, EBoite::ErreurSocket, true},
+        {"Port TCP du Serveur", "18313\\", true, false, EBoite::HoteRefuse, true},
+        {"Adresse IP du Serveur", "10.0.0.5\\", true, false, EBoite::ErreurSocket, true},
+        {"Port TCP du Serveur", "18313\\", false, false, EBoite::ErreurSocket, false},
+        {"Port TCP du Serveur", "18313\\", true, true, EBoite::ErreurSocket, false},
+        {"Port TCP du Serveur", "41000", true, false, EBoite::ErreurSocket, false},
+    };
+    for (const TCas& c : cas) {
+        SCOPED_TRACE(std::string(c.Nom) + " " + c.Texte + (c.Fenetre ? " fenetre" : "") +
+                     (c.Saisi ? " saisi" : "") + (c.Boite == EBoite::HoteRefuse ? " hote" : " socket"));
+        TDossierTemporaire dossier{"serveur_remplace"};
+        TVariableTemporaire machine{plateforme::kVariableReglagesMachine,
+                                    (dossier.Chemin / "machine").c_str()};
+        TVariableTemporaire utilisateur{plateforme::kVariableReglagesUtilisateur,
+                                        (dossier.Chemin / "utilisateur").c_str()};
+        ASSERT_TRUE(plateforme::EcrireTexteReglage(EPorteeReglages::Utilisateur, cle, c.Nom, c.Texte));
+        TPuitsErreursCollecteur puits;
+        THorlogeManuelle horloge;
+        auto fiche = std::make_unique<TFicheNetClient>(&horloge);
+        TEcranClientNouveau ecran(fiche.get());
+        TFicheNetClientHttp module(std::move(fiche), ecran);
+        TFenetresEnregistrees fenetres;
+        if (c.Fenetre) module.Fenetres = &fenetres;
+        if (c.Saisi) module.ReglageChoisi(c.Nom);
+        plateforme::TInterfaceUtilisateurEnregistreuse boites;
+        if (c.Boite == EBoite::ErreurSocket)
+            module.ClientDonneesSurErreurSocketTcp(static_cast<int>(TErrorEvent::eeConnect));
+        else
+            module.ClientDonneesSurReceptionHostServeur(false);
+        ASSERT_EQ(boites.Messages().size(), 1u);
+        const std::string texte = boites.Messages()[0];
+        const std::string lu = plateforme::LireTexteReglage(EPorteeReglages::Utilisateur, cle, c.Nom, "?");
+        EXPECT_EQ(texte.find(std::string(c.Nom) + " " + plateforme::CitationReglage(lu)) != std::string::npos,
+                  c.Avis)
+            << texte;
+        module.Fenetres = nullptr;
+    }
 }
 
 }  // namespace

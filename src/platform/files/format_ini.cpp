@@ -5,6 +5,8 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <unordered_map>
+#include <utility>
 
 namespace plateforme {
 
@@ -19,8 +21,55 @@ std::u16string DeQString(const QString& texte) {
                           static_cast<std::size_t>(texte.size()));
 }
 
-bool MemeSegment(const std::u16string& a, const std::u16string& b) {
-    return VersQString(a).compare(VersQString(b), Qt::CaseInsensitive) == 0;
+// A segment as the case-insensitive comparison sees it: each character folded alone (surrogate pairs as
+// one), as QString's comparison without case folds them.
+void AjouterReplie(std::u16string& cle, const std::u16string& segment) {
+    for (std::size_t i = 0; i < segment.size(); ++i) {
+        char32_t c = segment[i];
+        if (QChar::isHighSurrogate(c) && i + 1 < segment.size() && QChar::isLowSurrogate(segment[i + 1])) {
+            c = QChar::surrogateToUcs4(segment[i], segment[i + 1]);
+            ++i;
+        }
+        c = QChar::toCaseFolded(c);
+        if (QChar::requiresSurrogates(c)) {
+            cle += QChar::highSurrogate(c);
+            cle += QChar::lowSurrogate(c);
+        } else {
+            cle += static_cast<char16_t>(c);
+        }
+    }
+}
+
+// The length of a segment before it, so that the joined segments of two paths never meet.
+void AjouterLongueur(std::u16string& cle, std::size_t longueur) {
+    cle += static_cast<char16_t>(longueur >> 16);
+    cle += static_cast<char16_t>(longueur & 0xFFFF);
+}
+
+// The key of the first Taille segments of a path in the case-insensitive index.
+std::u16string CleRepliee(const TFichierIni::TChemin& chemin, std::size_t taille) {
+    std::u16string cle;
+    for (std::size_t k = 0; k < taille; ++k) {
+        const std::size_t debut = cle.size();
+        AjouterLongueur(cle, 0);
+        AjouterReplie(cle, chemin[k]);
+        const std::size_t longueur = cle.size() - debut - 2;
+        cle[debut] = static_cast<char16_t>(longueur >> 16);
+        cle[debut + 1] = static_cast<char16_t>(longueur & 0xFFFF);
+    }
+    return cle;
+}
+
+// The key of a group: K, the path's first K segments as they are spelled, then its segment K folded.
+std::u16string CleGroupe(const TFichierIni::TChemin& chemin, std::size_t k) {
+    std::u16string cle;
+    AjouterLongueur(cle, k);
+    for (std::size_t i = 0; i < k; ++i) {
+        AjouterLongueur(cle, chemin[i].size());
+        cle += chemin[i];
+    }
+    AjouterReplie(cle, chemin[k]);
+    return cle;
 }
 
 bool Blanc(char c) {
@@ -289,6 +338,18 @@ QByteArray EncoderValeur(QString texte) {
     return octets;
 }
 
+// A section named "General" in any case of its ASCII letters (written "[%General]").
+bool SectionGeneral(const std::u16string& section) {
+    constexpr std::u16string_view general = u"general";
+    if (section.size() != general.size()) return false;
+    for (std::size_t i = 0; i < general.size(); ++i) {
+        char16_t c = section[i];
+        if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+        if (c != general[i]) return false;
+    }
+    return true;
+}
+
 TFichierIni::TChemin Segments(const QString& cle) {
     TFichierIni::TChemin segments;
     for (const QString& s : cle.split(u'/', Qt::SkipEmptyParts))
@@ -359,28 +420,24 @@ TFichierIni::TFichierIni(std::string_view Octets) {
         // A hand-edited value that the escapes would join to the next lines or make a list: its own text.
         const QString valeur = SansArobase(guillemets || barreFinale || virgule ? DepuisUtf8(SansBlancs(brut))
                                                                                 : DecoderValeur(brut));
-        TEntree entree{std::move(chemin), DeQString(valeur)};
-        bool remplace = false;
-        for (TEntree& e : entrees_)
-            if (e.Chemin == entree.Chemin) {
-                e.Valeur = std::move(entree.Valeur);
-                remplace = true;
-                break;
-            }
-        if (!remplace) entrees_.push_back(std::move(entree));
+        // A key given again, in any spelling, takes the later value where the first one stands.
+        if (const std::ptrdiff_t i = Trouver(chemin); i >= 0)
+            entrees_[static_cast<std::size_t>(i)].Valeur = DeQString(valeur);
+        else
+            Ajouter(TEntree{std::move(chemin), DeQString(valeur)});
     }
 }
 
+void TFichierIni::Ajouter(TEntree Entree) {
+    index_.emplace(CleRepliee(Entree.Chemin, Entree.Chemin.size()), entrees_.size());
+    for (std::size_t k = 0; k + 1 < Entree.Chemin.size(); ++k)
+        groupes_.emplace(CleGroupe(Entree.Chemin, k), Entree.Chemin[k]);
+    entrees_.push_back(std::move(Entree));
+}
+
 std::ptrdiff_t TFichierIni::Trouver(const TChemin& Chemin) const {
-    for (std::size_t i = 0; i < entrees_.size(); ++i) {
-        const TChemin& c = entrees_[i].Chemin;
-        if (c.size() != Chemin.size()) continue;
-        bool egal = true;
-        for (std::size_t k = 0; egal && k < c.size(); ++k)
-            egal = MemeSegment(c[k], Chemin[k]);
-        if (egal) return static_cast<std::ptrdiff_t>(i);
-    }
-    return -1;
+    const auto trouve = index_.find(CleRepliee(Chemin, Chemin.size()));
+    return trouve != index_.end() ? static_cast<std::ptrdiff_t>(trouve->second) : -1;
 }
 
 std::optional<std::u16string> TFichierIni::Valeur(const TChemin& Chemin) const {
@@ -394,49 +451,51 @@ void TFichierIni::Definir(const TChemin& Chemin, std::u16string Valeur) {
         entrees_[static_cast<std::size_t>(i)].Valeur = std::move(Valeur);
         return;
     }
-    // The groups it joins keep their spelling.
+    // The groups it joins keep their spelling: the first key's under the same groups before them.
     TChemin chemin = Chemin;
-    for (std::size_t k = 0; k + 1 < chemin.size(); ++k) {
-        for (const TEntree& e : entrees_) {
-            if (e.Chemin.size() <= k + 1 || !MemeSegment(e.Chemin[k], chemin[k]) ||
-                !std::equal(chemin.begin(), chemin.begin() + static_cast<std::ptrdiff_t>(k),
-                            e.Chemin.begin()))
-                continue;
-            chemin[k] = e.Chemin[k];
-            break;
-        }
-    }
-    entrees_.push_back(TEntree{std::move(chemin), std::move(Valeur)});
+    for (std::size_t k = 0; k + 1 < chemin.size(); ++k)
+        if (const auto groupe = groupes_.find(CleGroupe(chemin, k)); groupe != groupes_.end())
+            chemin[k] = groupe->second;
+    Ajouter(TEntree{std::move(chemin), std::move(Valeur)});
 }
 
 bool TFichierIni::Supprimer(const TChemin& Chemin) {
     const std::ptrdiff_t i = Trouver(Chemin);
     if (i < 0) return false;
-    entrees_.erase(entrees_.begin() + i);
+    std::vector<TEntree> entrees = std::move(entrees_);
+    entrees.erase(entrees.begin() + i);
+    entrees_.clear();
+    index_.clear();
+    groupes_.clear();
+    for (TEntree& e : entrees)
+        Ajouter(std::move(e));
     return true;
 }
 
 std::string TFichierIni::Octets() const {
-    // The sections in the order their first key came.
-    std::vector<std::u16string> sections;
-    const auto sectionDe = [](const TEntree& e) {
-        return e.Chemin.size() > 1 ? e.Chemin.front() : std::u16string();
-    };
-    for (const TEntree& e : entrees_)
-        if (std::find(sections.begin(), sections.end(), sectionDe(e)) == sections.end())
-            sections.push_back(sectionDe(e));
+    // The sections in the order their first key came, each with its keys in their order.
+    std::vector<std::pair<std::u16string, std::vector<const TEntree*>>> sections;
+    std::unordered_map<std::u16string, std::size_t> rangs;
+    for (const TEntree& e : entrees_) {
+        const std::u16string section = e.Chemin.size() > 1 ? e.Chemin.front() : std::u16string();
+        // Every spelling of "General" is written "[%General]": one section, which reads back as one (keyed by
+        // a name no segment has).
+        const auto [rang, nouvelle] =
+            rangs.emplace(SectionGeneral(section) ? std::u16string(u"/General") : section, sections.size());
+        if (nouvelle) sections.emplace_back(section, std::vector<const TEntree*>());
+        sections[rang->second].second.push_back(&e);
+    }
     QByteArray octets;
-    for (const std::u16string& section : sections) {
+    for (const auto& [section, entrees] : sections) {
         if (!octets.isEmpty()) octets += '\n';
-        const QByteArray nom = EncoderCle(VersQString(section));
         if (section.empty())
             octets += "[General]\n";
-        else if (nom.compare("general", Qt::CaseInsensitive) == 0)
+        else if (SectionGeneral(section))
             octets += "[%General]\n";
         else
-            octets += '[' + nom + "]\n";
-        for (const TEntree& e : entrees_) {
-            if (sectionDe(e) != section) continue;
+            octets += '[' + EncoderCle(VersQString(section)) + "]\n";
+        for (const TEntree* entree : entrees) {
+            const TEntree& e = *entree;
             QString cle;
             for (std::size_t k = section.empty() ? 0 : 1; k < e.Chemin.size(); ++k) {
                 if (!cle.isEmpty()) cle += u'/';

@@ -21,7 +21,8 @@
 // A line edited by hand whose value ends with a lone "\" or holds an unclosed double quote or a comma
 // outside quotes reads as the text of its own line between "=" and a comment, blanks around it removed:
 // it never takes in the next lines (the next keys stay their own) nor becomes a list.
-// A key given twice keeps its later value.
+// A key given twice, in any spelling of its segments (its section's included: "[%General]" and
+// "[%GENERAL]" are one), keeps its later value, under its first spelling and at its first place.
 //
 // Written: one section per first segment of the keys, in the order the keys came, "[General]" for keys
 // without a segment, a blank line between sections, LF line ends; each key as its escaped text, "=" and
@@ -31,12 +32,15 @@
 //
 // Keys are paths of segments compared case-insensitively, as the registry compares them: a value set on
 // a key that exists under another spelling replaces it and keeps that spelling, and a new key takes the
-// spelling of the sections and groups it joins.
+// spelling of the sections and groups it joins. Reading a text, finding a key and setting one take a time
+// in proportion to the text (an index of the paths in any case), so that a file of thousands of keys,
+// read for each value, reads as fast as a small one per key.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace plateforme {
@@ -61,10 +65,17 @@ class TFichierIni {
         TChemin Chemin;
         std::u16string Valeur;
     };
-    // The first entry whose path matches Chemin in any case; -1 when none.
+    // The entry whose path matches Chemin in any case; -1 when none.
     std::ptrdiff_t Trouver(const TChemin& Chemin) const;
+    // A new entry last, in the indexes.
+    void Ajouter(TEntree Entree);
 
     std::vector<TEntree> entrees_;
+    // Each entry's path, its segments folded, to its rank (one entry per path in any case).
+    std::unordered_map<std::u16string, std::size_t> index_;
+    // Each group (a path's first segments as spelled, the next one folded) to the spelling of that next
+    // segment in the first entry under it, which a new key under the same groups takes.
+    std::unordered_map<std::u16string, std::u16string> groupes_;
 };
 
 }  // namespace plateforme

@@ -75,6 +75,7 @@ bool TModeleParametresClient::ConnexionAuServeur() const {
 
 void TModeleParametresClient::ChoisirConnexionAuServeur() {
     module_.ModeConnexion = kModeConnexionServeur;
+    module_.ReglageChoisi(TFicheNetClientHttp::kModeServeur);
 }
 
 std::string TModeleParametresClient::Adresse() const {
@@ -97,6 +98,7 @@ bool TModeleParametresClient::AppliquerAdresse(const std::string& Texte) {
                plateforme::kRegleAdresse, client.AdresseIpServeur()))
         return false;
     client.SetAdresseIpServeur(adresse);
+    module_.ReglageChoisi(TFicheNetClientHttp::kAdresseServeur);
     return true;
 }
 
@@ -106,6 +108,7 @@ bool TModeleParametresClient::AppliquerPort(const std::string& Texte) {
     if (!Regle(TFicheNetClientHttp::kPortServeur, Texte, raison.empty(), raison, client.PortTcpServeur()))
         return false;
     client.SetPortTcpServeur(Texte);
+    module_.ReglageChoisi(TFicheNetClientHttp::kPortServeur);
     return true;
 }
 

@@ -23,7 +23,9 @@
 // Both then apply the setting's rule, the one its reading applies (fiche_net_client_http.h): an IPv4 dotted
 // quad or a host name (plateforme::AdresseReglage), a port 1 to 65535 (plateforme::PortReglage). A text
 // that breaks it changes nothing: the answer is false and Refus() is the notice that quotes it (cut) and
-// says the previous value stays; an accepted text clears Refus().
+// says the previous value stays; an accepted text clears Refus(). A value accepted, and the mode chosen, are
+// the administrator's: saved even when equal to the default that stood in for a refused hand-edited one
+// (TFicheNetClientHttp::ReglageChoisi).
 // ReglagePermis(Controle): asked before the mode (RBConnexionAuServeur), the address
 // (PanelSaisieAdresseIpServeur) or the port (PanelSaisiePortTcpServeur) is changed, before its entry opens:
 // the main window's answer (IEcranPrincipal::AutoriserReglage). A locked window asks an administrator's

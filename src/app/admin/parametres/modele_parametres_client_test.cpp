@@ -283,3 +283,60 @@ TEST(ReglesParametresConnexion, OneRulePerValueReadOrTyped) {
     EXPECT_EQ(r.LireChaineMachine("Port TCP du Serveur", ""), "41000");
     EXPECT_EQ(r.LireChaineUtilisateur("Port TCP du Serveur", ""), "41000");
 }
+
+// A value read from the file and refused keeps its hand-edited text in the file while the default stands in
+// for it; the administrator's own setting of it is written, even when it is that default, and so is another
+// value the program gives it.
+TEST(ReglesParametresConnexion, ARefusedValueIsWrittenOnlyOnceSet) {
+    using plateforme::EPorteeReglages;
+    enum class EGeste { Rien, Saisie, AutreValeur };
+    struct TCas {
+        const char* Nom;
+        const char* Texte;  // hand-edited in the user's file
+        EGeste Geste;
+        const char* Attendu;  // in the user's file after the save
+    };
+    const TCas cas[] = {
+        {"Port TCP du Serveur", "18313\\", EGeste::Rien, "18313\\"},
+        {"Port TCP du Serveur", "18313\\", EGeste::Saisie, "49300"},  // typed: the default itself
+        {"Port TCP du Serveur", "18313\\", EGeste::AutreValeur, "50001"},
+        {"Adresse IP du Serveur", "127.0.0.1\\", EGeste::Rien, "127.0.0.1\\"},
+        {"Adresse IP du Serveur", "127.0.0.1\\", EGeste::Saisie, "127.0.0.1"},
+        {"Adresse IP du Serveur", "127.0.0.1\\", EGeste::AutreValeur, "10.0.0.9"},
+        {"Mode Connexion Serveur", "258", EGeste::Rien, "258"},
+        {"Mode Connexion Serveur", "258", EGeste::Saisie, "2"},  // the radio button chosen
+    };
+    const std::string cle = "Software\\Ombrelys\\Torvendalique\\Serveur Http\\Connexion";
+    for (const TCas& c : cas) {
+        SCOPED_TRACE(std::string(c.Nom) + " " + std::to_string(static_cast<int>(c.Geste)));
+        TDossierTemporaire dossier{"refus_connexion"};
+        TVariableTemporaire machine{plateforme::kVariableReglagesMachine,
+                                    (dossier.Chemin / "machine").c_str()};
+        TVariableTemporaire utilisateur{plateforme::kVariableReglagesUtilisateur,
+                                        (dossier.Chemin / "utilisateur").c_str()};
+        ASSERT_TRUE(plateforme::EcrireTexteReglage(EPorteeReglages::Utilisateur, cle, c.Nom, c.Texte));
+        TPuitsErreursCollecteur puits;
+        THorlogeManuelle horloge;
+        auto fiche = std::make_unique<TFicheNetClient>(&horloge);
+        TEcranClientNouveau ecran(fiche.get());
+        TFicheNetClientHttp module(std::move(fiche), ecran);
+        ASSERT_EQ(puits.Textes().size(), 1u);
+        TEcranPrincipalClientEssai principal(ecran);
+        auto modele = std::make_unique<TModeleParametresClient>(module, principal);
+        const std::string nom = c.Nom;
+        if (c.Geste == EGeste::Saisie) {
+            if (nom == "Port TCP du Serveur") EXPECT_TRUE(modele->AppliquerPort("49300"));
+            if (nom == "Adresse IP du Serveur") EXPECT_TRUE(modele->AppliquerAdresse("127.0.0.1"));
+            if (nom == "Mode Connexion Serveur") modele->ChoisirConnexionAuServeur();
+        } else if (c.Geste == EGeste::AutreValeur) {
+            TKsClientDonnees& client = module.Fiche().ClientDonnees();
+            if (nom == "Port TCP du Serveur") client.SetPortTcpServeur(c.Attendu);
+            if (nom == "Adresse IP du Serveur") client.SetAdresseIpServeur(c.Attendu);
+        }
+        modele.reset();
+        EXPECT_EQ(plateforme::LireTexteReglage(EPorteeReglages::Utilisateur, cle, c.Nom, "?"), c.Attendu);
+        EXPECT_EQ(plateforme::ReglageExiste(EPorteeReglages::Machine, cle, c.Nom), c.Geste != EGeste::Rien);
+        // The other values are saved as ever.
+        EXPECT_TRUE(plateforme::ReglageExiste(EPorteeReglages::Machine, cle, "Derniere Sauvegarde"));
+    }
+}

@@ -904,6 +904,20 @@ void TFenetreClientNouveau::showEvent(QShowEvent* Evenement) {
     }
     if (Regles_->VerrouillageAuto() && D_.DefinirDelaiInactivite)
         D_.DefinirDelaiInactivite(TReglesEcranPrincipal::kDelaiInactivite);
+    // The connection settings the reading refused, said once the window is up.
+    if (!RefusMontres_ && D_.Client != nullptr && !D_.Client->ReglagesRefuses().empty()) {
+        RefusMontres_ = true;
+        QTimer::singleShot(0, this, [this] { AfficherReglagesRefuses(); });
+    }
+}
+
+void TFenetreClientNouveau::AfficherReglagesRefuses() {
+    std::string texte;
+    for (const TFicheNetClientHttp::TReglageRefuse& r : D_.Client->ReglagesRefuses())
+        texte += (texte.empty() ? "" : "\r\n") + r.Avis;
+    if (texte.empty()) return;
+    plateforme::AfficherMessage(1, texte, Traduction("EcrNetClientParametresConnexionIncorrects"),
+                                plateforme::GM_Information, plateforme::BM_Ok);
 }
 
 bool TFenetreClientNouveau::event(QEvent* Evenement) {

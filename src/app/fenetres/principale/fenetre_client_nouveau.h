@@ -61,6 +61,11 @@
 // JournaliserAttenteAdministrateur). At destruction it saves the connection settings of the client
 // data module and frees its frame, home picture and wait window.
 //
+// The connection settings that the client data module's reading refused (hand-edited values that break
+// their rule: TFicheNetClientHttp::ReglagesRefuses) are said in one information box once the window is
+// first shown: each notice names the file, the key, the value and the default kept (the log and
+// journaux/Erreurs have them too). No save of the window writes that default over the value.
+//
 // The connection wait window (AfficherAttenteConnexion) is a skinned wait window in skin set 1, animated,
 // with the text of "EcrParamConnexionAuControleurEnCours". Main thread only.
 #pragma once
@@ -254,6 +259,8 @@ class TFenetreClientNouveau : public TKSSkinFormArrondie,
     void DefinirTitreApplication(const std::string& Titre);
     void CommandeMenu(std::string_view Nom);
     void OuvrirExemples();
+    // The notices of the connection settings the client data module's reading refused, in one box.
+    void AfficherReglagesRefuses();
 
     TEcranClientNouveau& Etat_;
     TDependancesFenetreClient D_;
@@ -270,6 +277,7 @@ class TFenetreClientNouveau : public TKSSkinFormArrondie,
     std::string TitreApplication_;
     bool LegendeEnCours_ = false;
     bool Fermeture_ = false;
+    bool RefusMontres_ = false;       // the box of the refused connection settings was asked for
     int AttentesAdministrateur_ = 0;  // the waits of AttendreAdministrateur running
     // What the HTTP data module asked for the service commands.
     bool Services_[3] = {true, true, true};
