@@ -39,7 +39,7 @@ struct ModeDecode {
 bool DecoderMode(std::uint16_t mode, ModeDecode& m) {
     std::uint16_t partage = 0;
     if ((mode & fmCreate) == fmCreate) {
-        if ((mode & 0x000F) != 0) return false;
+        if ((mode & 0x000F) != 0 || (mode & 0x00F0) == fmShareNoLock) return false;
         m.creer = m.lecture = m.ecriture = true;
         partage = mode & 0x00F0;
     } else {
@@ -70,6 +70,10 @@ bool DecoderMode(std::uint16_t mode, ModeDecode& m) {
             m.verrous[kInterditEcriture] = true;
             break;
         case fmShareDenyNone:
+            break;
+        case fmShareNoLock:
+            if (m.creer || m.ecriture) return false;
+            m.verrous[kAccesLecture] = false;
             break;
         default:
             return false;

@@ -9,8 +9,15 @@
 //   share modes     fmShareExclusive  no other opening of the file while this one lasts
 //                   fmShareDenyWrite  others may open it for reading, not for writing
 //                   fmShareDenyNone   others may open it for reading and writing
-// No share bits means fmShareExclusive. Any other bit pattern raises EFOpenError. A new stream is at
-// position 0.
+//                   fmShareNoLock     with fmOpenRead only: takes no share lock and checks none, so that
+//                                     no other opening can refuse it and it refuses none
+// No share bits means fmShareExclusive. Any other bit pattern (fmShareNoLock with a writing mode among them)
+// raises EFOpenError. A new stream is at position 0.
+//
+// fmShareNoLock is for files the program never writes in place (it replaces them whole, or never writes
+// them) and that every account of the machine may read: any such account could hold the share locks below
+// (a read lock needs only a descriptor open for reading) and so refuse every checking opening of the file,
+// and the locks do not tell who holds them.
 //
 // Sharing on Linux. The share modes are kept with open-file-description locks (fcntl F_OFD_SETLK), taken
 // on four bytes far past any real file end, one per thing an opening does or forbids: read access, write
@@ -49,6 +56,7 @@ inline constexpr std::uint16_t fmOpenReadWrite = 0x0002;
 inline constexpr std::uint16_t fmShareExclusive = 0x0010;
 inline constexpr std::uint16_t fmShareDenyWrite = 0x0020;
 inline constexpr std::uint16_t fmShareDenyNone = 0x0040;
+inline constexpr std::uint16_t fmShareNoLock = 0x0080;
 
 // Creates the file nomFichier empty when no file of that name exists, in one step (an existing file, even
 // one that another process creates at the same moment, is left as it is); answers true when it created it.

@@ -161,8 +161,11 @@ TEST_F(TFileStreamTest, OpeningAndCreatingErrors) {
 
 TEST_F(TFileStreamTest, UnknownModesAreRefused) {
     Ecrire("a.bin", "x");
-    for (std::uint16_t mode : {std::uint16_t{0x0003}, std::uint16_t{0x0030}, std::uint16_t{0x0050},
-                               std::uint16_t{0x0100}, std::uint16_t{fmCreate | fmOpenWrite}}) {
+    for (std::uint16_t mode :
+         {std::uint16_t{0x0003}, std::uint16_t{0x0030}, std::uint16_t{0x0050}, std::uint16_t{0x0100},
+          std::uint16_t{fmCreate | fmOpenWrite}, std::uint16_t{fmCreate | fmShareNoLock},
+          std::uint16_t{fmOpenWrite | fmShareNoLock}, std::uint16_t{fmOpenReadWrite | fmShareNoLock},
+          std::uint16_t{fmShareNoLock | fmShareDenyWrite}}) {
         EXPECT_THROW(TFileStream(Chemin("a.bin"), mode), EFOpenError) << std::hex << mode;
     }
     EXPECT_EQ(Lire("a.bin"), "x");
@@ -197,6 +200,11 @@ TEST_F(TFileStreamTest, ShareModesBetweenTwoOpenings) {
         {fmOpenRead | fmShareDenyNone, fmOpenReadWrite | fmShareDenyNone, true},
         {fmOpenReadWrite | fmShareDenyNone, fmOpenWrite | fmShareDenyNone, true},
         {fmCreate | fmShareDenyNone, fmOpenRead | fmShareDenyNone, true},
+        // A reader without locks is refused by none and refuses none.
+        {fmOpenReadWrite | fmShareExclusive, fmOpenRead | fmShareNoLock, true},
+        {fmOpenReadWrite | fmShareDenyNone, fmOpenRead | fmShareNoLock, true},
+        {fmOpenRead | fmShareNoLock, fmOpenReadWrite | fmShareExclusive, true},
+        {fmOpenRead | fmShareNoLock, fmOpenRead | fmShareNoLock, true},
     };
     for (const Cas& c : cas) {
         Ecrire("a.bin", "content");

@@ -68,6 +68,6 @@ std::string CalculerMD5Flux(plateforme::TStream& Flux) {
 std::string CalculerMD5Fichier(const std::string& Chemin) {
     std::error_code erreur;
     if (!std::filesystem::exists(Chemin, erreur)) return {};
-    plateforme::TFileStream fichier(Chemin, plateforme::fmOpenRead | plateforme::fmShareDenyWrite);
+    plateforme::TFileStream fichier(Chemin, plateforme::fmOpenRead | plateforme::fmShareNoLock);
     return CalculerMD5Flux(fichier);
 }

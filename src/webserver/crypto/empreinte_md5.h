@@ -6,8 +6,10 @@
 //                          (the position is left at the end); a stream that delivers fewer bytes raises
 //                          EReadError.
 //   CalculerMD5Fichier     upper-case MD5 of a file's content; empty when the file does not exist. The file
-//                          is opened for reading, denying writes (platform/streams/flux_fichier.h): another opening
-//                          that forbids this one raises EFOpenError.
+//                          is opened for reading without share locks (fmShareNoLock,
+//                          platform/streams/flux_fichier.h): the files summed are replaced whole, never
+//                          written in place, so no other opening, of any account that may read them, stops
+//                          the sum; a file that cannot be opened raises EFOpenError.
 #pragma once
 
 #include <string>

@@ -4,11 +4,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
+#include "platform/files/compte_essai_test.h"
 #include "platform/streams/flux_erreurs.h"
 #include "platform/streams/flux_fichier.h"
 #include "platform/streams/flux_memoire.h"
+#include "platform/streams/partage_tenu_test.h"
 
 namespace {
 
@@ -45,14 +48,28 @@ class EmpreinteMd5Fichier : public ::testing::Test {
     std::filesystem::path dossier_;
 };
 
-TEST_F(EmpreinteMd5Fichier, ContenuAbsentOuVerrouille) {
+TEST_F(EmpreinteMd5Fichier, ContenuAbsentOuPresent) {
     const std::string chemin = (dossier_ / "f.bin").string();
     EXPECT_EQ(CalculerMD5Fichier(chemin), "");
     std::ofstream(chemin, std::ios::binary) << "message digest";
     EXPECT_EQ(CalculerMD5Fichier(chemin), "F96B697D7CB7938D525A2F31AAF161D0");
-    // Another opening that writes forbids the reading opening that denies writers.
-    plateforme::TFileStream ecrivain(chemin, plateforme::fmOpenReadWrite | plateforme::fmShareDenyNone);
-    EXPECT_THROW(CalculerMD5Fichier(chemin), plateforme::EFOpenError);
+}
+
+// The files summed are replaced whole, never written in place: no sharing of another opening, of this
+// program or of another account that may read the file, stops the checksum.
+TEST_F(EmpreinteMd5Fichier, AucunPartageNArreteLEmpreinte) {
+    const std::string chemin = (dossier_ / "f.bin").string();
+    std::ofstream(chemin, std::ios::binary) << "message digest";
+    {
+        plateforme::TFileStream exclusif(chemin, plateforme::fmOpenReadWrite | plateforme::fmShareExclusive);
+        EXPECT_EQ(CalculerMD5Fichier(chemin), "F96B697D7CB7938D525A2F31AAF161D0");
+    }
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to run a child as another account";
+    const std::optional<compte_essai::TCompte> autre = compte_essai::AutreCompte();
+    if (!autre) GTEST_SKIP() << "no account \"daemon\" on this machine";
+    const partage_essai::TPartageTenu tenu(chemin, *autre);
+    ASSERT_TRUE(tenu.Tenu());
+    EXPECT_EQ(CalculerMD5Fichier(chemin), "F96B697D7CB7938D525A2F31AAF161D0");
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -99,6 +101,19 @@ class TDossierHttp {
         std::ofstream(nom, std::ios::binary) << contenu;
         const timespec temps[2] = {{kDateFichiers, 0}, {kDateFichiers, 0}};
         utimensat(AT_FDCWD, nom.c_str(), temps, 0);
+    }
+    // Leaves a socket's name at nom: it exists, is no folder, and cannot be opened to be sent. False when the
+    // system refused it.
+    static bool EcrireInouvrable(const std::string& nom) {
+        sockaddr_un adresse{};
+        adresse.sun_family = AF_UNIX;
+        if (nom.size() >= sizeof adresse.sun_path) return false;
+        nom.copy(adresse.sun_path, nom.size());
+        const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (s < 0) return false;
+        const bool lie = ::bind(s, reinterpret_cast<const sockaddr*>(&adresse), sizeof adresse) == 0;
+        ::close(s);
+        return lie;
     }
 
   private:

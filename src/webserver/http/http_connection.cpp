@@ -664,7 +664,7 @@ void THttpConnection::EnvoyerFichierDemande() {
     const auto ouvrir = [&] {
         try {
             fichier = std::make_unique<plateforme::TFileStream>(
-                Document, plateforme::fmOpenRead | plateforme::fmShareDenyWrite);
+                Document, plateforme::fmOpenRead | plateforme::fmShareNoLock);
         } catch (const plateforme::EStreamError&) {
             // Answered 503 below.
         }

@@ -42,7 +42,9 @@
 // separator here), or when the decoded path holds a byte below 32 or 127. Then GET
 // (ProcessGet), POST (ProcessPost) or 501 for any other method (journaled). The document handler
 // (OnGetDocument, OnPostDocument) decides through its THttpGetFlag. A document it leaves to the connection
-// (hgSendDoc) is sent, or answered:
+// (hgSendDoc) is sent (opened without share locks, fmShareNoLock in platform/streams/flux_fichier.h: the
+// served files are replaced whole, never written in place, so no other opening, of any account that may
+// read them, stops the sending), or answered:
 //   304  a ".js", ".css" or ".png" file whose last write time (to the second) is not after the date of an
 //        If-Modified-Since header (the name matched whole, case ignored; a date in one of the three HTTP
 //        forms, not in the future; ignored beside If-None-Match or Range);

@@ -40,7 +40,7 @@ std::string THttpConnection::CreateHttpHeader(std::string_view Version, int Stat
 
 void THttpConnection::SendDocument() {
     EnvoyerDocument(std::make_unique<plateforme::TFileStream>(
-        Document, plateforme::fmOpenRead | plateforme::fmShareDenyWrite));
+        Document, plateforme::fmOpenRead | plateforme::fmShareNoLock));
 }
 
 void THttpConnection::EnvoyerDocument(std::unique_ptr<plateforme::TStream> Fichier) {

@@ -1,18 +1,22 @@
 #include "webserver/http/http_connection.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <cerrno>
 #include <functional>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "foundation/results/limiteur_lignes.h"
 #include "foundation/results/puits_erreurs.h"
+#include "platform/files/compte_essai_test.h"
 #include "platform/streams/flux_fichier.h"
 #include "platform/streams/flux_memoire.h"
+#include "platform/streams/partage_tenu_test.h"
 #include "webserver/http/banc_http_test.h"
 #include "webserver/http/outils_http.h"
 
@@ -136,10 +140,8 @@ struct CasReponse {
 
 TEST_F(ConnexionHttp, ReponsesExactesEntieresEtDecoupees) {
     const std::string ka = "Connection: keep-alive\r\n";
-    // A file opened for writing elsewhere, without sharing: it exists and cannot be opened to be sent.
-    TDossierHttp::Ecrire(dossier.DocDir() + "/verrou.txt", "verrou");
-    const plateforme::TFileStream verrou(dossier.DocDir() + "/verrou.txt",
-                                         plateforme::fmOpenReadWrite | plateforme::fmShareDenyNone);
+    // A name in the folder that exists and cannot be opened to be sent.
+    ASSERT_TRUE(TDossierHttp::EcrireInouvrable(dossier.DocDir() + "/verrou.txt"));
     const CasReponse cas[] = {
         {"1.1 keep-alive", "GET /a.txt HTTP/1.1\r\nHost: h\r\n" + ka + "\r\n",
          Rep200("HTTP/1.1", "text/plain", "bonjour", true), false},
@@ -215,6 +217,27 @@ TEST_F(ConnexionHttp, ReponsesExactesEntieresEtDecoupees) {
     };
     for (const CasReponse& c : cas)
         VerifierDecoupages(c.Nom, c.Requete, c.Reponse, c.Ferme);
+}
+
+// The served files are replaced whole, never written in place: no sharing of another opening stops their
+// sending, neither one of this program that writes the file nor the bytes by which openings deny readers and
+// writers held by another account that may read it.
+TEST_F(ConnexionHttp, AucunPartageNEmpecheLEnvoiDUnFichier) {
+    const std::string requete = "GET /a.txt HTTP/1.1\r\nHost: h\r\nConnection: close\r\n\r\n";
+    const std::string reponse = Rep200("HTTP/1.1", "text/plain", "bonjour", false);
+    {
+        const plateforme::TFileStream ecrivain(dossier.DocDir() + "/a.txt",
+                                               plateforme::fmOpenReadWrite | plateforme::fmShareExclusive);
+        TBancConnexion banc(serveur);
+        EXPECT_EQ(banc.Envoyer(requete), reponse);
+    }
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to run a child as another account";
+    const std::optional<compte_essai::TCompte> autre = compte_essai::AutreCompte();
+    if (!autre) GTEST_SKIP() << "no account \"daemon\" on this machine";
+    const partage_essai::TPartageTenu tenu(dossier.DocDir() + "/a.txt", *autre);
+    ASSERT_TRUE(tenu.Tenu());
+    TBancConnexion banc(serveur);
+    EXPECT_EQ(banc.Envoyer(requete), reponse);
 }
 
 // If-Modified-Since on a file the connection sends: 304 only for a ".js", ".css" or ".png" file written no

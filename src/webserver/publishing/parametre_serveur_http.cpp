@@ -150,7 +150,7 @@ void Class_Parametre_serveur_http::LireFichier(const std::string& Chemin) {
     const std::string nom(kNomFichier);
     std::string contenu;
     {
-        plateforme::TFileStream fichier(Chemin, plateforme::fmOpenRead | plateforme::fmShareDenyWrite);
+        plateforme::TFileStream fichier(Chemin, plateforme::fmOpenRead | plateforme::fmShareNoLock);
         char tampon[65536];
         while (contenu.size() <= kTailleMaxFichier) {
             const std::int64_t lus = fichier.Read(tampon, sizeof tampon);

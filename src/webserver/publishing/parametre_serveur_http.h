@@ -83,7 +83,9 @@
 // Enregistrer writes no value that the reading would refuse (such a field is written as its default), so a
 // file the program wrote reads back whole, far below the 4 MiB that are read.
 //
-// Reading (Charger) joins the lines of the file into one (a missing file reads as the empty line): a line
+// Reading (Charger) opens the file without share locks (fmShareNoLock, platform/streams/flux_fichier.h): the
+// program replaces it whole, never writes it in place, so no other opening, of any account that may read it,
+// stops the reading. It joins the lines of the file into one (a missing file reads as the empty line): a line
 // ends at LF, CR LF or a CR alone; blank lines and the blanks around a line are skipped; the first line holds
 // the version text, and the items of each later line are read as if they followed on it, a line's end
 // ending its last item when it has no ";" (an item written on a line of its own, as a hand-edited file has

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "foundation/results/puits_erreurs.h"
+#include "platform/files/compte_essai_test.h"
+#include "platform/streams/partage_tenu_test.h"
 #include "webserver/journals/journaux_test_outils.h"
 #include "webserver/publishing/pool_appels.h"
 
@@ -88,6 +90,21 @@ TEST_F(ParametreServeurHttp, ValuesRoundTrip) {
     EXPECT_EQ(p.NomPageEnseignants, "prof");
     EXPECT_TRUE(p.IntegrerLesKRNPourLesSalles);
     EXPECT_FALSE(p.IntegrerLesKRNPourLesDiplomes);
+    EXPECT_EQ(p.DelaiDePublication, 300u);
+}
+
+// The file is replaced whole, never written in place: another account that may read it and holds the bytes
+// by which openings deny readers and writers does not stop the reading of its values.
+TEST_F(ParametreServeurHttp, AnotherAccountHoldingTheShareLocksDoesNotStopTheReading) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to run a child as another account";
+    const std::optional<compte_essai::TCompte> autre = compte_essai::AutreCompte();
+    if (!autre) GTEST_SKIP() << "no account \"daemon\" on this machine";
+    Ecrire("version1.0;STRING:Port:8080;BOOLEAN:CompressionHTTP:0;CARDINAL:DelaiDePublication:300;");
+    const partage_essai::TPartageTenu tenu(dossier_ + "parametreNet.txt", *autre);
+    ASSERT_TRUE(tenu.Tenu());
+    Class_Parametre_serveur_http p;
+    EXPECT_EQ(p.Port, "8080");
+    EXPECT_FALSE(p.CompressionHTTP);
     EXPECT_EQ(p.DelaiDePublication, 300u);
 }
 

@@ -11,7 +11,6 @@
 #include "foundation/results/puits_erreurs.h"
 #include "platform/files/dossier_programme.h"
 #include "platform/files/place_disque.h"
-#include "platform/streams/flux_fichier.h"
 #include "webserver/http/banc_http_test.h"
 #include "webserver/http/navigateurs.h"
 #include "webserver/journals/journal_evenements.h"
@@ -259,11 +258,9 @@ TEST_F(ServiceWebTest, RegisteredFileStatusesAreJournaledAsAnswered) {
     service.AutoriserChemin(false, "script/a.js", "");
     service.AutoriserChemin(false, "script/absent.js", "");
     service.AutoriserChemin(false, "mille.bin", "");
-    TDossierHttp::Ecrire(dossier.DocDir() + "/script/ferme.js", "x");
+    // It exists but cannot be opened.
+    ASSERT_TRUE(TDossierHttp::EcrireInouvrable(dossier.DocDir() + "/script/ferme.js"));
     service.AutoriserChemin(false, "script/ferme.js", "");
-    // Held by another opening that shares nothing: it exists but cannot be opened.
-    plateforme::TFileStream verrou(dossier.DocDir() + "/script/ferme.js",
-                                   plateforme::fmOpenReadWrite | plateforme::fmShareExclusive);
     bool ferme = true;
     EXPECT_EQ(Envoyer("GET /script/a.js HTTP/1.1\r\nHost: h\r\n" + date + "\r\n", &ferme),
               "HTTP/1.1 304 Not Modified\r\nConnection: Keep-Alive\r\n\r\n");
