@@ -1,7 +1,7 @@
 # tv_add_fuzz(<name> SOURCES <sources>... LIBS <targets>...)
 #
 # One fuzz target, a LLVMFuzzerTestOneInput in <name>'s first source, built with its own driver
-# (foundation/serialization/fuzz_pilote.h, TV_FUZZ_DRIVER):
+# (platform/fuzz_pilote.h, TV_FUZZ_DRIVER):
 #   - with the tests: <name>_court, a short fixed-seed run registered with CTest;
 #   - with TV_LIBFUZZER (clang; scripts/fuzz.sh): <name>, linked with libFuzzer, and <name>_graines, the
 #     driver that writes the seed corpus ("--graines DIR") and replays inputs.

@@ -14,7 +14,7 @@
 //
 // Built two ways, like the formatter's target (foundation/serialization/formatter_fuzz.cpp): with libFuzzer
 // (scripts/fuzz.sh lecteur_objets), or with TV_FUZZ_DRIVER as a plain program running a short fixed-seed
-// run in the tests (foundation/serialization/fuzz_pilote.h).
+// run in the tests (platform/fuzz_pilote.h).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -120,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
 #include "foundation/containers/arrays/array_of_string.h"
 #include "foundation/results/erreur.h"
-#include "foundation/serialization/fuzz_pilote.h"
+#include "platform/fuzz_pilote.h"
 #include "foundation/trees/arbre.h"
 
 namespace {

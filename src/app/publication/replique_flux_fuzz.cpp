@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
 #ifdef TV_FUZZ_DRIVER
 
-#include "foundation/serialization/fuzz_pilote.h"
+#include "platform/fuzz_pilote.h"
 
 namespace {
 

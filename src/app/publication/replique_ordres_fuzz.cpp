@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 #include "clientserver/data/custom_net_donnee.h"
 #include "clientserver/data/net_xi.h"
 #include "dataengines/xi/xi.h"
-#include "foundation/serialization/fuzz_pilote.h"
+#include "platform/fuzz_pilote.h"
 
 namespace {
 

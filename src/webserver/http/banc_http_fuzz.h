@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/serialization/fuzz_pilote.h"
+#include "platform/fuzz_pilote.h"
 #include "platform/streams/flux_memoire.h"
 #include "webserver/http/http_connection.h"
 #include "webserver/http/socket_http_memoire.h"

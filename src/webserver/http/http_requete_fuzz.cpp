@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 #include <QtGlobal>
 
 #include "foundation/results/puits_erreurs.h"
-#include "foundation/serialization/fuzz_pilote.h"
+#include "platform/fuzz_pilote.h"
 
 int main(int argc, char** argv) {
     // The connections dropped on purpose (a handler that throws) would fill the log.

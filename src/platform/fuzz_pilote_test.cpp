@@ -1,4 +1,4 @@
-#include "foundation/serialization/fuzz_pilote.h"
+#include "platform/fuzz_pilote.h"
 
 #include <gtest/gtest.h>
 
