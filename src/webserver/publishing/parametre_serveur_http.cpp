@@ -276,6 +276,7 @@ void Class_Parametre_serveur_http::LireFichier(const std::string& Chemin) {
 void Class_Parametre_serveur_http::Charger() {
     Ligne.clear();
     Avertissements.clear();
+    ValeursRefusees.clear();
     const std::string chemin = CheminFichier();
     std::error_code erreur;
     if (std::filesystem::exists(chemin, erreur)) LireFichier(chemin);
@@ -311,6 +312,9 @@ void Class_Parametre_serveur_http::Charger() {
             Port = std::string(port);
         } else {
             PortRefuse = std::string(port);
+            std::string_view brut;
+            Chercher("STRING", "Port", brut, true);
+            GarderRefus("Port", brut, std::string(kPortDefaut));
             Avertir(std::string(kNomFichier) + " : " + erreur + " Valeur par d\xe9"
                     "faut " + std::string(kPortDefaut) + " gard\xe9"
                     "e ; la publication ne d\xe9marre pas tant qu'un port n'est pas saisi.");
@@ -338,10 +342,14 @@ void Class_Parametre_serveur_http::Charger() {
         std::uint32_t n = 0;
         if (LireDecimalParametre(delai, n) && n >= kDelaiMin && n <= kDelaiMax)
             DelaiDePublication = n;
-        else
+        else {
             RefuserValeur("DelaiDePublication", delai,
                           "pas un nombre de " + std::to_string(kDelaiMin) + " \xe0 " + std::to_string(kDelaiMax),
                           std::to_string(kDelaiDefaut));
+            std::string_view brut;
+            Chercher("CARDINAL", "DelaiDePublication", brut, true);
+            GarderRefus("DelaiDePublication", brut, std::to_string(kDelaiDefaut));
+        }
     }
     for (const TLimite& l : Limites()) {
         this->*l.Champ = l.Defaut;
@@ -417,7 +425,23 @@ bool Class_Parametre_serveur_http::BooleenLu(std::string_view Cle, bool Defaut) 
     bool valeur = Defaut;
     if (plateforme::BooleenReglage(texte, valeur)) return valeur;
     RefuserValeur(Cle, texte, "ni oui ni non : 1, oui, true, vrai / 0, non, false, faux", Defaut ? "1" : "0");
+    Chercher("BOOLEAN", Cle, texte, true);
+    GarderRefus(Cle, texte, Defaut ? "1" : "0");
     return Defaut;
+}
+
+void Class_Parametre_serveur_http::GarderRefus(std::string_view Cle, std::string_view Texte,
+                                               std::string Remplacant) {
+    for (TValeurRefusee& r : ValeursRefusees)
+        if (r.Cle == Cle) {
+            r.Remplacant = std::move(Remplacant);
+            return;
+        }
+    ValeursRefusees.push_back({std::string(Cle), std::string(Texte), std::move(Remplacant)});
+}
+
+void Class_Parametre_serveur_http::ReglageChoisi(std::string_view Cle) {
+    std::erase_if(ValeursRefusees, [&](const TValeurRefusee& r) { return r.Cle == Cle; });
 }
 
 void Class_Parametre_serveur_http::RefuserValeur(std::string_view Cle, std::string_view Valeur,
@@ -525,6 +549,15 @@ void Class_Parametre_serveur_http::VerifierNomsPages(const std::function<bool(st
         const auto e = static_cast<std::size_t>(espace);
         if (refus[e] == ERefusNomPage::Aucun) continue;
         RefuserValeur(ClePage(espace), NomPage(espace), RaisonRefusNomPage(refus[e]), "\"" + noms[e] + "\"");
+        // The file's text is kept for a name the file holds, or for the stand-in of a name it held.
+        const auto garde = std::find_if(ValeursRefusees.begin(), ValeursRefusees.end(),
+                                        [&](const TValeurRefusee& r) { return r.Cle == ClePage(espace); });
+        std::string_view brut;
+        if (garde != ValeursRefusees.end() && garde->Remplacant == NomPage(espace))
+            garde->Remplacant = noms[e];
+        else if (Chercher("STRING", ClePage(espace), brut, true) &&
+                 brut.substr(0, brut.find(':')) == NomPage(espace))
+            GarderRefus(ClePage(espace), brut, noms[e]);
         NomPage(espace) = noms[e];
     }
 }
@@ -621,31 +654,43 @@ void Class_Parametre_serveur_http::AjouterCardinal(std::string& Ligne, std::stri
 }
 
 std::string Class_Parametre_serveur_http::ComposerLigne() const {
-    // A field that the reading would refuse (set by code, not through a rule) is written as its default.
+    // A field that the reading would refuse (set by code, not through a rule) is written as its default; a
+    // value the reading refused is written as the file held it while its field holds the stand-in.
     std::string erreur;
     // The names as the reading takes them: the four as they stand, by the one rule.
     std::array<std::string, 4> noms = {NomPageAccueil, NomPageEnseignants, NomPageEtudiants,
                                        NomEspaceInvites};
     RegleNomsPages(noms, {});
     const auto nom = [&](int espace) -> const std::string& { return noms[static_cast<std::size_t>(espace)]; };
+    // A value the reading refused, while its field still holds the stand-in: the file's own text of it.
+    const auto ajouter = [&](std::string& Ligne, std::string_view Type, std::string_view Cle,
+                             std::string_view Valeur) {
+        for (const TValeurRefusee& r : ValeursRefusees)
+            if (r.Cle == Cle && r.Remplacant == Valeur) Valeur = r.Texte;
+        Ligne.append(Type).append(":").append(Cle).append(":").append(Valeur).append(";");
+    };
+    const auto booleen = [&](std::string& Ligne, std::string_view Cle, bool Valeur) {
+        ajouter(Ligne, "BOOLEAN", Cle, Valeur ? "1" : "0");
+    };
     std::string l(kVersion);
     l += ';';
-    AjouterChaine(l, "Port", PortValide(Port, erreur) ? std::string_view(Port) : kPortDefaut);
-    AjouterBooleen(l, "CompressionHTTP", CompressionHTTP);
+    ajouter(l, "STRING", "Port", PortValide(Port, erreur) ? std::string_view(Port) : kPortDefaut);
+    booleen(l, "CompressionHTTP", CompressionHTTP);
     AjouterBooleen(l, "Autopublication", true);
-    AjouterBooleen(l, "PreciserNomPageAccueil", PreciserNomPageAccueil);
-    AjouterBooleen(l, "PreciserNomEspaceEnseignants", PreciserNomEspaceEnseignants);
-    AjouterBooleen(l, "PreciserNomEspaceEtudiants", PreciserNomEspaceEtudiants);
-    AjouterBooleen(l, "PreciserNomEspaceInvites", PreciserNomEspaceInvites);
+    booleen(l, "PreciserNomPageAccueil", PreciserNomPageAccueil);
+    booleen(l, "PreciserNomEspaceEnseignants", PreciserNomEspaceEnseignants);
+    booleen(l, "PreciserNomEspaceEtudiants", PreciserNomEspaceEtudiants);
+    booleen(l, "PreciserNomEspaceInvites", PreciserNomEspaceInvites);
     for (int espace = 0; espace < 4; ++espace)
-        AjouterChaine(l, ClePage(espace), nom(espace));
-    AjouterBooleen(l, "IntegrerLesKRNPourLesEnseignants", IntegrerLesKRNPourLesEnseignants);
-    AjouterBooleen(l, "IntegrerLesKRNPourLesEtudiants", IntegrerLesKRNPourLesEtudiants);
-    AjouterBooleen(l, "IntegrerLesKRNPourLesDiplomes", IntegrerLesKRNPourLesDiplomes);
-    AjouterBooleen(l, "IntegrerLesKRNPourLesSalles", IntegrerLesKRNPourLesSalles);
-    AjouterCardinal(l, "DelaiDePublication",
-                    DelaiDePublication >= kDelaiMin && DelaiDePublication <= kDelaiMax ? DelaiDePublication
-                                                                                       : kDelaiDefaut);
+        ajouter(l, "STRING", ClePage(espace), nom(espace));
+    booleen(l, "IntegrerLesKRNPourLesEnseignants", IntegrerLesKRNPourLesEnseignants);
+    booleen(l, "IntegrerLesKRNPourLesEtudiants", IntegrerLesKRNPourLesEtudiants);
+    booleen(l, "IntegrerLesKRNPourLesDiplomes", IntegrerLesKRNPourLesDiplomes);
+    booleen(l, "IntegrerLesKRNPourLesSalles", IntegrerLesKRNPourLesSalles);
+    ajouter(
+        l, "CARDINAL", "DelaiDePublication",
+        std::to_string(DelaiDePublication >= kDelaiMin && DelaiDePublication <= kDelaiMax ? DelaiDePublication
+                                                                                          : kDelaiDefaut));
     for (const TLimite& limite : Limites())
         if (this->*limite.Champ != limite.Defaut && (this->*limite.Champ != 0 || limite.ZeroArrete))
             AjouterCardinal(l, limite.Cle, this->*limite.Champ);

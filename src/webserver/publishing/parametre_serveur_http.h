@@ -81,7 +81,11 @@
 //   ProxysDeConfiance         at most 65536 characters of addresses or networks
 //   the limits below          as said there
 // Enregistrer writes no value that the reading would refuse (such a field is written as its default), so a
-// file the program wrote reads back whole, far below the 4 MiB that are read.
+// file the program wrote reads back whole, far below the 4 MiB that are read. The one exception: a port, a
+// Boolean, a page name or DelaiDePublication that the reading refused (ValeursRefusees) is written back as
+// the file held it (the rest of its item), in its place, while its field still holds the value standing in
+// for it and the administrator did not set it (ReglageChoisi): a save of another value never replaces a
+// hand-edited value by its default, and the next reading refuses it again with its line in the log.
 //
 // Reading (Charger) opens the file without share locks (fmShareNoLock, platform/streams/flux_fichier.h): the
 // program replaces it whole, never writes it in place, so no other opening, of any account that may read it,
@@ -195,6 +199,20 @@ class Class_Parametre_serveur_http {
     // HTTP data module refuses to publish while it is set; a port typed in the window clears it.
     std::optional<std::string> PortRefuse;
 
+    // A value the reading refused (Port, a Boolean, a page name, DelaiDePublication; a page name the HTTP
+    // data module refuses as a reserved word too): its key, the file's own text of it (the rest of its
+    // item) and the text Enregistrer would write for the value standing in for it. While the field still
+    // writes as Remplacant, Enregistrer writes Texte instead (see above).
+    struct TValeurRefusee {
+        std::string Cle;
+        std::string Texte;
+        std::string Remplacant;
+    };
+    std::vector<TValeurRefusee> ValeursRefusees;
+    // The administrator set the value of that key (typed or chosen, even the stand-in itself): saves write
+    // it from now on, the file's refused text no longer.
+    void ReglageChoisi(std::string_view Cle);
+
     // Page names: Espace 0 home page, 1 teachers, 2 students, 3 guests (NomPage). VerifierNomPage checks Nom
     // as the name of that space against the rule above, the other spaces' current names included (the names
     // in force once Nom is taken); the reserved words are the HTTP data module's to check.
@@ -263,4 +281,6 @@ class Class_Parametre_serveur_http {
     // The line in the log for a refused value: the key, the quoted value, the reason, the default kept.
     void RefuserValeur(std::string_view Cle, std::string_view Valeur, const std::string& Raison,
                        std::string_view Defaut);
+    // Keeps the file's text of a refused value (ValeursRefusees); a key already kept keeps its first text.
+    void GarderRefus(std::string_view Cle, std::string_view Texte, std::string Remplacant);
 };

@@ -26,6 +26,9 @@ std::string Texte(std::string_view Cle) {
 }
 
 constexpr std::array<const char*, 4> kGenresPagesDirectes = {"ENSEIGNANT", "ETUDIANT", "DIPLOME", "SALLE"};
+constexpr std::array<const char*, 4> kClesPagesDirectes = {
+    "IntegrerLesKRNPourLesEnseignants", "IntegrerLesKRNPourLesEtudiants", "IntegrerLesKRNPourLesDiplomes",
+    "IntegrerLesKRNPourLesSalles"};
 
 }  // namespace
 
@@ -99,8 +102,11 @@ ERefusNomPage TModeleParametresHttp::ChangerNomPage(int Espace, const std::strin
     // The file first: the site takes the name once the file holds it.
     std::string& champ = ChampNom(Espace);
     std::string avant = std::exchange(champ, Nom);
+    const auto refusesAvant = Parametres().ValeursRefusees;
+    Parametres().ReglageChoisi(Class_Parametre_serveur_http::ClePage(Espace));
     if (!Enregistrer()) {
         champ = std::move(avant);
+        Parametres().ValeursRefusees = refusesAvant;
         return ERefusNomPage::NonEnregistre;
     }
     TServiceWeb& service = serveur_.ServiceWeb();
@@ -206,9 +212,12 @@ bool TModeleParametresHttp::ChangerPort(const std::string& Port) {
     Class_Parametre_serveur_http& p = Parametres();
     std::string avant = std::exchange(p.Port, Port);
     std::optional<std::string> refuseAvant = std::exchange(p.PortRefuse, std::nullopt);
+    const auto refusesAvant = p.ValeursRefusees;
+    p.ReglageChoisi("Port");
     if (Enregistrer()) return true;
     p.Port = std::move(avant);
     p.PortRefuse = std::move(refuseAvant);
+    p.ValeursRefusees = refusesAvant;
     refusPort_ = Texte("EcrHttpParametresEnregistrementImpossible");
     return false;
 }
@@ -236,6 +245,7 @@ bool TModeleParametresHttp::PageDirecte(int Genre) {
 void TModeleParametresHttp::ChangerPageDirecte(int Genre, bool Coche) {
     if (Genre < 1 || Genre > 4) return;
     ChampPageDirecte(Genre) = Coche;
+    Parametres().ReglageChoisi(kClesPagesDirectes[static_cast<std::size_t>(Genre - 1)]);
     CopierPagesDirectes();
     Enregistrer();
 }
@@ -263,6 +273,7 @@ std::uint32_t TModeleParametresHttp::Delai() {
 void TModeleParametresHttp::ChangerDelai(int Secondes) {
     Parametres().DelaiDePublication = static_cast<std::uint32_t>(
         std::clamp<int>(Secondes, static_cast<int>(kDelaiMin), static_cast<int>(kDelaiMax)));
+    Parametres().ReglageChoisi("DelaiDePublication");
     Enregistrer();
 }
 
@@ -272,6 +283,7 @@ bool TModeleParametresHttp::Compression() {
 
 void TModeleParametresHttp::ChangerCompression(bool Valeur) {
     Parametres().CompressionHTTP = Valeur;
+    Parametres().ReglageChoisi("CompressionHTTP");
     Enregistrer();
     serveur_.ServiceWeb().SetDeflate(Valeur);
 }

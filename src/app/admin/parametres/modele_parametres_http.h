@@ -4,7 +4,9 @@
 // and a line of the program's log, once for a run of failures of one cause (the same reason, no save done
 // between them: a name typed saves at each keystroke), and the change answers false. A page name or a port
 // whose save fails is not taken (the field keeps the value the file holds, the site its name); the other
-// values stay applied in memory.
+// values stay applied in memory. A value the file's reading refused stays in the file as it was written there
+// (Class_Parametre_serveur_http::ValeursRefusees) through the saves of other values; each change below of
+// that value (ReglageChoisi), were it to the default standing in for it, writes the value set.
 //
 // Spaces, in keyword order: 0 home page, 1 teachers, 2 students, 3 guests (the web service's keyword items
 // 0 to 3 and the settings' NomPageAccueil, NomPageEnseignants, NomPageEtudiants, NomEspaceInvites); their

@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -245,14 +247,21 @@ TEST(ReglesValeursHttp, OneRulePerValueAtReadingAndAtTyping) {
                 EXPECT_LT(refus.size(), 400u);
                 if (source == ESource::Fichier && !port) EXPECT_TRUE(Contient(refus, c.Cle)) << refus;
             }
-            // What is written back reads back whole, without a refused value.
+            // What is written back reads back whole, without a value refused as typed; a value the file's
+            // reading refused is written back as the file held it, and refused again.
             ASSERT_TRUE(modele.Enregistrer());
             const std::string fichier = essai.Fichier();
+            const bool garde = source == ESource::Fichier && !c.Accepte;
             EXPECT_LT(fichier.size(), 2000u);
-            EXPECT_EQ(Contient(fichier, item), c.Accepte && (c.Valeur != "" || espace == 0 || port));
+            EXPECT_EQ(Contient(fichier, item),
+                      garde || (c.Accepte && (c.Valeur != "" || espace == 0 || port)));
             EXPECT_TRUE(Contient(fichier, "CARDINAL:DelaiDePublication:")) << fichier;
             Class_Parametre_serveur_http relu;
-            EXPECT_TRUE(relu.Avertissements.empty()) << relu.Avertissements.front();
+            relu.VerifierNomsPages([&](std::string_view Nom) { return essai.Serveur->NomPageReserve(Nom); });
+            if (garde)
+                EXPECT_EQ(relu.Avertissements, p.Avertissements);
+            else
+                EXPECT_TRUE(relu.Avertissements.empty()) << relu.Avertissements.front();
             EXPECT_EQ(port ? relu.Port : relu.NomPage(espace), champ);
         }
     }
@@ -340,6 +349,7 @@ TEST(ReglesValeursHttp, PageNamesAsTheyStandOnceTheFileIsRead) {
         ASSERT_EQ(p.Avertissements.size(), c.Avis.size()) << testing::PrintToString(p.Avertissements);
         for (std::size_t i = 0; i < c.Avis.size(); ++i)
             EXPECT_TRUE(Contient(p.Avertissements[i], c.Avis[i])) << p.Avertissements[i];
+        const std::vector<std::string> avis = p.Avertissements;
         // Published, every space answers under its own name.
         essai.Serveur->ParametresHttp().Port = "0";
         essai.Serveur->ActivationServiceWeb();
@@ -354,11 +364,13 @@ TEST(ReglesValeursHttp, PageNamesAsTheyStandOnceTheFileIsRead) {
         }
         essai.Serveur->DesActivationServiceWeb();
         p.Port = "http-alt";
-        // Written back, read back the same, with no notice, at every start.
+        // Written back, read back the same at every start (with the HTTP data module's reserved words): a
+        // name refused is written as the file held it, and refused again with the same notice.
         TModeleParametresHttp modele(*essai.Serveur);
         ASSERT_TRUE(modele.Enregistrer());
         Class_Parametre_serveur_http relu;
-        EXPECT_TRUE(relu.Avertissements.empty()) << testing::PrintToString(relu.Avertissements);
+        relu.VerifierNomsPages([&](std::string_view Nom) { return essai.Serveur->NomPageReserve(Nom); });
+        EXPECT_EQ(relu.Avertissements, avis);
         for (int espace = 0; espace < 4; ++espace)
             EXPECT_EQ(relu.NomPage(espace), c.Noms[static_cast<std::size_t>(espace)]) << espace;
         EXPECT_EQ(relu.Port, "http-alt");
@@ -417,9 +429,81 @@ TEST(ReglesValeursHttp, BooleansAndTheDelayOfTheFile) {
         }
         TModeleParametresHttp modele(*essai.Serveur);
         ASSERT_TRUE(modele.Enregistrer());
+        if (*c.Avis) EXPECT_TRUE(Contient(essai.Fichier(), c.Item)) << essai.Fichier();
         Class_Parametre_serveur_http relu;
-        EXPECT_TRUE(relu.Avertissements.empty());
+        EXPECT_EQ(relu.Avertissements, p.Avertissements);
     }
+}
+
+// A value the file's reading refused stays in the file as it was hand-edited, in its place, whatever the
+// publication tab saves afterwards (another value changed), and is refused again at the next reading; the
+// value the administrator sets for it replaces it, were it the default that stood in for it.
+TEST(ReglesValeursHttp, ARefusedValueKeepsItsTextThroughTheSavesOfOtherValues) {
+    struct TCas {
+        std::string Item;                                     // as hand-edited
+        const char* Avis;                                     // a part of the notice that names it
+        std::function<void(TModeleParametresHttp&)> Choisir;  // the administrator sets it to its default
+        const char* Choisi;                                   // the item then written
+    };
+    const std::vector<TCas> cas = {
+        {"STRING:Port:8o8o;", "\"8o8o\"", [](TModeleParametresHttp& m) { EXPECT_TRUE(m.ChangerPort("80")); },
+         "STRING:Port:80;"},
+        {"CARDINAL:DelaiDePublication:5;", "DelaiDePublication \"5\"",
+         [](TModeleParametresHttp& m) { m.ChangerDelai(30); }, "CARDINAL:DelaiDePublication:30;"},
+        {"STRING:NomPageEtudiants:mes eleves;", "NomPageEtudiants \"mes eleves\"",
+         [](TModeleParametresHttp& m) { EXPECT_EQ(m.ChangerNomPage(2, "etudiant"), ERefusNomPage::Aucun); },
+         "STRING:NomPageEtudiants:etudiant;"},
+        // Two spaces, one name: the teachers' gives way to the students' default.
+        {"STRING:NomPageEnseignants:Etudiant;", "NomPageEnseignants \"Etudiant\"",
+         [](TModeleParametresHttp& m) { EXPECT_EQ(m.ChangerNomPage(1, "enseignant"), ERefusNomPage::Aucun); },
+         "STRING:NomPageEnseignants:enseignant;"},
+        {"BOOLEAN:CompressionHTTP:peut-\xeatre;", "CompressionHTTP \"peut-",
+         [](TModeleParametresHttp& m) { m.ChangerCompression(true); }, "BOOLEAN:CompressionHTTP:1;"},
+        {"BOOLEAN:IntegrerLesKRNPourLesSalles:peut-\xeatre;", "IntegrerLesKRNPourLesSalles \"peut-",
+         [](TModeleParametresHttp& m) { m.ChangerPageDirecte(4, false); },
+         "BOOLEAN:IntegrerLesKRNPourLesSalles:0;"},
+    };
+    const std::vector<std::pair<const char*, std::function<void(TModeleParametresHttp&)>>> autres = {
+        {"direct pages", [](TModeleParametresHttp& m) { m.ChangerPageDirecte(1, true); }},
+        {"guests' name",
+         [](TModeleParametresHttp& m) { EXPECT_EQ(m.ChangerNomPage(3, "visiteurs"), ERefusNomPage::Aucun); }},
+    };
+    const auto ditAvis = [](const std::vector<std::string>& Avertissements, const char* Avis) {
+        return std::any_of(Avertissements.begin(), Avertissements.end(),
+                           [&](const std::string& a) { return Contient(a, Avis); });
+    };
+    for (const TCas& c : cas)
+        for (const auto& [autre, enregistrer] : autres) {
+            SCOPED_TRACE(c.Item + " then " + autre);
+            TServeurHttpEssai essai(c.Item);
+            Class_Parametre_serveur_http& p = essai.Serveur->ParametresHttp();
+            ASSERT_TRUE(ditAvis(p.Avertissements, c.Avis)) << testing::PrintToString(p.Avertissements);
+            TModeleParametresHttp modele(*essai.Serveur);
+            enregistrer(modele);
+            // The whole file, in its format: one line in CP1252 ended by CR LF, the item in its place.
+            std::string fichier = essai.Fichier();
+            ASSERT_TRUE(fichier.starts_with("version1.0;STRING:Port:")) << fichier;
+            ASSERT_TRUE(fichier.ends_with(";\r\n")) << fichier;
+            EXPECT_EQ(fichier.find_first_of("\r\n"), fichier.size() - 2) << fichier;
+            EXPECT_TRUE(Contient(fichier, ";" + c.Item)) << fichier;
+            EXPECT_LT(fichier.find(";" + c.Item), fichier.find("CARDINAL:DelaiDePublication:") + 1)
+                << fichier;
+            EXPECT_TRUE(ditAvis(p.Avertissements, c.Avis));
+            {
+                Class_Parametre_serveur_http relu;
+                EXPECT_TRUE(ditAvis(relu.Avertissements, c.Avis))
+                    << testing::PrintToString(relu.Avertissements);
+            }
+            // Another save keeps it too; the value set replaces it.
+            enregistrer(modele);
+            EXPECT_TRUE(Contient(essai.Fichier(), ";" + c.Item)) << essai.Fichier();
+            c.Choisir(modele);
+            fichier = essai.Fichier();
+            EXPECT_FALSE(Contient(fichier, c.Item)) << fichier;
+            EXPECT_TRUE(Contient(fichier, c.Choisi)) << fichier;
+            Class_Parametre_serveur_http relu;
+            EXPECT_TRUE(relu.Avertissements.empty()) << testing::PrintToString(relu.Avertissements);
+        }
 }
 
 // A value too long for the settings file (megabytes typed or pasted in an entry) is refused as it is typed:

@@ -208,7 +208,9 @@ TEST(PublicationNomPage, EachNameOfTheFileIsKeptWhereABrowserReachesItElseRefuse
         essai.Serveur->ParametresHttp().Port = "80";
         TModeleParametresHttp modele(*essai.Serveur);
         ASSERT_TRUE(modele.Enregistrer());
-        EXPECT_NE(essai.Fichier().find("STRING:NomPageEnseignants:" + nom + ";"), std::string::npos);
+        // A name refused stays in the file as it was written there.
+        const std::string ecrit = c.Raison == nullptr ? nom : c.Nom;
+        EXPECT_NE(essai.Fichier().find("STRING:NomPageEnseignants:" + ecrit + ";"), std::string::npos);
     }
 }
 
