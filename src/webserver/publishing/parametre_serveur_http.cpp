@@ -356,7 +356,10 @@ void Class_Parametre_serveur_http::Charger() {
         std::string_view texte;
         if (!Chercher("CARDINAL", l.Cle, texte)) continue;
         std::uint32_t valeur = 0;
+        std::string_view brut;
+        Chercher("CARDINAL", l.Cle, brut, true);
         if (!LireDecimalParametre(texte, valeur)) {
+            GarderRefus(l.Cle, brut, "");
             Avertir(std::string(kNomFichier) + " : " + l.Cle + " " + Citation(texte) +
                     " n'est pas un nombre ; valeur par d\xe9"
                     "faut " +
@@ -364,6 +367,7 @@ void Class_Parametre_serveur_http::Charger() {
                     " gard\xe9"
                     "e");
         } else if (valeur == 0 && !l.ZeroArrete) {
+            GarderRefus(l.Cle, brut, "");
             Avertir(std::string(kNomFichier) + " : " + l.Cle +
                     " ne peut valoir 0 ; valeur par d\xe9"
                     "faut " +
@@ -378,7 +382,10 @@ void Class_Parametre_serveur_http::Charger() {
     std::string_view parCompte;
     if (Chercher("CARDINAL", "SessionsParCompte", parCompte)) {
         std::uint32_t n = 0;
-        if (!LireDecimalParametre(parCompte, n) || n > kSessionsParCompteMax)
+        if (!LireDecimalParametre(parCompte, n) || n > kSessionsParCompteMax) {
+            std::string_view brut;
+            Chercher("CARDINAL", "SessionsParCompte", brut, true);
+            GarderRefus("SessionsParCompte", brut, "");
             Avertir(std::string(kNomFichier) + " : SessionsParCompte " + Citation(parCompte) +
                     " n'est pas un nombre de 0 \xe0 " + std::to_string(kSessionsParCompteMax) +
                     " ; valeur par d\xe9"
@@ -386,28 +393,33 @@ void Class_Parametre_serveur_http::Charger() {
                     std::to_string(kSessionsParCompteDefaut) +
                     " gard\xe9"
                     "e");
-        else
+        } else
             SessionsParCompte = n;
     }
     ThreadsAppelsFonction.reset();
     std::string_view threads;
     if (Chercher("CARDINAL", "ThreadsAppelsFonction", threads)) {
         std::uint32_t n = 0;
-        if (!LireDecimalParametre(threads, n) || n > kThreadsAppelsMax)
+        if (!LireDecimalParametre(threads, n) || n > kThreadsAppelsMax) {
+            std::string_view brut;
+            Chercher("CARDINAL", "ThreadsAppelsFonction", brut, true);
+            GarderRefus("ThreadsAppelsFonction", brut, "");
             Avertir(std::string(kNomFichier) + " : ThreadsAppelsFonction " + Citation(threads) +
                     " n'est pas un nombre de 0 \xe0 " + std::to_string(kThreadsAppelsMax) +
                     " ; un thread par processeur");
-        else
+        } else
             ThreadsAppelsFonction = n;
     }
     std::string_view proxys;
     ProxysDeConfiance = Chercher("STRING", "ProxysDeConfiance", proxys, true) ? std::string(proxys) : "";
     std::string motRefuse;
     if (ProxysDeConfiance.size() > kLongueurProxysMax) {
+        GarderRefus("ProxysDeConfiance", proxys, "");
         RefuserValeur("ProxysDeConfiance", ProxysDeConfiance,
                       "plus de " + std::to_string(kLongueurProxysMax) + " caract\xe8res", "(aucun proxy)");
         ProxysDeConfiance.clear();
     } else if (!TProxysDeConfiance::Lire(ProxysDeConfiance, motRefuse)) {
+        GarderRefus("ProxysDeConfiance", proxys, "");
         Avertir(std::string(kNomFichier) + " : ProxysDeConfiance " + Citation(motRefuse) +
                 " n'est ni une adresse ni un r\xe9seau ; aucun proxy n'est cru");
         ProxysDeConfiance.clear();
@@ -691,17 +703,32 @@ std::string Class_Parametre_serveur_http::ComposerLigne() const {
         l, "CARDINAL", "DelaiDePublication",
         std::to_string(DelaiDePublication >= kDelaiMin && DelaiDePublication <= kDelaiMax ? DelaiDePublication
                                                                                           : kDelaiDefaut));
+    // The values below have no field in the window: one the reading refused is written back as the file held
+    // it while its field holds the default that stands in for it.
+    const auto refuse = [&](std::string_view Type, std::string_view Cle, bool AuDefaut) {
+        if (!AuDefaut) return;
+        for (const TValeurRefusee& r : ValeursRefusees)
+            if (r.Cle == Cle) l.append(Type).append(":").append(Cle).append(":").append(r.Texte).append(";");
+    };
     for (const TLimite& limite : Limites())
         if (this->*limite.Champ != limite.Defaut && (this->*limite.Champ != 0 || limite.ZeroArrete))
             AjouterCardinal(l, limite.Cle, this->*limite.Champ);
+        else
+            refuse("CARDINAL", limite.Cle, this->*limite.Champ == limite.Defaut);
     if (SessionsParCompte != kSessionsParCompteDefaut && SessionsParCompte <= kSessionsParCompteMax)
         AjouterCardinal(l, "SessionsParCompte", SessionsParCompte);
+    else
+        refuse("CARDINAL", "SessionsParCompte", SessionsParCompte == kSessionsParCompteDefaut);
     if (ThreadsAppelsFonction && *ThreadsAppelsFonction <= kThreadsAppelsMax)
         AjouterCardinal(l, "ThreadsAppelsFonction", *ThreadsAppelsFonction);
+    else
+        refuse("CARDINAL", "ThreadsAppelsFonction", !ThreadsAppelsFonction);
     std::string motRefuse;
     if (!ProxysDeConfiance.empty() && ProxysDeConfiance.size() <= kLongueurProxysMax &&
         TProxysDeConfiance::Lire(ProxysDeConfiance, motRefuse))
         AjouterChaine(l, "ProxysDeConfiance", ProxysDeConfiance);
+    else
+        refuse("STRING", "ProxysDeConfiance", ProxysDeConfiance.empty());
     return l;
 }
 

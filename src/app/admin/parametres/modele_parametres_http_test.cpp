@@ -506,6 +506,36 @@ TEST(ReglesValeursHttp, ARefusedValueKeepsItsTextThroughTheSavesOfOtherValues) {
         }
 }
 
+// The values the window has no field for (the guards, the sessions per account, the call threads, the trusted
+// proxies): one the reading refused stays in the file as hand-edited through every save of the tab, and is
+// refused again at the next reading.
+TEST(ReglesValeursHttp, ARefusedValueWithoutAFieldKeepsItsText) {
+    const std::vector<std::pair<std::string, const char*>> cas = {
+        {"CARDINAL:SessionsParAdresse:beaucoup;", "SessionsParAdresse \"beaucoup\""},
+        {"CARDINAL:DelaiOuvertureSession:0;", "DelaiOuvertureSession ne peut valoir 0"},
+        {"CARDINAL:SessionsParCompte:10000;", "SessionsParCompte \"10000\""},
+        {"CARDINAL:ThreadsAppelsFonction:x;", "ThreadsAppelsFonction \"x\""},
+        {"STRING:ProxysDeConfiance:pas-un-reseau;", "ProxysDeConfiance \"pas-un-reseau\""},
+    };
+    const auto ditAvis = [](const std::vector<std::string>& Avertissements, const char* Avis) {
+        return std::any_of(Avertissements.begin(), Avertissements.end(),
+                           [&](const std::string& a) { return Contient(a, Avis); });
+    };
+    for (const auto& [item, avis] : cas) {
+        SCOPED_TRACE(item);
+        TServeurHttpEssai essai(item);
+        ASSERT_TRUE(ditAvis(essai.Serveur->ParametresHttp().Avertissements, avis))
+            << testing::PrintToString(essai.Serveur->ParametresHttp().Avertissements);
+        TModeleParametresHttp modele(*essai.Serveur);
+        for (int fois = 0; fois < 2; ++fois) {
+            modele.ChangerPageDirecte(1, fois == 0);
+            EXPECT_TRUE(Contient(essai.Fichier(), ";" + item)) << essai.Fichier();
+        }
+        Class_Parametre_serveur_http relu;
+        EXPECT_TRUE(ditAvis(relu.Avertissements, avis)) << testing::PrintToString(relu.Avertissements);
+    }
+}
+
 // A value too long for the settings file (megabytes typed or pasted in an entry) is refused as it is typed:
 // nothing stored, nothing written, the reason given in a short text; what is stored reads back whole, with
 // the items written after it.
