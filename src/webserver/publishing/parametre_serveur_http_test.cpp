@@ -156,8 +156,8 @@ TEST_F(ParametreServeurHttp, LimitsReadAndWrittenOnlyWhenChanged) {
     p.Enregistrer();
     EXPECT_EQ(Lire(dossier_ + "parametreNet.txt"),
               "version1.0;STRING:Port:81;" + std::string(kLigneDefaut).substr(26) +
-                  "CARDINAL:SessionsParAdresse:5;CARDINAL:BlocageEchecsMotDePasse:3600;"
-                  "CARDINAL:ConnexionsParAdresse:0;\r\n");
+                  "CARDINAL:SessionsParAdresse:5;CARDINAL:EchecsMotDePasseParCompte:x;"
+                  "CARDINAL:BlocageEchecsMotDePasse:3600;CARDINAL:ConnexionsParAdresse:0;\r\n");
 }
 
 // Only the limits documented "0: off" (or "0: no limit") take 0; a 0 elsewhere or a value that is not a
@@ -222,8 +222,10 @@ TEST_F(ParametreServeurHttp, ThreadsAppelsFonction) {
         EXPECT_EQ(p.ThreadsAppelsFonction, c.Valeur);
         EXPECT_EQ(p.NombreThreadsAppels(), c.Valeur ? *c.Valeur : std::min(processeurs, 256u));
         EXPECT_EQ(p.Avertissements.size(), c.Avertissement ? 1u : 0u);
+        // A refused value is written back as the file held it.
         const bool ecrit = p.ComposerLigne().find("ThreadsAppelsFonction") != std::string::npos;
-        EXPECT_EQ(ecrit, c.Valeur.has_value());
+        EXPECT_EQ(ecrit, c.Valeur.has_value() || c.Avertissement);
+        if (c.Avertissement) EXPECT_NE(p.ComposerLigne().find(c.Item), std::string::npos);
         if (c.Valeur)
             EXPECT_NE(
                 p.ComposerLigne().find("CARDINAL:ThreadsAppelsFonction:" + std::to_string(*c.Valeur) + ";"),
@@ -257,7 +259,9 @@ TEST_F(ParametreServeurHttp, SessionsParCompte) {
         ASSERT_EQ(p.Avertissements.size(), c.Avertissement ? 1u : 0u);
         if (c.Avertissement) EXPECT_NE(p.Avertissements[0].find("SessionsParCompte"), std::string::npos);
         const std::string ligne = p.ComposerLigne();
-        if (c.Valeur == 20u)
+        if (c.Avertissement)  // written back as the file held it
+            EXPECT_NE(ligne.find(c.Item), std::string::npos);
+        else if (c.Valeur == 20u)
             EXPECT_EQ(ligne.find("SessionsParCompte"), std::string::npos);
         else
             EXPECT_NE(ligne.find("CARDINAL:SessionsParCompte:" + std::to_string(c.Valeur) + ";"),
@@ -332,7 +336,8 @@ TEST_F(ParametreServeurHttp, ProxysDeConfiance) {
     EXPECT_EQ(q.ProxysDeConfiance, "");
     ASSERT_EQ(q.Avertissements.size(), 1u);
     EXPECT_NE(q.Avertissements[0].find("nginx"), std::string::npos);
-    EXPECT_EQ(q.ComposerLigne(), kLigneDefaut);
+    // No proxy is trusted; the refused value is written back as the file held it.
+    EXPECT_EQ(q.ComposerLigne(), std::string(kLigneDefaut) + "STRING:ProxysDeConfiance:127.0.0.1 nginx;");
 }
 
 struct CasLecture {
