@@ -27,6 +27,8 @@ const AUCUNE_MODIFICATION = 'Aucune modification à enregistrer.';
 const SESSION_PERDUE = 'La session a expiré : l’enregistrement de vos indisponibilités n’est pas confirmé. Votre saisie est ' +
     'conservée dans cet onglet : rechargez la page, reconnectez-vous et validez-la de nouveau. Recharger la page maintenant ?';
 const RETABLIE = 'Votre saisie non enregistrée a été rétablie ; validez-la pour l’enregistrer.';
+const COMPTE_SESSION_PERDUE = 'La session a expiré : la modification de votre mot de passe n’est pas confirmée. Rechargez la page, ' +
+    'puis connectez-vous avec votre mot de passe actuel ; s’il est refusé, avec le nouveau. Recharger la page maintenant ?';
 const NON_CONFIRMEE = 'L’enregistrement de vos indisponibilités n’est pas encore confirmé : la base de données n’a pas encore répondu. ' +
     'Votre saisie est conservée ; validez-la de nouveau plus tard.';
 const INTERROMPUE = 'L’enregistrement de vos indisponibilités n’est pas confirmé : le serveur n’a pas répondu. ' +
@@ -133,21 +135,38 @@ async function DemiJourneesLibres(page) {
     return libres.filter((d) => !avecMidi || !d.endsWith('-1'));
 }
 
-// Makes a half-day of the grid ("day-index") unavailable (or available) in the week as the office does (through
-// the test peer), and waits until the program holds it: another page of the teacher reads it so in that week.
-async function IndisponibleParLeBureau(nom, demiJour, semaine, indisponible = true) {
+// Makes a half-day of the grid ("day-index") unavailable in the week as the office does (through the test peer),
+// and waits until the program holds it: another page of the teacher reads it so in that week.
+async function IndisponibleParLeBureau(nom, demiJour, semaine) {
+    assert.equal(await publication.Commande(CommandeBureau(demiJour, semaine, true)), 'ok');
+    await LuParLeProgramme(`${nom}_temoin`, demiJour, semaine, 'indisponible');
+}
+
+// The test peer's command that makes a half-day of the grid ("day-index") unavailable (or available) in the week.
+function CommandeBureau(demiJour, semaine, indisponible) {
     const [jour, rang] = demiJour.split('-').map(Number);
-    assert.equal(await publication.Commande(`indisponibilite MARTIN ${jour + 1} ${rang === 0 ? 0 : 2} ${semaine} ${indisponible ? 1 : 0}`), 'ok');
-    await LuParLeProgramme(`${nom}_temoin`, demiJour, semaine, indisponible ? 'indisponible' : 'disponible');
+    return `indisponibilite MARTIN ${jour + 1} ${rang === 0 ? 0 : 2} ${semaine} ${indisponible ? 1 : 0}`;
 }
 
 // Waits until the program holds the half-day ("day-index") in the week in the state etat: another page of the
 // teacher (nom) reads it so.
 async function LuParLeProgramme(nom, demiJour, semaine, etat) {
+    const temoin = await PageTemoin(nom);
+    await LuParLeTemoin(temoin, demiJour, semaine, etat);
+    await temoin.context().close();
+}
+
+// A page of the teacher (nom), logged in, to read what the program holds (LuParLeTemoin).
+async function PageTemoin(nom) {
     const temoin = await NouvellePage(nom, { viewport: { width: 1280, height: 900 } });
     await temoin.goto(publication.url + 'enseignant');
     await SeConnecter(temoin);
     await Ouvert(temoin);
+    return temoin;
+}
+
+// Waits until the page temoin (PageTemoin) reads the half-day ("day-index") in the week in the state etat.
+async function LuParLeTemoin(temoin, demiJour, semaine, etat) {
     const caseTemoin = temoin.locator(`.TableIndispos [data-case="${demiJour}"]`);
     for (const fin = Date.now() + ATTENTE; ;) {
         await temoin.locator('.Onglet', { hasText: 'indisponibilit' }).click();
@@ -158,7 +177,6 @@ async function LuParLeProgramme(nom, demiJour, semaine, etat) {
         await temoin.locator('.Onglet', { hasText: 'Mon emploi du temps' }).click();
         await temoin.locator('.VueEdt').first().waitFor();
     }
-    await temoin.context().close();
 }
 
 // The week the entry's week bar shows (the first one selected).
@@ -507,12 +525,15 @@ test('an entry the database server took is said saved, though the office changed
     const demiJour = await changee.getAttribute('data-case');
     const semaine = await SemaineChoisie(page);
     // The save's second read (the read-back) waits until the database server has the entry (another page of the
-    // teacher reads it) and the office has made the half-day available again.
+    // teacher, opened beforehand, reads it) and the office has made the half-day available again (that page reads it
+    // so), well within the call's minute.
+    const temoin = await PageTemoin(`${nom}_temoin`);
     let lectures = 0;
     await page.route('**/appelfonction', async (route) => {
         if (/(^|&)nomdefonction=FonctionDisponibilite(&|$)/.test(route.request().postData() ?? '') && ++lectures === 2) {
-            await LuParLeProgramme(`${nom}_prise`, demiJour, semaine, 'indisponible');
-            await IndisponibleParLeBureau(nom, demiJour, semaine, false);
+            await LuParLeTemoin(temoin, demiJour, semaine, 'indisponible');
+            assert.equal(await publication.Commande(CommandeBureau(demiJour, semaine, false)), 'ok');
+            await LuParLeTemoin(temoin, demiJour, semaine, 'disponible');
         }
         return route.continue();
     });
@@ -525,7 +546,8 @@ test('an entry the database server took is said saved, though the office changed
     // Nothing left to save: validating again cannot undo the office's change.
     await Valider(page);
     await Fermer(page, AUCUNE_MODIFICATION);
-    assert.deepEqual(Erreurs(nom, `${nom}_prise`, `${nom}_temoin`), []);
+    assert.deepEqual(Erreurs(nom, `${nom}_temoin`), []);
+    await temoin.context().close();
     await page.context().close();
 });
 
@@ -578,11 +600,7 @@ test('the session lost during a save (the server restarted): one counsel, the en
     const demiJour = await changee.getAttribute('data-case');
     const semaine = await SemaineChoisie(page);
     // Once the entry has left the page, the server answers as it does after a restart: it knows no such session.
-    await page.route('**/appelfonction', (route) => {
-        const corps = route.request().postData() ?? '';
-        if (!/(^|&)nomdefonction=TraitementEnCours(&|$)/.test(corps)) return route.continue();
-        return route.continue({ postData: corps.replace(/(^|&)session=\d+/, `$1session=${SESSION_INCONNUE}`) });
-    });
+    await SessionPerdueApresEnvoi(page);
     await Valider(page);
     assert.equal(await TexteFenetre(page), SESSION_PERDUE);
     assert.equal(await page.locator('.Fenetre').count(), 1, 'one window');
@@ -609,9 +627,38 @@ test('the session lost during a save (the server restarted): one counsel, the en
     await page.locator('.Onglet', { hasText: 'indisponibilit' }).click();
     await page.locator('.TableIndispos .CaseIndispo:not(.Vide)').first().waitFor();
     assert.equal(await page.locator('.Fenetre').count(), 0);
+
+    // A password change: the same one counsel. The database server refuses it, so that the password stays.
+    await page.locator('.Onglet', { hasText: 'compte' }).click();
+    await page.locator('.PanneauCompte').waitFor();
+    await SessionPerdueApresEnvoi(page);
+    const transcription = publication.JournalTranscription().length;
+    assert.equal(await publication.Commande('requete 0x80370000 0'), 'ok');
+    try {
+        await ChangerMotDePasse(page, 'martin2024', 'martin2025');
+        assert.equal(await TexteFenetre(page), COMPTE_SESSION_PERDUE);
+        for (const fin = Date.now() + ATTENTE; !publication.JournalTranscription().slice(transcription).includes('"requete":"0x80370000"');) {
+            assert.ok(Date.now() < fin, 'the password change never reached the test peer');
+            await new Promise((r) => setTimeout(r, 100));
+        }
+    } finally {
+        assert.equal(await publication.Commande('requete 0x80370000 1'), 'ok');
+    }
+    await Capture(page, `${nom}_compte`);
+    await page.locator('.Fenetre .BoutonsFenetre button', { hasText: 'Non' }).click();
+    await page.locator('.Fenetre').waitFor({ state: 'detached' });
     assert.deepEqual(Erreurs(nom), []);
     await page.context().close();
 });
+
+// From now on, the page's queue checks go to a session the server has not given, as after its restart.
+function SessionPerdueApresEnvoi(page) {
+    return page.route('**/appelfonction', (route) => {
+        const corps = route.request().postData() ?? '';
+        if (!/(^|&)nomdefonction=TraitementEnCours(&|$)/.test(corps)) return route.continue();
+        return route.continue({ postData: corps.replace(/(^|&)session=\d+/, `$1session=${SESSION_INCONNUE}`) });
+    });
+}
 
 test('the kept entry survives a click on its own tab', async () => {
     const { page, changee } = await SaisieModifiee('reprises_meme_onglet');

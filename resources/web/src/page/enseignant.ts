@@ -630,7 +630,11 @@ export function PanneauCompte(ctx: Contexte): HTMLElement {
         try {
             issue = await ctx.Figer(async (): Promise<IssueMotDePasse> => {
                 ctx.EnvoiParti(t('MessageInterruptionModificationPwd', 'La modification de votre mot de passe n’est pas confirmée : ' +
-                    'le serveur n’a pas répondu. Connectez-vous avec votre mot de passe actuel ; s’il est refusé, avec le nouveau.'));
+                    'le serveur n’a pas répondu. Connectez-vous avec votre mot de passe actuel ; s’il est refusé, avec le nouveau.'),
+                // The session lost (the server restarted): the page can only go on reloaded, which the window offers.
+                t('MessageSessionPerdueModificationPwd', 'La session a expiré : la modification de votre mot de passe n’est pas ' +
+                    'confirmée. Rechargez la page, puis connectez-vous avec votre mot de passe actuel ; s’il est refusé, avec le ' +
+                    'nouveau. Recharger la page maintenant ?'));
                 const numero = await ctx.Attendre(() => ctx.appels.ChangerMotDePasse(mot));
                 if (numero < 0) return 'refuse';
                 const etat = await AttendreTraitement(ctx, numero);
