@@ -1,7 +1,9 @@
 // The pages after a failed call or a file that does not come: the teachers' login panel, a tab whose first
-// call fails, the save of the unavailability entry (told truly: saved only once the database took it; sent on
-// the data as it is then with only the half-days the teacher changed, so that the office's changes and another
-// page's stay, a half-day clicked back as read included; the page out of reach meanwhile), the password
+// call fails, the save of the unavailability entry (told truly: saved once the database took it, not saved when
+// it refused it, either outcome settled; sent on the data as it is then with only the half-days the teacher
+// changed, so that the office's changes and another page's stay, a half-day clicked back as read included, a
+// partly unavailable one too; the page out of reach meanwhile; the session lost, the entry kept through the
+// reload and the new login; nothing to save said so), the password
 // change told as truly (once either has left the page, a failure after it, the link to the database server lost
 // among them, says that it is not confirmed, and which password to use), and the loader of the page's own files (a countdown, a script that never answers). Each
 // failure is said in words and leaves a way on that works. Chromium headless (playwright-core) against the program publishing the sample
@@ -15,6 +17,18 @@ Preparer();
 const SATURE = 'Le serveur est saturé. Veuillez réessayer plus tard.';
 const COUPURE = 'La connexion avec le serveur a été interrompue. Veuillez réessayer.';
 const ENREGISTREE = 'Vos indisponibilités ont été enregistrées.';
+// Saved, the availability read back differing (changed since by others).
+const ENREGISTREE_RELUE_DIFFERENTE = `${ENREGISTREE} La grille montre les disponibilités relues ensuite sur le serveur : ` +
+    'certaines demi-journées y diffèrent de votre saisie.';
+const NON_ENREGISTREE = 'Vos indisponibilités n’ont pas été enregistrées : la base de données ne les a pas prises en compte. ' +
+    'Votre saisie est conservée ; validez-la de nouveau.';
+const AUCUNE_MODIFICATION = 'Aucune modification à enregistrer.';
+// The session lost once the entry left the page (the server restarted): one counsel, the question to reload.
+const SESSION_PERDUE = 'La session a expiré : l’enregistrement de vos indisponibilités n’est pas confirmé. Votre saisie est ' +
+    'conservée dans cet onglet : rechargez la page, reconnectez-vous et validez-la de nouveau. Recharger la page maintenant ?';
+const RETABLIE = 'Votre saisie non enregistrée a été rétablie ; validez-la pour l’enregistrer.';
+const COMPTE_SESSION_PERDUE = 'La session a expiré : la modification de votre mot de passe n’est pas confirmée. Rechargez la page, ' +
+    'puis connectez-vous avec votre mot de passe actuel ; s’il est refusé, avec le nouveau. Recharger la page maintenant ?';
 const NON_CONFIRMEE = 'L’enregistrement de vos indisponibilités n’est pas encore confirmé : la base de données n’a pas encore répondu. ' +
     'Votre saisie est conservée ; validez-la de nouveau plus tard.';
 const INTERROMPUE = 'L’enregistrement de vos indisponibilités n’est pas confirmé : le serveur n’a pas répondu. ' +
@@ -24,6 +38,9 @@ const COMPTE_INTERROMPUE = 'La modification de votre mot de passe n’est pas co
     'Connectez-vous avec votre mot de passe actuel ; s’il est refusé, avec le nouveau.';
 const COMPTE_NON_CONFIRMEE = 'La modification de votre mot de passe n’est pas encore confirmée : la base de données n’a pas encore ' +
     'répondu. D’ici là, connectez-vous avec votre mot de passe actuel ; s’il est refusé, avec le nouveau.';
+// A session slot the server has not given (it gives them in turn from the first): it answers a call of it as it
+// answers one of a session opened before it restarted.
+const SESSION_INCONNUE = 9999;
 // A week's line in a confirmation: its number and dates as the week bar names them.
 const LIGNE_SEMAINE = /^Semaine \d+ du \S+ au \S+$/;
 
@@ -121,23 +138,45 @@ async function DemiJourneesLibres(page) {
 // Makes a half-day of the grid ("day-index") unavailable in the week as the office does (through the test peer),
 // and waits until the program holds it: another page of the teacher reads it so in that week.
 async function IndisponibleParLeBureau(nom, demiJour, semaine) {
+    assert.equal(await publication.Commande(CommandeBureau(demiJour, semaine, true)), 'ok');
+    await LuParLeProgramme(`${nom}_temoin`, demiJour, semaine, 'indisponible');
+}
+
+// The test peer's command that makes a half-day of the grid ("day-index") unavailable (or available) in the week.
+function CommandeBureau(demiJour, semaine, indisponible) {
     const [jour, rang] = demiJour.split('-').map(Number);
-    assert.equal(await publication.Commande(`indisponibilite MARTIN ${jour + 1} ${rang === 0 ? 0 : 2} ${semaine} 1`), 'ok');
-    const temoin = await NouvellePage(`${nom}_temoin`, { viewport: { width: 1280, height: 900 } });
+    return `indisponibilite MARTIN ${jour + 1} ${rang === 0 ? 0 : 2} ${semaine} ${indisponible ? 1 : 0}`;
+}
+
+// Waits until the program holds the half-day ("day-index") in the week in the state etat: another page of the
+// teacher (nom) reads it so.
+async function LuParLeProgramme(nom, demiJour, semaine, etat) {
+    const temoin = await PageTemoin(nom);
+    await LuParLeTemoin(temoin, demiJour, semaine, etat);
+    await temoin.context().close();
+}
+
+// A page of the teacher (nom), logged in, to read what the program holds (LuParLeTemoin).
+async function PageTemoin(nom) {
+    const temoin = await NouvellePage(nom, { viewport: { width: 1280, height: 900 } });
     await temoin.goto(publication.url + 'enseignant');
     await SeConnecter(temoin);
     await Ouvert(temoin);
+    return temoin;
+}
+
+// Waits until the page temoin (PageTemoin) reads the half-day ("day-index") in the week in the state etat.
+async function LuParLeTemoin(temoin, demiJour, semaine, etat) {
     const caseTemoin = temoin.locator(`.TableIndispos [data-case="${demiJour}"]`);
     for (const fin = Date.now() + ATTENTE; ;) {
         await temoin.locator('.Onglet', { hasText: 'indisponibilit' }).click();
         await caseTemoin.waitFor();
         await AllerSemaine(temoin, semaine);
-        if (/Etat-indisponible/.test(await caseTemoin.getAttribute('class'))) break;
-        assert.ok(Date.now() < fin, 'the office\'s change never reached the program');
+        if ((await caseTemoin.getAttribute('class')).split(' ').includes(`Etat-${etat}`)) break;
+        assert.ok(Date.now() < fin, `the program never held the half-day ${demiJour} of week ${semaine} ${etat}`);
         await temoin.locator('.Onglet', { hasText: 'Mon emploi du temps' }).click();
         await temoin.locator('.VueEdt').first().waitFor();
     }
-    await temoin.context().close();
 }
 
 // The week the entry's week bar shows (the first one selected).
@@ -255,7 +294,6 @@ test('a save whose queue check or read-back fails says so, keeps the entry, and 
     const cas = [
         ['traitement_perdu', 'TraitementEnCours', 'perte', 0, INTERROMPUE],
         ['traitement_refuse', 'TraitementEnCours', 'refus', 0, INTERROMPUE],
-        ['relecture_perdue', 'FonctionDisponibilite', 'perte', 1, INTERROMPUE],
         ['lecture_perdue', 'FonctionDisponibilite', 'perte', 0, COUPURE],
         ['traitement_relais', 'TraitementEnCours', 'relais', 0, INTERROMPUE],
         ['envoi_relais', 'SaisieIndisponibilites', 'relais', 0, INTERROMPUE],
@@ -275,6 +313,17 @@ test('a save whose queue check or read-back fails says so, keeps the entry, and 
         assert.deepEqual(Erreurs(`reprises_${nom}`), [], nom);
         await page.context().close();
     }
+    // The read-back lost once the server said the database server took the entry: saved, nothing left to save.
+    const { page, changee } = await SaisieModifiee('reprises_relecture_perdue');
+    await Echouer(page, 'FonctionDisponibilite', 'perte', 1);
+    await Valider(page);
+    VerifierConfirmation(await TexteFenetre(page), ENREGISTREE);
+    await Fermer(page, await TexteFenetre(page));
+    assert.match(await changee.getAttribute('class'), /Etat-indisponible/, 'the grid as sent');
+    await Valider(page);
+    await Fermer(page, AUCUNE_MODIFICATION);
+    assert.deepEqual(Erreurs('reprises_relecture_perdue'), []);
+    await page.context().close();
 });
 
 // Fills "Mon compte" (current, new and its confirmation) and asks for the change.
@@ -382,22 +431,25 @@ test('a «Valider» changes only the half-days the teacher changed: a change the
     await page.context().close();
 });
 
+// Another page of the same teacher (nom_autre), opened after, makes the half-day ("day-index") unavailable in the
+// week and saves it.
+async function IndisponibleParUneAutrePage(nom, demiJour, semaine) {
+    const autre = await SaisieOuverte(`${nom}_autre`);
+    await AllerSemaine(autre, semaine);
+    const cellule = autre.locator(`.TableIndispos [data-case="${demiJour}"]`);
+    await cellule.click();
+    await autre.locator(`.TableIndispos [data-case="${demiJour}"].Etat-indisponible`).waitFor();
+    await Valider(autre);
+    VerifierConfirmation(await TexteFenetre(autre), ENREGISTREE);
+    await Fermer(autre, await TexteFenetre(autre));
+    await autre.context().close();
+}
+
 test('a half-day clicked twice is no change: a «Valider» keeps what the office or another page changed it to meanwhile', async () => {
     // Name, and how the half-day ("day-index") is made unavailable in the week while the page shows it as it read it.
     const cas = [
         ['bureau', IndisponibleParLeBureau],
-        // Another page of the same teacher, opened after, saves it so.
-        ['autre_page', async (nom, demiJour, semaine) => {
-            const autre = await SaisieOuverte(`${nom}_autre`);
-            await AllerSemaine(autre, semaine);
-            const cellule = autre.locator(`.TableIndispos [data-case="${demiJour}"]`);
-            await cellule.click();
-            await autre.locator(`.TableIndispos [data-case="${demiJour}"].Etat-indisponible`).waitFor();
-            await Valider(autre);
-            VerifierConfirmation(await TexteFenetre(autre), ENREGISTREE);
-            await Fermer(autre, await TexteFenetre(autre));
-            await autre.context().close();
-        }],
+        ['autre_page', IndisponibleParUneAutrePage],
     ];
     for (const [quoi, RendreIndisponible] of cas) {
         const nom = `reprises_remise_${quoi}`;
@@ -427,6 +479,187 @@ test('a half-day clicked twice is no change: a «Valider» keeps what the office
     }
 });
 
+test('a save the database server refused is settled: a half-day then clicked back keeps what the office or another page made of it', async () => {
+    const cas = [
+        ['bureau', IndisponibleParLeBureau],
+        ['autre_page', IndisponibleParUneAutrePage],
+    ];
+    for (const [quoi, RendreIndisponible] of cas) {
+        const nom = `reprises_refus_remise_${quoi}`;
+        const page = await SaisieOuverte(nom);
+        const [gardee, remise] = await DemiJourneesLibres(page);
+        assert.ok(remise, `${quoi}: two free half-days`);
+        const caseGardee = page.locator(`.TableIndispos [data-case="${gardee}"]`);
+        const caseRemise = page.locator(`.TableIndispos [data-case="${remise}"]`);
+        for (const d of [gardee, remise]) {
+            await page.locator(`.TableIndispos [data-case="${d}"]`).click();
+            await page.locator(`.TableIndispos [data-case="${d}"].Etat-indisponible`).waitFor();
+        }
+        // The database server refuses the entry.
+        assert.equal(await publication.Commande('requete 0x80370000 0'), 'ok');
+        try {
+            await Valider(page);
+            VerifierConfirmation(await TexteFenetre(page), NON_ENREGISTREE);
+            await Fermer(page, await TexteFenetre(page));
+        } finally {
+            assert.equal(await publication.Commande('requete 0x80370000 1'), 'ok');
+        }
+        // One half-day clicked back (available, as read), which is then made unavailable elsewhere; the save.
+        await caseRemise.click();
+        await page.locator(`.TableIndispos [data-case="${remise}"].Etat-disponible`).waitFor();
+        await RendreIndisponible(nom, remise, await SemaineChoisie(page));
+        await Valider(page);
+        VerifierConfirmation(await TexteFenetre(page), ENREGISTREE);
+        await Fermer(page, await TexteFenetre(page));
+        await Capture(page, nom);
+        assert.match(await caseGardee.getAttribute('class'), /Etat-indisponible/, quoi);
+        assert.match(await caseRemise.getAttribute('class'), /Etat-indisponible/, `${quoi}: the change made meanwhile undone by the save`);
+        assert.deepEqual(Erreurs(nom, `${nom}_temoin`, `${nom}_autre`), [], quoi);
+        await page.context().close();
+    }
+});
+
+test('an entry the database server took is said saved, though the office changed the half-day before the page read it back', async () => {
+    const nom = 'reprises_relecture_bureau';
+    const { page, changee } = await SaisieModifiee(nom);
+    const demiJour = await changee.getAttribute('data-case');
+    const semaine = await SemaineChoisie(page);
+    // The save's second read (the read-back) waits until the database server has the entry (another page of the
+    // teacher, opened beforehand, reads it) and the office has made the half-day available again (that page reads it
+    // so), well within the call's minute.
+    const temoin = await PageTemoin(`${nom}_temoin`);
+    let lectures = 0;
+    await page.route('**/appelfonction', async (route) => {
+        if (/(^|&)nomdefonction=FonctionDisponibilite(&|$)/.test(route.request().postData() ?? '') && ++lectures === 2) {
+            await LuParLeTemoin(temoin, demiJour, semaine, 'indisponible');
+            assert.equal(await publication.Commande(CommandeBureau(demiJour, semaine, false)), 'ok');
+            await LuParLeTemoin(temoin, demiJour, semaine, 'disponible');
+        }
+        return route.continue();
+    });
+    await Valider(page);
+    VerifierConfirmation(await TexteFenetre(page), ENREGISTREE_RELUE_DIFFERENTE);
+    await Fermer(page, await TexteFenetre(page));
+    await page.unroute('**/appelfonction');
+    await Capture(page, nom);
+    assert.match(await changee.getAttribute('class'), /Etat-disponible/, 'the grid read back');
+    // Nothing left to save: validating again cannot undo the office's change.
+    await Valider(page);
+    await Fermer(page, AUCUNE_MODIFICATION);
+    assert.deepEqual(Erreurs(nom, `${nom}_temoin`), []);
+    await temoin.context().close();
+    await page.context().close();
+});
+
+test('a half-day partly unavailable clicked through its states comes back to what was read', async () => {
+    // Name, and the half-day ("day-index") the page shows partly unavailable.
+    const cas = [
+        // The sample's Friday afternoon: partly unavailable in every week.
+        ['une_semaine', async (page) => page.locator('.TableIndispos .CaseIndispo.Etat-partiel:not(.Travaillee)').first().getAttribute('data-case')],
+        // A half-day free in two weeks, made unavailable in the first by the office, both weeks shown.
+        ['deux_semaines', async (page, nom) => {
+            const semaine = await SemaineChoisie(page);
+            const libres = await DemiJourneesLibres(page);
+            await AllerSemaine(page, semaine + 1);
+            const demiJour = (await DemiJourneesLibres(page)).find((d) => libres.includes(d));
+            assert.ok(demiJour, 'a half-day free in two weeks');
+            await IndisponibleParLeBureau(nom, demiJour, semaine);
+            await page.locator('.Onglet', { hasText: 'Mon emploi du temps' }).click();
+            await page.locator('.VueEdt').first().waitFor();
+            await page.locator('.Onglet', { hasText: 'indisponibilit' }).click();
+            await page.locator('.TableIndispos .CaseIndispo:not(.Vide)').first().waitFor();
+            await AllerSemaine(page, semaine);
+            await page.locator('.BarreSemaines .Semaine').nth(semaine).click();
+            await page.locator('.BarreSemaines .Semaine[aria-selected="true"]').nth(1).waitFor();
+            return demiJour;
+        }],
+    ];
+    for (const [quoi, Choisir] of cas) {
+        const nom = `reprises_partiel_${quoi}`;
+        const page = await SaisieOuverte(nom);
+        const demiJour = await Choisir(page, nom);
+        assert.ok(demiJour, `${quoi}: a half-day partly unavailable`);
+        const cellule = page.locator(`.TableIndispos [data-case="${demiJour}"]`);
+        assert.match(await cellule.getAttribute('class'), /Etat-partiel/, quoi);
+        for (const etat of ['indisponible', 'disponible', 'partiel']) {
+            await cellule.click();
+            await page.locator(`.TableIndispos [data-case="${demiJour}"].Etat-${etat}`).waitFor({ timeout: ATTENTE });
+        }
+        await Capture(page, nom);
+        // Back as read: nothing to save.
+        await Valider(page);
+        await Fermer(page, AUCUNE_MODIFICATION);
+        assert.deepEqual(Erreurs(nom, `${nom}_temoin`), [], quoi);
+        await page.context().close();
+    }
+});
+
+test('the session lost during a save (the server restarted): one counsel, the entry kept through the reload and the new login', async () => {
+    const nom = 'reprises_session_perdue';
+    const { page, changee } = await SaisieModifiee(nom);
+    const demiJour = await changee.getAttribute('data-case');
+    const semaine = await SemaineChoisie(page);
+    // Once the entry has left the page, the server answers as it does after a restart: it knows no such session.
+    await SessionPerdueApresEnvoi(page);
+    await Valider(page);
+    assert.equal(await TexteFenetre(page), SESSION_PERDUE);
+    assert.equal(await page.locator('.Fenetre').count(), 1, 'one window');
+    await Capture(page, nom);
+    await page.unroute('**/appelfonction');
+    // «Oui» reloads the page at once, without asking whether to leave it.
+    await Promise.all([page.waitForEvent('load', { timeout: ATTENTE }),
+        page.locator('.Fenetre .BoutonsFenetre button', { hasText: 'Oui' }).click()]);
+    await SeConnecter(page);
+    await Ouvert(page);
+    await page.locator('.Onglet', { hasText: 'indisponibilit' }).click();
+    VerifierConfirmation(await TexteFenetre(page), RETABLIE);
+    await Fermer(page, await TexteFenetre(page));
+    await AllerSemaine(page, semaine);
+    const cellule = page.locator(`.TableIndispos [data-case="${demiJour}"]`);
+    assert.match(await cellule.getAttribute('class'), /Etat-indisponible/, 'the entry kept');
+    await Valider(page);
+    VerifierConfirmation(await TexteFenetre(page), ENREGISTREE);
+    await Fermer(page, await TexteFenetre(page));
+    assert.match(await cellule.getAttribute('class'), /Etat-indisponible/);
+    // Kept once: the tab opened again reads the grid.
+    await page.locator('.Onglet', { hasText: 'Mon emploi du temps' }).click();
+    await page.locator('.VueEdt').first().waitFor();
+    await page.locator('.Onglet', { hasText: 'indisponibilit' }).click();
+    await page.locator('.TableIndispos .CaseIndispo:not(.Vide)').first().waitFor();
+    assert.equal(await page.locator('.Fenetre').count(), 0);
+
+    // A password change: the same one counsel. The database server refuses it, so that the password stays.
+    await page.locator('.Onglet', { hasText: 'compte' }).click();
+    await page.locator('.PanneauCompte').waitFor();
+    await SessionPerdueApresEnvoi(page);
+    const transcription = publication.JournalTranscription().length;
+    assert.equal(await publication.Commande('requete 0x80370000 0'), 'ok');
+    try {
+        await ChangerMotDePasse(page, 'martin2024', 'martin2025');
+        assert.equal(await TexteFenetre(page), COMPTE_SESSION_PERDUE);
+        for (const fin = Date.now() + ATTENTE; !publication.JournalTranscription().slice(transcription).includes('"requete":"0x80370000"');) {
+            assert.ok(Date.now() < fin, 'the password change never reached the test peer');
+            await new Promise((r) => setTimeout(r, 100));
+        }
+    } finally {
+        assert.equal(await publication.Commande('requete 0x80370000 1'), 'ok');
+    }
+    await Capture(page, `${nom}_compte`);
+    await page.locator('.Fenetre .BoutonsFenetre button', { hasText: 'Non' }).click();
+    await page.locator('.Fenetre').waitFor({ state: 'detached' });
+    assert.deepEqual(Erreurs(nom), []);
+    await page.context().close();
+});
+
+// From now on, the page's queue checks go to a session the server has not given, as after its restart.
+function SessionPerdueApresEnvoi(page) {
+    return page.route('**/appelfonction', (route) => {
+        const corps = route.request().postData() ?? '';
+        if (!/(^|&)nomdefonction=TraitementEnCours(&|$)/.test(corps)) return route.continue();
+        return route.continue({ postData: corps.replace(/(^|&)session=\d+/, `$1session=${SESSION_INCONNUE}`) });
+    });
+}
+
 test('the kept entry survives a click on its own tab', async () => {
     const { page, changee } = await SaisieModifiee('reprises_meme_onglet');
     await page.locator('.Onglet', { hasText: 'indisponibilit' }).click();
@@ -449,6 +682,9 @@ test('a half-day clicked back to what the page read leaves nothing to validate: 
     await page.locator(`.TableIndispos [data-case="${libre}"].Etat-indisponible`).waitFor();
     await page.locator(`.TableIndispos [data-case="${libre}"]`).click();
     await page.locator(`.TableIndispos [data-case="${libre}"].Etat-disponible`).waitFor();
+    // «Valider» says that there is nothing to save.
+    await Valider(page);
+    await Fermer(page, AUCUNE_MODIFICATION);
     await page.locator('.Onglet', { hasText: 'compte' }).click();
     await page.locator('.PanneauCompte').or(page.locator('.Fenetre')).first().waitFor();
     assert.deepEqual(await page.locator('.Fenetre').allInnerTexts(), [], 'a question on leaving the tab');

@@ -19,11 +19,15 @@ import {
     BasculerDemiJour,
     ChangementsApresClic,
     CleSession,
+    EcrireSaisieConservee,
+    EffetClic,
     EtatDemiJour,
+    LireSaisieConservee,
     IssueMotDePasse,
     ModificationsPrises,
     Modifications,
     MotDePasseEnVigueur,
+    RetourAuLu,
 } from '../src/page/enseignant';
 import { ChiffrerChargeSession } from '../src/protocole/codage';
 import { aleatoireFixe } from './outils';
@@ -105,6 +109,70 @@ test('a click changes a half-day only where it leaves it otherwise than the page
         assert.deepEqual([...ChangementsApresClic(changees, lu, semaines, indisponible, new Set(enSuspens))], apres, nom);
         assert.deepEqual([...changees], avant, `${nom}: the changes given are left as they are`);
     }
+});
+
+test('clicking through a half-day\'s states comes back to what the page read', () => {
+    // Monday morning (key "1-0") as read: weeks 1 and 2 as given; each case clicks it over the weeks and answers the
+    // states shown after each click; the last is as read, and then no change is left (but in a week sent whose
+    // outcome is not known: there the week as read, unavailable or wholly available, goes out again).
+    const jourLu = (indisponible: number[], partiel: number[]) => [{
+        genre: 1,
+        libelle: 'Lundi',
+        demiJours: [{ genre: 0, libelle: 'Matin', indisponible: EnsembleDe(indisponible), partiel: EnsembleDe(partiel), travail: EnsembleDe([]) }],
+    }];
+    // Name, unavailable and partial weeks read, weeks clicked, weeks of an entry not known, states shown, changes left.
+    const cas: [string, number[], number[], number[], number[], string[], [number, boolean][]][] = [
+        ['available', [], [], [1], [], ['indisponible', 'disponible'], []],
+        ['unavailable', [1], [], [1], [], ['disponible', 'indisponible'], []],
+        ['partly unavailable (a partial mark)', [], [1], [1], [], ['indisponible', 'disponible', 'partiel'], []],
+        ['two weeks that differ', [1], [], [1, 2], [], ['indisponible', 'disponible', 'partiel'], []],
+        ['a partial week and an available one', [], [1], [1, 2], [], ['indisponible', 'disponible', 'partiel'], []],
+        ['two weeks that differ, both sent in an entry not known', [1], [], [1, 2], [1, 2], ['indisponible', 'disponible', 'partiel'],
+            [[1, true], [2, false]]],
+        ['a partial week sent in an entry not known: sent as read', [], [1], [1], [1], ['indisponible', 'disponible', 'partiel'], []],
+    ];
+    for (const [nom, indisponible, partiel, semaines, suspens, etats, restent] of cas) {
+        const lus = jourLu(indisponible, partiel);
+        const modifications: Modifications = new Map();
+        let jours = lus;
+        const vus: string[] = [];
+        for (let n = 0; n < etats.length; n++) {
+            const d = jours[0].demiJours[0];
+            const lu = lus[0].demiJours[0];
+            const effet = EffetClic(d, lu, semaines);
+            const avant = modifications.get('1-0') ?? new Map<number, boolean>();
+            const apres = effet === 'lu'
+                ? RetourAuLu(avant, lu, semaines, new Set(suspens))
+                : ChangementsApresClic(avant, lu, semaines, effet === 'indisponible', new Set(suspens));
+            if (apres.size > 0) modifications.set('1-0', apres);
+            else modifications.delete('1-0');
+            jours = AppliquerModifications(lus, modifications);
+            vus.push(EtatDemiJour(jours[0].demiJours[0], semaines).etat);
+        }
+        assert.deepEqual(vus, etats, nom);
+        assert.deepEqual([...(modifications.get('1-0') ?? [])], restent, nom);
+        // Once more: the cycle goes on from what was read.
+        assert.equal(EffetClic(jours[0].demiJours[0], lus[0].demiJours[0], semaines), etats[0] === 'indisponible' ? 'indisponible' : 'disponible', nom);
+    }
+});
+
+test('an entry kept through a reload reads back as written; anything else reads as nothing kept', () => {
+    const modifications: Modifications = new Map([['1-0', new Map([[5, true], [6, false]])], ['3-2', new Map([[52, true]])]]);
+    const enSuspens = new Map([['1-0', new Set([5])]]);
+    const texte = EcrireSaisieConservee({ ressource: 7, nom: 'MARTIN Paul', modifications, enSuspens });
+    assert.deepEqual(LireSaisieConservee(texte), { ressource: 7, nom: 'MARTIN Paul', modifications, enSuspens });
+    const autres: [string, string | null][] = [
+        ['nothing kept', null],
+        ['empty', ''],
+        ['not JSON', '{'],
+        ['not an object', '[]'],
+        ['no teacher', JSON.stringify({ nom: 'X', modifications: [], enSuspens: [] })],
+        ['a week out of the year', JSON.stringify({ ressource: 7, nom: 'X', modifications: [['1-0', [[53, true]]]], enSuspens: [] })],
+        ['a state not a Boolean', JSON.stringify({ ressource: 7, nom: 'X', modifications: [['1-0', [[5, 1]]]], enSuspens: [] })],
+        ['a half-day not named so', JSON.stringify({ ressource: 7, nom: 'X', modifications: [['__proto__', [[5, true]]]], enSuspens: [] })],
+        ['a week sent not a number', JSON.stringify({ ressource: 7, nom: 'X', modifications: [], enSuspens: [['1-0', ['5']]] })],
+    ];
+    for (const [nom, t] of autres) assert.equal(LireSaisieConservee(t), null, nom);
 });
 
 test('an entry is saved only when the availability read back holds each of its changes', () => {

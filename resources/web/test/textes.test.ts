@@ -12,7 +12,8 @@ const TEXTES = ['Actualiser', 'AdresseBloquee', 'AffichageEnGrille', 'AffichageE
     'MessageCasMDPPourAccesOnglet', 'MessageCasOngletInactif', 'MessageConnexionPerdue', 'MessageDelaiDepasse', 'MessageErreur',
     'MessageErreurPage', 'MessageSaturation', 'MessageServeurInjoignable',
     'MessageSelectionHorsDomConsult', 'MessageSelectionHorsDomPres', 'MotDePasse', 'MotDePasseIncorrect', 'Nom', 'Non',
-    'NonPlace', 'OngletNonCharge', 'Oui', 'Reessayer', 'SaisieEnregistree', 'SaisieNonConfirmee', 'SaisieNonEnregistree', 'SeConnecter', 'SeDeconnecter', 'Seances', 'Semaine', 'SemainePrecedente', 'SemaineSuivante',
+    'NonPlace', 'OngletNonCharge', 'Oui', 'Reessayer', 'SaisieAucuneModification', 'SaisieEnregistree', 'SaisieNonConfirmee', 'SaisieNonEnregistree',
+    'SaisieRelueDifferente', 'SaisieRetablie', 'SaisieSessionPerdue', 'SaisieSessionPerdueApresEnvoi', 'SeConnecter', 'SeDeconnecter', 'Seances', 'Semaine', 'SemainePrecedente', 'SemaineSuivante',
     'TexteDetailMotDePasse', 'TexteExplicatifMotDePasse', 'TexteExplicatifSelection', 'TitreAideALaRecherche',
     'TitreEchecIdentification', 'TraitementEnCours', 'Valider', 'Zoom'];
 

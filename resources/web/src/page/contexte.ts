@@ -73,6 +73,13 @@ const TEXTES_PAR_DEFAUT: Record<string, string> = {
     SaisieNonEnregistree: 'Vos indisponibilités n’ont pas été enregistrées : la base de données ne les a pas prises en compte. Votre saisie est conservée ; validez-la de nouveau.',
     SaisieNonConfirmee: 'L’enregistrement de vos indisponibilités n’est pas encore confirmé : la base de données n’a pas encore répondu. Votre saisie est conservée ; validez-la de nouveau plus tard.',
     SaisieInterrompue: 'L’enregistrement de vos indisponibilités n’est pas confirmé : le serveur n’a pas répondu. Votre saisie est conservée ; validez-la de nouveau plus tard.',
+    SaisieSessionPerdue: 'La session a expiré : vos indisponibilités n’ont pas été envoyées. Votre saisie est conservée dans cet onglet : ' +
+        'rechargez la page, reconnectez-vous et validez-la de nouveau. Recharger la page maintenant ?',
+    SaisieSessionPerdueApresEnvoi: 'La session a expiré : l’enregistrement de vos indisponibilités n’est pas confirmé. Votre saisie est ' +
+        'conservée dans cet onglet : rechargez la page, reconnectez-vous et validez-la de nouveau. Recharger la page maintenant ?',
+    SaisieRetablie: 'Votre saisie non enregistrée a été rétablie ; validez-la pour l’enregistrer.',
+    SaisieRelueDifferente: 'La grille montre les disponibilités relues ensuite sur le serveur : certaines demi-journées y diffèrent de votre saisie.',
+    SaisieAucuneModification: 'Aucune modification à enregistrer.',
     ListeNonChargee: 'La liste des enseignants n’a pas pu être chargée.',
     OngletNonCharge: 'Le contenu de l’onglet « %s » n’a pas pu être chargé.',
     Reessayer: 'Réessayer',
@@ -204,6 +211,10 @@ export class Contexte {
     private texteErreurHttp: string | null = null;
     /** While a save runs, once its entry has left the page (EnvoiParti): what any failure of its calls says. */
     private texteApresEnvoi: string | null = null;
+    /** While a save runs (Figer, EnvoiParti): what a session the server no longer knows says, asking to reload. */
+    private texteSession: string | null = null;
+    /** Whether the page is being reloaded at its own request (Recharger): a page keeping an entry asks nothing then. */
+    rechargementDemande = false;
     /** While a save runs: where the keyboard was, where a window it opens gives the keyboard back. */
     private retourClavier: Element | null = null;
 
@@ -261,9 +272,10 @@ export class Contexte {
      * Runs a save (several calls) with the page covered and out of the keyboard's reach from start to end: what
      * was on the page is inert meanwhile (the windows the save opens are not), and the keyboard goes back where
      * it was. texteErreurHttp: what a call of the save answered with an HTTP error (the server's, or a relay's
-     * error page) says, instead of asking to reload the page.
+     * error page) says, instead of asking to reload the page. texteSession: what a session the server no longer knows
+     * (restarted) says, instead of the generic words, before the question to reload the page.
      */
-    async Figer<T>(travail: () => Promise<T>, texteErreurHttp: string | null = null): Promise<T> {
+    async Figer<T>(travail: () => Promise<T>, texteErreurHttp: string | null = null, texteSession: string | null = null): Promise<T> {
         const bloquer = document.getElementById('bloquer');
         const avant = document.activeElement;
         const figes = Array.from(document.body.children)
@@ -272,12 +284,14 @@ export class Contexte {
         this.couvrir();
         this.texteErreurHttp = texteErreurHttp;
         this.texteApresEnvoi = null;
+        this.texteSession = texteSession;
         this.retourClavier = avant;
         try {
             return await travail();
         } finally {
             this.texteErreurHttp = null;
             this.texteApresEnvoi = null;
+            this.texteSession = null;
             this.retourClavier = null;
             this.decouvrir();
             for (const e of figes) e.inert = false;
@@ -288,25 +302,33 @@ export class Contexte {
 
     /**
      * From now on to the end of the save that runs (Figer), its entry or change having left the page, every
-     * failure of its calls says texte (TexteEchec).
+     * failure of its calls says texte (TexteEchec); texteSession, when given, is what a session lost then says.
      */
-    EnvoiParti(texte: string): void {
+    EnvoiParti(texte: string, texteSession?: string): void {
         this.texteApresEnvoi = texte;
+        if (texteSession !== undefined) this.texteSession = texteSession;
+    }
+
+    /** Reloads the page, as the page's own request (rechargementDemande). */
+    Recharger(): void {
+        this.rechargementDemande = true;
+        window.location.reload();
     }
 
     /**
-     * Shows an error; a session the server no longer knows can only go on in a new page (once an entry left the
-     * page, the question says first that it is not confirmed).
+     * Shows an error; a session the server no longer knows can only go on in a new page (during a save, the
+     * save's own words say what became of its entry and what to do; else, once an entry left the page, the
+     * question says first that it is not confirmed).
      */
     async Erreur(e: unknown): Promise<void> {
         if (e instanceof ErreurSession && e.genre === 'refusee') {
             if (await this.Confirmer(`${this.t('MessageSessionRefusee')}\n${this.t('QuestionRecharger')}`, this.t('TitreSessionRefusee')))
-                window.location.reload();
+                this.Recharger();
             return;
         }
         if (e instanceof ErreurSession && e.genre === 'session') {
-            const texte = [this.texteApresEnvoi, this.t('MessageErreurPage')].filter((l) => l !== null).join('\n');
-            if (await this.Confirmer(texte, this.t('MessageErreur').split('.')[0])) window.location.reload();
+            const texte = this.texteSession ?? [this.texteApresEnvoi, this.t('MessageErreurPage')].filter((l) => l !== null).join('\n');
+            if (await this.Confirmer(texte, this.t('MessageErreur').split('.')[0])) this.Recharger();
             return;
         }
         await this.Message(TexteEchec(e, this.texteApresEnvoi, this.texteErreurHttp, (nom) => this.t(nom)), '', true);

@@ -155,6 +155,36 @@ export function ChangementsApresClic(changees: ReadonlyMap<number, boolean>, lu:
     return r;
 }
 
+/**
+ * What a click makes of a half-day shown so (affiche) over the weeks: unavailable, available, or back as the page
+ * read it (lu). Its states come round to what was read: unavailable, available, unavailable... for a half-day read
+ * wholly one or the other; partly unavailable (a partial mark, or weeks that differ), unavailable, available, then
+ * as read, for one read partly unavailable, so that clicking through never loses a partial unavailability.
+ */
+export function EffetClic(affiche: DemiJour, lu: DemiJour, semaines: number[]): 'indisponible' | 'disponible' | 'lu' {
+    const etat = EtatDemiJour(affiche, semaines).etat;
+    if (etat === 'indisponible') return 'disponible';
+    if (etat === 'disponible' && EtatDemiJour(lu, semaines).etat === 'partiel') return 'lu';
+    return 'indisponible';
+}
+
+/**
+ * The changes of a half-day once a click has put it back as the page last read it (lu) over the weeks: no change
+ * is left there, but in a week of an entry sent whose outcome the page did not learn (enSuspens), which may still
+ * reach the database server: there the week read unavailable or wholly available is a change to that state. A
+ * partial mark cannot be sent as a change: such a week is sent as read.
+ */
+export function RetourAuLu(changees: ReadonlyMap<number, boolean>, lu: DemiJour, semaines: number[],
+    enSuspens: ReadonlySet<number> = new Set()): Map<number, boolean> {
+    const r = new Map(changees);
+    for (const k of semaines) {
+        if (enSuspens.has(k) && Tient(lu, k, true)) r.set(k, true);
+        else if (enSuspens.has(k) && Tient(lu, k, false)) r.set(k, false);
+        else r.delete(k);
+    }
+    return r;
+}
+
 /** A half-day named by its day's kind and its own, which the availability read back keeps. */
 export function CleDemiJour(jour: Jour, d: DemiJour): string {
     return `${jour.genre}-${d.genre}`;
@@ -191,6 +221,60 @@ export function AppliquerModifications(jours: Jour[], modifications: Modificatio
     }));
 }
 
+/** The key of the tab's sessionStorage under which a page reloaded at its own request keeps its entry. */
+export const CLE_SAISIE_CONSERVEE = 'SaisieIndisponibilites';
+
+/**
+ * An entry kept through a reload of the page (the session lost: the server no longer knows it): whose it is (the
+ * teacher's resource number and name), its changes, and the weeks sent in entries whose outcome the page did not
+ * learn.
+ */
+export interface SaisieConservee {
+    ressource: number;
+    nom: string;
+    modifications: Modifications;
+    enSuspens: Map<string, Set<number>>;
+}
+
+export function EcrireSaisieConservee(s: SaisieConservee): string {
+    return JSON.stringify({
+        ressource: s.ressource,
+        nom: s.nom,
+        modifications: [...s.modifications].map(([cle, m]) => [cle, [...m]]),
+        enSuspens: [...s.enSuspens].map(([cle, e]) => [cle, [...e]]),
+    });
+}
+
+/** The entry kept by EcrireSaisieConservee; null for anything else (nothing kept, or a text not of its form). */
+export function LireSaisieConservee(texte: string | null): SaisieConservee | null {
+    if (!texte) return null;
+    const semaine = (k: unknown): k is number => Number.isInteger(k) && (k as number) >= 1 && (k as number) <= NOMBRE_SEMAINES;
+    const cle = (c: unknown): c is string => typeof c === 'string' && /^\d{1,4}-\d{1,4}$/.test(c);
+    try {
+        const o = JSON.parse(texte) as Record<string, unknown>;
+        if (!Number.isInteger(o.ressource) || typeof o.nom !== 'string' || !Array.isArray(o.modifications) || !Array.isArray(o.enSuspens))
+            return null;
+        const modifications: Modifications = new Map();
+        for (const e of o.modifications as unknown[]) {
+            if (!Array.isArray(e) || e.length !== 2 || !cle(e[0]) || !Array.isArray(e[1])) return null;
+            const m = new Map<number, boolean>();
+            for (const s of e[1] as unknown[]) {
+                if (!Array.isArray(s) || s.length !== 2 || !semaine(s[0]) || typeof s[1] !== 'boolean') return null;
+                m.set(s[0], s[1]);
+            }
+            if (m.size > 0) modifications.set(e[0], m);
+        }
+        const enSuspens = new Map<string, Set<number>>();
+        for (const e of o.enSuspens as unknown[]) {
+            if (!Array.isArray(e) || e.length !== 2 || !cle(e[0]) || !Array.isArray(e[1]) || !(e[1] as unknown[]).every(semaine)) return null;
+            enSuspens.set(e[0], new Set(e[1] as number[]));
+        }
+        return { ressource: o.ressource as number, nom: o.nom, modifications, enSuspens };
+    } catch {
+        return null;
+    }
+}
+
 export class SaisieIndisponibilites {
     readonly element: HTMLElement;
     /** The availability as the page last read it (at the opening, and at each save). */
@@ -199,19 +283,24 @@ export class SaisieIndisponibilites {
     private jours: Jour[] = [];
     private readonly modifications: Modifications = new Map();
     /**
-     * For each half-day, the weeks of the entries sent since the last save seen done: such an entry may yet reach
-     * the database server unseen (one refused is kept too: its weeks then merely go out again when clicked back).
+     * The entries sent whose outcome the page did not learn (a lost answer, still queued after the minute, sent by
+     * the server without an answer), each as the weeks it held for each half-day: such an entry may yet reach the
+     * database server unseen. One the server said refused, or taken, is settled and leaves the list; one taken
+     * settles those sent before it too (the server's queue sends them in order).
      */
-    private readonly enSuspens = new Map<string, Set<number>>();
+    private envois: Map<string, Set<number>>[] = [];
     /** A save in progress: the grid does not change meanwhile. */
     private enregistrement = false;
     private barre: BarreSemaines | null = null;
     private readonly grille = el('div', { classe: 'GrilleIndispos' });
 
     constructor(private readonly ctx: Contexte) {
-        // Leaving the page with an entry not validated asks first.
+        // Leaving the page with an entry not validated asks first; a reload the page asked for (its session lost)
+        // keeps the entry in the tab instead, offered again at the next opening of the tab.
         window.addEventListener('beforeunload', (e) => {
-            if (this.aValider && this.element.isConnected) e.preventDefault();
+            if (!this.aValider || !this.element.isConnected) return;
+            if (this.ctx.rechargementDemande && this.conserver()) return;
+            e.preventDefault();
         });
         this.element = el('div', { classe: 'SaisieIndispos' },
             el('div', { classe: 'TitreEdt' }, texteSaisie(ctx, 'Titre', 'Saisie des indisponibilités')));
@@ -222,9 +311,51 @@ export class SaisieIndisponibilites {
         return this.modifications.size > 0;
     }
 
+    /** For each half-day, the weeks of the entries sent whose outcome the page did not learn. */
+    private enSuspens(cle: string): Set<number> {
+        const r = new Set<number>();
+        for (const envoi of this.envois) for (const k of envoi.get(cle) ?? []) r.add(k);
+        return r;
+    }
+
+    /** Keeps the entry in the tab's sessionStorage; answers whether it is kept. */
+    private conserver(): boolean {
+        const cles = new Set(this.envois.flatMap((e) => [...e.keys()]));
+        try {
+            sessionStorage.setItem(CLE_SAISIE_CONSERVEE, EcrireSaisieConservee({
+                ressource: this.ctx.numeroConnecte,
+                nom: this.ctx.nomConnecte,
+                modifications: this.modifications,
+                enSuspens: new Map([...cles].map((c) => [c, this.enSuspens(c)])),
+            }));
+            return true;
+        } catch {
+            return false;
+        }
+    }
+
+    /** The entry the tab kept for the teacher logged in (conserver), taken out of the tab's storage; null when none. */
+    private reprendre(): SaisieConservee | null {
+        let s: SaisieConservee | null = null;
+        try {
+            s = LireSaisieConservee(sessionStorage.getItem(CLE_SAISIE_CONSERVEE));
+            if (s === null || s.ressource !== this.ctx.numeroConnecte || s.nom !== this.ctx.nomConnecte) return null;
+            sessionStorage.removeItem(CLE_SAISIE_CONSERVEE);
+        } catch {
+            return null;
+        }
+        return s;
+    }
+
     async Ouvrir(): Promise<void> {
         this.lus = await this.ctx.Attendre(() => this.ctx.appels.Disponibilite());
         this.modifications.clear();
+        this.envois = [];
+        const reprise = this.reprendre();
+        if (reprise) {
+            for (const [cle, m] of reprise.modifications) this.modifications.set(cle, m);
+            if (reprise.enSuspens.size > 0) this.envois.push(reprise.enSuspens);
+        }
         this.jours = AppliquerModifications(this.lus, this.modifications);
         const g = this.ctx.parametres.general;
         const offertes = ValeurTexte(this.ctx.dossierEspace, 'PeriodeConsultationIndispos') || '1'.repeat(NOMBRE_SEMAINES);
@@ -248,6 +379,8 @@ export class SaisieIndisponibilites {
             this.barre.Choisir(premiere > 0 ? [premiere] : [], false);
         }
         this.dessiner();
+        // The entry kept through the reload is offered again with its weeks, which the week bar may not show.
+        if (this.aValider) await this.ctx.Message([this.ctx.t('SaisieRetablie'), ...this.lignesSemaines()].join('\n'));
     }
 
     private libelleEtat(e: Etat): string {
@@ -294,17 +427,19 @@ export class SaisieIndisponibilites {
             await this.ctx.Message(texteSaisie(this.ctx, 'Message.Cloturee', 'Cette période est clôturée.'));
             return;
         }
+        // The grid is the availability read with the changes on it, index for index.
         const d = this.jours[j].demiJours[i];
-        const { etat, travaillee } = EtatDemiJour(d, semaines);
-        const indisponible = etat !== 'indisponible';
-        if (indisponible && travaillee) {
+        const lu = this.lus[j].demiJours[i];
+        const effet = EffetClic(d, lu, semaines);
+        if (effet === 'indisponible' && EtatDemiJour(d, semaines).travaillee) {
             await this.ctx.Message(texteSaisie(this.ctx, 'Message.Travaillee', 'Vous avez cours sur cette demi-journée.'));
             return;
         }
-        // The grid is the availability read with the changes on it, index for index.
         const cle = CleDemiJour(this.jours[j], d);
-        const changees = ChangementsApresClic(this.modifications.get(cle) ?? new Map(), this.lus[j].demiJours[i], semaines, indisponible,
-            this.enSuspens.get(cle));
+        const avant = this.modifications.get(cle) ?? new Map<number, boolean>();
+        const changees = effet === 'lu'
+            ? RetourAuLu(avant, lu, semaines, this.enSuspens(cle))
+            : ChangementsApresClic(avant, lu, semaines, effet === 'indisponible', this.enSuspens(cle));
         if (changees.size > 0) this.modifications.set(cle, changees);
         else this.modifications.delete(cle);
         this.jours = AppliquerModifications(this.lus, this.modifications);
@@ -314,34 +449,44 @@ export class SaisieIndisponibilites {
         if (focalisee) this.grille.querySelector<HTMLElement>(`[data-case="${j}-${i}"]`)?.focus();
     }
 
+    /** The weeks the entry changes, one line each as the week bar names them. */
+    private lignesSemaines(): string[] {
+        const semaines = [...new Set([...this.modifications.values()].flatMap((m) => [...m.keys()]))].sort((a, b) => a - b);
+        return semaines.map((k) => this.barre?.Titre(k) ?? String(k));
+    }
+
     /**
-     * Sends the entry, waits while the server passes it on to the database, then reads the availability back;
-     * the entry is said saved only when what is read back holds it. Otherwise (refused, not taken by the
-     * database, not confirmed within the minute, or a call failed, its window saying why: once the entry has
-     * left the page, that it is not confirmed) the teacher is told and the entry is kept for the next save. The
-     * page is covered and out of the keyboard's reach until the outcome is known. Answers whether the entry is
-     * saved (true when nothing was to save); never rejects.
+     * Sends the entry, waits while the server passes it on to the database, then reads the availability back. The
+     * server tells how the entry left its queue: taken by the database server (then it is said saved, the grid
+     * showing the availability read back: what others changed since stays), refused (said not saved), or not known
+     * (still queued after the minute, sent without an answer, or a call failed once the entry had left the page, its
+     * window saying so). Unless taken, the entry is kept for the next save. A session the server no longer knows
+     * (restarted) has the page reloaded, the entry kept in the tab (conserver). The page is covered and out of the
+     * keyboard's reach until the outcome is known. Nothing to save is said so. Answers whether the entry is saved
+     * (true when nothing was to save); never rejects.
      */
     async Valider(): Promise<boolean> {
-        if (!this.aValider) return true;
+        if (!this.aValider) {
+            await this.ctx.Message(this.ctx.t('SaisieAucuneModification'));
+            return true;
+        }
         if (this.enregistrement) return false;
         if ((globalThis as { ModeDemo?: boolean }).ModeDemo === true) {
             await this.ctx.Message(this.ctx.message('ValidationImpossibleDemo', 'Validation impossible en démonstration.'));
             return false;
         }
         // Each outcome but a refused queue names the weeks the entry changed.
-        const semaines = [...new Set([...this.modifications.values()].flatMap((m) => [...m.keys()]))].sort((a, b) => a - b);
+        const lignes = this.lignesSemaines();
         this.enregistrement = true;
         let issue: IssueSaisie;
         try {
-            issue = await this.ctx.Figer(() => this.enregistrer(), this.ctx.t('SaisieInterrompue'));
+            issue = await this.ctx.Figer(() => this.enregistrer(), this.ctx.t('SaisieInterrompue'), this.ctx.t('SaisieSessionPerdue'));
         } catch {
             return false;
         } finally {
             this.enregistrement = false;
         }
-        const lignes = issue.semaines === false ? [] : semaines.map((k) => this.barre?.Titre(k) ?? String(k));
-        await this.ctx.Message([issue.texte, ...lignes].join('\n'), '', issue.erreur === true);
+        await this.ctx.Message([issue.texte, ...(issue.semaines === false ? [] : lignes)].join('\n'), '', issue.erreur === true);
         return issue.enregistree === true;
     }
 
@@ -353,28 +498,45 @@ export class SaisieIndisponibilites {
         this.jours = AppliquerModifications(this.lus, this.modifications);
         this.dessiner();
         // Sent, the entry may reach the database server even when the page does not learn it (a lost answer).
-        for (const [cle, semaines] of this.modifications) {
-            const envoyees = this.enSuspens.get(cle) ?? new Set<number>();
-            for (const k of semaines.keys()) envoyees.add(k);
-            this.enSuspens.set(cle, envoyees);
-        }
-        // From here on the server may take the entry, whatever fails after.
-        this.ctx.EnvoiParti(this.ctx.t('SaisieInterrompue'));
+        const envoi = new Map([...this.modifications].map(([cle, m]) => [cle, new Set(m.keys())]));
+        this.envois.push(envoi);
+        const regle = () => {
+            this.envois = this.envois.filter((e) => e !== envoi);
+        };
+        // From here on the server may take the entry, whatever fails after; a session lost says so too.
+        this.ctx.EnvoiParti(this.ctx.t('SaisieInterrompue'), this.ctx.t('SaisieSessionPerdueApresEnvoi'));
         const numero = await this.ctx.Attendre(() => this.ctx.appels.SaisieIndisponibilites(this.jours));
-        if (numero < 0) return { texte: this.ctx.t('MessageSaturation'), semaines: false };
+        if (numero < 0) {
+            // The server's queue refused it: never queued.
+            regle();
+            return { texte: this.ctx.t('MessageSaturation'), semaines: false };
+        }
         const etat = await AttendreTraitement(this.ctx, numero);
         // Still queued, or sent without an answer (a lost link: the database server may have it): not known yet.
         if (etat === 'enAttente' || etat === 'nonConfirme') return { texte: this.ctx.t('SaisieNonConfirmee') };
-        // The server says the database server did not take it: no read-back can make it saved.
-        if (etat === 'nonEnregistre') return { texte: this.ctx.t('SaisieNonEnregistree'), erreur: true };
-        const relus = await this.ctx.Attendre(() => this.ctx.appels.Disponibilite());
-        if (!ModificationsPrises(relus, this.modifications)) return { texte: this.ctx.t('SaisieNonEnregistree'), erreur: true };
-        this.lus = relus;
+        // The server says the database server did not take it: settled, the entry kept for the next save.
+        if (etat === 'nonEnregistre') {
+            regle();
+            return { texte: this.ctx.t('SaisieNonEnregistree'), erreur: true };
+        }
+        // Taken: settled, with every entry sent before it. The grid shows the availability read back; a read-back
+        // that fails leaves it as sent.
+        const envoyes = new Map(this.modifications);
+        this.envois = [];
         this.modifications.clear();
-        this.enSuspens.clear();
+        this.lus = this.jours;
+        let texte = this.ctx.t('SaisieEnregistree');
+        try {
+            const relus = await this.ctx.appels.Disponibilite();
+            this.lus = relus;
+            // Changed since by others (the office, another page), or not yet in the data the server publishes.
+            if (!ModificationsPrises(relus, envoyes)) texte += ' ' + this.ctx.t('SaisieRelueDifferente');
+        } catch {
+            // The outcome is known: the read-back's failure is not the save's.
+        }
         this.jours = AppliquerModifications(this.lus, this.modifications);
         this.dessiner();
-        return { texte: this.ctx.t('SaisieEnregistree'), enregistree: true };
+        return { texte, enregistree: true };
     }
 }
 
@@ -468,7 +630,11 @@ export function PanneauCompte(ctx: Contexte): HTMLElement {
         try {
             issue = await ctx.Figer(async (): Promise<IssueMotDePasse> => {
                 ctx.EnvoiParti(t('MessageInterruptionModificationPwd', 'La modification de votre mot de passe n’est pas confirmée : ' +
-                    'le serveur n’a pas répondu. Connectez-vous avec votre mot de passe actuel ; s’il est refusé, avec le nouveau.'));
+                    'le serveur n’a pas répondu. Connectez-vous avec votre mot de passe actuel ; s’il est refusé, avec le nouveau.'),
+                // The session lost (the server restarted): the page can only go on reloaded, which the window offers.
+                t('MessageSessionPerdueModificationPwd', 'La session a expiré : la modification de votre mot de passe n’est pas ' +
+                    'confirmée. Rechargez la page, puis connectez-vous avec votre mot de passe actuel ; s’il est refusé, avec le ' +
+                    'nouveau. Recharger la page maintenant ?'));
                 const numero = await ctx.Attendre(() => ctx.appels.ChangerMotDePasse(mot));
                 if (numero < 0) return 'refuse';
                 const etat = await AttendreTraitement(ctx, numero);
