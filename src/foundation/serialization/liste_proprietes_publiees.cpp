@@ -5,8 +5,43 @@
 #include <vector>
 
 #include "foundation/object/gestionnaire_noms_de_classe.h"
+#include "foundation/object/objet_temporaire_interface.h"
+#include "foundation/services/ramasse_miettes.h"
 
 TV_DEFINIR_CLASSE_VIERGE(TListeProprietesPubliees, TArrayOfTObject)
+
+namespace {
+
+// The objects that go with Objet when the list destroys it: the elements of an object array of the family
+// itself, those it owns as well as those it leaves to its reader (LibererObjetLu frees these).
+std::vector<TObject*> ElementsDetruitsAvec(TObject* Objet) {
+    if (Objet->ClassType() != TArrayOfTObject::Classe()) return ElementsNonPossedes(Objet);
+    auto& array = dynamic_cast<TArrayOfTObject&>(*Objet);
+    std::vector<TObject*> elements;
+    for (int32_t p = 0; p < array.GetNombreTotalElements(); ++p)
+        if (!array.EstPlaceLibre(p))
+            if (TObject* element = array.LirePlace(p)) elements.push_back(element);
+    return elements;
+}
+
+// Takes an object the list read, and what goes with it, out of the calling thread's collector: an object
+// written temporary registered itself as it was read, and a pass would free it while the list still holds
+// it.
+void OterDuRamasseMiettes(TObject* Objet) {
+    std::vector<TObject*> objets{Objet};
+    std::unordered_set<TObject*> vus;
+    for (size_t i = 0; i < objets.size(); ++i) {
+        TObject* objet = objets[i];
+        if (objet == nullptr || !vus.insert(objet).second) continue;
+        IObjetTemporaire* temporaire = nullptr;
+        if (Supports(objet, temporaire)) temporaire->RendrePermanent();
+        TSingletonRamasseMiettes::Retirer(objet);  // one handed to the collector directly
+        for (TObject* element : ElementsDetruitsAvec(objet))
+            objets.push_back(element);
+    }
+}
+
+}  // namespace
 
 TListeProprietesPubliees::TListeProprietesPubliees(TClass ClasseListee, TClass ClasseDesDescripteurs)
     : TArrayOfTObject(32, true, false, false),
@@ -57,6 +92,9 @@ void TListeProprietesPubliees::Deserialiser(IFormatter* Formatter, TClasseFormat
         // itself never destroys them, LibererDescripteurs does.
         LibererElements = false;
         DescripteursLus_ = true;
+        // ... and to the list alone: none is left to the collector.
+        for (int32_t p = 0; p < GetNombreTotalElements(); ++p)
+            if (!EstPlaceLibre(p)) OterDuRamasseMiettes(LirePlace(p));
         std::string nom;
         Formatter->LireChaine(nom);
         Classe_ = detail::ClasseDuFlux(nom);
