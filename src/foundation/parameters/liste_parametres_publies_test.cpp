@@ -140,6 +140,18 @@ class ListeParametresPubliesLue : public ListeParametresPublies {
         return test_proprietes::EcrireObjet(&array);
     }
 
+    // An owning object array holding an array that leaves to its reader a Single parameter written
+    // temporary: nothing frees that parameter with the list, so it stays with the collector.
+    static test_proprietes::Octets ArrayDansArrayPossedant() {
+        std::unique_ptr<TCustomParametre> parametre =
+            TCustomParametre::CreerParametre(TParametreSingle::Classe(), "p", true);
+        TArrayOfTObject externe(32, true, true, false);
+        auto* interne = new TArrayOfTObject(32, true, false, false);
+        externe.Ajouter(interne);
+        interne->Ajouter(parametre.get());
+        return test_proprietes::EcrireObjet(&externe);
+    }
+
     // A list whose slot 0 holds Element (an object's bytes).
     static test_proprietes::Octets ListeTenant(const test_proprietes::Octets& Element) {
         using namespace test_proprietes;
@@ -155,6 +167,7 @@ TEST_F(ListeParametresPubliesLue, WhatTheListReadLeavesTheCollectorAndIsFreedOnc
     struct Cas {
         const char* Nom;
         std::function<test_proprietes::Octets()> Element;
+        int32_t LaissesAuRamasseMiettes = 0;  // read objects that nothing frees with the list
     };
     const std::vector<Cas> cas = {
         {"a Single parameter", [] { return ParametreTemporaire(TParametreSingle::Classe()); }},
@@ -167,6 +180,8 @@ TEST_F(ListeParametresPubliesLue, WhatTheListReadLeavesTheCollectorAndIsFreedOnc
         {"an array that leaves its element to its reader", [] { return ArrayTenant<TArrayOfTObject>(false); }},
         {"an array that owns its element", [] { return ArrayTenant<TArrayOfTObject>(true); }},
         {"a paged array", [] { return ArrayTenant<TPagedArrayOfTObject>(false); }},
+        {"an owning array holding an array that leaves its element to its reader", ArrayDansArrayPossedant,
+         1},
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.Nom);
@@ -178,7 +193,7 @@ TEST_F(ListeParametresPubliesLue, WhatTheListReadLeavesTheCollectorAndIsFreedOnc
         std::unique_ptr<TListeParametresPublies> lue(LireObjetDe<TListeParametresPublies>(f, nullptr));
         ASSERT_NE(lue, nullptr);
         ASSERT_EQ(lue->GetNombreElements(), 1);
-        EXPECT_EQ(Temporaires(), avant);  // nothing the list holds is left to the collector
+        EXPECT_EQ(Temporaires(), avant + c.LaissesAuRamasseMiettes);  // nothing the list frees
         TSingletonRamasseMiettes::Executer();
         lue.reset();  // each object freed once: the address checker watches
     }

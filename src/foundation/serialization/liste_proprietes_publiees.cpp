@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "foundation/object/gestionnaire_noms_de_classe.h"
@@ -12,32 +13,30 @@ TV_DEFINIR_CLASSE_VIERGE(TListeProprietesPubliees, TArrayOfTObject)
 
 namespace {
 
-// The objects that go with Objet when the list destroys it: the elements of an object array of the family
-// itself, those it owns as well as those it leaves to its reader (LibererObjetLu frees these).
-std::vector<TObject*> ElementsDetruitsAvec(TObject* Objet) {
-    if (Objet->ClassType() != TArrayOfTObject::Classe()) return ElementsNonPossedes(Objet);
-    auto& array = dynamic_cast<TArrayOfTObject&>(*Objet);
-    std::vector<TObject*> elements;
-    for (int32_t p = 0; p < array.GetNombreTotalElements(); ++p)
-        if (!array.EstPlaceLibre(p))
-            if (TObject* element = array.LirePlace(p)) elements.push_back(element);
-    return elements;
-}
-
-// Takes an object the list read, and what goes with it, out of the calling thread's collector: an object
-// written temporary registered itself as it was read, and a pass would free it while the list still holds
-// it.
+// Takes an object that the list read, and will free through LibererObjetLu, out of the calling thread's
+// collector, with every object freed along with it: an object written temporary registered itself as it was
+// read, and a pass would free it while the list still holds it. Freed along with an object: the elements of
+// an owning TArrayOfTObject (its destructor frees them, each with TObject::Free), and, for an object freed
+// through LibererObjetLu, the elements ElementsNonPossedes lists. What nobody frees stays with the collector.
 void OterDuRamasseMiettes(TObject* Objet) {
-    std::vector<TObject*> objets{Objet};
+    std::vector<std::pair<TObject*, bool>> objets{{Objet, true}};  // an object, freed by LibererObjetLu
     std::unordered_set<TObject*> vus;
-    for (size_t i = 0; i < objets.size(); ++i) {
-        TObject* objet = objets[i];
+    while (!objets.empty()) {
+        const auto [objet, parLibererObjetLu] = objets.back();
+        objets.pop_back();
         if (objet == nullptr || !vus.insert(objet).second) continue;
         IObjetTemporaire* temporaire = nullptr;
         if (Supports(objet, temporaire)) temporaire->RendrePermanent();
         TSingletonRamasseMiettes::Retirer(objet);  // one handed to the collector directly
-        for (TObject* element : ElementsDetruitsAvec(objet))
-            objets.push_back(element);
+        auto* array = objet->ClassType() == TArrayOfTObject::Classe() ? dynamic_cast<TArrayOfTObject*>(objet)
+                                                                      : nullptr;
+        if (array != nullptr && array->GetLibererElements()) {
+            for (int32_t p = 0; p < array->GetNombreTotalElements(); ++p)
+                if (!array->EstPlaceLibre(p)) objets.emplace_back(array->LirePlace(p), false);
+        } else if (parLibererObjetLu) {
+            for (TObject* element : ElementsNonPossedes(objet))
+                objets.emplace_back(element, true);
+        }
     }
 }
 

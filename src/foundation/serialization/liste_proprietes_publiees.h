@@ -20,8 +20,10 @@
 // descriptor is destroyed twice. Nor does the collector: an object that its stream wrote temporary (a
 // parameter, a result) registers itself with the reading thread's collector as it is read; the list takes
 // every object it read out of the collector again (RendrePermanent, or Retirer for one that is not
-// IObjetTemporaire), with the elements of the object arrays among them (TArrayOfTObject, owning them or
-// not, TPagedArrayOfTObject, TFixedArrayOfTObject, nested ones included), which go with them.
+// IObjetTemporaire), with every object that goes when it frees them: the elements of the object arrays
+// among them (those an owning TArrayOfTObject frees, those LibererObjetLu frees with an array of the family
+// that leaves them to its reader, array_of_tobject.h), nested ones included. What nothing frees along with
+// them stays with the collector.
 //
 // Stream form (Serialiser / Deserialiser): the array's own form (array_stream.h; each occupied slot as its
 // slot number and the descriptor written as an object), then the class name of Classe and the class name of
