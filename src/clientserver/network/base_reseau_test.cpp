@@ -11,6 +11,7 @@
 #include "clientserver/network/table_reseau.h"
 #include "dataengines/objectdb/columns/champs.h"
 #include "dataengines/objectdb/tables/table_de_transitoires.h"
+#include "foundation/containers/arrays/array_of_tobject.h"
 #include "foundation/object/gestionnaire_noms_de_classe.h"
 #include "foundation/parameters/registre_types_parametre.h"
 #include "foundation/results/erreur.h"
@@ -395,6 +396,18 @@ TEST_F(BaseReseau, AnArticleTravelsAsItsIdentAndItsTableByReference) {
         EXPECT_EQ(handle->Table, nullptr);
         EXPECT_EQ(handle->IndiceArticle, kAucunArticle);
     }
+    // An array in place of the table: an unset handle, the array freed with the element it leaves to its
+    // reader (the leak checker watches).
+    std::unique_ptr<TErreur> element(TErreur::Creer("élément"));
+    element->RendrePermanent();
+    TArrayOfTObject tableau(32, true, false, false);
+    tableau.Ajouter(element.get());
+    std::unique_ptr<TObject> sansTable(
+        Lecteur(Chaine("TArticleEssai") + Chaine("NIL") + Entier(2) + EcrireObjet(&tableau, nullptr))
+            ->LireObjet(nullptr));
+    auto* handle = dynamic_cast<TArticleEssai*>(sansTable.get());
+    ASSERT_NE(handle, nullptr);
+    EXPECT_EQ(handle->Table, nullptr);
 }
 
 TEST_F(BaseReseau, AWorkingCopyTravelsWithItsOriginsTableAndAnUnsetHandleWithNil) {

@@ -1,6 +1,7 @@
 #include "clientserver/network/declaration_objets_reseau.h"
 
 #include "clientserver/network/gestionnaire_identification_reseau.h"
+#include "foundation/containers/arrays/array_of_tobject.h"
 #include "foundation/object/gestionnaire_noms_de_classe.h"
 #include "platform/streams/flux_erreurs.h"
 
@@ -119,7 +120,7 @@ void TDeclarationObjetsReseau::LireDeclaration(IFormatter* Formatter) {
             if (dynamic_cast<TCustomInfoDeclaration*>(lu->Lire(i)) == nullptr) valide = false;
         if (!valide) {
             for (int32_t i = 0; i < nombre; ++i)
-                TObject::Free(lu->Lire(i));
+                LibererObjetLu(lu->Lire(i));
             throw plateforme::EReadError(
                 "Erreur de lecture du flux : élément d'une liste de déclarations qui n'est pas une "
                 "déclaration");

@@ -142,6 +142,16 @@ TEST_F(Declarations, AnElementThatIsNotADeclarationIsAReadError) {
         Chaine("TDeclarationObjetsReseau") + Chaine("NIL") + EcrireObjet(&tableau, nullptr);
     auto lecteur = Lecteur(donnees);
     EXPECT_THROW(lecteur->LireObjet(nullptr), plateforme::EReadError);
+    // An array that leaves its element to its reader: freed with it (the leak checker watches).
+    std::unique_ptr<TErreur> element(TErreur::Creer("élément"));
+    element->RendrePermanent();
+    auto* interne = new TArrayOfTObject(32, true, false, false);
+    interne->Ajouter(element.get());
+    TArrayOfTObject imbrique(32, true, true, false);
+    imbrique.Ajouter(interne);
+    EXPECT_THROW(Lecteur(Chaine("TDeclarationObjetsReseau") + Chaine("NIL") + EcrireObjet(&imbrique, nullptr))
+                     ->LireObjet(nullptr),
+                 plateforme::EReadError);
     // Something other than an array in place of the list.
     TErreur* erreur = TErreur::Creer("pas une liste");
     auto autre = Lecteur(Chaine("TDeclarationObjetsReseau") + Chaine("NIL") + EcrireObjet(erreur, nullptr));

@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
 #include "clientserver/network/essai_reseau_test.h"
 #include "clientserver/network/ordres_essai_test.h"
+#include "clientserver/session/ks_client_serveur.h"
+#include "foundation/object/gestionnaire_noms_de_classe.h"
+#include "foundation/parameters/parametre.h"
 #include "foundation/results/erreur.h"
 #include "platform/streams/flux_erreurs.h"
 
@@ -20,6 +25,20 @@ Octets FormeResultatVide(std::string_view Classe) {
     return Booleen(true) + Chaine("TListeParametresPublies") + Chaine("NIL") + Octets{0x00} + Entier(0) +
            Octets{0x01, 0x00} + Entier(32) + Octets{0x01} + Entier(0) + Entier(2147483647) + Entier(0) +
            Chaine(Classe) + Chaine("TParametrePublie") + Entier(0);
+}
+
+// Where Motif first occurs in Texte. REQUIRES: it occurs.
+size_t Position(const Octets& Texte, const Octets& Motif) {
+    const auto trouve = std::search(Texte.begin(), Texte.end(), Motif.begin(), Motif.end());
+    EXPECT_NE(trouve, Texte.end());
+    return static_cast<size_t>(trouve - Texte.begin());
+}
+
+// Texte with the first occurrence of Motif replaced by Remplacement.
+Octets Remplacer(const Octets& Texte, const Octets& Motif, const Octets& Remplacement) {
+    const size_t position = Position(Texte, Motif);
+    return Octets(Texte.begin(), Texte.begin() + static_cast<std::ptrdiff_t>(position)) + Remplacement +
+           Octets(Texte.begin() + static_cast<std::ptrdiff_t>(position + Motif.size()), Texte.end());
 }
 
 Octets Requete(TOrdreReseau* Ordre) {
@@ -331,6 +350,58 @@ TEST_F(Ordres, TheRequestBehaviourWithoutInterlocutorNamesTheOrder) {
     EXPECT_EQ(resultat->GetMessage(),
               "Le comportement client serveur TComportementEnvoiRequete n'est pas implémenté par la classe "
               "TOrdreVide");
+}
+
+// An answer that nobody waits for, carrying a remote error (the exception order): read, its hook run, then the
+// collector's pass, as the client does. The error's parameter list holds, in place of its descriptor, a
+// parameter that the stream marks temporary; the order's second parameter is whole, or cut short within its
+// own error (the reading then fails after the first error was read). The parameter read belongs to the list
+// alone, and every object read is freed once (the address checker watches).
+TEST_F(Ordres, AnErrorAnswerFreesEveryObjectItReadOnce) {
+    EnregistrerClasse(TOrdreDeclencherException::Classe());
+    for (TClass classe : {TParametreSingle::Classe(), TParametreString::Classe()}) {
+        for (bool coupee : {false, true}) {
+            SCOPED_TRACE(std::string(classe->NomClasse) + (coupee ? ", cut" : ", whole"));
+            // The answer as the writers make it...
+            TErreur* erreur = TErreur::Creer("panne distante");
+            TErreur* seconde = TErreur::Creer("seconde");
+            auto* exception = new TOrdreDeclencherException();
+            exception->SetErreurPourException(erreur);
+            exception->SetExceptionSerialisable(seconde);
+            Octets reponse = Reponse(exception);
+            // ... its error holding the parameter in place of the descriptor of its message...
+            std::unique_ptr<TCustomParametre> parametre = TCustomParametre::CreerParametre(classe, "p", true);
+            const Octets formeErreur = EcrireObjet(erreur, nullptr);
+            reponse = Remplacer(reponse, formeErreur,
+                                Remplacer(formeErreur, EcrireObjet(erreur->Liste()->Descripteur(0), nullptr),
+                                          EcrireObjet(parametre.get(), nullptr)));
+            // ... and, cut, ending within the second error.
+            if (coupee) reponse.resize(Position(reponse, EcrireObjet(seconde, nullptr)) + 20);
+            parametre.reset();
+            TSingletonRamasseMiettes::Executer();  // the objects written
+            const int32_t avant = Temporaires();
+
+            try {
+                std::unique_ptr<TOrdreReseau> lu(LireOrdreReseau(*Lecteur(reponse)));
+                EXPECT_FALSE(coupee);
+                ASSERT_NE(lu, nullptr);
+                lu->RendrePermanent();
+                auto* lue = dynamic_cast<TOrdreDeclencherException*>(lu.get());
+                ASSERT_NE(lue, nullptr);
+                ASSERT_NE(lue->ErreurPourException(), nullptr);
+                TObject* parametreLu = lue->ErreurPourException()->Liste()->LirePlace(0);
+                ASSERT_NE(parametreLu, nullptr);
+                EXPECT_EQ(parametreLu->ClassType(), classe);
+                EXPECT_LT(TSingletonRamasseMiettes::IndiceDe(parametreLu), 0);  // the list's alone
+                // The error's message is not a published string: the hook raises all the same.
+                EXPECT_THROW(lu->TraiterReponse(), std::exception);
+            } catch (const plateforme::EReadError&) {
+                EXPECT_TRUE(coupee);
+            }
+            EXPECT_GT(Temporaires(), avant);  // the errors read, left to the collector
+            TSingletonRamasseMiettes::Executer();
+        }
+    }
 }
 
 }  // namespace

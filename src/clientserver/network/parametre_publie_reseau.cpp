@@ -1,6 +1,9 @@
 #include "clientserver/network/parametre_publie_reseau.h"
 
+#include <vector>
+
 #include "clientserver/network/gestionnaire_identification_reseau.h"
+#include "foundation/containers/arrays/array_of_tobject.h"
 #include "foundation/object/gestionnaire_noms_de_classe.h"
 #include "foundation/parameters/registre_types_parametre.h"
 #include "foundation/services/ramasse_miettes.h"
@@ -58,7 +61,14 @@ void TParametrePublieReseau::Lire(IFormatter* Formatter, TClasseFormat ClasseFor
 
 void TParametrePublieReseau::LireValeur(IFormatter* Formatter) {
     if (Parametre == nullptr) return;
-    Parametre->Lire(Formatter, nullptr);
+    // Read in place: the descriptor keeps its parameter whether the reading ends or raises, so the
+    // parameter leaves the collector again in both cases.
+    try {
+        Parametre->Lire(Formatter, nullptr);
+    } catch (...) {
+        if (Parametre->Temporaire()) Parametre->RendrePermanent();
+        throw;
+    }
     if (Parametre->Temporaire()) Parametre->RendrePermanent();
 }
 
@@ -140,11 +150,19 @@ void TParametreObjetReseau::Lire(IFormatter* Formatter, TClasseFormat ClasseForm
             TGestionnaireIdentificationReseau::Chercher(identifiant) == Valeur)
             return;
     }
-    IObjetTemporaire* temporaire = nullptr;
-    if (Supports(Valeur, temporaire))
-        temporaire->RendreTemporaire();
-    else
-        TSingletonRamasseMiettes::Ajouter(Valeur);
+    // As the foundation's object parameter: the elements of an object array read that does not own them
+    // go to the collector with it, after it, so that a pass frees them first.
+    std::vector<TObject*> aConfier{Valeur};
+    for (size_t i = 0; i < aConfier.size(); ++i) {
+        TObject* objet = aConfier[i];
+        IObjetTemporaire* temporaire = nullptr;
+        if (Supports(objet, temporaire))
+            temporaire->RendreTemporaire();
+        else
+            TSingletonRamasseMiettes::Ajouter(objet);
+        for (TObject* element : ElementsNonPossedes(objet))
+            aConfier.push_back(element);
+    }
 }
 
 std::string TParametreObjetReseau::TracerProprietes(TCustomTraceur* Traceur) {

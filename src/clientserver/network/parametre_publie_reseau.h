@@ -14,7 +14,8 @@
 //   EcrireRequete / EcrireReponse    the value parameter's own Ecrire with the format class of the mode:
 //                                    name (string), Indice (Int32), Temporaire (Boolean), then the value.
 //   LireRequete / LireReponse        the value parameter's Lire without format class; the descriptor owns
-//                                    what it holds, so a parameter read as temporary is made permanent.
+//                                    what it holds, so a parameter read as temporary is made permanent,
+//                                    also when its reading raises.
 //   EcrireReference / LireReference  nothing. EcrireContenu / LireContenu: the value parameter's Ecrire /
 //                                    Lire without format class.
 // A descriptor without value parameter (a type with no parameter class) writes and reads nothing.
@@ -28,8 +29,9 @@
 // foundation's TParametreObject) so that every published object property travels with it. Its value is an
 // object held by reference, never destroyed by the parameter. Stream form: the parameter fields, then the
 // object with EcrireObjet and the same format class ("NIL" for none). An object read is handed to the
-// garbage collector (it is temporary until its new owner makes it permanent), except a live network object
-// found by reference, which stays its owner's. Trace: the "Parametre" block with the type text
+// garbage collector (it is temporary until its new owner makes it permanent), with, after it, the elements
+// of an object array read that does not own them (array_of_tobject.h), except a live network object found
+// by reference, which stays its owner's. Trace: the "Parametre" block with the type text
 // "IObjetReseau" holding the object's own dump.
 #pragma once
 

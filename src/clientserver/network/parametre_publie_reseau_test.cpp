@@ -6,8 +6,10 @@
 
 #include "clientserver/network/essai_reseau_test.h"
 #include "clientserver/network/ordres_essai_test.h"
+#include "foundation/containers/arrays/array_of_tobject.h"
 #include "foundation/parameters/registre_types_parametre.h"
 #include "foundation/results/erreur.h"
+#include "platform/streams/flux_erreurs.h"
 
 using namespace essai;
 
@@ -95,6 +97,20 @@ TEST_F(ParametresReseau, AValueReadAsTemporaryStaysWithItsDescriptor) {
     EXPECT_EQ(static_cast<TParametreInteger*>(d->Parametre.get())->GetValeur(), 3);
 }
 
+// Cut after its temporary flag: the reading raises, and the parameter, which the descriptor keeps, is not
+// left to the collector (a pass would free it under the descriptor).
+TEST_F(ParametresReseau, AValueCutAfterItsTemporaryFlagStaysWithItsDescriptor) {
+    auto d = Descripteur(0);
+    d->DefinirSens(3);
+    for (TClasseFormat mode : {TFSModeRequete::ClasseFormat(), TFSModeReponse::ClasseFormat()}) {
+        auto lecteur = Lecteur(Chaine("P") + Entier(0) + Booleen(true) + Octets{0x03});
+        EXPECT_THROW(d->Lire(lecteur.get(), mode), plateforme::EReadError);
+        EXPECT_FALSE(d->Parametre->EstTemporaire());
+        EXPECT_FALSE(d->Parametre->Temporaire());
+    }
+    TSingletonRamasseMiettes::Executer();
+}
+
 TEST_F(ParametresReseau, TheListWritesOnlyTheValuesInListOrder) {
     TListeParametresPubliesReseau liste(TOrdreTrois::Classe());
     ASSERT_EQ(liste.GetNombreElements(), 3);
@@ -150,6 +166,30 @@ TEST_F(ParametresReseau, AnObjectReadIsHandedToTheCollector) {
     EXPECT_EQ(static_cast<TErreur*>(lu.GetValeur())->GetMessage(), "porté");
     EXPECT_TRUE(static_cast<TErreur*>(lu.GetValeur())->EstTemporaire());
     delete erreur;
+}
+
+// An object array read that leaves its elements to its reader: they go to the collector with it, after it
+// (the leak checker watches).
+TEST_F(ParametresReseau, TheElementsOfAnArrayReadGoToTheCollectorWithIt) {
+    std::unique_ptr<TErreur> element(TErreur::Creer("élément"));
+    element->RendrePermanent();
+    TArrayOfTObject tableau(32, true, false, false);
+    tableau.Ajouter(element.get());
+    TParametreObjetReseau ecrit("O", false);
+    ecrit.SetValeur(&tableau);
+    TBinaryFormatter f(nullptr, nullptr, false);
+    ecrit.Ecrire(&f, nullptr);
+    auto lecteur = Lecteur(Contenu(f));
+    TParametreObjetReseau lu{TConstructionVierge{}};
+    lu.Lire(lecteur.get(), nullptr);
+    auto* tableauLu = dynamic_cast<TArrayOfTObject*>(lu.GetValeur());
+    ASSERT_NE(tableauLu, nullptr);
+    ASSERT_EQ(tableauLu->GetNombreElements(), 1);
+    TObject* elementLu = tableauLu->Lire(0);
+    const int32_t indiceTableau = TSingletonRamasseMiettes::IndiceDe(tableauLu);
+    EXPECT_GE(indiceTableau, 0);
+    EXPECT_GT(TSingletonRamasseMiettes::IndiceDe(elementLu), indiceTableau);
+    TSingletonRamasseMiettes::Executer();
 }
 
 TEST_F(ParametresReseau, DestroyingTheParameterLeavesItsObjectAlive) {

@@ -4,6 +4,7 @@
 #include "clientserver/network/gestionnaire_identification_reseau.h"
 #include "dataengines/objectdb/tables/base.h"
 #include "dataengines/objectdb/tables/table_de_transitoires.h"
+#include "foundation/containers/arrays/array_of_tobject.h"
 #include "foundation/object/gestionnaire_noms_de_classe.h"
 #include "foundation/results/erreur.h"
 #include "foundation/services/service_verification.h"
@@ -39,7 +40,7 @@ void detail::LibererSiNonVivant(TObject* Objet) {
             TGestionnaireIdentificationReseau::Chercher(identifiant) == Objet)
             return;
     }
-    TObject::Free(Objet);
+    LibererObjetLu(Objet);
 }
 
 // TArticleReseau

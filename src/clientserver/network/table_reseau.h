@@ -146,7 +146,8 @@ class TInfoDeclarationTableReseau : public TInfoDeclarationObjetReseau {
 
 namespace detail {
 // An object read through a format where a network object may come back by reference: a live registered
-// network object stays its owner's, any other is destroyed.
+// network object stays its owner's, any other is destroyed (LibererObjetLu: with the elements that an object
+// array read leaves to its reader).
 void LibererSiNonVivant(TObject* Objet);
 }  // namespace detail
 

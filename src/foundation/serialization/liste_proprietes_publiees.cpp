@@ -2,11 +2,45 @@
 
 #include <memory>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "foundation/object/gestionnaire_noms_de_classe.h"
+#include "foundation/object/objet_temporaire_interface.h"
+#include "foundation/services/ramasse_miettes.h"
 
 TV_DEFINIR_CLASSE_VIERGE(TListeProprietesPubliees, TArrayOfTObject)
+
+namespace {
+
+// Takes an object that the list read, and will free through LibererObjetLu, out of the calling thread's
+// collector, with every object freed along with it: an object written temporary registered itself as it was
+// read, and a pass would free it while the list still holds it. Freed along with an object: the elements of
+// an owning TArrayOfTObject (its destructor frees them, each with TObject::Free), and, for an object freed
+// through LibererObjetLu, the elements ElementsNonPossedes lists. What nobody frees stays with the collector.
+void OterDuRamasseMiettes(TObject* Objet) {
+    std::vector<std::pair<TObject*, bool>> objets{{Objet, true}};  // an object, freed by LibererObjetLu
+    std::unordered_set<TObject*> vus;
+    while (!objets.empty()) {
+        const auto [objet, parLibererObjetLu] = objets.back();
+        objets.pop_back();
+        if (objet == nullptr || !vus.insert(objet).second) continue;
+        IObjetTemporaire* temporaire = nullptr;
+        if (Supports(objet, temporaire)) temporaire->RendrePermanent();
+        TSingletonRamasseMiettes::Retirer(objet);  // one handed to the collector directly
+        auto* array = objet->ClassType() == TArrayOfTObject::Classe() ? dynamic_cast<TArrayOfTObject*>(objet)
+                                                                      : nullptr;
+        if (array != nullptr && array->GetLibererElements()) {
+            for (int32_t p = 0; p < array->GetNombreTotalElements(); ++p)
+                if (!array->EstPlaceLibre(p)) objets.emplace_back(array->LirePlace(p), false);
+        } else if (parLibererObjetLu) {
+            for (TObject* element : ElementsNonPossedes(objet))
+                objets.emplace_back(element, true);
+        }
+    }
+}
+
+}  // namespace
 
 TListeProprietesPubliees::TListeProprietesPubliees(TClass ClasseListee, TClass ClasseDesDescripteurs)
     : TArrayOfTObject(32, true, false, false),
@@ -57,6 +91,9 @@ void TListeProprietesPubliees::Deserialiser(IFormatter* Formatter, TClasseFormat
         // itself never destroys them, LibererDescripteurs does.
         LibererElements = false;
         DescripteursLus_ = true;
+        // ... and to the list alone: none is left to the collector.
+        for (int32_t p = 0; p < GetNombreTotalElements(); ++p)
+            if (!EstPlaceLibre(p)) OterDuRamasseMiettes(LirePlace(p));
         std::string nom;
         Formatter->LireChaine(nom);
         Classe_ = detail::ClasseDuFlux(nom);

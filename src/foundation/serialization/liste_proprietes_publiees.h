@@ -17,7 +17,13 @@
 // a stream has no other holder: a list destroys the objects it read when it is destroyed, or at once when
 // the reading fails. The array's LibererElements read from the stream plays no part: the list sets it to
 // False after a reading, and LibererDescripteurs clears it before it empties the array, so that no
-// descriptor is destroyed twice.
+// descriptor is destroyed twice. Nor does the collector: an object that its stream wrote temporary (a
+// parameter, a result) registers itself with the reading thread's collector as it is read; the list takes
+// every object it read out of the collector again (RendrePermanent, or Retirer for one that is not
+// IObjetTemporaire), with every object that goes when it frees them: the elements of the object arrays
+// among them (those an owning TArrayOfTObject frees, those LibererObjetLu frees with an array of the family
+// that leaves them to its reader, array_of_tobject.h), nested ones included. What nothing frees along with
+// them stays with the collector.
 //
 // Stream form (Serialiser / Deserialiser): the array's own form (array_stream.h; each occupied slot as its
 // slot number and the descriptor written as an object), then the class name of Classe and the class name of
