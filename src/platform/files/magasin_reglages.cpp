@@ -327,18 +327,35 @@ bool Enregistrer(EPorteeReglages portee, std::vector<TChangement> changements) {
                            "contenu ou le nouveau, entier)");
         return EcrireChangements(chemin, changements);
     }
+    // With the saves still kept (none, unless no helper thread could be started for them), in their order.
+    for (TChangement& c : changements)
+        etat.EnAttente.push_back(std::move(c));
     const EPriseVerrou prise = PrendreVerrou(fd, true, false);
     if (prise == EPriseVerrou::Tenu || prise == EPriseVerrou::Impossible) {
         // Held, or a file system without locks.
-        const bool reussi = EcrireChangements(chemin, changements);
+        const bool reussi = EcrireChangements(chemin, etat.EnAttente);
+        etat.EnAttente.clear();
         ::close(fd);
         if (prise == EPriseVerrou::Tenu) etat.Dit.clear();
         return reussi;
     }
-    etat.EnAttente = std::move(changements);
     etat.Attente = true;
     const std::uint64_t tours = etat.Tours;
-    std::thread(AttendreEtEcrire, chemin, verrou, fd).detach();
+    try {
+        std::thread(AttendreEtEcrire, chemin, verrou, fd).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had: this save waits for the lock itself, within the bound (holding the store's
+        // mutex); what it cannot write stays kept for the next save that gets the lock.
+        etat.Attente = false;
+        if (PrendreVerrou(fd, true, true) == EPriseVerrou::Tenu) {
+            const bool reussi = EcrireChangements(chemin, etat.EnAttente);
+            etat.EnAttente.clear();
+            ::close(fd);
+            etat.Dit.clear();
+            return reussi;
+        }
+        ::close(fd);
+    }
     const auto fin = std::chrono::steady_clock::now() + BorneAttenteVerrou();
     while (etat.Tours == tours && !ArretDemande()) {
         const auto maintenant = std::chrono::steady_clock::now();
@@ -491,7 +508,16 @@ bool TerminerReglages() {
     }
     bool tout = true;
     for (auto& [chemin, etat] : Etats()) {
-        if (!etat.Attente || etat.EnAttente.empty()) continue;
+        if (etat.EnAttente.empty()) continue;
+        if (!etat.Attente) {
+            // Kept without a helper thread: written now if the lock is free.
+            const int fd = OuvrirFichierVerrou(CibleLiens(chemin) + ".verrou", nullptr);
+            if (fd >= 0 && PrendreVerrou(fd, true, false) == EPriseVerrou::Tenu &&
+                EcrireChangements(chemin, etat.EnAttente))
+                etat.EnAttente.clear();
+            if (fd >= 0) ::close(fd);
+            if (etat.EnAttente.empty()) continue;
+        }
         tout = false;
         JournaliserLigne("Réglages : \"" + chemin + "\" n'est pas écrit : son verrou \"" + CibleLiens(chemin) +
                          ".verrou\" est encore tenu par un autre processus ; valeurs non enregistrées : " +
