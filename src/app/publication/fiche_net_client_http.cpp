@@ -331,12 +331,14 @@ void TFicheNetClientHttp::EnregistrerParametresConnexion() {
     // wrote there until he sets the value.
     const bool adresse =
         plateforme::AdresseReglage(c.AdresseIpServeur()) && AEcrire(kAdresseServeur, c.AdresseIpServeur());
-    const bool port = plateforme::PortReglage(c.PortTcpServeur()) && AEcrire(kPortServeur, c.PortTcpServeur());
+    const bool port =
+        plateforme::PortReglage(c.PortTcpServeur()) && AEcrire(kPortServeur, c.PortTcpServeur());
     const bool mode = AEcrire(kModeServeur, std::to_string(ModeConnexion));
     // A refused value kept in the user file, which this reading took first: the machine file's date stays
     // older, so that the next start reads the user file first again (and says the refusal) rather than take
     // the machine file's value for that key without a word.
-    const std::string fichierUtilisateur = plateforme::FichierReglages(plateforme::EPorteeReglages::Utilisateur);
+    const std::string fichierUtilisateur =
+        plateforme::FichierReglages(plateforme::EPorteeReglages::Utilisateur);
     const bool garderUtilisateur =
         utilisateurLuDabord_ && std::any_of(refuses_.begin(), refuses_.end(), [&](const TReglageRefuse& r) {
             return r.Fichier == fichierUtilisateur;

@@ -643,8 +643,8 @@ TEST(ParametresConnexion, TheNewerScopeWinsForEveryValue) {
     }
 }
 
-// A value of the user file refused at a start that read the user file first (its date the newer) is still read
-// first after a save, which keeps it as written: the next start refuses it again, says it and keeps the
+// A value of the user file refused at a start that read the user file first (its date the newer) is still
+// read first after a save, which keeps it as written: the next start refuses it again, says it and keeps the
 // default, never the machine file's value for it.
 TEST(ParametresConnexion, ARefusedValueOfTheFileReadFirstStaysFirstAfterASave) {
     TRegistre r;

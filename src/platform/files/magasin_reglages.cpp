@@ -261,9 +261,9 @@ std::string NomsChangements(const std::vector<TChangement>& changements) {
     return noms;
 }
 
-// The helper thread of kept saves: waits for the lock as long as it takes (the system wakes it when the holder
-// lets it go, or ends), then writes every change kept meanwhile in one read and one replace, and lets the lock
-// go. A save that still waits for it takes its outcome; otherwise the outcome is said.
+// The helper thread of kept saves: waits for the lock as long as it takes (the system wakes it when the
+// holder lets it go, or ends), then writes every change kept meanwhile in one read and one replace, and lets
+// the lock go. A save that still waits for it takes its outcome; otherwise the outcome is said.
 void AttendreEtEcrire(const std::string chemin, const std::string verrou, const int fd) {
     const EPriseVerrou prise = AttendreVerrou(fd);
     const int erreurPrise = errno;
@@ -278,8 +278,8 @@ void AttendreEtEcrire(const std::string chemin, const std::string verrou, const 
             reussi = EcrireChangements(chemin, changements);
         else
             reussi = Echouer(chemin, "son verrou \"" + verrou + "\" ne peut pas être pris (" +
-                                         Raison(erreurPrise) + ") ; valeurs non enregistrées : " +
-                                         NomsChangements(changements));
+                                         Raison(erreurPrise) +
+                                         ") ; valeurs non enregistrées : " + NomsChangements(changements));
     }
     ::close(fd);
     etat.Attente = false;
@@ -322,7 +322,8 @@ bool Enregistrer(EPorteeReglages portee, std::vector<TChangement> changements) {
     const int fd = OuvrirFichierVerrou(verrou, &mefiance);
     if (fd < 0) {
         if (!mefiance.empty())
-            Dire(etat, "Réglages : le verrou \"" + verrou + "\" n'est pas sûr (" + mefiance + ") ; \"" + chemin +
+            Dire(etat, "Réglages : le verrou \"" + verrou + "\" n'est pas sûr (" + mefiance + ") ; \"" +
+                           chemin +
                            "\" est écrit sans lui (chaque écriture le remplace entier : il garde l'ancien "
                            "contenu ou le nouveau, entier)");
         return EcrireChangements(chemin, changements);
@@ -369,9 +370,9 @@ bool Enregistrer(EPorteeReglages portee, std::vector<TChangement> changements) {
         return etat.Reussi;
     }
     Dire(etat, "Réglages : le verrou \"" + verrou + "\" est tenu par un autre processus" +
-                   (ArretDemande() ? std::string()
-                                   : " au-delà de " + std::to_string(kBorneAttenteVerrouMs / 1000) +
-                                         " s d'attente") +
+                   (ArretDemande()
+                        ? std::string()
+                        : " au-delà de " + std::to_string(kBorneAttenteVerrouMs / 1000) + " s d'attente") +
                    " ; ce qui est enregistré dans \"" + chemin +
                    "\" est gardé et y sera écrit dès qu'il le laissera (rien n'y est écrit sans lui)");
     return true;
@@ -490,8 +491,9 @@ void TLotReglages::Supprimer(std::string_view Cle, std::string_view Nom) {
 bool TLotReglages::Enregistrer() {
     std::vector<TChangement> changements;
     for (const TChangementLot& c : changements_)
-        changements.push_back(TChangement{
-            Chemin(c.Cle, c.Nom), c.Valeur ? std::optional<std::u16string>(Cp1252VersUtf16(*c.Valeur)) : std::nullopt});
+        changements.push_back(
+            TChangement{Chemin(c.Cle, c.Nom),
+                        c.Valeur ? std::optional<std::u16string>(Cp1252VersUtf16(*c.Valeur)) : std::nullopt});
     changements_.clear();
     return plateforme::Enregistrer(portee_, std::move(changements));
 }
@@ -519,7 +521,8 @@ bool TerminerReglages() {
             if (etat.EnAttente.empty()) continue;
         }
         tout = false;
-        JournaliserLigne("Réglages : \"" + chemin + "\" n'est pas écrit : son verrou \"" + CibleLiens(chemin) +
+        JournaliserLigne("Réglages : \"" + chemin + "\" n'est pas écrit : son verrou \"" +
+                         CibleLiens(chemin) +
                          ".verrou\" est encore tenu par un autre processus ; valeurs non enregistrées : " +
                          NomsChangements(etat.EnAttente));
         etat.EnAttente.clear();

@@ -40,23 +40,23 @@
 // one, whole. A save (one value, or a batch of one scope, TLotReglages) is one read of the file and one
 // replace, both made under the lock between processes: an exclusive flock, which the system drops when its
 // process ends, on the lock file "<file>.verrou" beside the file (beside the file its links lead to), made
-// when missing, which only the accounts that may write that folder can open (fichier_verrou.h). The save reads
-// the file's content under the lock and changes only the values it sets or removes, so that what another
-// process saved before stays.
+// when missing, which only the accounts that may write that folder can open (fichier_verrou.h). The save
+// reads the file's content under the lock and changes only the values it sets or removes, so that what
+// another process saved before stays.
 //   Where another process holds the lock (another copy of the program in its save, or one stopped, hung or
 // slow while it holds it), the save is kept: the values it sets are what this process reads from then on, a
 // helper thread waits for the lock (a blocking flock, so that the system gives it its turn) and writes every
 // save kept meanwhile in one read and one replace as soon as it gets it. The save itself waits for that at
 // most kBorneAttenteVerrouMs (a second) and ends its wait on a stop request (ArretDemande, signal_arret.h:
-// SIGTERM, SIGINT, SIGHUP, the window's end); past it, it answers True and says once, through JournaliserLigne
-// (interface_utilisateur.h: the error journal and stderr), "Réglages : le verrou "<lock file>" est tenu par
-// un autre processus au-delà de 1 s d'attente ; ce qui est enregistré dans "<file>" est gardé et y sera écrit
-// dès qu'il le laissera (rien n'y est écrit sans lui)"; the helper then says when it is written ("... est
-// écrit, le verrou ... étant libre ...") or why it failed (the write's message, once in a run of failures).
-// While a helper waits, the next saves of that file join what it will write, without waiting. Nothing is ever
-// written without the lock, but:
-//   - where the lock file is not to be trusted (fichier_verrou.h), the write goes on without it and the notice
-//     is said once, "... n'est pas sûr (<why>) ; "<file>" est écrit sans lui (...)";
+// SIGTERM, SIGINT, SIGHUP, the window's end); past it, it answers True and says once, through
+// JournaliserLigne (interface_utilisateur.h: the error journal and stderr), "Réglages : le verrou "<lock
+// file>" est tenu par un autre processus au-delà de 1 s d'attente ; ce qui est enregistré dans "<file>" est
+// gardé et y sera écrit dès qu'il le laissera (rien n'y est écrit sans lui)"; the helper then says when it is
+// written ("... est écrit, le verrou ... étant libre ...") or why it failed (the write's message, once in a
+// run of failures). While a helper waits, the next saves of that file join what it will write, without
+// waiting. Nothing is ever written without the lock, but:
+//   - where the lock file is not to be trusted (fichier_verrou.h), the write goes on without it and the
+//     notice is said once, "... n'est pas sûr (<why>) ; "<file>" est écrit sans lui (...)";
 //   - where the lock file cannot be made or opened (a folder this account may not write, such as a root-owned
 //     /etc/Torvendalique read by a service account; a missing folder), or the file system has no locks, the
 //     write goes on without it, unsaid; a write in place (a writable file in a folder this account may not

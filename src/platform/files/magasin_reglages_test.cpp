@@ -20,15 +20,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/application_plateforme.h"
 #include "platform/files/compte_essai_test.h"
 #include "platform/files/fichier_verrou.h"
 #include "platform/files/format_ini.h"
 #include "platform/files/place_disque.h"
 #include "platform/files/remplacement_fichier.h"
-#include "platform/text/texte_cp1252.h"
-#include "platform/application_plateforme.h"
 #include "platform/interface_utilisateur.h"
 #include "platform/signal_arret.h"
+#include "platform/text/texte_cp1252.h"
 #include "platform/text/valeurs_reglages.h"
 
 namespace plateforme {
@@ -574,8 +574,8 @@ TEST_F(MagasinReglagesTest, DesCopiesQuiEnregistrentEnMemeTempsNePerdentRien) {
                 if (TApplicationPlateforme* application = TApplicationPlateforme::Instance())
                     application->Reprendre();
                 for (int i = 1; i <= c.Valeurs; ++i)
-                    if (!EcrireEntierReglage(M, "Software\\Essai", "C" + std::to_string(copie) + "_" +
-                                                                      std::to_string(i), i))
+                    if (!EcrireEntierReglage(M, "Software\\Essai",
+                                             "C" + std::to_string(copie) + "_" + std::to_string(i), i))
                         ::_exit(1);
                 const TBorneVerrouEssai borne(5 * 60 * 1000);
                 ::_exit(TerminerReglages() ? 0 : 2);
@@ -587,8 +587,8 @@ TEST_F(MagasinReglagesTest, DesCopiesQuiEnregistrentEnMemeTempsNePerdentRien) {
         int perdues = 0;
         for (int copie = 0; copie < c.Copies; ++copie)
             for (int i = 1; i <= c.Valeurs; ++i)
-                if (LireEntierReglage(M, "Software\\Essai", "C" + std::to_string(copie) + "_" + std::to_string(i),
-                                      0) != i)
+                if (LireEntierReglage(M, "Software\\Essai",
+                                      "C" + std::to_string(copie) + "_" + std::to_string(i), 0) != i)
                     ++perdues;
         EXPECT_EQ(perdues, 0);
     }
@@ -614,8 +614,8 @@ TEST_F(MagasinReglagesTest, UneCopieArreteeOuLenteNeFaitRienPerdre) {
         if (lente == 0) {
             ::alarm(300);
             ::close(suite[1]);
-            // What the store's save does: the lock, the read; then, stopped or slow, the value set and the file
-            // replaced.
+            // What the store's save does: the lock, the read; then, stopped or slow, the value set and the
+            // file replaced.
             const int fd = OuvrirFichierVerrou(fichier + ".verrou", nullptr);
             if (fd < 0 || PrendreVerrou(fd, true, false) != EPriseVerrou::Tenu) ::_exit(1);
             TFichierIni ini(Contenu(fichier));
@@ -656,10 +656,13 @@ TEST_F(MagasinReglagesTest, UneCopieArreteeOuLenteNeFaitRienPerdre) {
                     application->Reprendre();
                 int avis = 0;
                 DefinirSortieJournal([&avis](const std::string& Texte) {
-                    if (Texte.find("Reglages.ini.verrou\" est tenu par un autre processus") != std::string::npos)
+                    if (Texte.find("Reglages.ini.verrou\" est tenu par un autre processus") !=
+                        std::string::npos)
                         ++avis;
                 });
-                const auto nom = [copie](int i) { return "C" + std::to_string(copie) + "_" + std::to_string(i); };
+                const auto nom = [copie](int i) {
+                    return "C" + std::to_string(copie) + "_" + std::to_string(i);
+                };
                 for (int i = 1; i <= kValeurs; ++i)
                     if (!EcrireEntierReglage(M, "Software\\Essai", nom(i), i)) ::_exit(1);
                 for (int i = 1; i <= kValeurs; ++i)
@@ -696,8 +699,8 @@ TEST_F(MagasinReglagesTest, UneCopieArreteeOuLenteNeFaitRienPerdre) {
         int perdues = 0;
         for (int copie = 0; copie < kCopies; ++copie)
             for (int i = 1; i <= kValeurs; ++i)
-                if (LireEntierReglage(M, "Software\\Essai", "C" + std::to_string(copie) + "_" + std::to_string(i),
-                                      0) != i)
+                if (LireEntierReglage(M, "Software\\Essai",
+                                      "C" + std::to_string(copie) + "_" + std::to_string(i), 0) != i)
                     ++perdues;
         EXPECT_EQ(perdues, 0);
     }
@@ -790,9 +793,10 @@ TEST_F(MagasinReglagesTest, UnProcessusArreteNeRetientRien) {
         if (TApplicationPlateforme* application = TApplicationPlateforme::Instance()) application->Reprendre();
         int avis = 0, fin = 0;
         DefinirSortieJournal([&avis, &fin](const std::string& Texte) {
-            if (Texte.find("Reglages.ini.verrou\" est tenu par un autre processus") != std::string::npos) ++avis;
-            if (Texte.find("valeurs non enregistr\xc3\xa9""es : Traces\\EtatsClient, Traces\\Dialogues") !=
-                std::string::npos)
+            if (Texte.find("Reglages.ini.verrou\" est tenu par un autre processus") != std::string::npos)
+                ++avis;
+            if (Texte.find("valeurs non enregistr\xc3\xa9"
+                           "es : Traces\\EtatsClient, Traces\\Dialogues") != std::string::npos)
                 ++fin;
         });
         const bool ecrit =

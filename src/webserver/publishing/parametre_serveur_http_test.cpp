@@ -140,8 +140,10 @@ TEST_F(ParametreServeurHttp, ARefusedValueEditedByHandMeanwhileKeepsTheEdit) {
     } cas[] = {
         {"STRING:Port:8O;", "STRING:Port:8080;", "STRING:Port:8080;"},
         {"BOOLEAN:CompressionHTTP:peut-etre;", "BOOLEAN:CompressionHTTP:0;", "BOOLEAN:CompressionHTTP:0;"},
-        {"CARDINAL:DelaiDePublication:5;", "CARDINAL:DelaiDePublication:60;", "CARDINAL:DelaiDePublication:60;"},
-        {"CARDINAL:SessionsParCompte:abc;", "CARDINAL:SessionsParCompte:30;", "CARDINAL:SessionsParCompte:30;"},
+        {"CARDINAL:DelaiDePublication:5;", "CARDINAL:DelaiDePublication:60;",
+         "CARDINAL:DelaiDePublication:60;"},
+        {"CARDINAL:SessionsParCompte:abc;", "CARDINAL:SessionsParCompte:30;",
+         "CARDINAL:SessionsParCompte:30;"},
         {"STRING:Port:8O;", "", "STRING:Port:80;"},
     };
     for (const auto& c : cas) {
