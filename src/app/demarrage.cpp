@@ -22,6 +22,7 @@
 #include "i18n/dictionnaire.h"
 #include "i18n/module_i18n.h"
 #include "platform/application_plateforme.h"
+#include "platform/files/magasin_reglages.h"
 #include "platform/interface_utilisateur.h"
 #include "platform/limite_descripteurs.h"
 #include "platform/signal_arret.h"
@@ -171,6 +172,9 @@ int ExecuterProgramme(int argc, char** argv) {
             arret->Reveiller();
             veille.join();
         }
+        // The settings saves still kept while another copy holds their lock: written if it comes within the
+        // bound, else said by name.
+        plateforme::TerminerReglages();
         code = application->CodeSortie();
         if (code == 0) {
             ViderJournalVersPuits();

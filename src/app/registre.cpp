@@ -89,14 +89,41 @@ void TRegistre::EchouerEcriture(EPortee Portee, const std::string& Nom) {
     if (plateforme::EchecReglagesADire(fichier, raison)) SignalerErreur("Reglages", raison);
 }
 
+void TRegistre::DebuterLot() {
+    enLot_ = true;
+}
+
+void TRegistre::EnregistrerLot() {
+    enLot_ = false;
+    Echec_ = false;
+    for (const EPortee portee : {EPortee::Utilisateur, EPortee::Machine}) {
+        const std::size_t i = portee == EPortee::Machine ? 0 : 1;
+        if (!lots_[i]) continue;
+        Echec_ = false;
+        if (!lots_[i]->Enregistrer()) EchouerEcriture(portee, nomsLot_[i]);
+        lots_[i].reset();
+    }
+}
+
 void TRegistre::EcrireChaineDans(EPortee Portee, const std::string& Nom, const std::string& Valeur) {
     Echec_ = false;
+    if (enLot_) {
+        const std::size_t i = Portee == EPortee::Machine ? 0 : 1;
+        if (!lots_[i]) lots_[i].emplace(VersPortee(Portee == EPortee::Machine));
+        lots_[i]->Texte(Racine_, Nom, Valeur);
+        nomsLot_[i] = Nom;
+        return;
+    }
     if (!plateforme::EcrireTexteReglage(VersPortee(Portee == EPortee::Machine), Racine_, Nom, Valeur))
         EchouerEcriture(Portee, Nom);
 }
 
 void TRegistre::EcrireEntierDans(EPortee Portee, const std::string& Nom, std::int32_t Valeur) {
     Echec_ = false;
+    if (enLot_) {
+        EcrireChaineDans(Portee, Nom, std::to_string(Valeur));
+        return;
+    }
     if (!plateforme::EcrireEntierReglage(VersPortee(Portee == EPortee::Machine), Racine_, Nom, Valeur))
         EchouerEcriture(Portee, Nom);
 }

@@ -23,6 +23,10 @@
 // of the file for one reason (the store's EchecReglagesADire), not once for each value of each save; a
 // failure after a successful write is reported again.
 //
+// DebuterLot / EnregistrerLot: the values written between them are saved together when the batch ends, one
+// read and one replace of each scope's file under its lock (the store's TLotReglages), instead of one per
+// value; the failure state afterwards is the machine save's, and a failure is reported as above.
+//
 // LireChaine / LireEntier (name, default, priority): priority 0, the user overrides the machine; 1, the
 // machine overrides the user; any other, the default without reading anything (failure state unchanged).
 //
@@ -37,6 +41,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+
+#include "platform/files/magasin_reglages.h"
 
 class TRegistre {
   public:
@@ -57,6 +63,9 @@ class TRegistre {
     void EcrireEntierMachine(const std::string& Nom, std::int32_t Valeur);
     void EcrireChaineUtilisateur(const std::string& Nom, const std::string& Valeur);
     void EcrireEntierUtilisateur(const std::string& Nom, std::int32_t Valeur);
+
+    void DebuterLot();
+    void EnregistrerLot();
 
     std::string LireChaine(const std::string& Nom, const std::string& Defaut, std::int32_t Priorite);
     std::int32_t LireEntier(const std::string& Nom, std::int32_t Defaut, std::int32_t Priorite);
@@ -87,6 +96,10 @@ class TRegistre {
 
     TAccesPlein Acces_;
     std::string Racine_;
+    // The batch being written (DebuterLot), per scope (0 machine, 1 user), with the name of its last value.
+    bool enLot_ = false;
+    std::optional<plateforme::TLotReglages> lots_[2];
+    std::string nomsLot_[2];
     bool Echec_ = false;
     std::string TexteEchec_;
 };

@@ -272,6 +272,7 @@ void TFicheNetClientHttp::ChargerParametresConnexion() {
     const auto utilisateur = LireDate(Registres.LireChaineUtilisateur("Derniere Sauvegarde", kDateParDefaut));
     const auto machine = LireDate(Registres.LireChaineMachine("Derniere Sauvegarde", kDateParDefaut));
     const std::int32_t priorite = machine >= utilisateur ? 1 : 0;
+    utilisateurLuDabord_ = priorite == 0;
     // Each value by its rule; one that breaks it keeps the default, with a notice that names it. The notice
     // goes to the error sink (the log and journaux/Erreurs) and is kept for the window, with the default
     // that stands in for the value, which a save never writes over it.
@@ -284,7 +285,7 @@ void TFicheNetClientHttp::ChargerParametresConnexion() {
             "faut " +
                 Defaut);
         SignalerErreurUneFois("Reglages", plateforme::Cp1252VersUtf8(avis));
-        refuses_.push_back(TReglageRefuse{Nom, std::move(avis), Defaut});
+        refuses_.push_back(TReglageRefuse{Nom, std::move(avis), Defaut, Lu.Fichier});
     };
     // Raison: why the rule refuses a text, empty when it accepts it.
     const auto lire = [&](const char* Nom, std::string (*Raison)(std::string_view),
@@ -325,16 +326,33 @@ void TFicheNetClientHttp::EnregistrerParametresConnexion() {
     const std::string racine = Registres.GetRacine();
     Registres.SetRacine(racine + "\\Connexion");
     TKsClientDonnees& c = fiche_->ClientDonnees();
-    Registres.EcrireChaine("Derniere Sauvegarde", Maintenant());
     // A value its rule refuses (set by code, not read nor typed) is never written: the stored one stays. Nor
     // is the default that stands in for a refused hand-edited value: the file keeps what the administrator
     // wrote there until he sets the value.
-    if (plateforme::AdresseReglage(c.AdresseIpServeur()) && AEcrire(kAdresseServeur, c.AdresseIpServeur()))
-        Registres.EcrireChaine(kAdresseServeur, c.AdresseIpServeur());
-    if (plateforme::PortReglage(c.PortTcpServeur()) && AEcrire(kPortServeur, c.PortTcpServeur()))
-        Registres.EcrireChaine(kPortServeur, c.PortTcpServeur());
-    if (AEcrire(kModeServeur, std::to_string(ModeConnexion)))
-        Registres.EcrireEntier(kModeServeur, ModeConnexion);
+    const bool adresse =
+        plateforme::AdresseReglage(c.AdresseIpServeur()) && AEcrire(kAdresseServeur, c.AdresseIpServeur());
+    const bool port =
+        plateforme::PortReglage(c.PortTcpServeur()) && AEcrire(kPortServeur, c.PortTcpServeur());
+    const bool mode = AEcrire(kModeServeur, std::to_string(ModeConnexion));
+    // A refused value kept in the user file, which this reading took first: the machine file's date stays
+    // older, so that the next start reads the user file first again (and says the refusal) rather than take
+    // the machine file's value for that key without a word.
+    const std::string fichierUtilisateur =
+        plateforme::FichierReglages(plateforme::EPorteeReglages::Utilisateur);
+    const bool garderUtilisateur =
+        utilisateurLuDabord_ && std::any_of(refuses_.begin(), refuses_.end(), [&](const TReglageRefuse& r) {
+            return r.Fichier == fichierUtilisateur;
+        });
+    // One read and one replace of each file.
+    Registres.DebuterLot();
+    if (garderUtilisateur)
+        Registres.EcrireChaineUtilisateur("Derniere Sauvegarde", Maintenant());
+    else
+        Registres.EcrireChaine("Derniere Sauvegarde", Maintenant());
+    if (adresse) Registres.EcrireChaine(kAdresseServeur, c.AdresseIpServeur());
+    if (port) Registres.EcrireChaine(kPortServeur, c.PortTcpServeur());
+    if (mode) Registres.EcrireEntier(kModeServeur, ModeConnexion);
+    Registres.EnregistrerLot();
     Registres.SetRacine(racine);
 }
 

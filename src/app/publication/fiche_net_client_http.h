@@ -28,7 +28,10 @@
 // port its rule refuses (the stored one stays), nor the default that stands in for a refused value while
 // it stands: the file keeps the hand-edited value until the value changes or the administrator sets it in
 // the connection frame (ReglageChoisi), whatever saves ("Derniere Sauvegarde" and the other values are
-// written as ever).
+// written as ever, in one save of each file, but for one case: while a value refused in the user file
+// stands and the reading took the user file first, the machine file's date is not renewed, so that the user
+// file stays the one read first and the next start refuses that value again rather than take the machine
+// file's value for it without a word).
 //
 // Handlers (event: effect):
 //   connected to the server: state 22;
@@ -192,6 +195,7 @@ class TFicheNetClientHttp : public TObject {
         std::string Nom;
         std::string Avis;
         std::string Remplacant;
+        std::string Fichier;  // the settings file that holds the refused value
     };
     // Those the last reading refused, in the order they were read (the window shows their notices).
     const std::vector<TReglageRefuse>& ReglagesRefuses() const { return refuses_; }
@@ -318,4 +322,5 @@ class TFicheNetClientHttp : public TObject {
     bool loginReconnexion_ = false;       // the reconnection's login sent, its answer awaited
     bool consultationExclusive_ = false;  // the access was switched by another client's exclusive mode
     std::vector<TReglageRefuse> refuses_;
+    bool utilisateurLuDabord_ = false;  // the last reading took the user file first (its date the newer)
 };

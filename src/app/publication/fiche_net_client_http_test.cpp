@@ -643,6 +643,37 @@ TEST(ParametresConnexion, TheNewerScopeWinsForEveryValue) {
     }
 }
 
+// A value of the user file refused at a start that read the user file first (its date the newer) is still
+// read first after a save, which keeps it as written: the next start refuses it again, says it and keeps the
+// default, never the machine file's value for it.
+TEST(ParametresConnexion, ARefusedValueOfTheFileReadFirstStaysFirstAfterASave) {
+    TRegistre r;
+    r.SetRacine("Software\\Ombrelys\\Torvendalique\\Serveur Http\\Connexion");
+    r.EcrireChaineMachine("Derniere Sauvegarde", "01/02/2020 10:00:00");
+    r.EcrireChaineMachine("Adresse IP du Serveur", "127.0.0.2");
+    r.EcrireChaineMachine("Port TCP du Serveur", "41001");
+    r.EcrireChaineUtilisateur("Derniere Sauvegarde", "01/02/2020 10:00:01");
+    r.EcrireChaineUtilisateur("Adresse IP du Serveur", "127.0.0.5\\");
+    r.EcrireChaineUtilisateur("Port TCP du Serveur", "41002");
+    std::string defaut;
+    for (int demarrage = 1; demarrage <= 3; ++demarrage) {
+        SCOPED_TRACE(demarrage);
+        THorlogeManuelle horloge;
+        auto fiche = std::make_unique<TFicheNetClient>(&horloge);
+        TFicheNetClient& f = *fiche;
+        TEcranClientNouveau ecran(&f);
+        TFicheNetClientHttp module(std::move(fiche), ecran);
+        if (demarrage == 1) defaut = f.ClientDonnees().AdresseIpServeur();
+        EXPECT_NE(defaut, "127.0.0.2");
+        EXPECT_EQ(f.ClientDonnees().AdresseIpServeur(), defaut);
+        EXPECT_EQ(f.ClientDonnees().PortTcpServeur(), "41002");
+        ASSERT_EQ(module.ReglagesRefuses().size(), 1u);
+        EXPECT_EQ(module.ReglagesRefuses()[0].Nom, "Adresse IP du Serveur");
+        module.EnregistrerParametresConnexion();
+        EXPECT_EQ(r.LireChaineUtilisateur("Adresse IP du Serveur", ""), "127.0.0.5\\");
+    }
+}
+
 class MachineEtats : public FicheNetClientHttp {
   protected:
     void SetUp() override {

@@ -119,6 +119,17 @@ EPriseVerrou PrendreVerrou(int Descripteur, bool Exclusif, bool Attendre) {
     }
 }
 
+EPriseVerrou AttendreVerrou(int Descripteur) {
+    for (;;) {
+        if (::flock(Descripteur, LOCK_EX) == 0) return EPriseVerrou::Tenu;
+        if (errno != EINTR) return EPriseVerrou::Impossible;
+    }
+}
+
+std::chrono::milliseconds BorneAttenteVerrou() {
+    return std::chrono::milliseconds(borneVerrouMs.load());
+}
+
 TBorneVerrouEssai::TBorneVerrouEssai(int Ms) : ancienne_(borneVerrouMs.exchange(Ms)) {}
 
 TBorneVerrouEssai::~TBorneVerrouEssai() {

@@ -26,11 +26,18 @@
 // (held elsewhere, no longer waited for), Arret (held elsewhere and a stop was requested) or Impossible (the
 // system refused the lock: a file system without locks; errno set).
 //
+// AttendreVerrou(Descripteur): takes the exclusive lock, waiting as long as it takes (a blocking flock, which
+// the system wakes when the holder lets it go or ends: the waiters take their turns), for a helper thread
+// that nobody waits for. Answers Tenu, or Impossible with errno set.
+//
+// BorneAttenteVerrou(): the bound of a wait for a lock (kBorneAttenteVerrouMs, or the test's).
+//
 // TBorneVerrouEssai(Ms): for tests only, while it lives the wait lasts at most Ms milliseconds.
 //
 // Thread-safe.
 #pragma once
 
+#include <chrono>
 #include <string>
 
 namespace plateforme {
@@ -42,6 +49,10 @@ int OuvrirFichierVerrou(const std::string& Nom, std::string* Mefiance);
 enum class EPriseVerrou { Tenu, Occupe, Arret, Impossible };
 
 EPriseVerrou PrendreVerrou(int Descripteur, bool Exclusif, bool Attendre);
+
+EPriseVerrou AttendreVerrou(int Descripteur);
+
+std::chrono::milliseconds BorneAttenteVerrou();
 
 class TBorneVerrouEssai {
   public:

@@ -91,8 +91,16 @@ int ValeurHexa(char16_t c) {
     return -1;
 }
 
+// The text of UTF-8 bytes of a line: a U+FEFF at their start is a character as any other (QString::fromUtf8
+// would drop it as a byte-order mark; the file's own mark is left out once, at its very start).
 QString DepuisUtf8(std::string_view octets) {
-    return QString::fromUtf8(octets.data(), static_cast<qsizetype>(octets.size()));
+    constexpr std::string_view kMarque = "\xEF\xBB\xBF";
+    QString texte;
+    while (octets.substr(0, kMarque.size()) == kMarque) {
+        texte += QChar(0xFEFF);
+        octets.remove_prefix(kMarque.size());
+    }
+    return texte + QString::fromUtf8(octets.data(), static_cast<qsizetype>(octets.size()));
 }
 
 // A key's escaped text: "\" a separator ("/"), "%XX" and "%UXXXX" characters; a "%" that begins no
@@ -256,8 +264,10 @@ QString SansArobase(const QString& texte) {
     if (!texte.startsWith(u'@')) return texte;
     if (texte.endsWith(u')')) {
         if (texte.startsWith(QLatin1String("@String("))) return texte.sliced(8).chopped(1);
-        if (texte.startsWith(QLatin1String("@ByteArray(")))
-            return QString::fromUtf8(texte.sliced(11).chopped(1).toLatin1());
+        if (texte.startsWith(QLatin1String("@ByteArray("))) {
+            const QByteArray octets = texte.sliced(11).chopped(1).toLatin1();
+            return DepuisUtf8(std::string_view(octets.constData(), static_cast<std::size_t>(octets.size())));
+        }
         if (texte == QLatin1String("@Invalid()")) return QString();
     }
     if (texte.startsWith(QLatin1String("@@"))) return texte.sliced(1);

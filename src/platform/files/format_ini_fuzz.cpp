@@ -56,8 +56,8 @@ int main(int argc, char** argv) {
     };
     TMutationFuzz mutation;
     mutation.Interessants = {'\0', '\n', '\r', ' ', '"', '%', ',', ';', '=', '@', '[', '\\', ']', 0xC3, 0xFF};
-    mutation.Morceaux = {"[%General]", "[General]", "\\",         "%20", "%U00E9",
-                         "@@",         "@String(",  "@Invalid()", "\"",  "\r\n"};
+    mutation.Morceaux = {"[%General]", "[General]",  "\\", "%20",  "%U00E9",      "@@",
+                         "@String(",   "@Invalid()", "\"", "\r\n", "\xEF\xBB\xBF"};
     mutation.Speciale = CopierMorceauFuzz;
     mutation.TailleMax = 1 << 12;
     pilote.Muter = MuteurFuzz(mutation);

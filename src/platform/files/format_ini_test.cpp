@@ -76,4 +76,35 @@ TEST(FormatIni, SettingAndRemovingKeepTheGroupsSpellingAndTheOrder) {
     EXPECT_EQ(ini.Octets(), "[Software]\nOmbrelys\\B=4\nOmbrelys\\C=3\nOmbrelys\\D=5\n");
 }
 
+// U+FEFF is a character as any other inside the text, in a value at its start, after an escape or in
+// quotes, and in a key: read, saved and read back the same. Only the file's own byte-order mark, at its very
+// start, is no part of the text.
+TEST(FormatIni, AByteOrderMarkInsideTheTextIsACharacter) {
+    struct TCas {
+        const char* Nom;
+        const char* Texte;
+        TFichierIni::TChemin Chemin;
+        std::u16string Valeur;
+    };
+    const TCas cas[] = {
+        {"a value that is one", "[S]\nk=\xef\xbb\xbf\n", {u"S", u"k"}, u"\uFEFF"},
+        {"a value that starts with one", "[S]\nk=\xef\xbb\xbfx\n", {u"S", u"k"}, u"\uFEFFx"},
+        {"two at the start", "[S]\nk=\xef\xbb\xbf\xef\xbb\xbf\n", {u"S", u"k"}, u"\uFEFF\uFEFF"},
+        {"after an escape", "[S]\nk=a\\t\xef\xbb\xbf\n", {u"S", u"k"}, u"a\t\uFEFF"},
+        {"after a quote", "[S]\nk=\"\xef\xbb\xbf \"\n", {u"S", u"k"}, u"\uFEFF "},
+        {"in a key", "[S]\n\xef\xbb\xbfk=1\n", {u"S", u"\uFEFFk"}, u"1"},
+        {"the file's own mark", "\xef\xbb\xbf[S]\nk=1\n", {u"S", u"k"}, u"1"},
+    };
+    for (const TCas& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        const TFichierIni ini(c.Texte);
+        EXPECT_EQ(ini.Valeur(c.Chemin), c.Valeur);
+        EXPECT_EQ(TFichierIni(ini.Octets()).Valeur(c.Chemin), c.Valeur);
+        // Set so and saved, it reads back the same.
+        TFichierIni defini;
+        defini.Definir(c.Chemin, c.Valeur);
+        EXPECT_EQ(TFichierIni(defini.Octets()).Valeur(c.Chemin), c.Valeur);
+    }
+}
+
 }  // namespace

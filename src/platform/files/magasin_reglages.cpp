@@ -4,22 +4,27 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "platform/files/fichier_temporaire.h"
 #include "platform/files/fichier_verrou.h"
 #include "platform/files/format_ini.h"
 #include "platform/files/proprietaire_herite.h"
-#include "platform/interface_utilisateur.h"
 #include "platform/files/remplacement_fichier.h"
+#include "platform/interface_utilisateur.h"
+#include "platform/signal_arret.h"
 #include "platform/streams/flux_erreurs.h"
 #include "platform/text/texte_cp1252.h"
 #include "platform/text/valeurs_reglages.h"
@@ -31,9 +36,10 @@ namespace {
 constexpr const char* kFabricant = "Torvendalique";
 constexpr const char* kNomFichier = "Reglages.ini";
 
+// Never destroyed: a helper thread that waits for a lock may still run while the process ends.
 std::mutex& Verrou() {
-    static std::mutex verrou;
-    return verrou;
+    static auto* verrou = new std::mutex;
+    return *verrou;
 }
 
 std::string Variable(const char* nom) {
@@ -81,67 +87,6 @@ TFichierIni::TChemin Chemin(std::string_view cle, std::string_view nom) {
     chemin.push_back(std::move(n));
     return chemin;
 }
-
-// Per lock file, where its waits stand: after a wait that ended without the lock, the next operations try
-// it once without waiting, until one gets it again (a copy of the program stopped while it holds the lock
-// costs one wait, not one per value); the notice last said in that run of failures.
-struct TEtatVerrouReglages {
-    bool SansAttente = false;
-    std::string Dit;
-};
-
-std::map<std::string, TEtatVerrouReglages>& EtatsVerrous() {
-    static auto* etats = new std::map<std::string, TEtatVerrouReglages>;
-    return *etats;
-}
-
-// The lock between processes of the settings file: "<file>.verrou" beside the file the settings live in
-// (the end of its links), a lock file only the accounts that may write the folder can open
-// (fichier_verrou.h); shared while a file is read, exclusive while it is read, changed and replaced, so that
-// two copies of the program never merge their writes. Its wait is bounded and ends on a stop request; where
-// it ends without the lock, or where the lock file cannot be trusted, the notice is said once per run of such
-// failures (JournaliserLigne: the error journal and stderr) and the operation goes on without the lock, which
-// keeps the file whole (each write replaces it: the old content or the new one, whole). Where the lock file
-// cannot be made or opened (a folder this account may not write, a missing folder), the read or write goes on
-// without it, unsaid. Under the store's mutex.
-class TVerrouReglages {
-  public:
-    TVerrouReglages(const std::string& fichier, bool exclusif) {
-        const std::string verrou = CibleLiens(fichier) + ".verrou";
-        TEtatVerrouReglages& etat = EtatsVerrous()[verrou];
-        std::string mefiance, avis;
-        fd_ = OuvrirFichierVerrou(verrou, &mefiance);
-        if (fd_ < 0) {
-            if (!mefiance.empty()) avis = "n'est pas sûr (" + mefiance + ")";
-        } else {
-            const EPriseVerrou prise = PrendreVerrou(fd_, exclusif, !etat.SansAttente);
-            if (prise == EPriseVerrou::Tenu) {
-                etat = TEtatVerrouReglages();
-                return;
-            }
-            ::close(fd_);
-            fd_ = -1;
-            if (prise == EPriseVerrou::Occupe) {
-                etat.SansAttente = true;
-                avis = "est tenu par un autre processus au-delà de " +
-                       std::to_string(kBorneAttenteVerrouMs / 1000) + " s d'attente";
-            }
-        }
-        if (avis.empty() || avis == etat.Dit) return;
-        etat.Dit = avis;
-        JournaliserLigne("Réglages : le verrou \"" + verrou + "\" " + avis + " ; \"" + fichier +
-                         "\" est lu et écrit sans lui (chaque écriture le remplace entier : il "
-                         "garde l'ancien contenu ou le nouveau, entier)");
-    }
-    ~TVerrouReglages() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    TVerrouReglages(const TVerrouReglages&) = delete;
-    TVerrouReglages& operator=(const TVerrouReglages&) = delete;
-
-  private:
-    int fd_ = -1;
-};
 
 // Creates the folder and the folders on its way that are missing, each under the rule of the files the
 // superuser makes (proprietaire_herite.h). Answers 0 or the system's error number.
@@ -192,13 +137,63 @@ bool LireOctets(const std::string& nom, std::string& octets, std::string& erreur
     return erreur.empty();
 }
 
+// A change of a save: the value set, or removed (none).
+struct TChangement {
+    TFichierIni::TChemin Chemin;
+    std::optional<std::u16string> Valeur;
+};
+
+// Per settings file, its saves kept while another process holds its lock: the changes not yet written, in
+// their order, which a helper thread writes as soon as it gets the lock (a blocking flock: the system's
+// queue of waiters gives it its turn); the count of the helper's writes and the last one's outcome, for the
+// save that waits for it; the notice said in this run of kept saves or lock failures.
+struct TEtatEnregistrement {
+    std::vector<TChangement> EnAttente;
+    bool Attente = false;
+    std::uint64_t Tours = 0;
+    bool Reussi = true;
+    std::string Message;
+    std::string Dit;
+};
+
+std::map<std::string, TEtatEnregistrement>& Etats() {
+    static auto* etats = new std::map<std::string, TEtatEnregistrement>;
+    return *etats;
+}
+
+std::condition_variable& Ecrits() {
+    static auto* signal = new std::condition_variable;
+    return *signal;
+}
+
+void Appliquer(TFichierIni& ini, const std::vector<TChangement>& changements) {
+    for (const TChangement& c : changements) {
+        if (c.Valeur)
+            ini.Definir(c.Chemin, *c.Valeur);
+        else
+            ini.Supprimer(c.Chemin);
+    }
+}
+
+// The file as this process sees it: its bytes (read without the lock: every write replaces the file whole, so
+// a read finds the old content or the new one, whole), then the saves kept for it. False when it cannot be
+// read (missing, Erreur empty, or Erreur the reason) and no save is kept for it.
+bool LireVue(const std::string& fichier, TFichierIni& ini, std::string& erreur) {
+    std::string octets;
+    const bool lu = LireOctets(fichier, octets, erreur);
+    ini = TFichierIni(lu ? std::string_view(octets) : std::string_view());
+    const auto etat = Etats().find(fichier);
+    if (etat == Etats().end() || etat->second.EnAttente.empty()) return lu;
+    Appliquer(ini, etat->second.EnAttente);
+    return true;
+}
+
 std::optional<std::string> Lire(EPorteeReglages portee, std::string_view cle, std::string_view nom) {
     std::lock_guard<std::mutex> v(Verrou());
-    const std::string fichier = FichierReglages(portee);
-    const TVerrouReglages verrou(fichier, false);
-    std::string octets, erreur;
-    if (!LireOctets(fichier, octets, erreur)) return std::nullopt;
-    const std::optional<std::u16string> valeur = TFichierIni(octets).Valeur(Chemin(cle, nom));
+    TFichierIni ini;
+    std::string erreur;
+    if (!LireVue(FichierReglages(portee), ini, erreur)) return std::nullopt;
+    const std::optional<std::u16string> valeur = ini.Valeur(Chemin(cle, nom));
     if (!valeur) return std::nullopt;
     return Utf16VersCp1252(*valeur);
 }
@@ -219,27 +214,16 @@ std::map<std::string, std::string>& EchecsDits() {
     return *dits;
 }
 
-// The write: the file's bytes read, the value set or removed, the whole text written again through
-// RemplacerFichier (whole or not at all, every step checked, links, owner, group and mode kept), under the
-// folder's lock.
-bool Ecrire(EPorteeReglages portee, std::string_view cle, std::string_view nom,
-            const std::optional<std::u16string>& valeur) {
-    std::lock_guard<std::mutex> v(Verrou());
-    messageEchec.clear();
-    const std::string chemin = FichierReglages(portee);
-    struct stat etat {};
-    if (!valeur && ::stat(chemin.c_str(), &etat) != 0) return false;
-    if (const int erreur = CreerDossiersReglages(DossierDuFichier(chemin)))
-        return Echouer(chemin, "son dossier ne peut pas être créé (" + Raison(erreur) + ")");
-    const TVerrouReglages verrou(chemin, true);
+// The write proper, under the lock (or where there is none to be had): the file's bytes read now, the changes
+// applied to them, the whole text written again through RemplacerFichier (whole or not at all, every step
+// checked, links, owner, group and mode kept). Only the values the changes set or remove change: what the
+// file holds now, written by another process meanwhile, stays.
+bool EcrireChangements(const std::string& chemin, const std::vector<TChangement>& changements) {
     std::string octets, erreur;
     if (!LireOctets(chemin, octets, erreur) && !erreur.empty())
         return Echouer(chemin, "lecture impossible (" + erreur + ")");
     TFichierIni ini(octets);
-    if (valeur)
-        ini.Definir(Chemin(cle, nom), *valeur);
-    else if (!ini.Supprimer(Chemin(cle, nom)))
-        return false;
+    Appliquer(ini, changements);
     try {
         RemplacerFichier(chemin, ini.Octets());
     } catch (const EStreamError& e) {
@@ -247,6 +231,150 @@ bool Ecrire(EPorteeReglages portee, std::string_view cle, std::string_view nom,
         return false;
     }
     EchecsDits().erase(chemin);
+    return true;
+}
+
+// EchecReglagesADire under the store's mutex.
+bool EchecADire(const std::string& fichier, const std::string& message) {
+    std::string& dit = EchecsDits()[fichier];
+    if (dit == message) return false;
+    dit = message;
+    return true;
+}
+
+// The notice of a run of lock failures, said once per run (JournaliserLigne: the error journal and stderr).
+void Dire(TEtatEnregistrement& etat, const std::string& avis) {
+    if (avis == etat.Dit) return;
+    etat.Dit = avis;
+    JournaliserLigne(avis);
+}
+
+// The names of the values of kept changes, for the notice of those that are not written.
+std::string NomsChangements(const std::vector<TChangement>& changements) {
+    std::string noms;
+    for (const TChangement& c : changements) {
+        std::u16string nom;
+        for (const std::u16string& segment : c.Chemin)
+            nom += (nom.empty() ? u"" : u"\\") + segment;
+        noms += (noms.empty() ? "" : ", ") + Cp1252VersUtf8(Utf16VersCp1252(nom));
+    }
+    return noms;
+}
+
+// The helper thread of kept saves: waits for the lock as long as it takes (the system wakes it when the
+// holder lets it go, or ends), then writes every change kept meanwhile in one read and one replace, and lets
+// the lock go. A save that still waits for it takes its outcome; otherwise the outcome is said.
+void AttendreEtEcrire(const std::string chemin, const std::string verrou, const int fd) {
+    const EPriseVerrou prise = AttendreVerrou(fd);
+    const int erreurPrise = errno;
+    std::unique_lock<std::mutex> v(Verrou());
+    TEtatEnregistrement& etat = Etats()[chemin];
+    const std::vector<TChangement> changements = std::move(etat.EnAttente);
+    etat.EnAttente.clear();
+    bool reussi = true;
+    messageEchec.clear();
+    if (!changements.empty()) {
+        if (prise == EPriseVerrou::Tenu)
+            reussi = EcrireChangements(chemin, changements);
+        else
+            reussi = Echouer(chemin, "son verrou \"" + verrou + "\" ne peut pas être pris (" +
+                                         Raison(erreurPrise) +
+                                         ") ; valeurs non enregistrées : " + NomsChangements(changements));
+    }
+    ::close(fd);
+    etat.Attente = false;
+    etat.Reussi = reussi;
+    etat.Message = messageEchec;
+    ++etat.Tours;
+    if (!etat.Dit.empty() && !changements.empty()) {
+        // The save that kept them has returned and said so: the outcome is said too.
+        etat.Dit.clear();
+        if (reussi)
+            JournaliserLigne("Réglages : \"" + chemin + "\" est écrit, le verrou \"" + verrou +
+                             "\" étant libre ; les valeurs gardées y sont enregistrées");
+        else if (EchecADire(chemin, messageEchec))
+            JournaliserLigne(messageEchec);
+    }
+    Ecrits().notify_all();
+}
+
+// A save of one scope: one read and one replace of its file, under its lock ("<file>.verrou" beside the file
+// its links lead to, fichier_verrou.h). Where another process holds the lock, the changes are kept (reads of
+// this process see them), a helper thread waits for the lock and writes them; the save waits for it at most
+// the bound, and ends its wait on a stop request; past it the save answers True and says once that the save
+// is kept. While a helper waits, the next saves join it without waiting. Where the lock file cannot be
+// trusted, said, or cannot be made or opened (a folder this account may not write), or the file system has no
+// locks, the write goes on without it, as it always did.
+bool Enregistrer(EPorteeReglages portee, std::vector<TChangement> changements) {
+    std::unique_lock<std::mutex> v(Verrou());
+    messageEchec.clear();
+    const std::string chemin = FichierReglages(portee);
+    if (const int erreur = CreerDossiersReglages(DossierDuFichier(chemin)))
+        return Echouer(chemin, "son dossier ne peut pas être créé (" + Raison(erreur) + ")");
+    TEtatEnregistrement& etat = Etats()[chemin];
+    if (etat.Attente) {
+        for (TChangement& c : changements)
+            etat.EnAttente.push_back(std::move(c));
+        return true;
+    }
+    const std::string verrou = CibleLiens(chemin) + ".verrou";
+    std::string mefiance;
+    const int fd = OuvrirFichierVerrou(verrou, &mefiance);
+    if (fd < 0) {
+        if (!mefiance.empty())
+            Dire(etat, "Réglages : le verrou \"" + verrou + "\" n'est pas sûr (" + mefiance + ") ; \"" +
+                           chemin +
+                           "\" est écrit sans lui (chaque écriture le remplace entier : il garde l'ancien "
+                           "contenu ou le nouveau, entier)");
+        return EcrireChangements(chemin, changements);
+    }
+    // With the saves still kept (none, unless no helper thread could be started for them), in their order.
+    for (TChangement& c : changements)
+        etat.EnAttente.push_back(std::move(c));
+    const EPriseVerrou prise = PrendreVerrou(fd, true, false);
+    if (prise == EPriseVerrou::Tenu || prise == EPriseVerrou::Impossible) {
+        // Held, or a file system without locks.
+        const bool reussi = EcrireChangements(chemin, etat.EnAttente);
+        etat.EnAttente.clear();
+        ::close(fd);
+        if (prise == EPriseVerrou::Tenu) etat.Dit.clear();
+        return reussi;
+    }
+    etat.Attente = true;
+    const std::uint64_t tours = etat.Tours;
+    try {
+        std::thread(AttendreEtEcrire, chemin, verrou, fd).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had: this save waits for the lock itself, within the bound (holding the store's
+        // mutex); what it cannot write stays kept for the next save that gets the lock.
+        etat.Attente = false;
+        if (PrendreVerrou(fd, true, true) == EPriseVerrou::Tenu) {
+            const bool reussi = EcrireChangements(chemin, etat.EnAttente);
+            etat.EnAttente.clear();
+            ::close(fd);
+            etat.Dit.clear();
+            return reussi;
+        }
+        ::close(fd);
+    }
+    const auto fin = std::chrono::steady_clock::now() + BorneAttenteVerrou();
+    while (etat.Tours == tours && !ArretDemande()) {
+        const auto maintenant = std::chrono::steady_clock::now();
+        if (maintenant >= fin) break;
+        // In steps, so that a stop request ends the wait at once.
+        Ecrits().wait_for(v, std::min<std::chrono::steady_clock::duration>(fin - maintenant,
+                                                                           std::chrono::milliseconds(20)));
+    }
+    if (etat.Tours != tours) {
+        if (!etat.Reussi) messageEchec = etat.Message;
+        return etat.Reussi;
+    }
+    Dire(etat, "Réglages : le verrou \"" + verrou + "\" est tenu par un autre processus" +
+                   (ArretDemande()
+                        ? std::string()
+                        : " au-delà de " + std::to_string(kBorneAttenteVerrouMs / 1000) + " s d'attente") +
+                   " ; ce qui est enregistré dans \"" + chemin +
+                   "\" est gardé et y sera écrit dès qu'il le laissera (rien n'y est écrit sans lui)");
     return true;
 }
 
@@ -326,16 +454,80 @@ bool ReglageExiste(EPorteeReglages Portee, std::string_view Cle, std::string_vie
 
 bool EcrireEntierReglage(EPorteeReglages Portee, std::string_view Cle, std::string_view Nom,
                          std::int64_t Valeur) {
-    return Ecrire(Portee, Cle, Nom, Cp1252VersUtf16(std::to_string(Valeur)));
+    TLotReglages lot(Portee);
+    lot.Entier(Cle, Nom, Valeur);
+    return lot.Enregistrer();
 }
 
 bool EcrireTexteReglage(EPorteeReglages Portee, std::string_view Cle, std::string_view Nom,
                         std::string_view Valeur) {
-    return Ecrire(Portee, Cle, Nom, Cp1252VersUtf16(Valeur));
+    TLotReglages lot(Portee);
+    lot.Texte(Cle, Nom, Valeur);
+    return lot.Enregistrer();
 }
 
 bool SupprimerReglage(EPorteeReglages Portee, std::string_view Cle, std::string_view Nom) {
-    return Ecrire(Portee, Cle, Nom, std::nullopt);
+    if (!Lire(Portee, Cle, Nom)) {
+        messageEchec.clear();
+        return false;
+    }
+    TLotReglages lot(Portee);
+    lot.Supprimer(Cle, Nom);
+    return lot.Enregistrer();
+}
+
+void TLotReglages::Texte(std::string_view Cle, std::string_view Nom, std::string_view Valeur) {
+    changements_.push_back(TChangementLot{std::string(Cle), std::string(Nom), std::string(Valeur)});
+}
+
+void TLotReglages::Entier(std::string_view Cle, std::string_view Nom, std::int64_t Valeur) {
+    Texte(Cle, Nom, std::to_string(Valeur));
+}
+
+void TLotReglages::Supprimer(std::string_view Cle, std::string_view Nom) {
+    changements_.push_back(TChangementLot{std::string(Cle), std::string(Nom), std::nullopt});
+}
+
+bool TLotReglages::Enregistrer() {
+    std::vector<TChangement> changements;
+    for (const TChangementLot& c : changements_)
+        changements.push_back(
+            TChangement{Chemin(c.Cle, c.Nom),
+                        c.Valeur ? std::optional<std::u16string>(Cp1252VersUtf16(*c.Valeur)) : std::nullopt});
+    changements_.clear();
+    return plateforme::Enregistrer(portee_, std::move(changements));
+}
+
+bool TerminerReglages() {
+    std::unique_lock<std::mutex> v(Verrou());
+    const auto enAttente = [] {
+        for (const auto& [chemin, etat] : Etats())
+            if (etat.Attente && !etat.EnAttente.empty()) return true;
+        return false;
+    };
+    const auto fin = std::chrono::steady_clock::now() + BorneAttenteVerrou();
+    while (enAttente() && Ecrits().wait_until(v, fin) != std::cv_status::timeout) {
+    }
+    bool tout = true;
+    for (auto& [chemin, etat] : Etats()) {
+        if (etat.EnAttente.empty()) continue;
+        if (!etat.Attente) {
+            // Kept without a helper thread: written now if the lock is free.
+            const int fd = OuvrirFichierVerrou(CibleLiens(chemin) + ".verrou", nullptr);
+            if (fd >= 0 && PrendreVerrou(fd, true, false) == EPriseVerrou::Tenu &&
+                EcrireChangements(chemin, etat.EnAttente))
+                etat.EnAttente.clear();
+            if (fd >= 0) ::close(fd);
+            if (etat.EnAttente.empty()) continue;
+        }
+        tout = false;
+        JournaliserLigne("Réglages : \"" + chemin + "\" n'est pas écrit : son verrou \"" +
+                         CibleLiens(chemin) +
+                         ".verrou\" est encore tenu par un autre processus ; valeurs non enregistrées : " +
+                         NomsChangements(etat.EnAttente));
+        etat.EnAttente.clear();
+    }
+    return tout;
 }
 
 std::string MessageEchecReglages() {
@@ -344,10 +536,7 @@ std::string MessageEchecReglages() {
 
 bool EchecReglagesADire(const std::string& Fichier, const std::string& Message) {
     std::lock_guard<std::mutex> v(Verrou());
-    std::string& dit = EchecsDits()[Fichier];
-    if (dit == Message) return false;
-    dit = Message;
-    return true;
+    return EchecADire(Fichier, Message);
 }
 
 void SupprimerRestesReglages() {

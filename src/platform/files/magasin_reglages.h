@@ -22,7 +22,8 @@
 // hand-edited line reads as the text of its own line (format_ini.h); reading leaves the file as it is, a
 // write stores such a line again in the store's own form, the text unchanged. A missing file (a dangling
 // link too) or value answers the default. Each read reads the file's bytes, so that it sees what the last
-// write left there. Nothing goes through the temporary folder.
+// write left there (and the saves of this process kept while another holds the lock, below). Nothing goes
+// through the temporary folder.
 //
 // A write reads the file's bytes, sets or removes the value and writes the whole text again through
 // RemplacerFichier (platform/files/remplacement_fichier.h: whole or not at all, every step checked, a
@@ -35,22 +36,36 @@
 // folder that holds them, and group write where it gives its group write (proprietaire_herite.h), so that a
 // window run by root keeps the file of a service account the service's.
 //
-// Reads and writes of two processes are kept apart by a lock (flock, shared to read, exclusive to write, which
-// the system drops when its process ends) on the lock file "<file>.verrou" beside the file (beside the file
-// its links lead to), made when missing: a lock file that only the accounts that may write that folder can
-// open (fichier_verrou.h), so that no other account of the machine can hold a read or a write. The wait for
-// the lock is bounded (kBorneAttenteVerrouMs, a second) and ends on a stop request (ArretDemande,
-// signal_arret.h: SIGTERM, SIGINT, SIGHUP, the window's end). Where it ends without the lock (another copy
-// of the program stopped or hung while it holds it), or where the lock file is not to be trusted, the
-// operation goes on without the lock, which keeps the file whole (a write replaces it: the old content or
-// the new one, whole), and the notice is said once per run of such failures through JournaliserLigne
-// (interface_utilisateur.h: the error journal and stderr), "Réglages : le verrou "<lock file>" est tenu par
-// un autre processus au-delà de 1 s d'attente ; "<file>" est lu et écrit sans lui (...)" or "... n'est pas sûr
-// (<why>) ; ..."; after a wait that ended without the lock, the next operations on that file try the lock
-// once without waiting, until one gets it again. Where the lock file cannot be made or opened (a folder this
-// account may not write, such as a root-owned /etc/Torvendalique read by a service account; a missing
-// folder), the read or write goes on without it, unsaid; a write in place (a writable file in a folder this
-// account may not write, remplacement_fichier.h) is then not kept apart from another process's.
+// Reads take no lock: every write replaces the file whole, so that a read finds the old content or the new
+// one, whole. A save (one value, or a batch of one scope, TLotReglages) is one read of the file and one
+// replace, both made under the lock between processes: an exclusive flock, which the system drops when its
+// process ends, on the lock file "<file>.verrou" beside the file (beside the file its links lead to), made
+// when missing, which only the accounts that may write that folder can open (fichier_verrou.h). The save
+// reads the file's content under the lock and changes only the values it sets or removes, so that what
+// another process saved before stays.
+//   Where another process holds the lock (another copy of the program in its save, or one stopped, hung or
+// slow while it holds it), the save is kept: the values it sets are what this process reads from then on, a
+// helper thread waits for the lock (a blocking flock, so that the system gives it its turn) and writes every
+// save kept meanwhile in one read and one replace as soon as it gets it. The save itself waits for that at
+// most kBorneAttenteVerrouMs (a second) and ends its wait on a stop request (ArretDemande, signal_arret.h:
+// SIGTERM, SIGINT, SIGHUP, the window's end); past it, it answers True and says once, through
+// JournaliserLigne (interface_utilisateur.h: the error journal and stderr), "Réglages : le verrou "<lock
+// file>" est tenu par un autre processus au-delà de 1 s d'attente ; ce qui est enregistré dans "<file>" est
+// gardé et y sera écrit dès qu'il le laissera (rien n'y est écrit sans lui)"; the helper then says when it is
+// written ("... est écrit, le verrou ... étant libre ...") or why it failed (the write's message, once in a
+// run of failures). While a helper waits, the next saves of that file join what it will write, without
+// waiting. Nothing is ever written without the lock, but:
+//   - where the lock file is not to be trusted (fichier_verrou.h), the write goes on without it and the
+//     notice is said once, "... n'est pas sûr (<why>) ; "<file>" est écrit sans lui (...)";
+//   - where the lock file cannot be made or opened (a folder this account may not write, such as a root-owned
+//     /etc/Torvendalique read by a service account; a missing folder), or the file system has no locks, the
+//     write goes on without it, unsaid; a write in place (a writable file in a folder this account may not
+//     write, remplacement_fichier.h) is then not kept apart from another process's.
+//
+// TerminerReglages, at the program's end: waits at most the bound (even after a stop request) for the saves
+// still kept to be written; those left (the lock still held) are said with the names of their values, "...
+// n'est pas écrit : son verrou ... est encore tenu par un autre processus ; valeurs non enregistrées : ...",
+// and dropped. Answers True when nothing was left.
 //
 // EchecReglagesADire(Fichier, Message): whether the caller is to say this failure of a write of the
 // settings file Fichier: true for the first failure since the file's last successful write, or one whose
@@ -62,12 +77,14 @@
 // the copies "tv-reglages-XXXXXX.ini" that an earlier version made in the temporary folder (TMPDIR, else
 // /tmp: this account's plain files). No other name is touched.
 //
-// Thread-safe: every operation holds one process-wide lock.
+// Thread-safe: every operation holds one process-wide lock (which a save's wait lets go).
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace plateforme {
 
@@ -99,8 +116,32 @@ bool EcrireEntierReglage(EPorteeReglages Portee, std::string_view Cle, std::stri
                          std::int64_t Valeur);
 bool EcrireTexteReglage(EPorteeReglages Portee, std::string_view Cle, std::string_view Nom,
                         std::string_view Valeur);
-// Deletes the value; True when it existed and the file was written.
+// Deletes the value; True when it existed and the file was written (or the deletion kept, above).
 bool SupprimerReglage(EPorteeReglages Portee, std::string_view Cle, std::string_view Nom);
+
+// A save of several values of one scope: the changes, in their order, made by one read and one replace of
+// the file (above). Enregistrer answers as EcrireTexteReglage (True when written, or kept while another
+// process holds the lock) and forgets them.
+class TLotReglages {
+  public:
+    explicit TLotReglages(EPorteeReglages Portee) : portee_(Portee) {}
+    void Texte(std::string_view Cle, std::string_view Nom, std::string_view Valeur);
+    void Entier(std::string_view Cle, std::string_view Nom, std::int64_t Valeur);
+    void Supprimer(std::string_view Cle, std::string_view Nom);
+    bool Vide() const noexcept { return changements_.empty(); }
+    bool Enregistrer();
+
+  private:
+    struct TChangementLot {
+        std::string Cle;
+        std::string Nom;
+        std::optional<std::string> Valeur;
+    };
+    EPorteeReglages portee_;
+    std::vector<TChangementLot> changements_;
+};
+
+bool TerminerReglages();
 
 // Why this thread's last write answered False (UTF-8, naming the file); empty when it succeeded, or when
 // it failed only because the value to delete did not exist.

@@ -20,14 +20,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/application_plateforme.h"
 #include "platform/files/compte_essai_test.h"
 #include "platform/files/fichier_verrou.h"
+#include "platform/files/format_ini.h"
 #include "platform/files/place_disque.h"
 #include "platform/files/remplacement_fichier.h"
-#include "platform/text/texte_cp1252.h"
-#include "platform/application_plateforme.h"
 #include "platform/interface_utilisateur.h"
 #include "platform/signal_arret.h"
+#include "platform/text/texte_cp1252.h"
 #include "platform/text/valeurs_reglages.h"
 
 namespace plateforme {
@@ -554,6 +555,157 @@ TEST_F(MagasinReglagesTest, DeuxProcessusNePerdentRien) {
     EXPECT_EQ(Noms(racine_ / "machine"), (std::vector<std::string>{"Reglages.ini", "Reglages.ini.verrou"}));
 }
 
+// Copies of the program saving different values of one file at once, one value per save: every value each
+// copy saved is there in the end, whatever the number of copies. Each copy ends as the program does
+// (TerminerReglages, its bound raised far above the honest time) and gives up by SIGALRM after five minutes.
+TEST_F(MagasinReglagesTest, DesCopiesQuiEnregistrentEnMemeTempsNePerdentRien) {
+    const struct {
+        int Copies;
+        int Valeurs;
+    } cas[] = {{2, 100}, {5, 20}, {20, 5}};
+    for (const auto& c : cas) {
+        SCOPED_TRACE(std::to_string(c.Copies) + " copies x " + std::to_string(c.Valeurs) + " values");
+        fs::remove_all(racine_ / "machine");
+        std::vector<pid_t> enfants;
+        for (int copie = 0; copie < c.Copies; ++copie) {
+            const pid_t enfant = ::fork();
+            if (enfant == 0) {
+                ::alarm(300);
+                if (TApplicationPlateforme* application = TApplicationPlateforme::Instance())
+                    application->Reprendre();
+                for (int i = 1; i <= c.Valeurs; ++i)
+                    if (!EcrireEntierReglage(M, "Software\\Essai",
+                                             "C" + std::to_string(copie) + "_" + std::to_string(i), i))
+                        ::_exit(1);
+                const TBorneVerrouEssai borne(5 * 60 * 1000);
+                ::_exit(TerminerReglages() ? 0 : 2);
+            }
+            enfants.push_back(enfant);
+        }
+        for (const pid_t enfant : enfants)
+            EXPECT_EQ(compte_essai::IssueEnfant(enfant), 0);
+        int perdues = 0;
+        for (int copie = 0; copie < c.Copies; ++copie)
+            for (int i = 1; i <= c.Valeurs; ++i)
+                if (LireEntierReglage(M, "Software\\Essai",
+                                      "C" + std::to_string(copie) + "_" + std::to_string(i), 0) != i)
+                    ++perdues;
+        EXPECT_EQ(perdues, 0);
+    }
+}
+
+// A copy of the program stopped (SIGSTOP) or slow (a disk that takes its time) in the middle of its save,
+// holding the lock after its read, goes on once four other copies have saved ten values each: their saves
+// answer at once or after the bound, each says once that its save is kept, reads it back, and writes nothing
+// while the lock is held (the file stays as it was); then the copy's save ends and every value is there, its
+// own and the others' 40. The children give up by SIGALRM after five minutes.
+TEST_F(MagasinReglagesTest, UneCopieArreteeOuLenteNeFaitRienPerdre) {
+    constexpr int kCopies = 4, kValeurs = 10;
+    for (const bool arretee : {true, false}) {
+        SCOPED_TRACE(arretee ? "a stopped copy" : "a slow copy");
+        fs::remove_all(racine_ / "machine");
+        ASSERT_TRUE(EcrireEntierReglage(M, "Traces", "Reseau", 1)) << MessageEchecReglages();
+        const std::string fichier = FichierReglages(M);
+        const std::string avant = Contenu(fichier);
+        compte_essai::TCanalEssai tenu;
+        int suite[2];
+        ASSERT_EQ(::pipe(suite), 0);
+        const pid_t lente = ::fork();
+        if (lente == 0) {
+            ::alarm(300);
+            ::close(suite[1]);
+            // What the store's save does: the lock, the read; then, stopped or slow, the value set and the
+            // file replaced.
+            const int fd = OuvrirFichierVerrou(fichier + ".verrou", nullptr);
+            if (fd < 0 || PrendreVerrou(fd, true, false) != EPriseVerrou::Tenu) ::_exit(1);
+            TFichierIni ini(Contenu(fichier));
+            tenu.Ecrire('T');
+            if (arretee) {
+                ::raise(SIGSTOP);
+            } else {
+                char octet = 0;
+                while (::read(suite[0], &octet, 1) < 0 && errno == EINTR) {
+                }
+            }
+            ini.Definir({u"Traces", u"Lente"}, u"7");
+            RemplacerFichier(fichier, ini.Octets());
+            ::_exit(0);
+        }
+        ::close(suite[0]);
+        // Killed and waited for if the test ends before it.
+        struct TGarde {
+            pid_t Enfant;
+            ~TGarde() {
+                if (Enfant <= 0) return;
+                ::kill(Enfant, SIGKILL);
+                compte_essai::IssueEnfant(Enfant);
+            }
+        } garde{lente};
+        ASSERT_EQ(tenu.Lire(), 'T');
+        compte_essai::TCanalEssai faits;
+        int fin[2];
+        ASSERT_EQ(::pipe(fin), 0);
+        std::vector<pid_t> copies;
+        for (int copie = 0; copie < kCopies; ++copie) {
+            const pid_t enfant = ::fork();
+            if (enfant == 0) {
+                ::alarm(300);
+                ::close(fin[1]);
+                ::close(suite[1]);
+                if (TApplicationPlateforme* application = TApplicationPlateforme::Instance())
+                    application->Reprendre();
+                int avis = 0;
+                DefinirSortieJournal([&avis](const std::string& Texte) {
+                    if (Texte.find("Reglages.ini.verrou\" est tenu par un autre processus") !=
+                        std::string::npos)
+                        ++avis;
+                });
+                const auto nom = [copie](int i) {
+                    return "C" + std::to_string(copie) + "_" + std::to_string(i);
+                };
+                for (int i = 1; i <= kValeurs; ++i)
+                    if (!EcrireEntierReglage(M, "Software\\Essai", nom(i), i)) ::_exit(1);
+                for (int i = 1; i <= kValeurs; ++i)
+                    if (LireEntierReglage(M, "Software\\Essai", nom(i), 0) != i) ::_exit(2);
+                if (avis != 1) ::_exit(10 + avis);
+                faits.Ecrire('F');
+                char octet = 0;
+                while (::read(fin[0], &octet, 1) < 0 && errno == EINTR) {
+                }
+                const TBorneVerrouEssai borne(5 * 60 * 1000);
+                ::_exit(TerminerReglages() ? 0 : 3);
+            }
+            copies.push_back(enfant);
+        }
+        ::close(fin[0]);
+        for (int copie = 0; copie < kCopies; ++copie)
+            EXPECT_EQ(faits.Lire(), 'F');
+        EXPECT_EQ(Contenu(fichier), avant) << "written without the lock";
+        // The copy goes on.
+        if (arretee) {
+            int statut = 0;
+            ASSERT_EQ(::waitpid(lente, &statut, WUNTRACED), lente);
+            ASSERT_TRUE(WIFSTOPPED(statut));
+            ::kill(lente, SIGCONT);
+        }
+        ::close(suite[1]);
+        ::close(fin[1]);
+        EXPECT_EQ(compte_essai::IssueEnfant(lente), 0);
+        garde.Enfant = -1;
+        for (const pid_t enfant : copies)
+            EXPECT_EQ(compte_essai::IssueEnfant(enfant), 0);
+        EXPECT_EQ(LireEntierReglage(M, "Traces", "Reseau", 0), 1);
+        EXPECT_EQ(LireEntierReglage(M, "Traces", "Lente", 0), 7);
+        int perdues = 0;
+        for (int copie = 0; copie < kCopies; ++copie)
+            for (int i = 1; i <= kValeurs; ++i)
+                if (LireEntierReglage(M, "Software\\Essai",
+                                      "C" + std::to_string(copie) + "_" + std::to_string(i), 0) != i)
+                    ++perdues;
+        EXPECT_EQ(perdues, 0);
+    }
+}
+
 // Another account of the machine holds no read or write of the settings: neither by a lock on the settings
 // folder (the lock of earlier versions, which any account that may read the folder could take), nor by the
 // lock file, which it cannot even open. Each operation runs in a child that gives up by SIGALRM after a
@@ -611,13 +763,15 @@ TEST_F(MagasinReglagesTest, UnAutreCompteNeRetientRien) {
 }
 
 // A copy of the program stopped (SIGSTOP) in the middle of its save, holding the lock (and the folder lock of
-// earlier versions): the reads and writes of another copy wait for it once, at most a bounded time, say it
-// once, and go on without the lock, the file whole; a wait ends on a stop signal. Each operation runs in a
-// child that gives up by SIGALRM after a minute.
+// earlier versions): the saves of another copy wait for it once, at most a bounded time, say it once, and are
+// kept: its reads see them, the file is not written without the lock, and at the end those still kept are
+// said by name; reads do not wait at all; a wait ends on a stop signal. Each operation runs in a child that
+// gives up by SIGALRM after a minute.
 TEST_F(MagasinReglagesTest, UnProcessusArreteNeRetientRien) {
     const fs::path dossier = racine_ / "machine";
     fs::create_directories(dossier);
     ASSERT_TRUE(EcrireEntierReglage(M, "Traces", "Reseau", 1)) << MessageEchecReglages();
+    const std::string avant = Contenu((dossier / "Reglages.ini").string());
     const pid_t tenant = ::fork();
     if (tenant == 0) {
         const int d = ::open(dossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -632,26 +786,31 @@ TEST_F(MagasinReglagesTest, UnProcessusArreteNeRetientRien) {
     ASSERT_EQ(::waitpid(tenant, &statut, WUNTRACED), tenant);
     ASSERT_TRUE(WIFSTOPPED(statut));
 
-    // Bounded: three reads and two writes, one notice, every value there.
+    // Bounded: two saves kept, three reads, one notice; at the end, the kept values named.
     const pid_t borne = ::fork();
     if (borne == 0) {
         ::alarm(60);
         if (TApplicationPlateforme* application = TApplicationPlateforme::Instance()) application->Reprendre();
-        int avis = 0;
-        DefinirSortieJournal([&avis](const std::string& Texte) {
-            if (Texte.find("Reglages.ini.verrou\" est tenu par un autre processus") != std::string::npos) ++avis;
+        int avis = 0, fin = 0;
+        DefinirSortieJournal([&avis, &fin](const std::string& Texte) {
+            if (Texte.find("Reglages.ini.verrou\" est tenu par un autre processus") != std::string::npos)
+                ++avis;
+            if (Texte.find("valeurs non enregistr\xc3\xa9"
+                           "es : Traces\\EtatsClient, Traces\\Dialogues") != std::string::npos)
+                ++fin;
         });
         const bool ecrit =
             EcrireEntierReglage(M, "Traces", "EtatsClient", 3) && EcrireEntierReglage(M, "Traces", "Dialogues", 4);
         const bool lu = LireEntierReglage(M, "Traces", "Reseau", 0) == 1 &&
                         LireEntierReglage(M, "Traces", "EtatsClient", 0) == 3 &&
                         LireEntierReglage(M, "Traces", "Dialogues", 0) == 4;
-        ::_exit(!ecrit ? 1 : !lu ? 2 : avis != 1 ? 10 + avis : 0);
+        const bool termine = TerminerReglages();
+        ::_exit(!ecrit ? 1 : !lu ? 2 : termine ? 3 : fin != 1 ? 4 : avis != 1 ? 10 + avis : 0);
     }
     EXPECT_EQ(compte_essai::IssueEnfant(borne), 0);
-    EXPECT_EQ(Contenu((dossier / "Reglages.ini").string()), "[Traces]\nReseau=1\nEtatsClient=3\nDialogues=4\n");
+    EXPECT_EQ(Contenu((dossier / "Reglages.ini").string()), avant);
 
-    // A stop signal ends a wait that would last ten minutes.
+    // A stop signal ends a wait that would last ten minutes; the save is kept, not written.
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(signal);
         compte_essai::TCanalEssai canal;
@@ -663,14 +822,14 @@ TEST_F(MagasinReglagesTest, UnProcessusArreteNeRetientRien) {
             const TBorneVerrouEssai borneLongue(10 * 60 * 1000);
             const TAttenteArret attente;
             canal.Ecrire('P');
-                ::_exit(EcrireEntierReglage(M, "Traces", "Signal", signal) ? 0 : 1);
+            ::_exit(EcrireEntierReglage(M, "Traces", "Signal", signal) ? 0 : 1);
         }
         const bool pret = canal.Lire() == 'P';
         ::kill(arrete, pret ? signal : SIGKILL);
         EXPECT_EQ(compte_essai::IssueEnfant(arrete), 0);
     }
     garde.reset();
-    EXPECT_EQ(LireEntierReglage(M, "Traces", "Signal", 0), SIGHUP);
+    EXPECT_EQ(Contenu((dossier / "Reglages.ini").string()), avant);
 }
 
 // A settings file that root creates in the folder of a service account, or in a folder shared through its

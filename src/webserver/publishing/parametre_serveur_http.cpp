@@ -743,6 +743,34 @@ std::uint32_t Class_Parametre_serveur_http::NombreThreadsAppels() const {
 }
 
 void Class_Parametre_serveur_http::Enregistrer() {
+    // The refused values as the file holds them now: one corrected by hand since the reading is written as
+    // the file now holds it, one removed by hand is no longer written back (its field's stand-in is), so that
+    // a save never puts back a refused text over the administrator's correction.
+    if (!ValeursRefusees.empty()) {
+        Class_Parametre_serveur_http actuel(*this);
+        actuel.Ligne.clear();
+        actuel.Avertissements.clear();
+        bool lu = true;
+        try {
+            std::error_code erreur;
+            if (std::filesystem::exists(CheminFichier(), erreur)) actuel.LireFichier(CheminFichier());
+        } catch (const std::exception&) {
+            lu = false;  // unreadable now: the refused texts as they were read
+        }
+        if (lu) {
+            std::erase_if(ValeursRefusees, [&](TValeurRefusee& r) {
+                std::string_view texte;
+                bool trouve = false;
+                for (const char* type : {"STRING", "BOOLEAN", "CARDINAL"})
+                    if (actuel.Chercher(type, r.Cle, texte, true)) {
+                        trouve = true;
+                        break;
+                    }
+                if (trouve) r.Texte = std::string(texte);
+                return !trouve;
+            });
+        }
+    }
     std::string ligne = ComposerLigne();
     plateforme::RemplacerFichier(CheminFichier(), ligne + "\r\n");
     Ligne = std::move(ligne);

@@ -85,7 +85,9 @@
 // Boolean, a page name or DelaiDePublication that the reading refused (ValeursRefusees) is written back as
 // the file held it (the rest of its item), in its place, while its field still holds the value standing in
 // for it and the administrator did not set it (ReglageChoisi): a save of another value never replaces a
-// hand-edited value by its default, and the next reading refuses it again with its line in the log.
+// hand-edited value by its default, and the next reading refuses it again with its line in the log. The save
+// reads the file again first: a refused value corrected by hand since the reading is written as the file now
+// holds it, one removed by hand is not written back (the administrator's edit of the file stays).
 //
 // Reading (Charger) opens the file without share locks (fmShareNoLock, platform/streams/flux_fichier.h): the
 // program replaces it whole, never writes it in place, so no other opening, of any account that may read it,

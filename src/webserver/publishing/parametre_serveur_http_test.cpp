@@ -130,6 +130,35 @@ TEST_F(ParametreServeurHttp, NoValueTheReadingRefusesIsWritten) {
     EXPECT_EQ(p.Ligne, kLigneDefaut);
 }
 
+// A refused value corrected or removed by hand in the file while the window runs: the next save keeps the
+// edit rather than write the refused text back.
+TEST_F(ParametreServeurHttp, ARefusedValueEditedByHandMeanwhileKeepsTheEdit) {
+    const struct {
+        const char* Refuse;
+        const char* Corrige;  // empty: the item removed
+        const char* Ecrit;    // its item in the line saved then
+    } cas[] = {
+        {"STRING:Port:8O;", "STRING:Port:8080;", "STRING:Port:8080;"},
+        {"BOOLEAN:CompressionHTTP:peut-etre;", "BOOLEAN:CompressionHTTP:0;", "BOOLEAN:CompressionHTTP:0;"},
+        {"CARDINAL:DelaiDePublication:5;", "CARDINAL:DelaiDePublication:60;",
+         "CARDINAL:DelaiDePublication:60;"},
+        {"CARDINAL:SessionsParCompte:abc;", "CARDINAL:SessionsParCompte:30;",
+         "CARDINAL:SessionsParCompte:30;"},
+        {"STRING:Port:8O;", "", "STRING:Port:80;"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(std::string(c.Refuse) + " -> " + c.Corrige);
+        Ecrire(std::string("version1.0;") + c.Refuse + "\r\n");
+        Class_Parametre_serveur_http p;
+        ASSERT_EQ(p.ValeursRefusees.size(), 1u);
+        Ecrire(std::string("version1.0;") + c.Corrige + "\r\n");
+        p.Enregistrer();
+        const std::string ecrit = Lire(dossier_ + "parametreNet.txt");
+        EXPECT_EQ(ecrit.find(c.Refuse), std::string::npos) << ecrit;
+        EXPECT_NE(ecrit.find(c.Ecrit), std::string::npos) << ecrit;
+    }
+}
+
 // The limits against abuse: their defaults, read from the file, and written back only when they differ from
 // their defaults (a file that never changed them is written as before).
 TEST_F(ParametreServeurHttp, LimitsReadAndWrittenOnlyWhenChanged) {
