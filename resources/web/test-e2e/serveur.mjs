@@ -328,6 +328,23 @@ export class Publication {
     }
 
     /**
+     * FinJournal, with a line marking where the running case began when that falls within it: a report then tells
+     * the case's lines from an earlier case's (refusals at the cap, written a minute after they were counted).
+     */
+    FinJournalMarque(lignes = 40) {
+        const texte = this.journal?.texte ?? '';
+        if (this.debutDuCas === undefined) return this.FinJournal(lignes);
+        const debut = Math.min(this.debutDuCas, texte.length);
+        const pendant = texte.slice(debut).replace(/\n$/, '');
+        const apres = pendant === '' ? [] : pendant.split('\n');
+        if (apres.length >= lignes) return apres.slice(-lignes).join('\n');
+        const avant = texte.slice(0, debut).replace(/\n$/, '');
+        const reste = lignes - apres.length - 1;
+        return [...(avant === '' || reste <= 0 ? [] : avant.split('\n').slice(-reste)),
+            '----- (the running case began here: the lines above come from before it)', ...apres].join('\n');
+    }
+
+    /**
      * The last lines the program wrote to its journal since the running case began (none of an earlier case's),
      * for a failure's message that gives them as its cause.
      */
@@ -341,7 +358,7 @@ export class Publication {
         const etat = !this.lance ? 'the program was not started'
             : this.lance.issue ? `the program ended (${DecrireIssue(this.lance.issue)})`
                 : `the program ${EtatDuProcessus(this.serveur.pid)} (process ${this.serveur.pid}, HTTP port ${this.portHttp})`;
-        return `${etat}; the end of its journal:\n${this.FinJournal()}`;
+        return `${etat}; the end of its journal:\n${this.FinJournalMarque()}`;
     }
 
     /** The test peer's state for a failure's report: how it ended (its exit code or signal) or that it runs. */

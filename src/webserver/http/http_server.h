@@ -164,8 +164,8 @@ class THttpServer {
 
     // Not owned: the caps of the server's journal lines, copied into each connection (LimiteurJournal: its
     // lines when dropped) and kept by the server (LimiteurRefus: the refusals at an address's cap and for
-    // memory; LimiteurRessources: the answers the disk does not take, the descriptors run out); the
-    // process-wide ones unless a test gives its own.
+    // memory; LimiteurRessources: the answers the disk does not take, the descriptors run out, the idle
+    // connections closed at an address's cap); the process-wide ones unless a test gives its own.
     TLimiteurLignes* LimiteurJournal;
     TLimiteurLignes* LimiteurRefus;
     TLimiteurLignes* LimiteurRessources;
