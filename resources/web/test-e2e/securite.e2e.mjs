@@ -210,7 +210,7 @@ async function Etudiant(fichiers, bilan) {
     })()));
 }
 
-test('30 student pages opened at once among a crowd of students behind one address all come up whole', async () => {
+test('30 student pages opened at once among a crowd of students behind one address all come up whole', async (t) => {
     // The files of the students' shell, as each student's browser asks them.
     const coquille = await (await fetch(`${publication.url}etudiant`, { headers: { 'User-Agent': FIREFOX } })).text();
     const fichiers = [...coquille.matchAll(/<(?:link[^>]*\shref|script[^>]*\ssrc)="([^"]+)"/gi)].map((m) => new URL(m[1], publication.url).pathname);
@@ -269,6 +269,8 @@ test('30 student pages opened at once among a crowd of students behind one addre
         while (Date.now() < limite && !ligne.test(publication.JournalDuCas(1e6)))
             await new Promise((r) => { setTimeout(r, 200); });
         assert.match(publication.JournalDuCas(1e6), ligne);
+        t.diagnostic(`${FOULE} students, ${bilan.connexions.length} connections, ${bilan.reprises} requests sent again; ` +
+            publication.JournalDuCas(1e6).split('\n').filter((l) => l.includes('au plafond par adresse')).join('; '));
     } finally {
         clearInterval(arrivees);
         Etape('the thirty contexts closed, the crowd gone');
