@@ -102,11 +102,20 @@ TEST(ProcessusEssai, EachEndIsNamedAndTheSignalsSentReachTheProcessEvenWhenTheTe
     QProcess enCours;
     enCours.start("/bin/sh", {"-c", "read ligne"});
     ASSERT_TRUE(enCours.waitForStarted(attente_essais::kPlafondMs));
+    const std::string pid = std::to_string(enCours.processId());
     const std::string etat = EtatProcessus(enCours, true);
-    EXPECT_EQ(etat.rfind("still running, pid " + std::to_string(enCours.processId()) + "; its threads", 0),
-              0u)
+    EXPECT_TRUE(std::regex_search(
+        etat, std::regex("^still running \\(state [RSD][^)]*\\), pid " + pid + "; its threads")))
         << etat;
     EXPECT_NE(etat.find("\n  sh "), std::string::npos) << etat;
+    // Stopped by a signal (a program, a browser or an X server held by SIGSTOP): said stopped, not running.
+    ASSERT_EQ(::kill(static_cast<pid_t>(enCours.processId()), SIGSTOP), 0);
+    siginfo_t arret{};
+    ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(enCours.processId()), &arret, WSTOPPED | WNOWAIT), 0)
+        << std::strerror(errno);
+    EXPECT_EQ(EtatProcessus(enCours).rfind("still stopped (state T: stopped by a signal), pid " + pid, 0), 0u)
+        << EtatProcessus(enCours);
+    ::kill(static_cast<pid_t>(enCours.processId()), SIGCONT);
     enCours.closeWriteChannel();
     EXPECT_TRUE(enCours.waitForFinished(attente_essais::kPlafondMs));
 }
@@ -148,6 +157,8 @@ TEST(BudgetEssais, NearCTestsLimitTheProgramSaysWhereItsTestStoodAndEnds) {
         QProcess sommeil;
         sommeil.start("/bin/sleep", {"600"});
         ASSERT_TRUE(sommeil.waitForStarted(attente_essais::kPlafondMs));
+        // Stopped by a signal, as a hung browser or X server may be: the report says it stopped, not running.
+        ::kill(static_cast<pid_t>(sommeil.processId()), SIGSTOP);
         NoterEtape("waiting for nothing, its wait cut to " + std::to_string(PlafondBorne(600000)) + " ms");
         for (;;)
             std::this_thread::sleep_for(std::chrono::seconds(1));
@@ -181,9 +192,11 @@ TEST(BudgetEssais, NearCTestsLimitTheProgramSaysWhereItsTestStoodAndEnds) {
                    ", its last step: waiting for nothing, its wait cut to ([0-9]+) ms\n")))
         << erreur;
     EXPECT_LE(std::stoi(m[1]), 54000) << erreur;
-    ASSERT_TRUE(std::regex_search(erreur, m,
-                                  std::regex("\n=== its process ([0-9]+) \\(/bin/sleep\\), state [A-Z]; its "
-                                             "threads \\(name, state, kernel wait\\):\n  sleep ")))
+    ASSERT_TRUE(
+        std::regex_search(erreur, m,
+                          std::regex("\n=== its process ([0-9]+) \\(/bin/sleep\\), stopped \\(state T: "
+                                     "stopped by a signal\\); its threads \\(name, state, kernel "
+                                     "wait\\):\n  sleep T ")))
         << erreur;
     // Killed: gone, or a zombie that nobody has reaped yet.
     const std::string stat = "/proc/" + m[1].str() + "/stat";

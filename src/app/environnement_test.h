@@ -180,10 +180,33 @@ inline int PlafondBorne(int Ms) {
 }
 
 // "not started", "failed to start (<error>)", "ended with exit code N", "killed by signal N (SIGxxx)", or
-// "still running, pid P" and, with Fils, the state of each of its threads (name, state, kernel wait: a wait
+// "still <its kernel state in words>, pid P" ("still running (state S: ...)", "still stopped (state T: ...)",
+// EtatEnMots) and, with Fils, the state of each of its threads (name, state, kernel wait: a wait
 // in the kernel shows there). The process object learns of an end only when something waits on it (a test
 // that reads one process leaves the others unread): an end the system holds for the process is taken first,
 // without waiting.
+// A process's kernel state letter (/proc/<pid>/stat) in words: a process stopped by a signal, or ended and
+// not yet reaped, is not running.
+inline std::string EtatEnMots(const std::string& Lettre) {
+    if (Lettre == "R") return "running (state R)";
+    if (Lettre == "S") return "running (state S: asleep, waiting for an event)";
+    if (Lettre == "D") return "running (state D: in an uninterruptible kernel wait)";
+    if (Lettre == "I") return "running (state I: idle)";
+    if (Lettre == "T") return "stopped (state T: stopped by a signal)";
+    if (Lettre == "t") return "stopped (state t: held by a tracer)";
+    if (Lettre == "Z") return "ended, not yet reaped by its parent (state Z)";
+    if (Lettre == "X") return "ended (state X)";
+    return "running (state " + Lettre + ")";
+}
+
+// The kernel state letter of process Pid; empty when it cannot be read.
+inline std::string LettreEtat(const std::string& Pid) {
+    std::string etat;
+    std::getline(std::ifstream("/proc/" + Pid + "/stat"), etat);
+    const auto fin = etat.rfind(')');
+    return fin == std::string::npos || fin + 2 >= etat.size() ? std::string() : etat.substr(fin + 2, 1);
+}
+
 // The threads of the running process Pid, one line each (name, state, kernel wait).
 inline std::string FilsDExecution(const std::string& Pid) {
     std::string r;
@@ -203,7 +226,9 @@ inline std::string EtatProcessus(QProcess& P, bool Fils = false) {
     if (P.state() == QProcess::Running) P.waitForFinished(0);
     if (P.state() != QProcess::NotRunning) {
         const std::string pid = std::to_string(P.processId());
-        std::string r = "still running, pid " + pid;
+        const std::string lettre = LettreEtat(pid);
+        std::string r =
+            (lettre.empty() ? std::string("still running") : "still " + EtatEnMots(lettre)) + ", pid " + pid;
         if (!Fils) return r;
         return r + "; its threads (name, state, kernel wait):" + FilsDExecution(pid);
     }
@@ -314,7 +339,7 @@ class TSurveillanceLimite {
           << "\n";
         const std::vector<TProcessusEnfant> enfants = ProcessusEnfants(::getpid());
         for (const TProcessusEnfant& p : enfants)
-            r << "=== its process " << p.Pid << " (" << p.Commande << "), state " << p.Etat
+            r << "=== its process " << p.Pid << " (" << p.Commande << "), " << EtatEnMots(p.Etat)
               << "; its threads (name, state, kernel wait):" << FilsDExecution(std::to_string(p.Pid)) << "\n";
         if (enfants.empty()) r << "=== no process of its own running\n";
         const std::string texte = r.str();

@@ -158,7 +158,7 @@ test("a failed test's report: each open page's text, the requests it got refused
         assert.ok(section.includes(`\n  404 GET ${publication.url}nulle-part`), section);
         const capture = /\nits capture: (.*\.png)/.exec(section)?.[1];
         assert.ok(capture && fs.statSync(capture).size > 1000, section);
-        assert.ok(rapport.includes(`=== the program runs (process ${publication.serveur.pid}, HTTP port ${publication.portHttp})`), rapport);
+        assert.match(rapport, new RegExp(`=== the program runs \\(state [RSD][^)]*\\) \\(process ${publication.serveur.pid}, HTTP port ${publication.portHttp}\\)`));
         assert.match(rapport, /\nserveur\.mjs: the capture harnais_capture_fermee\.png was not taken: /);
         assert.equal(fs.existsSync(path.join(sortie, 'harnais_capture_fermee.png')), false);
     } finally {
@@ -210,9 +210,13 @@ test("CTest's limit near: the file says where its case stood and ends before it,
     const fichier = path.join(dossier, 'limite.e2e.mjs');
     const harnais = new URL('./serveur.mjs', import.meta.url).href;
     fs.writeFileSync(fichier, [
+        "import { spawn } from 'node:child_process';",
         "import { test } from 'node:test';",
         `import { ATTENTE, Etape, Plafond } from ${JSON.stringify(harnais)};`,
         "test('un cas qui attend', async () => {",
+        // A process of the file's own stopped by a signal, as a hung browser may be: said stopped, not running.
+        "    const arrete = spawn('sleep', ['600'], { stdio: 'ignore' });",
+        "    process.kill(arrete.pid, 'SIGSTOP');",
         '    Etape(`rien, son attente coupee a ${Plafond(10 * ATTENTE)} ms`);',
         '    setInterval(() => {}, 1000);',
         '    await new Promise(() => {});',
@@ -236,8 +240,13 @@ test("CTest's limit near: the file says where its case stood and ends before it,
         assert.ok(coupee <= 54000, sortieFichier);
         assert.match(sortieFichier, /\(no page open\)/);
         assert.match(sortieFichier, /=== the program was not started/);
+        assert.match(sortieFichier, /=== the processes of this file \(the browser among them\):\n(# )? {2}process \d+ \(sleep\) is stopped \(state T: stopped by a signal\)/);
     } finally {
         clearTimeout(minuterie);
+        // The stopped process outlives the file: killed here.
+        for (const m of sortieFichier.matchAll(/process (\d+) \(sleep\)/g)) {
+            try { process.kill(Number(m[1]), 'SIGKILL'); } catch { /* gone */ }
+        }
         lance.kill('SIGKILL');
         fs.rmSync(dossier, { recursive: true, force: true });
     }

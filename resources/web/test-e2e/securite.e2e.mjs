@@ -122,6 +122,163 @@ test('a session the server refuses shows a message, never a blank page', async (
     await contexte.close();
 });
 
+// The students' crowd behind one address (a school's NAT): TV_FOULE students (600 by default; 1,000 by hand)
+// arriving evenly over a minute, simulated as their browsers behave (Etudiant), keep the program's address at
+// its cap (ConnexionsParAdresse, 256): each holds three kept-alive connections until the program closes them.
+const FOULE = Number(process.env.TV_FOULE) || 600;
+const DUREE_FOULE = 60000;
+
+/**
+ * A kept-alive HTTP/1.1 connection to the program, as a browser's: Demander(chemin) sends a GET and resolves with
+ * the answer's status once its body has come whole, or rejects, with sansReponse true, when the connection
+ * ends before the first byte of the answer.
+ */
+class Connexion {
+    constructor() {
+        this.s = net.connect(publication.portHttp, '127.0.0.1');
+        this.servie = false;
+        this.fermee = false;
+        this.recu = Buffer.alloc(0);
+        this.attente = null;
+        this.s.on('error', () => {});
+        this.s.on('data', (d) => { this.recu = Buffer.concat([this.recu, d]); this.Lire(); });
+        this.s.on('close', () => {
+            this.fermee = true;
+            const a = this.attente;
+            this.attente = null;
+            if (a) a.reject(Object.assign(new Error('connection closed before the answer was whole'), { sansReponse: this.recu.length === 0 }));
+        });
+    }
+
+    Demander(chemin) {
+        return new Promise((resolve, reject) => {
+            this.attente = { resolve, reject };
+            this.s.write(`GET ${chemin} HTTP/1.1\r\nHost: 127.0.0.1:${publication.portHttp}\r\nUser-Agent: ${FIREFOX}\r\n\r\n`);
+        });
+    }
+
+    Lire() {
+        const fin = this.recu.indexOf('\r\n\r\n');
+        if (fin < 0 || !this.attente) return;
+        const entete = this.recu.subarray(0, fin).toString('latin1');
+        const longueur = Number(/\r\ncontent-length: *(\d+)/i.exec(entete)?.[1] ?? 0);
+        if (this.recu.length < fin + 4 + longueur) return;
+        this.recu = this.recu.subarray(fin + 4 + longueur);
+        this.servie = true;
+        const a = this.attente;
+        this.attente = null;
+        a.resolve(Number(entete.split(' ')[1]));
+    }
+
+    Fermer() { this.s.destroy(); }
+}
+
+/**
+ * One student's browser: the space's shell on a first connection, then the shell's files on three connections
+ * (the first one reused), each kept alive afterwards. As a browser does, a request written on a reused
+ * connection that closes without an answer is sent again on a new connection; any other failure, or an answer
+ * other than 200, is a loss, noted in bilan.pertes. Its connections go into bilan.connexions.
+ */
+async function Etudiant(fichiers, bilan) {
+    const places = [null, null, null];
+    const demander = async (place, chemin) => {
+        for (let essai = 1; ; ++essai) {
+            let c = places[place];
+            const reutilisee = c !== null && !c.fermee;
+            if (!reutilisee) {
+                c = places[place] = new Connexion();
+                bilan.connexions.push(c);
+            }
+            try {
+                const statut = await c.Demander(chemin);
+                if (statut !== 200) bilan.pertes.push(`${statut} ${chemin}`);
+                return;
+            } catch (e) {
+                if (reutilisee && e.sansReponse && essai < 3) {
+                    ++bilan.reprises;
+                    places[place] = null;
+                    continue;
+                }
+                bilan.pertes.push(`${e.message}: ${chemin} (on a ${reutilisee ? 'reused' : 'new'} connection, try ${essai})`);
+                return;
+            }
+        }
+    };
+    await demander(0, '/etudiant');
+    await Promise.all(places.map((_, place) => (async () => {
+        for (let i = place; i < fichiers.length; i += places.length) await demander(place, fichiers[i]);
+    })()));
+}
+
+test('30 student pages opened at once among a crowd of students behind one address all come up whole', async (t) => {
+    // The files of the students' shell, as each student's browser asks them.
+    const coquille = await (await fetch(`${publication.url}etudiant`, { headers: { 'User-Agent': FIREFOX } })).text();
+    const fichiers = [...coquille.matchAll(/<(?:link[^>]*\shref|script[^>]*\ssrc)="([^"]+)"/gi)].map((m) => new URL(m[1], publication.url).pathname);
+    assert.ok(fichiers.some((f) => f.endsWith('.js')) && fichiers.some((f) => f.endsWith('.css')), coquille);
+    const bilan = { pertes: [], reprises: 0, connexions: [] };
+    const etudiants = [];
+    Etape(`the crowd of ${FOULE} students arriving over ${DUREE_FOULE / 1000} s`);
+    const arrivees = setInterval(() => {
+        etudiants.push(Etudiant(fichiers, bilan));
+        if (etudiants.length >= FOULE) clearInterval(arrivees);
+    }, DUREE_FOULE / FOULE);
+    // Thirty browsers (contexts of one browser) among them, once the crowd holds the address at its cap: each
+    // page, style sheet, script and call is answered at the first load, none refused as an overload, none lost on
+    // a connection the browser opened ahead and used late.
+    const contextes = [];
+    try {
+        await new Promise((r) => { setTimeout(r, DUREE_FOULE / 3); });
+        Etape('thirty browser contexts made');
+        contextes.push(...await Promise.all(Array.from({ length: 30 }, () => navigateur.newContext({ userAgent: FIREFOX }))));
+        Etape('a page made in each context');
+        const onglets = await Promise.all(contextes.map((c) => c.newPage()));
+        for (const o of onglets) o.setDefaultTimeout(Plafond(ATTENTE_FOULE));
+        const refus = [];
+        for (const o of onglets) {
+            o.on('response', (r) => { if (r.status() >= 400 && !r.url().endsWith('/favicon.ico')) refus.push(`${r.status()} ${r.url()}`); });
+            o.on('requestfailed', (r) => refus.push(`${r.failure()?.errorText} ${r.url()}`));
+            o.on('pageerror', (e) => refus.push(`page error ${e.message}`));
+        }
+        // A step that does not end names itself, the requests refused or lost so far and those of each page not
+        // finished yet, and shows the program's journal since the case began (a connection it dropped on an error
+        // says so there); the pages are closed before the case's report.
+        const etape = async (nom, promesse) => {
+            Etape(nom);
+            try {
+                await promesse();
+            } catch (e) {
+                throw new Error(`${nom}: ${e.message}\nrefused or lost: ${JSON.stringify(refus)}\n${RequetesDesPages()}\n` +
+                    `the program's journal since the case began, its end:\n${publication.JournalDuCas()}`);
+            }
+        };
+        await etape('the thirty pages loaded', () => Promise.all(onglets.map((o) => o.goto(`${publication.url}etudiant`, { timeout: Plafond(ATTENTE_FOULE) }))));
+        await etape('the first tab of each page shown',
+            () => Promise.all(onglets.map((o) => o.locator('.Onglet').first().waitFor({ timeout: Plafond(ATTENTE_FOULE) }))));
+        assert.deepEqual(refus, [], `the pages' requests refused or lost; the program's journal since the case began:\n${publication.JournalDuCas()}`);
+        Etape('every student of the crowd served');
+        await new Promise((r) => {
+            const voir = setInterval(() => { if (etudiants.length >= FOULE) { clearInterval(voir); r(); } }, 100);
+        });
+        await Promise.all(etudiants);
+        assert.deepEqual(bilan.pertes, [], `the students' losses (${bilan.reprises} requests sent again on a new connection)`);
+        // The crowd reached the cap: the idle connections the program closed to make room are said in its journal,
+        // once their minute is over.
+        Etape('the line of the connections closed at the cap');
+        const ligne = /connexions inactives de 127\.0\.0\.1 fermées au plafond par adresse \(256\) : \d+ en une minute/;
+        const limite = Date.now() + Plafond(2 * ATTENTE);
+        while (Date.now() < limite && !ligne.test(publication.JournalDuCas(1e6)))
+            await new Promise((r) => { setTimeout(r, 200); });
+        assert.match(publication.JournalDuCas(1e6), ligne);
+        t.diagnostic(`${FOULE} students, ${bilan.connexions.length} connections, ${bilan.reprises} requests sent again; ` +
+            publication.JournalDuCas(1e6).split('\n').filter((l) => l.includes('au plafond par adresse')).join('; '));
+    } finally {
+        clearInterval(arrivees);
+        Etape('the thirty contexts closed, the crowd gone');
+        await Promise.all(contextes.map((c) => c.close()));
+        for (const c of bilan.connexions) c.Fermer();
+    }
+});
+
 /**
  * Holds every place the server gives this address: connections that each post a body that keeps coming, a
  * byte a second, opened together until the server refuses one. Resolves once one is closed with what it
@@ -173,9 +330,8 @@ test('a page whose files are refused says so in French and comes up by itself on
     onglet.on('response', (r) => { if (r.status() === 503) refuses.push(r.url()); });
     onglet.on('requestfailed', (r) => refuses.push(`${r.failure()?.errorText} ${r.url()}`));
     // The shell comes from the program; then every place of the address is taken, before the page opens any
-    // connection: the one the browser opens ahead as it starts the page would otherwise keep a place, silent, for
-    // a few seconds only (DelaiCessionMs) and then give it to the next newcomer, which on busy processors was
-    // the page's first new try (the page then came up without saying it was refused). Opened during the hold,
+    // connection: one the browser opened ahead would keep its place (a new connection that has sent nothing is
+    // never closed to make room) and carry the page's first request past the refusal. Opened during the hold,
     // that connection is refused and holds the refusal unread, which the browser would take for the answer to
     // the first request it sends on it: every request of the page goes to the program on new connections of the
     // test's own, refused (503) or cut as the browser's would be, and the browser's connections carry none.
@@ -262,42 +418,4 @@ test('a page whose first call fails offers to start again once its error window 
     await onglet.locator('.Onglet').first().waitFor();
     assert.equal(await onglet.getByRole('button', { name: 'Réessayer' }).count(), 0);
     await contexte.close();
-});
-
-test('30 student pages opened at once from one address all come up', async () => {
-    // Thirty browsers behind one address (a campus NAT), each with its own connections, open the space
-    // together: every page, style sheet, script and call is answered, none refused as an overload, none
-    // lost on a connection the browser opened ahead and used late.
-    Etape('thirty browser contexts made');
-    const contextes = await Promise.all(Array.from({ length: 30 }, () => navigateur.newContext({ userAgent: FIREFOX })));
-    try {
-        Etape('a page made in each context');
-        const onglets = await Promise.all(contextes.map((c) => c.newPage()));
-        for (const o of onglets) o.setDefaultTimeout(Plafond(ATTENTE_FOULE));
-        const refus = [];
-        for (const o of onglets) {
-            o.on('response', (r) => { if (r.status() >= 400 && !r.url().endsWith('/favicon.ico')) refus.push(`${r.status()} ${r.url()}`); });
-            o.on('requestfailed', (r) => refus.push(`${r.failure()?.errorText} ${r.url()}`));
-            o.on('pageerror', (e) => refus.push(`page error ${e.message}`));
-        }
-        // A step that does not end names itself, the requests refused or lost so far and those of each page not
-        // finished yet, and shows the end of the program's journal (a connection it dropped on an error says so
-        // there); the pages are closed before the case's report.
-        const etape = async (nom, promesse) => {
-            Etape(nom);
-            try {
-                await promesse();
-            } catch (e) {
-                throw new Error(`${nom}: ${e.message}\nrefused or lost: ${JSON.stringify(refus)}\n${RequetesDesPages()}\n` +
-                    `the program's journal, its end:\n${publication.FinJournal()}`);
-            }
-        };
-        await etape('the thirty pages loaded', () => Promise.all(onglets.map((o) => o.goto(`${publication.url}etudiant`, { timeout: Plafond(ATTENTE_FOULE) }))));
-        await etape('the first tab of each page shown',
-            () => Promise.all(onglets.map((o) => o.locator('.Onglet').first().waitFor({ timeout: Plafond(ATTENTE_FOULE) }))));
-        assert.deepEqual(refus, [], `the program's journal, its end:\n${publication.FinJournal()}`);
-    } finally {
-        Etape('the thirty contexts closed');
-        await Promise.all(contextes.map((c) => c.close()));
-    }
 });

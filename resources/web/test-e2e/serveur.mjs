@@ -16,7 +16,9 @@
 // case's report (Constater) instead of running into CTest's stop. A case names its steps (Etape), and should
 // the file still run when CTest's limit is a third of that margin away (a wait that is no wait of the
 // harness's, such as a browser that does not answer), the file writes where its case stood (the case, its
-// step, each open page's pending and refused requests, the program's state and the test peer's) on the error
+// step, each open page's pending and refused requests, the program's state and the test peer's, and the kernel
+// state of each process the file started, the browser among them: a process stopped by a signal is said
+// stopped, not running) on the error
 // output, kills the program and the test peer, and ends with exit code 1 (Chromium, a child of playwright's,
 // goes with the process): never a bare "Timeout" of CTest.
 import { spawn } from 'node:child_process';
@@ -172,6 +174,42 @@ function Lancer(programme, args, options = {}) {
     return lance;
 }
 
+// The kernel's state of the running process pid, in words ("runs", "is stopped (state T: ...)"), from its
+// /proc/<pid>/stat; "runs" when it cannot be read. A process stopped by a signal is not running.
+const ETATS = {
+    R: 'runs (state R)', S: 'runs (state S: asleep, waiting for an event)', D: 'runs (state D: in an uninterruptible kernel wait)',
+    T: 'is stopped (state T: stopped by a signal)', t: 'is stopped (state t: held by a tracer)',
+    Z: 'has ended, not yet reaped by its parent (state Z)', X: 'has ended (state X)', I: 'runs (state I: idle)',
+};
+export function EtatDuProcessus(pid) {
+    try {
+        const lettre = fs.readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ').at(-1)[0];
+        return ETATS[lettre] ?? `runs (state ${lettre})`;
+    } catch {
+        return 'runs';
+    }
+}
+
+// The processes this one started (Chromium among them), each with its kernel state, one line each.
+function ProcessusEnfants() {
+    const lignes = [];
+    try {
+        for (const pid of fs.readdirSync('/proc').filter((d) => /^\d+$/.test(d))) {
+            try {
+                const champs = fs.readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ').at(-1).split(' ');
+                if (Number(champs[1]) !== process.pid) continue;
+                const commande = fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').split('\0')[0];
+                lignes.push(`  process ${pid} (${commande}) ${EtatDuProcessus(pid)}`);
+            } catch {
+                // Gone meanwhile.
+            }
+        }
+    } catch {
+        // No /proc.
+    }
+    return lignes.length ? lignes.join('\n') : '  none';
+}
+
 // How a program of Lancer ended, in words.
 function DecrireIssue(issue) {
     if (issue.erreur) return `not started: ${issue.erreur.message}`;
@@ -289,19 +327,45 @@ export class Publication {
         return (this.journal?.texte ?? '').split('\n').slice(-lignes).join('\n');
     }
 
+    /**
+     * FinJournal, with a line marking where the running case began when that falls within it: a report then tells
+     * the case's lines from an earlier case's (refusals at the cap, written a minute after they were counted).
+     */
+    FinJournalMarque(lignes = 40) {
+        const texte = this.journal?.texte ?? '';
+        if (this.debutDuCas === undefined) return this.FinJournal(lignes);
+        const debut = Math.min(this.debutDuCas, texte.length);
+        const pendant = texte.slice(debut).replace(/\n$/, '');
+        const apres = pendant === '' ? [] : pendant.split('\n');
+        if (apres.length >= lignes) return apres.slice(-lignes).join('\n');
+        const avant = texte.slice(0, debut).replace(/\n$/, '');
+        const reste = lignes - apres.length - 1;
+        return [...(avant === '' || reste <= 0 ? [] : avant.split('\n').slice(-reste)),
+            '----- (the running case began here: the lines above come from before it)', ...apres].join('\n');
+    }
+
+    /**
+     * The last lines the program wrote to its journal since the running case began (none of an earlier case's),
+     * for a failure's message that gives them as its cause.
+     */
+    JournalDuCas(lignes = 40) {
+        const texte = (this.journal?.texte ?? '').slice(this.debutDuCas ?? 0);
+        return texte ? texte.split('\n').slice(-lignes).join('\n') : '(nothing since the case began)';
+    }
+
     /** The program's state for a failure's message: how it ended (its exit code) or that it runs, and the end of its journal. */
     Etat() {
         const etat = !this.lance ? 'the program was not started'
             : this.lance.issue ? `the program ended (${DecrireIssue(this.lance.issue)})`
-                : `the program runs (process ${this.serveur.pid}, HTTP port ${this.portHttp})`;
-        return `${etat}; the end of its journal:\n${this.FinJournal()}`;
+                : `the program ${EtatDuProcessus(this.serveur.pid)} (process ${this.serveur.pid}, HTTP port ${this.portHttp})`;
+        return `${etat}; the end of its journal:\n${this.FinJournalMarque()}`;
     }
 
     /** The test peer's state for a failure's report: how it ended (its exit code or signal) or that it runs. */
     EtatPair() {
         return !this.lancePair ? 'the test peer was not started'
             : this.lancePair.issue ? `the test peer ended (${DecrireIssue(this.lancePair.issue)})`
-                : `the test peer runs (process ${this.pair.pid})`;
+                : `the test peer ${EtatDuProcessus(this.pair.pid)} (process ${this.pair.pid})`;
     }
 
     /**
@@ -465,6 +529,7 @@ function ArreterAvantLaLimite() {
         `away: the file stops here, ${OuEnEtaitLeCas()}`, RequetesDesPages()];
     if (publicationsEnCours.size === 0) lignes.push('=== the program was not started');
     for (const p of publicationsEnCours) lignes.push(`=== ${p.Etat()}`, `=== ${p.EtatPair()}`);
+    lignes.push(`=== the processes of this file (the browser among them):\n${ProcessusEnfants()}`);
     fs.writeSync(2, `${lignes.join('\n')}\n`);
     for (const p of publicationsEnCours)
         for (const l of [p.lance, p.lancePair]) if (l && !l.issue) l.processus.kill('SIGKILL');
@@ -476,6 +541,8 @@ if (LIMITE_CTEST !== Infinity) setTimeout(ArreterAvantLaLimite, Math.max(0, FIN_
 beforeEach((t) => {
     casEnCours = t.name;
     Etape('its start (no step named yet)');
+    // Where the program's journal stood as the case began (Publication.JournalDuCas).
+    for (const p of publicationsEnCours) p.debutDuCas = p.journal?.texte.length ?? 0;
 });
 
 /**

@@ -8,7 +8,9 @@
 // each one found is a line on stderr ("<file>: <control> "<text>" <needed> > <room> px"), and for controls
 // leaving their parent (ControlesDebordants: "<file>: <control> (x, y, w x h) hors de <w> x <h>"); then the
 // exit status is 1. Built with the program and run by CTest (the test captures_bureau) from the build's bin
-// folder (it reads the skin file and the French translation module there).
+// folder (it reads the skin file and the French translation module there). CTest tells it its limit
+// (TV_LIMITE_CTEST, in seconds): should it still run when the limit is a few seconds away (a capture that
+// hangs), it writes the capture it was taking and ends with exit code 1, never a bare "Timeout" of CTest.
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -16,9 +18,14 @@
 #include <QLineEdit>
 #include <QWidget>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
 
 #include "app/admin/droits/essai_profils_utilisateurs_test.h"
 #include "app/admin/droits/fiche_profils_utilisateurs.h"
@@ -69,7 +76,39 @@ namespace {
 // The size of a hosted frame in the main window at its designed size (the frames are captured at it).
 QSize gTailleFrame(800, 480);
 
+// The capture being taken, for the report of CTest's limit.
+std::mutex gVerrouCapture;
+std::string gCaptureEnCours = "none yet (the program's start)";
+
+// CTest's limit (TV_LIMITE_CTEST) near: from a thread of its own, a third of the margin (a tenth of the
+// limit, at most 120 s) before it, the capture being taken is written and the program ends with exit code 1.
+void SurveillerLimite() {
+    const char* v = std::getenv("TV_LIMITE_CTEST");
+    const long long limite = v != nullptr ? std::atoll(v) * 1000 : 0;
+    if (limite <= 0) return;
+    const long long avant = std::min(120000LL, limite / 10) / 3;
+    std::thread([limite, avant] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(limite - avant));
+        std::string capture;
+        {
+            const std::lock_guard<std::mutex> verrou(gVerrouCapture);
+            capture = gCaptureEnCours;
+        }
+        std::fprintf(
+            stderr,
+            "##### captures_bureau: CTest's limit of %lld s is %lld s away: the program stops here, at "
+            "the capture %s\n",
+            limite / 1000, avant / 1000, capture.c_str());
+        std::fflush(stderr);
+        std::_Exit(1);
+    }).detach();
+}
+
 bool EcrireCapture(QWidget& Fenetre, const QString& Chemin) {
+    {
+        const std::lock_guard<std::mutex> verrou(gVerrouCapture);
+        gCaptureEnCours = QFileInfo(Chemin).fileName().toStdString();
+    }
     Fenetre.show();
     QCoreApplication::processEvents();
     const QImage image = Fenetre.grab().toImage();
@@ -308,6 +347,7 @@ bool CapturesBandeau(TKSbsSkinData* Skin0, TKSbsSkinData* Skin1, const QString& 
 }  // namespace
 
 int main(int argc, char** argv) {
+    SurveillerLimite();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     plateforme::TApplicationPlateforme::Creer(argc, argv, &CreerApplicationFenetree);
     const QString programme = QCoreApplication::applicationDirPath();
@@ -379,7 +419,9 @@ int main(int argc, char** argv) {
         struct TAdministrateurAdm : IControleUtilisateurs {
             bool EstSuperviseur(const std::string&) override { return false; }
             bool AutoriseAdministration(const std::string& Code) override { return Code == "ADM"; }
-            bool AdministrateurSurProfil(const std::string& Code, std::int32_t) override { return Code == "ADM"; }
+            bool AdministrateurSurProfil(const std::string& Code, std::int32_t) override {
+                return Code == "ADM";
+            }
             bool ControlerConnexion(int, std::int32_t, std::string&) override { return false; }
         } utilisateurs;
         TDependancesFenetreClient d;

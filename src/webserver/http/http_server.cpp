@@ -134,6 +134,7 @@ std::string ScriptOccupe() {
 }
 
 constexpr const char* kMotifRefus = "plafond par adresse";
+constexpr const char* kMotifCessions = "connexions inactives fermées au plafond par adresse";
 constexpr const char* kMotifMemoire = "plafond de mémoire des réponses";
 constexpr const char* kMotifArret = "arrêt du serveur";
 constexpr const char* kMotifDisque = "réponses gardées en mémoire";
@@ -186,6 +187,7 @@ struct THttpServer::TPrive {
     bool AcceptationPrevue = false;
     bool PurgePrevue = false;
     TRefusParAdresse Refus;
+    TRefusParAdresse Cessions;           // the idle connections closed to make room, per address
     std::int64_t MemoireEstimee = 0;     // the last count, plus the answers started since
     std::int64_t MemoirePrecedente = 0;  // the count at the previous tick
     std::int64_t MemoireLiberee = 0;     // the falls of the count since memory was last given back
@@ -454,20 +456,21 @@ bool THttpServer::PlacePourAdresse(const std::string& Adresse) {
     if (siennes == prive_->ParAdresse.end()) return true;
     std::int64_t ouvertes = static_cast<std::int64_t>(siennes->second.size());
     if (ouvertes < cap) return true;
-    // The address's idle kept-alive connections, and its new ones silent for DelaiCessionMs, make room, the
-    // longest waiting first. A copy: Retirer, called from the socket of one closed, takes it off the list.
-    std::vector<THttpConnection*> parAttente = siennes->second;
-    std::sort(parAttente.begin(), parAttente.end(), [](const THttpConnection* a, const THttpConnection* b) {
+    // Only the address's idle kept-alive connections make room, the longest idle first: a browser sends again
+    // a request it wrote on a reused connection that closed without answering, never one written on a new
+    // connection (see Room in the header). A copy: Retirer, called from the socket of one closed, takes it
+    // off the list.
+    std::vector<THttpConnection*> inactives;
+    for (THttpConnection* c : siennes->second)
+        if (c->Inactive()) inactives.push_back(c);
+    std::sort(inactives.begin(), inactives.end(), [](const THttpConnection* a, const THttpConnection* b) {
         return a->DebutAttente() < b->DebutAttente();
     });
     const std::int64_t maintenant = horloge_->Millisecondes();
-    for (THttpConnection* c : parAttente) {
+    for (THttpConnection* c : inactives) {
         if (ouvertes < cap) break;
-        // Inactive first: it is cheap for a connection that has answered nothing yet.
-        const bool cede = c->Inactive() || (maintenant - c->DebutAttente() >= Limites.DelaiCessionMs &&
-                                            c->SansPremiereRequete());
-        if (!cede) continue;
         c->Abandonner();
+        prive_->Cessions.Compter(Adresse, maintenant);
         --ouvertes;
     }
     return ouvertes < cap;
@@ -526,19 +529,28 @@ void THttpServer::VerifierDelais() {
 }
 
 void THttpServer::EcrireRefus(bool MinutesFinies) {
-    if (prive_->Refus.Vide()) return;
-    const TRefusParAdresse::TEcriture ecrire = [this](const std::string& Adresse, std::int64_t Refus) {
-        const std::string ligne = "connexions de " + Adresse + " refusées au " + kMotifRefus + " (" +
-                                  std::to_string(Limites.ConnexionsParAdresseMax) +
-                                  ") : " + std::to_string(Refus) + " en une minute";
+    const auto relever = [&](TRefusParAdresse& Comptes, const TRefusParAdresse::TEcriture& Ecrire) {
+        if (Comptes.Vide()) return;
+        if (MinutesFinies)
+            Comptes.Relever(horloge_->Millisecondes(), Ecrire);
+        else
+            Comptes.Relever(Ecrire);
+    };
+    const std::string plafond = " (" + std::to_string(Limites.ConnexionsParAdresseMax) + ") : ";
+    relever(prive_->Refus, [&](const std::string& Adresse, std::int64_t Refus) {
+        const std::string ligne = "connexions de " + Adresse + " refusées au " + kMotifRefus + plafond +
+                                  std::to_string(Refus) + " en une minute";
         if (LimiteurRefus != nullptr)
             LimiteurRefus->Journaliser(kMotifRefus, ligne,
                                        [](const std::string& l) { SignalerErreur("HTTP", l); });
-    };
-    if (MinutesFinies)
-        prive_->Refus.Relever(horloge_->Millisecondes(), ecrire);
-    else
-        prive_->Refus.Relever(ecrire);
+    });
+    relever(prive_->Cessions, [&](const std::string& Adresse, std::int64_t Fermees) {
+        const std::string ligne = "connexions inactives de " + Adresse + " fermées au " + kMotifRefus +
+                                  plafond + std::to_string(Fermees) + " en une minute";
+        if (LimiteurRessources != nullptr)
+            LimiteurRessources->Journaliser(kMotifCessions, ligne,
+                                            [](const std::string& l) { SignalerErreur("HTTP", l); });
+    });
 }
 
 void THttpServer::ReponseEnAttente(THttpConnection& Connexion) {

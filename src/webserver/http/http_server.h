@@ -21,15 +21,18 @@
 // ("<n> ligne(s) semblable(s) omise(s)"), the stop's own drops past the first ones included, while the
 // journals are still open.
 //
-// Room. The per-address cap (Limites.ConnexionsParAdresseMax) counts the connections of an address that hold
-// resources: those reading a request, being answered or sending, and new ones. An idle kept-alive connection
-// (between requests, its last answer taken whole by its peer: THttpConnection::Inactive) holds only its
-// socket, and so does a new one that has sent
-// nothing yet (THttpConnection::SansPremiereRequete; bytes arrived and not yet read count as sent): when a
-// new client comes from an address that already has the cap's number of connections, that address's idle
-// kept-alive connections, and its silent new ones that have waited Limites.DelaiCessionMs or more, are closed
-// to make room, the longest waiting first, so that many browsers behind one address (a campus NAT) all get
-// their pages. Otherwise the newcomer is refused: a client that reopens at once each connection closed under
+// Room. The per-address cap (Limites.ConnexionsParAdresseMax) counts the connections of an address: those
+// reading a request, being answered or sending, new ones and idle kept-alive ones. When a new client comes
+// from an address that already has the cap's number of connections, that address's idle kept-alive
+// connections (between requests, their last answer taken whole by their peer: THttpConnection::Inactive) are
+// closed to make room, the longest idle first, so that many browsers behind one address (a campus NAT) all
+// get their pages: a browser sends again, on another connection, a request it wrote on a reused connection
+// that closed without answering. A new connection that has sent nothing yet
+// (THttpConnection::SansPremiereRequete) is never closed for room: browsers open connections ahead and write
+// a page's requests on them seconds later, and a request written on a new connection that the server closed
+// meanwhile is lost (the browser does not send it again: the page misses a style sheet or a script); one
+// that stays silent is dropped by its own deadline (DelaiPremiereRequeteMs). When no idle kept-alive
+// connection gives way, the newcomer is refused: a client that reopens at once each connection closed under
 // it gets a refusal each time, which costs the server an accept, instead of a close and an accept without
 // end. A trusted reverse proxy (ProxysDeConfiance) carries every client: its connections are not capped per
 // address. A client over MaxClients (when set) or over the per-address cap gets the busy answer
@@ -39,17 +42,20 @@
 // fails for want of one), LibererDescripteurs closes the longest idle connections of the whole server, idle
 // kept-alive ones and new ones that have sent nothing yet (the deadline timer looks for a lack of
 // descriptors at each tick too, and a new connection that gets no descriptor for its duplicate,
-// socket_http_qt.h, is a lack of them too), and accepting, paused meanwhile when Qt reports it, resumes once a
-// connection has gone. Each time, the line "descripteurs épuisés (<what met it>) : <n> connexion(s)
+// socket_http_qt.h, is a lack of them too), and accepting, paused meanwhile when Qt reports it, resumes once
+// a connection has gone. Each time, the line "descripteurs épuisés (<what met it>) : <n> connexion(s)
 // inactive(s) fermée(s)" goes to the error sink (origin "HTTP"), capped (LimiteurRessources). The error
 // journal opens its file for each line: while no descriptor is free (nothing could be closed), the line and
 // the summary of that cap wait, in order, until one is: a connection gone, a tick that finds the lack over,
 // or the stop.
 //
-// Refusals at an address's cap are counted per address: once an address's minute (from its first refusal)
-// is over, the deadline timer writes one line to the error sink (origin "HTTP"), "connexions de <address>
-// refusées au plafond par adresse (<cap>) : <n> en une minute", at most kLignesRefusParMinute addresses a
-// minute, the others counted in a summary line (LimiteurRefus); Stop writes the minutes in progress.
+// Refusals at an address's cap, and the idle connections closed there to make room, are counted per address:
+// once an address's minute (from its first refusal, or closure) is over, the deadline timer writes one line
+// to the error sink (origin "HTTP"): "connexions de <address> refusées au plafond par adresse (<cap>) : <n>
+// en une minute" for the refusals, at most kLignesRefusParMinute addresses a minute, the others counted in a
+// summary line (LimiteurRefus); "connexions inactives de <address> fermées au plafond par adresse (<cap>) :
+// <n> en une minute" for the closures, capped the same way (LimiteurRessources). Stop writes the minutes in
+// progress.
 //
 // Memory of the answers waiting for their peers (Limites.MemoireReponsesMax). Nobody is cut or refused for
 // it while the disk takes the answers: past the bound, the rest of answers composed in memory goes to
@@ -158,8 +164,8 @@ class THttpServer {
 
     // Not owned: the caps of the server's journal lines, copied into each connection (LimiteurJournal: its
     // lines when dropped) and kept by the server (LimiteurRefus: the refusals at an address's cap and for
-    // memory; LimiteurRessources: the answers the disk does not take, the descriptors run out); the
-    // process-wide ones unless a test gives its own.
+    // memory; LimiteurRessources: the answers the disk does not take, the descriptors run out, the idle
+    // connections closed at an address's cap); the process-wide ones unless a test gives its own.
     TLimiteurLignes* LimiteurJournal;
     TLimiteurLignes* LimiteurRefus;
     TLimiteurLignes* LimiteurRessources;

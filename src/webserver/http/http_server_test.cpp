@@ -694,24 +694,25 @@ TEST_F(ServeurHttp, UneLigneDAbandonCompteCeQueLePairNAPasAcquitte) {
     }
 }
 
-// The per-address cap counts the connections that hold resources: busy ones refuse the newcomer, idle
-// kept-alive ones and new ones that have sent nothing for DelaiCessionMs, of the same address, are closed for
-// it, the longest idle first.
+// The per-address cap counts the connections of an address: busy ones and new silent ones refuse the
+// newcomer, idle kept-alive ones of the same address are closed for it, the longest idle first.
 TEST_F(ServeurHttp, PlafondParAdresseEtMaxClients) {
-    THorlogeTest* horloge = HorlogeDeTest(serveur);
+    HorlogeDeTest(serveur);
     serveur.Limites.ConnexionsParAdresseMax = 2;
     serveur.Start();
-    TClientTest muet(serveur.PortEcoute());
+    TClientTest servi(serveur.PortEcoute());
     ASSERT_TRUE(AttendreQue([&] { return serveur.ClientCount() == 1; }));
     TClientTest a(serveur.PortEcoute());
     ASSERT_TRUE(AttendreQue([&] { return serveur.ClientCount() == 2; }));
-    // A connection in the middle of a request is busy; the one that never said a word gives way.
+    // A connection in the middle of a request is busy; the one answered and kept alive gives way.
     EXPECT_FALSE(serveur.Client(0).Inactive());
     a.Envoyer("GET /a.txt HTTP/1.1\r\n");
     ASSERT_TRUE(AttendreQue([&] { return !serveur.Client(1).RequestLine.empty(); }));
-    horloge->Ms += serveur.Limites.DelaiCessionMs;
+    servi.Envoyer("GET /a.txt HTTP/1.1\r\nHost: h\r\n\r\n");
+    ASSERT_TRUE(servi.Attendre("bonjour"));
+    ASSERT_TRUE(AttendreQue([&] { return serveur.Client(0).Inactive(); }));
     TClientTest b(serveur.PortEcoute());
-    ASSERT_TRUE(muet.AttendreFermeture());
+    ASSERT_TRUE(servi.AttendreFermeture());
     b.Envoyer("GET /a.txt HTTP/1.1\r\n");
     ASSERT_TRUE(AttendreQue([&] {
         return serveur.ClientCount() == 2 && !serveur.Client(0).RequestLine.empty() &&
@@ -752,9 +753,10 @@ TEST_F(ServeurHttp, PlafondParAdresseEtMaxClients) {
     EXPECT_EQ(f.Recu, THttpServer::ReponseOccupe());
 }
 
-// At its address's cap, a newcomer takes the place of an idle kept-alive connection of that address at once,
-// of a silent new one only once it has waited DelaiCessionMs (the longest waiting first), of a busy one
-// never: otherwise it gets the busy answer and the address's connections stay.
+// At its address's cap, a newcomer takes the place of an idle kept-alive connection of that address (the
+// longest idle first), never that of a new one that has sent nothing, however long it has waited (a browser
+// writes its request on a connection it opened ahead seconds later, and would lose it), nor that of a busy
+// one: otherwise it gets the busy answer and the address's connections stay.
 TEST(ServeurHttpPlafond, LeNouveauVenuNePrendQueLaPlaceDUneConnexionQuiAttend) {
     enum TEtat { Muette, Inactive, Occupee };
     struct TCas {
@@ -767,10 +769,11 @@ TEST(ServeurHttpPlafond, LeNouveauVenuNePrendQueLaPlaceDUneConnexionQuiAttend) {
     };
     const TCas cas[] = {
         {"deux muettes recentes", Muette, 4000, Muette, 999, -1},
-        {"muette au delai", Muette, 4000, Muette, 1000, 0},
-        {"deux muettes au delai, la plus ancienne cede", Muette, 1000, Muette, 5000, 0},
+        {"deux muettes de cinq secondes", Muette, 4000, Muette, 1000, -1},
+        {"deux muettes d'une minute moins un pas", Muette, 1000, Muette, 58999, -1},
         {"inactive recente", Inactive, 0, Muette, 0, 0},
-        {"muette ancienne avant inactive recente", Muette, 6000, Inactive, 0, 0},
+        {"muette ancienne et inactive recente", Muette, 30000, Inactive, 0, 1},
+        {"deux inactives, la plus ancienne cede", Inactive, 2000, Inactive, 0, 0},
         {"inactive seule a ceder", Occupee, 0, Inactive, 0, 1},
         {"occupees au dela du delai", Occupee, 3000, Occupee, 3000, -1},
         {"muette recente et occupee ancienne", Occupee, 6000, Muette, 0, -1},
@@ -1378,6 +1381,51 @@ TEST_F(ServeurHttp, LesRefusAuPlafondSontJournalisesParMinute) {
     horloge->Ms += 60000;
     serveur.VerifierDelais();
     EXPECT_EQ(puits.Textes().size(), 1u);
+}
+
+// The idle connections closed to make room at an address's cap leave a line of their own per address and
+// minute, beside the refusals' one, each written once its own minute is over.
+TEST_F(ServeurHttp, LesFermeturesAuPlafondSontJournaliseesParMinute) {
+    THorlogeTest* horloge = HorlogeDeTest(serveur);
+    TPuitsErreursCollecteur puits;
+    TLimiteurLignes refus("Connexions HTTP refusées : ", 100);
+    TLimiteurLignes ressources("Serveur HTTP : ", 100);
+    serveur.LimiteurRefus = &refus;
+    serveur.LimiteurRessources = &ressources;
+    serveur.Limites.ConnexionsParAdresseMax = 1;
+    serveur.Start();
+    const std::int64_t debut = horloge->Ms;
+    std::vector<std::unique_ptr<TClientTest>> clients;
+    for (int i = 0; i < 3; ++i) {
+        clients.push_back(std::make_unique<TClientTest>(serveur.PortEcoute()));
+        if (i > 0) ASSERT_TRUE(clients[i - 1]->AttendreFermeture()) << i;
+        ASSERT_TRUE(AttendreQue([&] { return serveur.ClientCount() == 1; })) << i;
+        if (i < 2) {
+            clients[i]->Envoyer("GET /a.txt HTTP/1.1\r\nHost: h\r\n\r\n");
+            ASSERT_TRUE(clients[i]->Attendre("bonjour")) << i;
+            ASSERT_TRUE(AttendreQue([&] { return serveur.Client(0).Inactive(); })) << i;
+        }
+        horloge->Ms += 1000;
+    }
+    // The last one stays silent: the next newcomer is refused, the silent one keeps its place.
+    TClientTest refuse(serveur.PortEcoute());
+    ASSERT_TRUE(refuse.AttendreFermeture());
+    EXPECT_EQ(refuse.Recu, THttpServer::ReponseOccupe());
+    EXPECT_FALSE(clients[2]->Ferme);
+    // The closures' minute started at the first closure (debut + 1000), the refusals' at debut + 3000.
+    horloge->Ms = debut + 1000 + 59999;
+    serveur.VerifierDelais();
+    EXPECT_TRUE(puits.Textes().empty());
+    horloge->Ms = debut + 1000 + 60000;
+    serveur.VerifierDelais();
+    EXPECT_EQ(puits.Textes(),
+              std::vector<std::string>{"connexions inactives de 127.0.0.1 fermées au plafond par "
+                                       "adresse (1) : 2 en une minute"});
+    horloge->Ms = debut + 3000 + 60000;
+    serveur.VerifierDelais();
+    ASSERT_EQ(puits.Textes().size(), 2u);
+    EXPECT_EQ(puits.Textes()[1],
+              "connexions de 127.0.0.1 refusées au plafond par adresse (1) : 1 en une minute");
 }
 
 // Lowers the process's limit of open files for the object's lifetime, so that only <Restants> descriptors are

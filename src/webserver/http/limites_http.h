@@ -9,9 +9,10 @@
 //   LignesEnteteMax   more header lines than it                                              431
 // Deadlines, on the server's clock (THorlogeHttp::Millisecondes):
 //   DelaiPremiereRequeteMs  a new connection that has received no byte yet: browsers open connections
-//                       before they need them, and a busy browser may use one long after. When descriptors
-//                       run short, such connections are closed first with the idle kept-alive ones, the
-//                       longest waiting first (THttpServer::LibererDescripteurs).
+//                       before they need them, and a busy browser may use one long after. Such a connection
+//                       is never closed to make room at its address's cap; when descriptors run short, it
+//                       is closed with the idle kept-alive ones, the longest waiting first
+//                       (THttpServer::LibererDescripteurs).
 //   DelaiEnteteMs       the whole header of a request, from its first byte on a new connection, or from the
 //                       end of the previous answer; bytes that trickle in do not move it. Past it the
 //                       connection is dropped.
@@ -32,10 +33,10 @@
 //                       MemoireReponsesMax and DisqueReponsesMax.
 // EnvoiEnAttenteMax: while the send buffer holds more, no further request is read (pipelined requests wait);
 // answers are streamed in chunks of TailleTampon bytes, a chunk being written when the buffer holds less.
-// ConnexionsParAdresseMax: connections at once from one peer address that hold resources; idle kept-alive
-// ones of the address, and new ones that have sent nothing for DelaiCessionMs or more, are closed to make
-// room for a newcomer, which otherwise gets the server's busy answer (http_server.h). 0 switches the cap off
-// (load tests over the loopback).
+// ConnexionsParAdresseMax: connections at once from one peer address; idle kept-alive ones of the address are
+// closed to make room for a newcomer, never a new one that has sent nothing yet, and the newcomer otherwise
+// gets the server's busy answer (http_server.h, "Room"). 0 switches the cap off (load tests over the
+// loopback).
 // MemoireReponsesMax: the memory that answers waiting for their peers may hold across all connections
 // (THttpConnection::MemoireReponse: answers composed in memory and not wholly handed over, and the send
 // buffers). Past it, the rest of answers composed in memory is moved to temporary files and sent from there
@@ -46,9 +47,6 @@
 // moved either).
 // DisqueReponsesMax: the disk those files may hold together; an answer that would pass it stays in memory,
 // with a journal line. 0: nothing goes to disk.
-// DelaiCessionMs: how long a new connection that has sent nothing keeps its place at its address's cap. A
-// browser uses the connection it opened ahead within moments; a client that reopens at once every
-// connection closed under it would otherwise have the server close and accept without end.
 #pragma once
 
 #include <cstdint>
@@ -65,7 +63,6 @@ struct TLimitesHttp {
     std::int64_t EnvoiEnAttenteMax = 256 * 1024;
     std::int64_t TailleTampon = 32 * 1024;
     std::int32_t ConnexionsParAdresseMax = 256;
-    std::int64_t DelaiCessionMs = 5000;
     std::int64_t MemoireReponsesMax = 256LL * 1024 * 1024;
     std::int64_t DisqueReponsesMax = 4LL * 1024 * 1024 * 1024;
 };

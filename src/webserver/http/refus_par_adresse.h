@@ -1,7 +1,8 @@
-// TRefusParAdresse: the connections refused at their address's cap, counted per address and minute, so that
-// a flood of refusals leaves one journal line per address and minute instead of none (or one per refusal).
+// TRefusParAdresse: the connections refused at their address's cap (or, in a count of their own, closed there
+// to make room), counted per address and minute, so that a flood of them leaves one journal line per address
+// and minute instead of none (or one per connection).
 //
-// Compter(Adresse, Maintenant) counts one refusal at Maintenant (milliseconds of the server's clock); an
+// Compter(Adresse, Maintenant) counts one connection at Maintenant (milliseconds of the server's clock); an
 // address's minute starts at its first refusal counted since its previous line. Relever(Maintenant, Ecrire)
 // calls Ecrire(Adresse, Count) once for each address whose minute is over at Maintenant, in address order,
 // and forgets it; Relever(Ecrire) does so for every address counted, over or not (the server stops). The
