@@ -1,6 +1,7 @@
 // The loading of a space page when its own files do not come: a style sheet that never answers (the space starts
 // without the print sheet; another sheet held is said at the loader's deadline and the page comes up at the
-// retry), a page that keeps failing (the waits between its tries said, counted down and growing, the automatic
+// retry), a script trickling over a link of 2 kbit/s (waited for, through its tag and through the loader's own
+// fetch, however long it takes), a page that keeps failing (the waits between its tries said, counted down and growing, the automatic
 // tries stop after a few and say so, «Réessayer» starts again from the first try and brings the page), and the
 // shell itself refused by the busy server (its page tries again by itself after its Retry-After, its words saying
 // what it does, «Réessayer» at its stop starting again from its first wait). The page's clock is Playwright's, run on by the test past each deadline. Chromium
@@ -10,7 +11,7 @@ import assert from 'node:assert/strict';
 import http from 'node:http';
 import net from 'node:net';
 import { test } from 'node:test';
-import { ATTENTE, Capture, NouvellePage, Preparer, publication } from './serveur.mjs';
+import { ATTENTE, Capture, Etape, NouvellePage, Plafond, Preparer, publication } from './serveur.mjs';
 
 Preparer();
 
@@ -163,6 +164,123 @@ test('a script fetched again that does not answer within its deadline is given t
     await enCours.waitFor();
     await AttendreAvis(page, sansReponse, 2 * DELAI - 10000, 2 * DELAI + 5000);
     await page.context().close();
+});
+
+// A relay in front of the program: every request is passed on as it is, but those of the file named, which it
+// answers itself from the program's copy (its headers, so that the browser may keep it as it would the
+// program's answer), a step of the test at a time (Goutte); the first couper requests of the file are cut.
+async function Relais(fichier, couper = 0) {
+    const source = await new Promise((resolve, reject) => {
+        http.get(publication.url + fichier, { agent: false }, (r) => {
+            const morceaux = [];
+            r.on('data', (d) => morceaux.push(d));
+            r.on('end', () => resolve({ statut: r.statusCode, entetes: r.headers, corps: Buffer.concat(morceaux) }));
+        }).on('error', reject);
+    });
+    assert.equal(source.statut, 200, fichier);
+    const envois = [];
+    let demandes = 0;
+    let signaler = () => {};
+    const serveur = http.createServer((req, res) => {
+        if (req.url === `/${fichier}`) {
+            if (demandes++ < couper) return req.socket.destroy();
+            const entetes = { 'Content-Length': source.corps.length };
+            for (const nom of ['content-type', 'last-modified', 'expires'])
+                if (source.entetes[nom]) entetes[nom] = source.entetes[nom];
+            res.writeHead(200, entetes);
+            res.flushHeaders();
+            const envoi = { res, position: 0, ouvert: true };
+            res.on('close', () => { envoi.ouvert = false; });
+            envois.push(envoi);
+            signaler();
+            return;
+        }
+        const amont = http.request({ host: '127.0.0.1', port: publication.portHttp, method: req.method, path: req.url, headers: req.headers }, (r) => {
+            res.writeHead(r.statusCode, r.headers);
+            r.pipe(res);
+        });
+        amont.on('error', () => res.destroy());
+        req.pipe(amont);
+    });
+    await new Promise((resolve) => serveur.listen(0, '127.0.0.1', resolve));
+    const ouverts = () => envois.filter((e) => e.ouvert && e.position < source.corps.length);
+    return {
+        url: `http://127.0.0.1:${serveur.address().port}/`,
+        taille: source.corps.length,
+        /** The requests of the file answered so far, and those still being sent. */
+        demandes: () => demandes - couper,
+        enCours: () => ouverts().length,
+        /** Until a request of the file is being answered. */
+        Demande() {
+            return new Promise((resolve, reject) => {
+                if (ouverts().length) return resolve();
+                const limite = setTimeout(() => reject(new Error(`${fichier} not asked for`)), Plafond(ATTENTE));
+                signaler = () => { clearTimeout(limite); signaler = () => {}; resolve(); };
+            });
+        },
+        /** The next octets bytes of every answer of the file under way, written. */
+        Goutte(octets) {
+            return Promise.all(ouverts().map((e) => new Promise((resolve) => {
+                const morceau = source.corps.subarray(e.position, e.position + octets);
+                e.position += morceau.length;
+                if (e.position >= source.corps.length) e.res.end(morceau, resolve);
+                else e.res.write(morceau, () => resolve());
+            })));
+        },
+        Fermer() {
+            return new Promise((resolve) => {
+                serveur.closeAllConnections();
+                serveur.close(() => resolve());
+            });
+        },
+    };
+}
+
+// A link of about 2 kbit/s: 256 bytes of the space's script each second of the page's clock (its 80 kB take
+// more than five minutes), never a silence. Through the tag (the browser's reading of the page held
+// meanwhile), then fetched again by the loader once the tag's request was cut: the page waits and comes up,
+// and never says "pas de réponse".
+test('a script trickling at 256 bytes a second through the tag, then through the loader\'s own fetch, is waited for', async () => {
+    const GOUTTE = 256;
+    for (const [nom, couper] of [['balise', 0], ['chargeur', 1]]) {
+        Etape(`the script trickling (${nom})`);
+        const relais = await Relais('Etudiant-50298.js', couper);
+        const page = await NouvellePage(`chargement_goutte_${nom}`);
+        try {
+            await page.clock.install();
+            await page.goto(relais.url + 'etudiant', { waitUntil: 'commit' });
+            const avis = page.locator('#chargement');
+            if (couper) {
+                // The tag's request cut: the loader fetches the script once its countdown (a second or two) ends.
+                await page.locator('#chargement', { hasText: 'Nouvel essai automatique' }).waitFor();
+                await Tenir(page);
+                await page.clock.runFor(2000);
+                await page.clock.resume();
+            } else {
+                await Arrivees(page, null, true);
+            }
+            await relais.Demande();
+            await Tenir(page);
+            const secondes = Math.ceil(relais.taille / GOUTTE);
+            assert.ok(secondes > 300, `${relais.taille} bytes`);
+            for (let t = 0; relais.enCours() > 0; t++) {
+                assert.ok(t <= secondes, `${t} s`);
+                await relais.Goutte(GOUTTE);
+                await page.clock.runFor(1000);
+                if (t % 10 === 0 || relais.enCours() === 0) {
+                    const texte = (await avis.count()) ? await avis.innerText() : '';
+                    assert.doesNotMatch(texte, /pas de réponse/, `${nom}, after ${t + 1} s`);
+                }
+            }
+            await page.clock.resume();
+            await page.locator('.Onglet').first().waitFor();
+            assert.equal(await avis.count(), 0, nom);
+            if (nom === 'balise') await Capture(page, 'chargement_goutte');
+        } finally {
+            await page.context().close();
+            await relais.Fermer();
+        }
+    }
 });
 
 // The page given up at the loader's patience: its message, and the wait before its next try counted down, in

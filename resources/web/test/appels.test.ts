@@ -4,7 +4,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import './outils';
 import { CalculerMD5, ChiffrerChargeSession, DechiffrerChargeSession } from '../src/protocole/codage';
-import { SessionClient } from '../src/protocole/session';
+import { ErreurSession, SessionClient } from '../src/protocole/session';
 import { Appels } from '../src/page/appels';
 import { EnsembleDe } from '../src/page/calendrier';
 
@@ -88,4 +88,27 @@ test('an unavailability entry of a whole week stays well under the 16 KiB body l
     const texte = DechiffrerChargeSession(envoi.parametre, '', 2);
     assert.equal((texte.match(/<DemiJour /g) ?? []).length, 21);
     assert.match(texte, /<Jour G="1" L="Mercredi"><DemiJour G="0" L="ApresMidi"><Indisponibilite T="8">1{52}<\/Indisponibilite><PartiellementIndisponible T="8">1{52}<\/PartiellementIndisponible><\/DemiJour>/);
+});
+
+// A list or timetable call the server refuses (a session it no longer holds, a call without a session) is a
+// failure the page says, never an empty list: the error answer (session 0), and an answer framed with nothing
+// in it (what the server gave such a call before it refused it as such), both reject.
+test('a refused list or timetable call rejects, never reads as an empty list', async () => {
+    const erreur = '0##0&&' + ChiffrerChargeSession('<?xml version="1.0" encoding="iso-8859-1"?><ErreurReponse/>', '', 2);
+    const vide = '3##' + ChiffrerChargeSession('2', '', 1) + '&&' + ChiffrerChargeSession('', '', 2);
+    const selection = { genre: 1, numero: 4, position: 0 };
+    for (const [nom, reponse, numero, genre] of [
+        ['error answer, no session', erreur, 0, 'refusee'],
+        ['error answer, a session', erreur, 3, 'session'],
+        ['nothing in it, no session', vide, 0, 'session'],
+        ['nothing in it, a session', vide, 3, 'session'],
+    ] as const) {
+        for (const appel of ['liste', 'emploi du temps'] as const) {
+            const session = new SessionClient(1, async () => reponse);
+            session.numero = numero;
+            const appels = new Appels(session);
+            const promesse = appel === 'liste' ? appels.ListeRessources(1, 0, '*') : appels.EmploiDuTemps(selection, 10, 0);
+            await assert.rejects(promesse, (e: unknown) => e instanceof ErreurSession && e.genre === genre, `${nom}, ${appel}`);
+        }
+    }
 });

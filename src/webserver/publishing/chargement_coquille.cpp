@@ -6,9 +6,10 @@ namespace {
 
 // delai(n, apres): the wait in milliseconds after n tries that failed, apres the Retry-After of the last
 // answer (null when there is none to read: a tag, a connection cut). A countdown shows the time left, each
-// second, in seconds up to a minute and in minutes past it (duree). DELAI is the deadline of the first fetch
-// of a script, doubled at each of its next three tries; patience that of a page not started since its files
-// last gave a sign (signe, the time of the last file's load or failure): DELAI_PAGE at each try. The wait
+// second, in seconds up to a minute and in minutes past it (duree). DELAI is the silence after which the first
+// fetch of a script is given up, doubled at each of its next three tries; patience that of a page not started
+// since its files last gave a sign (dernierSigne: signe, the time of the last file's load or failure or of a
+// node added by the reading of the page, and the probes' chunks): DELAI_PAGE at each try. The wait
 // before the reload that follows, counted down on the page given up, grows with the automatic reloads of the
 // page that came before (rechargements, kept for the tab under CLE with the path, and by the server's busy
 // page too), reset once the space has started or by a person's "Reessayer". coquille is the body's onload
@@ -18,7 +19,7 @@ namespace {
 constexpr const char* kScript = R"(<script>(function () {
 var enAttente = [], essais = {}, message = null, reessayer = false, zone = null, compte = null, abandon = false;
 var signe = Date.now(), coquille = null, demarre = false, cle = 'CLE' + location.pathname + location.search;
-var rechargements = 0, relances = 0;
+var rechargements = 0, relances = 0, sondes = {}, venus = new WeakSet(), lecture = null;
 try { rechargements = +sessionStorage.getItem(cle) || 0; } catch (e) {}
 var patience = DELAI_PAGE;
 function noter(n) {
@@ -26,6 +27,13 @@ function noter(n) {
 }
 var attente = function () {};
 window.Start = attente;
+// The page's own reading is a sign too: the nodes its parser adds as its text comes (but the loader's own).
+if (window.MutationObserver) {
+  lecture = new MutationObserver(function (m) {
+    for (var i = 0; i < m.length; i++) if (!zone || !zone.contains(m[i].target)) return void (signe = Date.now());
+  });
+  lecture.observe(document, { childList: true, subtree: true });
+}
 function delai(n, apres) {
   var s = !apres ? NaN : /^\s*\d+\s*$/.test(apres) ? +apres : (Date.parse(apres) - Date.now()) / 1000;
   s = s >= 0 ? Math.min(600, s) : Math.min(60, Math.pow(2, n));
@@ -83,21 +91,44 @@ function demarrer() {
     if (!l.sheet && !essais[l.href] && matchMedia(l.media || 'all').matches) return;
   }
   demarre = true;
+  arreterSondes();
+  if (lecture) lecture.disconnect();
   noter(0);
   coquille.call(window, new Event('load'));
 }
+// The body of an answer, read chunk by chunk: chaque(), at each chunk that comes, tells that the file is still
+// arriving (a slow link sends a script for minutes). Answers the text, decoded as r.text() does.
+function lire(r, chaque) {
+  if (!r.body || !window.TextDecoder) return r.text();
+  var lecteur = r.body.getReader(), decodeur = new TextDecoder(), texte = '';
+  return (function suite() {
+    return lecteur.read().then(function (m) {
+      if (m.done) return texte + decodeur.decode();
+      chaque();
+      texte += decodeur.decode(m.value, { stream: true });
+      return suite();
+    });
+  })();
+}
 function essayer() {
   if (abandon) return;
-  var url = enAttente[0], n = essais[url] = (essais[url] || 0) + 1, arret = new AbortController();
-  var limite = setTimeout(function () { arret.abort(); }, DELAI * Math.pow(2, Math.min(n - 1, 3)));
+  var url = enAttente[0], n = essais[url] = (essais[url] || 0) + 1, arret = new AbortController(), limite;
+  // The fetch is given up after this long without a byte (silence, not its whole time).
+  var silence = DELAI * Math.pow(2, Math.min(n - 1, 3));
+  function armer() {
+    clearTimeout(limite);
+    limite = setTimeout(function () { arret.abort(); }, silence);
+  }
+  armer();
   dire(echec + '. Nouvel essai en cours\u2026');
   fetch(url, { signal: arret.signal }).then(function (r) {
+    armer();
     if (!r.ok) {
       clearTimeout(limite);
       return plusTard(delai(n, r.headers.get('Retry-After')),
                       r.status === 503 ? 'serveur occup\u00e9' : 'erreur ' + r.status);
     }
-    return r.text().then(function (texte) {
+    return lire(r, armer).then(function (texte) {
       clearTimeout(limite);
       if (abandon) return;
       var s = document.createElement('script');
@@ -114,18 +145,62 @@ function essayer() {
     if (!abandon) plusTard(delai(n, null), arret.signal.aborted ? 'pas de r\u00e9ponse' : 'connexion interrompue');
   });
 }
+// The files of the page that hold it and that the loader does not fetch itself: a script tag not yet run nor
+// failed, a sheet for the screen not yet there nor failed. Their tags show no progress: sonder(url) asks for
+// the same file, read chunk by chunk; each chunk is a sign of it (the browser hands a request for a file that
+// it is still receiving the same bytes from its cache as they come, or else sends it again). A probe read
+// whole leaves its tag a second more to come; one that fails says nothing. A probe ends when its tag has come,
+// when the space starts or when the page is given up.
+function tenus() {
+  var els = document.querySelectorAll('script[src],link[rel~="stylesheet"]'), l = [], i, el;
+  for (i = 0; i < els.length; i++) {
+    el = els[i];
+    if (el.tagName === 'SCRIPT') {
+      if (!venus.has(el) && !essais[el.src] && enAttente.indexOf(el.src) < 0) l.push(el.src);
+    } else if (!el.sheet && !essais[el.href] && matchMedia(el.media || 'all').matches) {
+      l.push(el.href);
+    }
+  }
+  return l;
+}
+function sonder(url) {
+  var s = sondes[url] = { arret: new AbortController(), dernier: 0, fini: false };
+  fetch(url, { signal: s.arret.signal }).then(function (r) {
+    if (!r.ok) return;
+    return lire(r, function () { s.dernier = Date.now(); }).then(function () {
+      // Read whole: its tag, which got the same bytes, has a second more to come; a tag still held then is stuck.
+      s.fini = true;
+      s.dernier = Date.now() - patience + 1000;
+    });
+  }).catch(function () {}).then(function () { if (!s.fini) s.dernier = 0; });
+}
+function arreterSondes(url) {
+  for (var u in sondes) if (!url || u === url) sondes[u].arret.abort();
+}
+// The last sign of the page's files: a load or failure, a chunk of a probe.
+function dernierSigne() {
+  var t = signe, u;
+  for (u in sondes) t = Math.max(t, sondes[u].dernier);
+  return t;
+}
 document.addEventListener('DOMContentLoaded', function () {
   afficher();
   coquille = window.onload;
   window.onload = null;
   demarrer();
 });
-document.addEventListener('load', function () { signe = Date.now(); demarrer(); }, true);
+document.addEventListener('load', function (e) {
+  signe = Date.now();
+  venus.add(e.target);
+  if (e.target.src || e.target.href) arreterSondes(e.target.src || e.target.href);
+  demarrer();
+}, true);
 window.addEventListener('load', demarrer);
 window.addEventListener('error', function (e) {
   var el = e.target, src, n;
   signe = Date.now();
   if (abandon || !(el instanceof Element)) return;
+  if (el.src || el.href) arreterSondes(el.src || el.href);
   if (el.tagName === 'SCRIPT' && el.src) {
     if (enAttente.indexOf(el.src) >= 0) return;
     enAttente.push(el.src);
@@ -141,8 +216,11 @@ window.addEventListener('error', function (e) {
   }
 }, true);
 setTimeout(function veiller() {
-  var reste = signe + patience - Date.now(), feuilles, i, l, c, adresse, relance, titre, pause;
-  if (reste > 0) return setTimeout(veiller, reste);
+  var reste = dernierSigne() + patience - Date.now(), feuilles, i, l, c, adresse, relance, titre, pause;
+  // Half the patience without a sign: the files that hold the page are probed (once each).
+  if (!demarre && !enAttente.length && reste <= patience / 2)
+    tenus().forEach(function (url) { if (!sondes[url]) sonder(url); });
+  if (reste > 0) return setTimeout(veiller, reste > patience / 2 ? reste - patience / 2 : reste);
   // The scripts being fetched again have their own deadline and say what they wait for.
   if (enAttente.length) return setTimeout(veiller, patience);
   if (demarre) {
@@ -165,6 +243,8 @@ setTimeout(function veiller() {
   }
   titre = document.title;
   abandon = true;
+  arreterSondes();
+  if (lecture) lecture.disconnect();
   document.open();
   document.write('<!DOCTYPE html><html lang="fr"><head><title></title></head><body></body></html>');
   document.close();
@@ -178,7 +258,7 @@ setTimeout(function veiller() {
     noter(rechargements + 1);
     location.reload();
   });
-}, patience);
+}, patience / 2);
 })();</script>)";
 
 }  // namespace

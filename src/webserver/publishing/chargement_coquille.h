@@ -7,18 +7,27 @@
 //   a date), which a <script> tag cannot: the next try waits that long (at most ten minutes); without it,
 //   1, 2, 4 ... s, at most a minute. Every wait gets up to half more at random, so that the browsers behind
 //   one address do not come back together, and one try runs at a time; the time left is counted down
-//   each second. A fetch that has not answered within kDelaiChargementMs is given up ("pas de reponse") and
-//   tried again the same way, the deadline doubling at each of the next three tries (a script that takes
-//   longer comes at a later try). Scripts are run in the order they failed in.
+//   each second. The fetch reads the answer chunk by chunk: one that gets no byte for kDelaiChargementMs (no
+//   answer, or an answer that stops coming) is given up ("pas de reponse") and tried again the same way, that
+//   silence doubling at each of the next three tries; a script still arriving, however slowly (a link of
+//   2 kbit/s takes minutes over it), is waited for. Scripts are run in the order they failed in.
 // - The body's onload (Start (space, kind, resource)) is taken over once the document is read: the space
 //   starts as soon as its scripts have run and every style sheet that applies to the screen has loaded (or
 //   failed: it is asked again), without waiting for the print sheet or images. `Start` is first a stand-in,
 //   so that the space's script is known to have run once it has defined the real one.
-// - A page not started (its scripts not being fetched again) while none of its files has loaded or failed
-//   for its patience (kDelaiPageMuetteMs; a script or style sheet that never answers holds the browser's
-//   reading of the page or the space's start, and the browser draws nothing meanwhile: neither a parser held
-//   by a script of the head nor a style sheet of the head lets a page be drawn): the loader gives up on it,
-//   replaces the blank page by its message ("pas de reponse") and reloads the page once the countdown ends.
+// - A page not started (its scripts not being fetched again) that gives no sign for its patience
+//   (kDelaiPageMuetteMs; a script or style sheet that never answers holds the browser's reading of the page
+//   or the space's start, and the browser draws nothing meanwhile: neither a parser held by a script of the
+//   head nor a style sheet of the head lets a page be drawn): the loader gives up on it, replaces the blank
+//   page by its message ("pas de reponse") and reloads the page once the countdown ends. The signs: a file's
+//   load or failure, a node the browser's reading of the page adds, and a chunk of a probe. A tag shows no
+//   progress of its file, so after half the patience without a sign the loader asks for each file that holds
+//   the page (a script tag not yet run, a screen sheet not yet there) once, and reads that answer chunk by
+//   chunk: Chromium gives a request for a file it is still receiving the bytes of the same download as they
+//   come (checked: the server sees one request), another browser may fetch it again. A probe read whole
+//   leaves its tag a second more to come (a tag still held then is stuck); the probes end when their tags
+//   come, at the start or at the give-up. So "pas de reponse" means silence: a file still arriving keeps the
+//   page.
 //   A crowd's slow answers (tens of seconds each on busy cores, a page of 30 opened at once from one address
 //   once without a sign for over a minute) keep the page going. Each try has the same patience; the waits
 //   between the tries are the loader's, counted down on the page given up: a second or so after the first
@@ -39,9 +48,11 @@
 #include <string>
 
 inline constexpr int kEssaisImageMax = 8;
-// Far above an honest wait for one of the page's files (the calls' own deadline: a minute).
+// The silence after which a fetch of a script is given up: far above an honest wait for a byte of one of the
+// page's files (the calls' own deadline: a minute).
 inline constexpr int kDelaiChargementMs = 60000;
-// Twice that for the page's reading as a whole: giving it up reloads the page, which cuts its files on the way.
+// Twice that without a sign of the page's files: giving it up reloads the page, which cuts its files on the
+// way.
 inline constexpr int kDelaiPageMuetteMs = 120000;
 
 // The <script> element, written in the shell's head before the tags of its web files.

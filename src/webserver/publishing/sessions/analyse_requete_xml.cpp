@@ -101,9 +101,14 @@ std::string Objet_SessionXML::TraiterRequete(std::string_view Cryptage, std::str
     derniereActivite_ = maintenant;
     try {
         if (appels_ == 0 || utilisateur_ == nullptr || !utilisateur_->Authentifie()) {
-            if (appels_ == 0 || utilisateur_ == nullptr)
+            if (appels_ == 0 || utilisateur_ == nullptr) {
+                // A slot opens with its parameters only: another function reaching a slot not yet opened (a
+                // page whose own session gave way, calling the slot given meanwhile to another page) is refused
+                // as such, never answered with nothing in it, which a page would read as an empty list.
+                if (NomDeFonction != kFonctionOuverture) return erreur_.Repondre();
                 utilisateur_ =
                     std::make_unique<Objet_SessionutilisateurXML>(numero_, cle1_, cle2_, cle3_, Services);
+            }
             // Only the opener received key 3 (in the answer of the opening call): every later call proves it
             // with its order number, which also refuses a replayed call.
             else if (!VerifierNumeroOrdre(NumeroOrdre, false))
@@ -361,6 +366,12 @@ std::string Objet_AnalyseRequeteXML::TraiterAppelFonction(
         // nobody gives it again while the call waits for it or runs.
         const std::lock_guard<std::mutex> verrou(verrou_);
         if (numero == 0) {
+            // Only an opening call opens a session: any other one without a session (a page whose opening was
+            // refused and that goes on) is refused, and takes neither a slot nor one of its address's openings.
+            if (NomDeFonction != Objet_SessionXML::kFonctionOuverture) {
+                if (SessionTraitee != nullptr) *SessionTraitee = 0;
+                return erreur_.Repondre();
+            }
             numero = AllouerSessionVerrouille(Adresse);
             if (numero == 0) {
                 if (SessionTraitee != nullptr) *SessionTraitee = 0;

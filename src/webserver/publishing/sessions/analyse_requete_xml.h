@@ -1,9 +1,11 @@
 // The session slots of the script client: Objet_AnalyseRequeteXML holds 10000 slots (Objet_SessionXML), gives
 // them to new clients, routes each "appelfonction" call to its slot, and frames the answers.
 //
-// Routing (TraiterAppelFonction): session 0 asks for a slot (AllouerSession): none free gives the error
-// answer and current session 0. Sessions 1 to 10000 reach their slot while it was given; a slot never given,
-// and any number outside 0 to 10000, get the error answer (current session unchanged).
+// Routing (TraiterAppelFonction): session 0 with "FonctionParametres" (the opening call) asks for a slot
+// (AllouerSession): none free gives the error answer and current session 0; session 0 with any other function
+// gets the error answer and current session 0 at once (no slot, no opening taken). Sessions 1 to 10000 reach
+// their slot while it was given; a slot never given, and any number outside 0 to 10000, get the error answer
+// (current session unchanged).
 //
 // AllouerSession (Adresse: the client's address as the caller established it): round robin from the slot
 // after the last one given over slots 1 to 9999 (slot 10000 is never given; the first slot given after start
@@ -31,7 +33,11 @@
 // recently used first. A session with a call under way does not give way; the count is kept again when its
 // call ends.
 //
-// A slot's call (Objet_SessionXML::TraiterRequete): before secure authentication the payload is decoded in
+// A slot's call (Objet_SessionXML::TraiterRequete): the first call of a slot given must be its opening call
+// ("FonctionParametres"); any other gets the error answer and leaves the slot unopened (a call that reaches a
+// slot given meanwhile to another page, its own session having given way, is refused, never answered as a
+// success with nothing in it; the opening of the page the slot was given to then runs as usual, and a slot
+// given to no call is freed, below). Before secure authentication the payload is decoded in
 // mode 2 without key, the answer coded the same way and the order number coded in mode 1 without key; every
 // call after the opening one must send its order number coded in mode 1 with key 3 (the "ChallengeBis" that
 // only the opener received in the answer of its opening call), so that nobody else can drive the session
@@ -85,6 +91,8 @@ struct TReglagesSessionsXml {
 class Objet_SessionXML {
   public:
     static constexpr std::int64_t kDureeInactiviteMax = 1800;
+    // The function of a slot's opening call, the only one a slot not yet opened answers.
+    static constexpr std::string_view kFonctionOuverture = "FonctionParametres";
 
     explicit Objet_SessionXML(std::int32_t Numero) : numero_(Numero) {}
 

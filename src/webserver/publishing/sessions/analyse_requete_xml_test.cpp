@@ -84,20 +84,49 @@ TEST_F(AnalyseRequete, PremierAppelSessionDeuxOrdreUn) {
     EXPECT_EQ(autre.Trame.Session, "3");
 }
 
-TEST_F(AnalyseRequete, PremierAppelAutreFonctionChargeVide) {
+// A slot opens with "FonctionParametres" only. Any other function as the first call of a slot is refused with
+// the error answer, never answered as a success with nothing in it (which a page would read as an empty list
+// or timetable): with session 0 (a page whose opening was refused and that goes on), and on a slot given to
+// another page whose opening has not run yet (the caller's own session gave way and its slot went to that
+// page: the two calls race for the slot). A session-0 call takes no slot and no opening.
+TEST_F(AnalyseRequete, PremierAppelAutreFonctionRefuse) {
+    const std::string liste = Requete("FonctionRenvoyerListeDeRessource",
+                                      Type("GenreRessource", 1, "2") + "<GenreRecherche G=\"0\"/>");
+    const std::string charge = ChiffrerChargeSession(liste, "", 2);
+    const struct {
+        const char* nom;
+        bool creneauDonne;  // the call names a slot given and not yet opened; else session 0
+        const char* fonction;
+    } cas[] = {
+        {"session 0, list", false, "FonctionRenvoyerListeDeRessource"},
+        {"session 0, timetable", false, "FonctionEmploiDuTemps"},
+        {"slot given, list", true, "FonctionRenvoyerListeDeRessource"},
+        {"slot given, timetable", true, "FonctionEmploiDuTemps"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Creer({});
+        const std::int32_t donne = c.creneauDonne ? serveur->AllouerSession("10.0.0.9") : 0;
+        ASSERT_EQ(donne, c.creneauDonne ? 2 : 0);
+        std::int32_t traitee = -1;
+        VerifierErreur(serveur->TraiterAppelFonction("10.0.0.1", std::to_string(donne), "", charge, c.fonction,
+                                                     ChiffrerChargeSession("5", "autre cle 3 ....", 1),
+                                                     &traitee));
+        EXPECT_EQ(traitee, donne);
+        EXPECT_EQ(serveur->SessionsVivantes("10.0.0.1"), 0);
+        // The openings of the address are all still there: the refused call took none.
+        TReglagesSessionsXml r;
+        if (!c.creneauDonne) {
+            for (int i = 0; i < r.OuverturesParMinuteAdresse; ++i)
+                ASSERT_NE(serveur->AllouerSession("10.0.0.1"), 0) << i;
+        }
+    }
+    // A page that opens its session and calls the list gets it.
+    Creer({});
     TClientScript client(*serveur);
-    const std::string r = client.Appeler("FonctionEmploiDuTemps", Requete("FonctionEmploiDuTemps"));
+    client.Appeler("FonctionParametres", Requete("FonctionParametres", "<Espace G=\"1\"/>"));
     EXPECT_EQ(client.Trame.Session, "2");
-    EXPECT_EQ(r, "");
-    // The first call is used up: the client never received key 3, so its later calls are refused, and a
-    // FonctionParametres that proves key 3 answers the empty root; no space is set.
-    client.Appeler("FonctionParametres", Requete("FonctionParametres", "<Espace G=\"0\"/>"));
-    EXPECT_EQ(client.Brut, "");
-    client.SetCle3(serveur->Session(2).Cle(3));
-    const std::string p =
-        client.Appeler("FonctionParametres", Requete("FonctionParametres", "<Espace G=\"0\"/>"));
-    EXPECT_EQ(NombreFils(p), 0);
-    EXPECT_EQ(serveur->Session(2).Utilisateur()->Espace(), kEspaceAucun);
+    EXPECT_TRUE(Present(client.Appeler("FonctionRenvoyerListeDeRessource", liste), "ListeRessources"));
 }
 
 TEST_F(AnalyseRequete, InactiviteDe1800SecondesPuis1801) {
