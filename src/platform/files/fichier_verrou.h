@@ -37,7 +37,14 @@ namespace plateforme {
 
 inline constexpr int kBorneAttenteVerrouMs = 1000;
 
-int OuvrirFichierVerrou(const std::string& Nom, std::string* Mefiance);
+// Who takes part in a lock file (see above).
+enum class EPorteeVerrou {
+    Ecrivains,  // the accounts that may write its folder
+    Programme,  // those, and in a folder only the superuser writes, every account that runs the program
+};
+
+int OuvrirFichierVerrou(const std::string& Nom, std::string* Mefiance,
+                        EPorteeVerrou Portee = EPorteeVerrou::Ecrivains);
 
 enum class EPriseVerrou { Tenu, Occupe, Arret, Impossible };
 
