@@ -54,6 +54,18 @@ int CreerDossierHerite(const std::string& Nom) {
     return 0;
 }
 
+int CreerDossiersHerites(const std::string& Nom) {
+    std::string::size_type fin = 0;
+    for (;;) {
+        fin = Nom.find('/', fin + 1);
+        const std::string chemin = Nom.substr(0, fin);
+        if (!chemin.empty() && chemin.back() != '/') {
+            if (const int erreur = CreerDossierHerite(chemin)) return erreur;
+        }
+        if (fin == std::string::npos) return 0;
+    }
+}
+
 int CreerFichierHerite(const std::string& Nom) {
     int d = -1;
     do {
