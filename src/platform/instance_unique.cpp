@@ -112,7 +112,8 @@ pid_t PorteurDuVerrou(int Descripteur) {
         unsigned majeur = 0, mineur = 0;
         unsigned long long inode = 0;
         // "1: FLOCK  ADVISORY  WRITE 1234 08:01:5678 0 EOF"; a waiter's line has "->" before its type.
-        if (std::sscanf(ligne, "%*d: %15s %*s %*s %d %x:%x:%llu", type, &pid, &majeur, &mineur, &inode) == 5 &&
+        if (std::sscanf(ligne, "%*d: %15s %*s %*s %d %x:%x:%llu", type, &pid, &majeur, &mineur, &inode) ==
+                5 &&
             std::strcmp(type, "FLOCK") == 0 && majeur == major(fichier.st_dev) &&
             mineur == minor(fichier.st_dev) && inode == fichier.st_ino)
             porteur = pid;
@@ -133,11 +134,13 @@ void DireLePorteur(int Descripteur, const std::string& Verrou) {
     struct passwd* trouve = nullptr;
     std::vector<char> tampon(16384);
     const std::string nom =
-        ::getpwuid_r(processus.st_uid, &compte, tampon.data(), tampon.size(), &trouve) == 0 && trouve != nullptr
+        ::getpwuid_r(processus.st_uid, &compte, tampon.data(), tampon.size(), &trouve) == 0 &&
+                trouve != nullptr
             ? std::string(compte.pw_name)
             : std::string("?");
-    std::fprintf(stderr, "Instance unique : le verrou %s est tenu par le processus %d du compte %s (uid %u)\n",
-                 Verrou.c_str(), static_cast<int>(porteur), nom.c_str(), static_cast<unsigned>(processus.st_uid));
+    std::fprintf(
+        stderr, "Instance unique : le verrou %s est tenu par le processus %d du compte %s (uid %u)\n",
+        Verrou.c_str(), static_cast<int>(porteur), nom.c_str(), static_cast<unsigned>(processus.st_uid));
     std::fflush(stderr);
 }
 

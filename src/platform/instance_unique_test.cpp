@@ -8,8 +8,8 @@
 
 #include <fcntl.h>
 #include <grp.h>
-#include <pwd.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <stdlib.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -26,8 +26,8 @@
 #include "platform/application_plateforme.h"
 #include "platform/attente_test.h"
 #include "platform/files/compte_essai_test.h"
-#include "platform/files/fichier_verrou.h"
 #include "platform/files/dossier_programme.h"
+#include "platform/files/fichier_verrou.h"
 
 namespace plateforme {
 namespace {
@@ -176,8 +176,9 @@ TEST_F(InstanceUnique, TheLockFileIsAPlainFileNeverALink) {
             testing::internal::CaptureStderr();
             EXPECT_FALSE(InstanceDejaLancee(nom, ""));
             const std::string erreur = testing::internal::GetCapturedStderr();
-            EXPECT_NE(erreur.find("Instance unique : le verrou " + programme_ + "/" + nom + ".verrou n'est pas s"),
-                      std::string::npos)
+            EXPECT_NE(
+                erreur.find("Instance unique : le verrou " + programme_ + "/" + nom + ".verrou n'est pas s"),
+                std::string::npos)
                 << erreur;
         }
     }
@@ -196,9 +197,9 @@ std::optional<compte_essai::TCompte> CompteEtranger(gid_t GroupeDuProgramme) {
     return compte_essai::TCompte{compte->pw_uid, compte->pw_gid};
 }
 
-// A child of this account that opens the program's lock file as the program does and tries its lock: it writes
-// 'T' when it holds it (and keeps it until it is killed), 'O' when another holds it, 'R' when it cannot open
-// the file and said why, 'S' when it cannot and said nothing.
+// A child of this account that opens the program's lock file as the program does and tries its lock: it
+// writes 'T' when it holds it (and keeps it until it is killed), 'O' when another holds it, 'R' when it
+// cannot open the file and said why, 'S' when it cannot and said nothing.
 pid_t EssayerVerrou(const compte_essai::TCompte& Compte, const std::string& Verrou,
                     compte_essai::TCanalEssai& Canal) {
     const pid_t enfant = fork();
@@ -261,7 +262,8 @@ TEST_F(InstanceUnique, TheSuperuserAndTheServiceKeepEachOtherOutInEveryLayout) {
     int numero = 0;
     for (const auto& c : cas) {
         for (const bool serviceDAbord : {false, true}) {
-            SCOPED_TRACE(std::string(c.Nom) + (serviceDAbord ? ", the service first" : ", the superuser first"));
+            SCOPED_TRACE(std::string(c.Nom) +
+                         (serviceDAbord ? ", the service first" : ", the superuser first"));
             const std::string dossier = programme_ + "/d" + std::to_string(++numero);
             ASSERT_EQ(mkdir(dossier.c_str(), 0700), 0);
             ASSERT_EQ(chown(dossier.c_str(), c.AuService ? service->Uid : 0, service->Gid), 0);
@@ -281,8 +283,8 @@ TEST_F(InstanceUnique, TheSuperuserAndTheServiceKeepEachOtherOutInEveryLayout) {
                 EXPECT_FALSE(InstanceDejaLancee(nom, ""));
                 EXPECT_EQ(Essai(*service, verrou, tenant), 'O');
             } else if (serviceDAbord) {
-                // Where the service cannot write the folder, the superuser's earlier run (the window that made
-                // the service) left the lock file; it ended long ago.
+                // Where the service cannot write the folder, the superuser's earlier run (the window that
+                // made the service) left the lock file; it ended long ago.
                 if (!c.AuService && (c.Mode & 020) == 0) {
                     std::optional<compte_essai::TEnfantTenant> fini;
                     EXPECT_EQ(Essai(racine, verrou, fini), 'T');
@@ -303,8 +305,9 @@ TEST_F(InstanceUnique, TheSuperuserAndTheServiceKeepEachOtherOutInEveryLayout) {
 }
 
 // An account outside the program's: in a folder shared through a group it is not of, it can neither open the
-// lock file nor hold it, and the program starts; in a folder of the superuser's that every account may read, any
-// account that runs the program takes part: the refusal then names the process and the account that hold it.
+// lock file nor hold it, and the program starts; in a folder of the superuser's that every account may read,
+// any account that runs the program takes part: the refusal then names the process and the account that hold
+// it.
 TEST_F(InstanceUnique, AnAccountOutsideTheProgramsCannotHoldItUnsaid) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to run a child as another account";
     const std::optional<compte_essai::TCompte> service = compte_essai::AutreCompte();
@@ -344,9 +347,9 @@ TEST_F(InstanceUnique, AnAccountOutsideTheProgramsCannotHoldItUnsaid) {
     EXPECT_TRUE(refuse);
     const struct passwd* compte = getpwuid(etranger->Uid);
     ASSERT_NE(compte, nullptr);
-    EXPECT_NE(erreur.find("est tenu par le processus " + std::to_string(porteur) + " du compte " +
-                          compte->pw_name),
-              std::string::npos)
+    EXPECT_NE(
+        erreur.find("est tenu par le processus " + std::to_string(porteur) + " du compte " + compte->pw_name),
+        std::string::npos)
         << erreur;
 }
 

@@ -76,8 +76,8 @@ TResultatCommande Systemctl(const std::vector<std::string>& Arguments) {
 }
 
 bool ChiffrerIdentifiant(const std::string& Nom, std::string_view Texte, const std::string& Fichier) {
-    // The encrypted text comes back on systemd-creds' output and reaches the file through EcrireFichier: a new
-    // file of mode 0600 put in place whole, never a file or a link already at the name that is written
+    // The encrypted text comes back on systemd-creds' output and reaches the file through EcrireFichier: a
+    // new file of mode 0600 put in place whole, never a file or a link already at the name that is written
     // through or given another mode.
     QProcess processus;
     processus.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -100,7 +100,8 @@ bool ChiffrerIdentifiant(const std::string& Nom, std::string_view Texte, const s
         chiffre = processus.readAllStandardOutput();
     }
     return reussi && !chiffre.isEmpty() &&
-           EcrireFichier(Fichier, std::string_view(chiffre.constData(), static_cast<std::size_t>(chiffre.size())),
+           EcrireFichier(Fichier,
+                         std::string_view(chiffre.constData(), static_cast<std::size_t>(chiffre.size())),
                          0600);
 }
 

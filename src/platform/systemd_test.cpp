@@ -78,8 +78,9 @@ TEST_F(Fichiers, TheEncryptedCredentialsNeverFollowALink) {
     {
         std::ofstream script(Dossier / "systemd-creds");
         // Writes "chiffre:" and its input to the file named last, or to its output for "-".
-        script << "#!/bin/sh\nfor a in \"$@\"; do f=\"$a\"; done\n"
-                  "if [ \"$f\" = - ]; then printf chiffre:; cat; else { printf chiffre:; cat; } > \"$f\"; fi\n";
+        script
+            << "#!/bin/sh\nfor a in \"$@\"; do f=\"$a\"; done\n"
+               "if [ \"$f\" = - ]; then printf chiffre:; cat; else { printf chiffre:; cat; } > \"$f\"; fi\n";
     }
     chmod((Dossier / "systemd-creds").c_str(), 0700);
     const std::string victime = (Dossier / "victime").string();

@@ -57,7 +57,8 @@ bool MembreDuGroupe(uid_t uid, gid_t gid) {
     struct passwd compte {};
     struct passwd* trouve = nullptr;
     std::vector<char> tampon(16384);
-    if (::getpwuid_r(uid, &compte, tampon.data(), tampon.size(), &trouve) != 0 || trouve == nullptr) return false;
+    if (::getpwuid_r(uid, &compte, tampon.data(), tampon.size(), &trouve) != 0 || trouve == nullptr)
+        return false;
     if (compte.pw_gid == gid) return true;
     int nombre = 64;
     std::vector<gid_t> groupes(static_cast<std::size_t>(nombre));
@@ -80,18 +81,21 @@ bool CompteDuDossier(uid_t uid, const struct stat& dossier) {
 std::string MefianceVerrou(const struct stat& dossier, const struct stat& fichier, EPorteeVerrou portee) {
     if (!S_ISREG(fichier.st_mode)) return "ce n'est pas un fichier ordinaire";
     if (fichier.st_nlink != 1)
-        return "il a " + std::to_string(fichier.st_nlink) + " liens : un autre nom m\xC3\xA8ne au m\xC3\xAAme fichier";
+        return "il a " + std::to_string(fichier.st_nlink) +
+               " liens : un autre nom m\xC3\xA8ne au m\xC3\xAAme fichier";
     if (!CompteDuDossier(fichier.st_uid, dossier))
         return "il est d'un autre compte (uid " + std::to_string(fichier.st_uid) + ")";
     const mode_t hors = fichier.st_mode & 0077 & ~ModeDuVerrou(dossier, fichier, portee);
     if ((hors & 0007) != 0) return "d'autres comptes peuvent l'ouvrir";
-    if (hors != 0) return "son groupe peut l'ouvrir sans pouvoir \xC3\xA9" "crire dans son dossier";
+    if (hors != 0)
+        return "son groupe peut l'ouvrir sans pouvoir \xC3\xA9"
+               "crire dans son dossier";
     return {};
 }
 
-// Gives the lock file this process holds open its owner, group and mode: the folder's owner and group when the
-// superuser makes it or finds his own among another account's (proprietaire_herite.h), the folder's group when
-// another account makes it and belongs to that group; then the mode of the rule.
+// Gives the lock file this process holds open its owner, group and mode: the folder's owner and group when
+// the superuser makes it or finds his own among another account's (proprietaire_herite.h), the folder's group
+// when another account makes it and belongs to that group; then the mode of the rule.
 void MettreALaRegle(int fd, const std::string& nom, const struct stat& dossier, EPorteeVerrou portee) {
     struct stat fichier {};
     if (::fstat(fd, &fichier) != 0) return;
@@ -103,16 +107,17 @@ void MettreALaRegle(int fd, const std::string& nom, const struct stat& dossier, 
         const int retour = ::fchown(fd, static_cast<uid_t>(-1), dossier.st_gid);
         static_cast<void>(retour);
     }
-    if (::fstat(fd, &fichier) != 0 || (fichier.st_mode & 07777) == ModeDuVerrou(dossier, fichier, portee)) return;
+    if (::fstat(fd, &fichier) != 0 || (fichier.st_mode & 07777) == ModeDuVerrou(dossier, fichier, portee))
+        return;
     const int retour = ::fchmod(fd, ModeDuVerrou(dossier, fichier, portee));
     static_cast<void>(retour);
 }
 
 // Makes the lock file whole before it has its name: an unnamed file of the folder, given its owner, group and
 // mode, then linked at the name, so that a process killed meanwhile leaves nothing (never a file of the
-// superuser's that the folder's account cannot open). Where the file system has no unnamed files, it is made at
-// its name in one step (O_EXCL) and given them then. Answers the descriptor, or -1 with errno (EEXIST: made
-// meanwhile by another).
+// superuser's that the folder's account cannot open). Where the file system has no unnamed files, it is made
+// at its name in one step (O_EXCL) and given them then. Answers the descriptor, or -1 with errno (EEXIST:
+// made meanwhile by another).
 int CreerVerrou(const std::string& nom, EPorteeVerrou portee) {
     const std::string dossierNom = DossierDuVerrou(nom);
     struct stat dossier {};
@@ -144,20 +149,22 @@ int CreerVerrou(const std::string& nom, EPorteeVerrou portee) {
     return fd;
 }
 
-// What stands at the name when it could not be opened (Erreur, the open's errno), said as the reason not to use
-// it; empty where nothing is there, and, for the lock of a folder's writers, where this account may not write
-// the folder (it takes no part).
+// What stands at the name when it could not be opened (Erreur, the open's errno), said as the reason not to
+// use it; empty where nothing is there, and, for the lock of a folder's writers, where this account may not
+// write the folder (it takes no part).
 std::string RaisonRefus(const std::string& nom, int erreur, EPorteeVerrou portee) {
     struct stat etat {};
     if (::lstat(nom.c_str(), &etat) != 0) {
         if (errno == ENOENT && erreur == EACCES && portee == EPorteeVerrou::Programme)
-            return "il manque et ce compte ne peut pas le cr\xC3\xA9" "er dans son dossier";
+            return "il manque et ce compte ne peut pas le cr\xC3\xA9"
+                   "er dans son dossier";
         return {};
     }
     if (S_ISLNK(etat.st_mode)) return "c'est un lien symbolique";
     if (S_ISDIR(etat.st_mode)) return "c'est un dossier";
     if (!S_ISREG(etat.st_mode)) return "ce n'est pas un fichier ordinaire";
-    if (erreur != EACCES && erreur != EPERM) return "ouverture impossible (" + std::string(std::strerror(erreur)) + ")";
+    if (erreur != EACCES && erreur != EPERM)
+        return "ouverture impossible (" + std::string(std::strerror(erreur)) + ")";
     if (portee == EPorteeVerrou::Ecrivains &&
         ::faccessat(AT_FDCWD, DossierDuVerrou(nom).c_str(), W_OK | X_OK, AT_EACCESS) != 0)
         return {};

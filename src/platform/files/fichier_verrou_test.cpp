@@ -1,8 +1,9 @@
-// What a lock file's opening does with what it finds at the lock's name, as the superuser and as the account of
-// a service: nothing reached through a link, hard or symbolic, nor another account's file, is ever given away
-// or changed; whatever cannot be used there (a link, a folder, a fifo, a file this account cannot open, another
-// account's file) is said; a lock file made by a member of a folder's group is trusted in that folder by the
-// others who may write it; a lock file the superuser left as his own in a service's folder is given back.
+// What a lock file's opening does with what it finds at the lock's name, as the superuser and as the account
+// of a service: nothing reached through a link, hard or symbolic, nor another account's file, is ever given
+// away or changed; whatever cannot be used there (a link, a folder, a fifo, a file this account cannot open,
+// another account's file) is said; a lock file made by a member of a folder's group is trusted in that folder
+// by the others who may write it; a lock file the superuser left as his own in a service's folder is given
+// back.
 #include "platform/files/fichier_verrou.h"
 
 #include <fcntl.h>
@@ -85,9 +86,9 @@ TEST_F(FichierVerrou, NothingReachedThroughAHardLinkIsChanged) {
     }
 }
 
-// Whatever stands at the lock's name and cannot be used is said, and left as it is: a symbolic link, a folder, a
-// fifo, another account's file (readable by all: the superuser no longer takes its read bits away before
-// refusing it), and, for the service, a file of the superuser it cannot open.
+// Whatever stands at the lock's name and cannot be used is said, and left as it is: a symbolic link, a
+// folder, a fifo, another account's file (readable by all: the superuser no longer takes its read bits away
+// before refusing it), and, for the service, a file of the superuser it cannot open.
 TEST_F(FichierVerrou, WhateverCannotBeUsedIsSaidAndLeftAsItIs) {
     const std::string dossier = Dossier("service", service_->Uid, service_->Gid, 0755);
     const std::string racine = Dossier("racine", 0, 0, 0755);
@@ -153,8 +154,9 @@ TEST_F(FichierVerrou, ALockFileLeftToTheSuperuserIsGivenBack) {
     EXPECT_EQ(OuvertureDuService(verrou, EPorteeVerrou::Ecrivains), 0);
 }
 
-// In a folder shared through its group, a lock file one member made is trusted by the superuser and the others,
-// for the settings' lock as for the program's; a new lock file is made whole, nothing else left in the folder.
+// In a folder shared through its group, a lock file one member made is trusted by the superuser and the
+// others, for the settings' lock as for the program's; a new lock file is made whole, nothing else left in
+// the folder.
 TEST_F(FichierVerrou, AGroupMembersLockFileIsTrustedInItsGroupsFolder) {
     for (const mode_t mode : {mode_t{0775}, mode_t{02775}}) {
         SCOPED_TRACE(mode);

@@ -4,8 +4,8 @@
 // group of the folder that holds it, and group read and write (and search, for a folder) where that folder
 // gives its group write, so that the folder's account and its group keep writing it. One rule for every file
 // and folder the program makes as root: the settings files (remplacement_fichier.h) and their folders, the
-// journals and their folders, the lock files (fichier_verrou.h). Nothing changes when the process is not the superuser, nor in a folder of the
-// superuser's own user and group without group write.
+// journals and their folders, the lock files (fichier_verrou.h). Nothing changes when the process is not the
+// superuser, nor in a folder of the superuser's own user and group without group write.
 //
 // The owner is given through the descriptor of what was made, never by its name: a file is created in one
 // step (O_EXCL: never an existing file, never through a link), a folder is opened again without following a
@@ -14,9 +14,10 @@
 // CreerDossierHerite(Nom): creates the folder Nom (mode 0777 less the umask) when missing. Answers 0 when a
 //   folder is there afterwards (made now or before), else the system's error number (ENOENT: a folder on the
 //   way is missing; EEXIST: something else than a folder has the name).
-// CreerDossiersHerites(Nom): creates the folder Nom and each missing folder on its way, each one under the rule
-//   above (the owner and group of the folder that holds it). Answers 0 when the folder is there afterwards, else
-//   the system's error number of the first folder that could not be made.
+// CreerDossiersHerites(Nom): creates the folder Nom and each missing folder on its way, each one under the
+// rule
+//   above (the owner and group of the folder that holds it). Answers 0 when the folder is there afterwards,
+//   else the system's error number of the first folder that could not be made.
 // CreerFichierHerite(Nom): creates the empty file Nom (mode 0666 less the umask) when no file of that name
 //   exists. Answers 0 when it created it, EEXIST when the name was taken, else the system's error number.
 // DonnerProprietaireDuDossier(Descripteur, Nom): gives the file or folder the process has just created at Nom

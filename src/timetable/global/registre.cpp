@@ -31,7 +31,8 @@ bool TRegistre::EcrireMachine(std::string_view Chemin, std::string_view Nom, std
     // Each folder made on the way is its parent folder's account's (a window run by root among a service's
     // folders).
     std::error_code ec;
-    if (plateforme::CreerDossiersHerites(dossier.string()) != 0 || !std::filesystem::is_directory(dossier, ec)) {
+    if (plateforme::CreerDossiersHerites(dossier.string()) != 0 ||
+        !std::filesystem::is_directory(dossier, ec)) {
         Erreur = true;
         MessageErreur = "CreateKey failed for path " + Guillemets(Chemin);
         const std::string raison =

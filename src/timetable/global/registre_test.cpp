@@ -77,8 +77,8 @@ TEST_F(Registre, ANewInstallationRemembersFiveBases) {
 }
 
 // The superuser's window writing a value whose machine folder is missing, under a service account's folder or
-// a folder shared through its group (0775, 2775): every folder it makes on the way, and the settings file, are
-// the folder's account's and group's, and that account then reads and writes them.
+// a folder shared through its group (0775, 2775): every folder it makes on the way, and the settings file,
+// are the folder's account's and group's, and that account then reads and writes them.
 TEST_F(Registre, TheFoldersTheSuperuserMakesAreTheFoldersAccounts) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to make folders for another account";
     const std::optional<compte_essai::TCompte> service = compte_essai::AutreCompte();
@@ -115,7 +115,8 @@ TEST_F(Registre, TheFoldersTheSuperuserMakesAreTheFoldersAccounts) {
         const pid_t enfant = fork();
         if (enfant == 0) {
             if (!compte_essai::DevenirAutreCompte(*service)) _exit(100);
-            const bool ecrit = access(dossier.c_str(), W_OK | X_OK) == 0 && access(fichier.c_str(), R_OK | W_OK) == 0;
+            const bool ecrit =
+                access(dossier.c_str(), W_OK | X_OK) == 0 && access(fichier.c_str(), R_OK | W_OK) == 0;
             _exit(ecrit ? 0 : 1);
         }
         EXPECT_EQ(compte_essai::IssueEnfant(enfant), 0);
