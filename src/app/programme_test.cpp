@@ -1,6 +1,11 @@
 // The program binary itself: its switches, its fatal start-up conditions, and a service run stopped by
 // SIGTERM. Each run has its own program folder, runtime folder and settings folders; every wait is bounded.
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDeadlineTimer>
 #include <QProcess>
@@ -143,6 +148,96 @@ TEST_F(Programme, ASecondInstanceEndsWithItsMessageAStopSignalEndsTheFirst) {
     ASSERT_TRUE(premiere.waitForFinished(attente_essais::kPlafondMs)) << EtatProcessus(premiere, true);
     EXPECT_EQ(premiere.exitStatus(), QProcess::NormalExit) << EtatProcessus(premiere);
     EXPECT_EQ(premiere.exitCode(), 0);
+}
+
+// Root's window and the service's account ("daemon") run one instance per program folder, in either order, in
+// a program folder only root writes (the service then locks the file root's run left, read-only) and in one
+// shared through the service's group: the second start ends with its message, before anything else is read.
+TEST_F(Programme, RootAndTheServicesAccountRunOneInstanceInEveryLayout) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to run the program as another account";
+    const struct passwd* compte = getpwnam("daemon");
+    if (compte == nullptr || compte->pw_uid == 0) GTEST_SKIP() << "no account \"daemon\" on this machine";
+    static uid_t uidService;
+    static gid_t gidService;
+    uidService = compte->pw_uid;
+    gidService = compte->pw_gid;
+    InstallerModule();
+    const std::filesystem::path bin = Dossier->Chemin / "bin";
+    const std::filesystem::path runtimeService = Dossier->Chemin / "runtime_service";
+    std::filesystem::create_directory(runtimeService);
+    ASSERT_EQ(chown(runtimeService.c_str(), uidService, gidService), 0);
+    ASSERT_EQ(chmod(runtimeService.c_str(), 0700), 0);
+    ASSERT_EQ(chmod(Dossier->Chemin.c_str(), 0755), 0);
+    const auto demarrer = [&](QProcess& p, bool service) {
+        QProcessEnvironment environnement = Environnement;
+        if (service) {
+            environnement.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtimeService.string()));
+            p.setChildProcessModifier([] {
+                sigset_t masque;
+                ::sigemptyset(&masque);
+                for (const int s : kSignauxEnvoyes) {
+                    ::signal(s, SIG_DFL);
+                    ::sigaddset(&masque, s);
+                }
+                ::sigprocmask(SIG_UNBLOCK, &masque, nullptr);
+                if (::setgroups(0, nullptr) != 0 || ::setresgid(gidService, gidService, gidService) != 0 ||
+                    ::setresuid(uidService, uidService, uidService) != 0)
+                    ::_exit(100);
+            });
+        } else {
+            SignauxParDefaut(p);
+        }
+        p.setProcessEnvironment(environnement);
+        p.start(QStringLiteral(TV_PROGRAMME), {});
+        return p.waitForStarted(attente_essais::kPlafondMs);
+    };
+    const struct {
+        const char* Nom;
+        unsigned Mode;  // of the program folder, root's with the service's group
+        bool ServiceDAbord;
+    } cas[] = {
+        {"root's folder, root first", 0755, false},
+        {"root's folder, the service first", 0755, true},
+        {"a group folder, root first", 02775, false},
+        {"a group folder, the service first", 02775, true},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        ASSERT_EQ(chown(bin.c_str(), 0, gidService), 0);
+        ASSERT_EQ(chmod(bin.c_str(), c.Mode), 0);
+        // The socket an ended instance left behind would look like the first one's.
+        for (const std::filesystem::path& r : {runtimeService, Execution->Chemin}) {
+            std::error_code e;
+            for (const auto& f : std::filesystem::directory_iterator(r, e))
+                if (f.path().extension() == ".instance") std::filesystem::remove(f.path(), e);
+        }
+        QProcess premiere;
+        ASSERT_TRUE(demarrer(premiere, c.ServiceDAbord)) << EtatProcessus(premiere, true);
+        // The first instance holds its lock once it listens on its socket (bounded).
+        const std::filesystem::path runtime = c.ServiceDAbord ? runtimeService : Execution->Chemin;
+        bool pret = false;
+        const QDeadlineTimer limite(attente_essais::kPlafondMs);
+        while (!pret && !limite.hasExpired() && premiere.state() == QProcess::Running) {
+            premiere.waitForFinished(100);
+            std::error_code e;
+            for (const auto& f : std::filesystem::directory_iterator(runtime, e))
+                if (f.path().extension() == ".instance") pret = true;
+        }
+        ASSERT_TRUE(pret) << EtatProcessus(premiere, true) << premiere.readAllStandardError().toStdString();
+        QProcess seconde;
+        ASSERT_TRUE(demarrer(seconde, !c.ServiceDAbord));
+        EXPECT_TRUE(seconde.waitForFinished(attente_essais::kPlafondMs)) << EtatProcessus(seconde, true);
+        const std::string erreur = seconde.readAllStandardError().toStdString();
+        EXPECT_NE(seconde.exitCode(), 0);
+        EXPECT_NE(erreur.find("ne peut \xC3\xAAtre \xC3\xA9x\xC3\xA9"
+                              "cut\xC3\xA9 qu'une seule fois."),
+                  std::string::npos)
+            << erreur;
+        EXPECT_EQ(erreur.find("n'est pas s\xC3\xBBr"), std::string::npos) << erreur;
+        EXPECT_EQ(erreur.find("Etat client"), std::string::npos) << erreur;  // no connection was tried
+        premiere.terminate();
+        ASSERT_TRUE(premiere.waitForFinished(attente_essais::kPlafondMs)) << EtatProcessus(premiere, true);
+    }
 }
 
 TEST_F(Programme, AServiceRunStopsOnSigtermWithExitCodeZero) {

@@ -142,12 +142,13 @@ class ControleServices : public testing::Test {
                "esac\n"
                "exit $(cat \"$FAUX/code_$1\" 2>/dev/null || echo 0)\n");
         std::filesystem::permissions(bin / "systemctl", std::filesystem::perms::owner_all);
-        // A fake systemd-creds: fails unless the test asks it to encrypt ("chiffre" then the text reversed).
+        // A fake systemd-creds: fails unless the test asks it to encrypt ("chiffre" then the text reversed, to
+        // the file named, or to its output for "-").
         Ecrire(bin / "systemd-creds",
                "#!/bin/sh\n"
                "echo \"systemd-creds $1 $2 $3\" >> \"$FAUX/journal_creds\"\n"
                "[ -f \"$FAUX/creds_ok\" ] || exit 1\n"
-               "{ printf chiffre; rev; } > \"$4\"\n");
+               "if [ \"$4\" = - ]; then { printf chiffre; rev; }; else { printf chiffre; rev; } > \"$4\"; fi\n");
         std::filesystem::permissions(bin / "systemd-creds", std::filesystem::perms::owner_all);
         Chemin_ = std::make_unique<TVariableTemporaire>(
             "PATH", (bin.string() + ":" + std::string(std::getenv("PATH"))).c_str());

@@ -1,6 +1,9 @@
 #include "platform/instance_unique.h"
 
+#include <pwd.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -11,6 +14,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -93,6 +97,53 @@ void Ecouter(const QString& chemin) {
     });
 }
 
+// The process that holds the lock of the open file Descripteur (flock), from the system's list of locks: its
+// number, or 0 when it cannot be told (no /proc, a process of another pid namespace).
+pid_t PorteurDuVerrou(int Descripteur) {
+    struct stat fichier {};
+    if (::fstat(Descripteur, &fichier) != 0) return 0;
+    std::FILE* liste = std::fopen("/proc/locks", "re");
+    if (liste == nullptr) return 0;
+    pid_t porteur = 0;
+    char ligne[256];
+    while (porteur == 0 && std::fgets(ligne, sizeof ligne, liste) != nullptr) {
+        char type[16] = {};
+        int pid = 0;
+        unsigned majeur = 0, mineur = 0;
+        unsigned long long inode = 0;
+        // "1: FLOCK  ADVISORY  WRITE 1234 08:01:5678 0 EOF"; a waiter's line has "->" before its type.
+        if (std::sscanf(ligne, "%*d: %15s %*s %*s %d %x:%x:%llu", type, &pid, &majeur, &mineur, &inode) ==
+                5 &&
+            std::strcmp(type, "FLOCK") == 0 && majeur == major(fichier.st_dev) &&
+            mineur == minor(fichier.st_dev) && inode == fichier.st_ino)
+            porteur = pid;
+    }
+    std::fclose(liste);
+    return porteur;
+}
+
+// Names the process of another account that holds the lock: where every account that runs the program takes
+// part (a program folder only the superuser writes), it may be an account outside the program's.
+void DireLePorteur(int Descripteur, const std::string& Verrou) {
+    const pid_t porteur = PorteurDuVerrou(Descripteur);
+    struct stat processus {};
+    if (porteur <= 0 || ::stat(("/proc/" + std::to_string(porteur)).c_str(), &processus) != 0 ||
+        processus.st_uid == ::geteuid())
+        return;
+    struct passwd compte {};
+    struct passwd* trouve = nullptr;
+    std::vector<char> tampon(16384);
+    const std::string nom =
+        ::getpwuid_r(processus.st_uid, &compte, tampon.data(), tampon.size(), &trouve) == 0 &&
+                trouve != nullptr
+            ? std::string(compte.pw_name)
+            : std::string("?");
+    std::fprintf(
+        stderr, "Instance unique : le verrou %s est tenu par le processus %d du compte %s (uid %u)\n",
+        Verrou.c_str(), static_cast<int>(porteur), nom.c_str(), static_cast<unsigned>(processus.st_uid));
+    std::fflush(stderr);
+}
+
 }  // namespace
 
 bool InstanceDejaLancee(const std::string& NomSemaphore, const std::string& /*NomClasse*/) {
@@ -103,7 +154,7 @@ bool InstanceDejaLancee(const std::string& NomSemaphore, const std::string& /*No
                                : dossierUtilisateur + "/" + QString::fromStdString(nom) + ".instance";
     const std::string verrou = DossierProgramme() + nom + ".verrou";
     std::string mefiance;
-    const int fd = OuvrirFichierVerrou(verrou, &mefiance);
+    const int fd = OuvrirFichierVerrou(verrou, &mefiance, EPorteeVerrou::Programme);
     if (fd < 0) {
         if (!mefiance.empty()) {
             std::fprintf(stderr,
@@ -117,6 +168,7 @@ bool InstanceDejaLancee(const std::string& NomSemaphore, const std::string& /*No
     }
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const bool tenu = errno == EWOULDBLOCK;
+        if (tenu) DireLePorteur(fd, verrou);
         close(fd);
         if (tenu && !socket.isEmpty()) DemanderPremierPlan(socket);
         return tenu;

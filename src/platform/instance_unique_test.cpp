@@ -1,12 +1,15 @@
 // The single-instance check over a private program folder and private runtime folders: the first holder gets
 // false, a second asker true, and the holder hears the request to come to the front; an asker with another
-// runtime folder (another account) on the same program folder is refused too; the lock file is never a
-// symbolic link followed, nor open to an account that may not write the program folder; a socket that cannot
-// be made is said.
+// runtime folder (another account) on the same program folder is refused too, and so are the superuser and
+// a service's account in every layout of the program folder, either order; the lock file is never a symbolic
+// link followed (said), and an account outside the program's cannot hold it unsaid; a socket that cannot be
+// made is said.
 #include "platform/instance_unique.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <stdlib.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -18,11 +21,13 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/application_plateforme.h"
 #include "platform/attente_test.h"
 #include "platform/files/compte_essai_test.h"
 #include "platform/files/dossier_programme.h"
+#include "platform/files/fichier_verrou.h"
 
 namespace plateforme {
 namespace {
@@ -164,56 +169,188 @@ TEST_F(InstanceUnique, TheLockFileIsAPlainFileNeverALink) {
     const std::string cible = programme_ + "/cible";
     { std::ofstream(cible) << ""; }
     std::filesystem::create_symlink(cible, programme_ + "/lien.verrou");
-    EXPECT_FALSE(InstanceDejaLancee("lien", ""));
-    EXPECT_FALSE(InstanceDejaLancee("lien", ""));  // nothing held: not refused either
     std::filesystem::create_directory(programme_ + "/dossier.verrou");
-    EXPECT_FALSE(InstanceDejaLancee("dossier", ""));
-    EXPECT_FALSE(InstanceDejaLancee("dossier", ""));
+    for (const char* nom : {"lien", "dossier"}) {
+        SCOPED_TRACE(nom);
+        for (int fois = 0; fois < 2; ++fois) {  // nothing held: not refused either
+            testing::internal::CaptureStderr();
+            EXPECT_FALSE(InstanceDejaLancee(nom, ""));
+            const std::string erreur = testing::internal::GetCapturedStderr();
+            EXPECT_NE(
+                erreur.find("Instance unique : le verrou " + programme_ + "/" + nom + ".verrou n'est pas s"),
+                std::string::npos)
+                << erreur;
+        }
+    }
 }
 
-// Only the accounts that may write the program folder take part: another account cannot open the lock file
-// (to hold it and make the program believe it already runs), whether this run made it or an earlier version
-// left it readable by every account; in a folder shared through its group, the group's accounts take part.
-TEST_F(InstanceUnique, AnotherAccountTakesPartOnlyWhenItMayWriteTheFolder) {
+// The account "nobody", when the machine has it and it is not of the group of "daemon": an account outside
+// the program's in a folder of that group.
+std::optional<compte_essai::TCompte> CompteEtranger(gid_t GroupeDuProgramme) {
+    const struct passwd* compte = ::getpwnam("nobody");
+    if (compte == nullptr || compte->pw_uid == 0 || compte->pw_gid == GroupeDuProgramme) return std::nullopt;
+    int nombre = 64;
+    std::vector<gid_t> groupes(64);
+    if (::getgrouplist(compte->pw_name, compte->pw_gid, groupes.data(), &nombre) < 0) return std::nullopt;
+    for (int i = 0; i < nombre; ++i)
+        if (groupes[static_cast<std::size_t>(i)] == GroupeDuProgramme) return std::nullopt;
+    return compte_essai::TCompte{compte->pw_uid, compte->pw_gid};
+}
+
+// A child of this account that opens the program's lock file as the program does and tries its lock: it
+// writes 'T' when it holds it (and keeps it until it is killed), 'O' when another holds it, 'R' when it
+// cannot open the file and said why, 'S' when it cannot and said nothing.
+pid_t EssayerVerrou(const compte_essai::TCompte& Compte, const std::string& Verrou,
+                    compte_essai::TCanalEssai& Canal) {
+    const pid_t enfant = fork();
+    if (enfant != 0) return enfant;
+    if (!compte_essai::DevenirAutreCompte(Compte)) _exit(100);
+    std::string mefiance;
+    const int fd = OuvrirFichierVerrou(Verrou, &mefiance, EPorteeVerrou::Programme);
+    if (fd < 0) {
+        Canal.Ecrire(mefiance.empty() ? 'S' : 'R');
+        _exit(0);
+    }
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        Canal.Ecrire('O');
+        _exit(0);
+    }
+    Canal.Ecrire('T');
+    for (;;)
+        pause();
+}
+
+// What the child above wrote: it holds the lock until the end of the scope when it wrote 'T'.
+char Essai(const compte_essai::TCompte& Compte, const std::string& Verrou,
+           std::optional<compte_essai::TEnfantTenant>& Tenant) {
+    compte_essai::TCanalEssai canal;
+    const pid_t enfant = EssayerVerrou(Compte, Verrou, canal);
+    const char issue = canal.Lire();
+    if (issue == 'T')
+        Tenant.emplace(enfant);
+    else
+        compte_essai::IssueEnfant(enfant);
+    return issue;
+}
+
+// One instance per program folder across the superuser (a window) and the account of a service, in either
+// order, in a folder of the superuser's (0755: the service cannot write it, and opens the lock file the
+// superuser's earlier run made, read-only), a folder shared through the service's group (0775, 2775) and the
+// service's own folder; an earlier version's 0644 file is brought to the rule by the superuser (the service
+// says it cannot trust it until then). A second start of the service is refused as well; once the holder
+// ended, its lock file blocks nothing.
+TEST_F(InstanceUnique, TheSuperuserAndTheServiceKeepEachOtherOutInEveryLayout) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to run a child as another account";
-    const std::optional<compte_essai::TCompte> autre = compte_essai::AutreCompte();
-    if (!autre) GTEST_SKIP() << "no account \"daemon\" on this machine";
+    const std::optional<compte_essai::TCompte> service = compte_essai::AutreCompte();
+    if (!service) GTEST_SKIP() << "no account \"daemon\" on this machine";
+    const compte_essai::TCompte racine{0, 0};
+    ASSERT_EQ(chmod(programme_.c_str(), 0755), 0);  // the other accounts reach the folders in it
     const struct {
         const char* Nom;
-        bool Ancien;     // an earlier version's lock file, mode 0644, is there first
-        unsigned Mode;   // of the program folder (root's, group "daemon")
-        bool Participe;  // the other account (of group "daemon") may open and lock it
+        bool AuService;  // the folder is the service's, else the superuser's with the service's group
+        unsigned Mode;
+        bool Ancien;  // an earlier version's lock file, the superuser's, mode 0644, is there first
     } cas[] = {
-        {"made now", false, 0755, false},
-        {"an earlier 0644 file", true, 0755, false},
-        {"a group folder", false, 0775, true},
-        {"an earlier 0644 file in a group folder", true, 0775, true},
-        {"an earlier 0644 file in a setgid group folder", true, 02775, true},
+        {"the superuser's folder", false, 0755, false},
+        {"an earlier 0644 file in the superuser's folder", false, 0755, true},
+        {"a group folder", false, 0775, false},
+        {"an earlier 0644 file in a group folder", false, 0775, true},
+        {"a setgid group folder", false, 02775, false},
+        {"an earlier 0644 file in a setgid group folder", false, 02775, true},
+        {"the service's folder", true, 0755, false},
     };
     int numero = 0;
     for (const auto& c : cas) {
-        SCOPED_TRACE(c.Nom);
-        const std::string nom = "compte" + std::to_string(++numero);
-        const std::string verrou = programme_ + "/" + nom + ".verrou";
-        ASSERT_EQ(chown(programme_.c_str(), 0, autre->Gid), 0);
-        ASSERT_EQ(chmod(programme_.c_str(), c.Mode), 0);
-        if (c.Ancien) {
-            { std::ofstream(verrou) << ""; }
-            ASSERT_EQ(chmod(verrou.c_str(), 0644), 0);
+        for (const bool serviceDAbord : {false, true}) {
+            SCOPED_TRACE(std::string(c.Nom) +
+                         (serviceDAbord ? ", the service first" : ", the superuser first"));
+            const std::string dossier = programme_ + "/d" + std::to_string(++numero);
+            ASSERT_EQ(mkdir(dossier.c_str(), 0700), 0);
+            ASSERT_EQ(chown(dossier.c_str(), c.AuService ? service->Uid : 0, service->Gid), 0);
+            ASSERT_EQ(chmod(dossier.c_str(), c.Mode), 0);
+            DefinirDossierProgramme(dossier);
+            const std::string nom = "cas" + std::to_string(numero);
+            const std::string verrou = dossier + "/" + nom + ".verrou";
+            if (c.Ancien) {
+                { std::ofstream(verrou) << ""; }
+                ASSERT_EQ(chmod(verrou.c_str(), 0644), 0);
+            }
+            std::optional<compte_essai::TEnfantTenant> tenant;
+            if (serviceDAbord && c.Ancien && (c.Mode & 020) != 0) {
+                // The earlier file, which every account may open, is not the service's to mend: it says so
+                // until the superuser's next start brings it to the rule.
+                EXPECT_EQ(Essai(*service, verrou, tenant), 'R');
+                EXPECT_FALSE(InstanceDejaLancee(nom, ""));
+                EXPECT_EQ(Essai(*service, verrou, tenant), 'O');
+            } else if (serviceDAbord) {
+                // Where the service cannot write the folder, the superuser's earlier run (the window that
+                // made the service) left the lock file; it ended long ago.
+                if (!c.AuService && (c.Mode & 020) == 0) {
+                    std::optional<compte_essai::TEnfantTenant> fini;
+                    EXPECT_EQ(Essai(racine, verrou, fini), 'T');
+                }
+                EXPECT_EQ(Essai(*service, verrou, tenant), 'T');
+                EXPECT_TRUE(InstanceDejaLancee(nom, ""));
+                std::optional<compte_essai::TEnfantTenant> second;
+                EXPECT_EQ(Essai(*service, verrou, second), 'O');
+                tenant.reset();
+                EXPECT_FALSE(InstanceDejaLancee(nom, ""));
+            } else {
+                EXPECT_FALSE(InstanceDejaLancee(nom, ""));
+                EXPECT_EQ(Essai(*service, verrou, tenant), 'O');
+            }
+            EXPECT_TRUE(InstanceDejaLancee(nom, ""));
         }
-        EXPECT_FALSE(InstanceDejaLancee(nom, ""));
-        // The other account: 0 when it cannot open the file, 1 when it opens it but the lock is held, 2
-        // when it holds the lock.
-        const pid_t enfant = fork();
-        if (enfant == 0) {
-            if (!compte_essai::DevenirAutreCompte(*autre)) _exit(100);
-            const int fd = open(verrou.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-            if (fd < 0) _exit(errno == EACCES ? 0 : 3);
-            _exit(flock(fd, LOCK_EX | LOCK_NB) == 0 ? 2 : 1);
-        }
-        EXPECT_EQ(compte_essai::IssueEnfant(enfant), c.Participe ? 1 : 0);
-        EXPECT_TRUE(InstanceDejaLancee(nom, ""));
     }
+}
+
+// An account outside the program's: in a folder shared through a group it is not of, it can neither open the
+// lock file nor hold it, and the program starts; in a folder of the superuser's that every account may read,
+// any account that runs the program takes part: the refusal then names the process and the account that hold
+// it.
+TEST_F(InstanceUnique, AnAccountOutsideTheProgramsCannotHoldItUnsaid) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to run a child as another account";
+    const std::optional<compte_essai::TCompte> service = compte_essai::AutreCompte();
+    if (!service) GTEST_SKIP() << "no account \"daemon\" on this machine";
+    const std::optional<compte_essai::TCompte> etranger = CompteEtranger(service->Gid);
+    if (!etranger) GTEST_SKIP() << "no account \"nobody\" outside the group of \"daemon\"";
+    ASSERT_EQ(chmod(programme_.c_str(), 0755), 0);  // the other accounts reach the folders in it
+    const std::string groupe = programme_ + "/groupe";
+    ASSERT_EQ(mkdir(groupe.c_str(), 0700), 0);
+    ASSERT_EQ(chown(groupe.c_str(), 0, service->Gid), 0);
+    ASSERT_EQ(chmod(groupe.c_str(), 02775), 0);
+    DefinirDossierProgramme(groupe);
+    std::optional<compte_essai::TEnfantTenant> tenant;
+    // Before the lock file exists (it cannot make it), then once the service made it: said each time.
+    EXPECT_EQ(Essai(*etranger, groupe + "/g.verrou", tenant), 'R');
+    std::optional<compte_essai::TEnfantTenant> fini;
+    EXPECT_EQ(Essai(*service, groupe + "/g.verrou", fini), 'T');
+    fini.reset();
+    EXPECT_EQ(Essai(*etranger, groupe + "/g.verrou", tenant), 'R');
+    EXPECT_FALSE(tenant.has_value());
+    EXPECT_FALSE(InstanceDejaLancee("g", ""));
+
+    const std::string racine = programme_ + "/racine";
+    ASSERT_EQ(mkdir(racine.c_str(), 0755), 0);
+    DefinirDossierProgramme(racine);
+    // The superuser's earlier run made the lock file and ended; the outside account now holds it.
+    std::optional<compte_essai::TEnfantTenant> finRacine;
+    EXPECT_EQ(Essai(compte_essai::TCompte{0, 0}, racine + "/r.verrou", finRacine), 'T');
+    finRacine.reset();
+    compte_essai::TCanalEssai canal;
+    const pid_t porteur = EssayerVerrou(*etranger, racine + "/r.verrou", canal);
+    const compte_essai::TEnfantTenant etrangerTenant(porteur);
+    ASSERT_EQ(canal.Lire(), 'T');
+    testing::internal::CaptureStderr();
+    const bool refuse = InstanceDejaLancee("r", "");
+    const std::string erreur = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(refuse);
+    const struct passwd* compte = getpwuid(etranger->Uid);
+    ASSERT_NE(compte, nullptr);
+    EXPECT_NE(
+        erreur.find("est tenu par le processus " + std::to_string(porteur) + " du compte " + compte->pw_name),
+        std::string::npos)
+        << erreur;
 }
 
 }  // namespace

@@ -76,19 +76,17 @@ TResultatCommande Systemctl(const std::vector<std::string>& Arguments) {
 }
 
 bool ChiffrerIdentifiant(const std::string& Nom, std::string_view Texte, const std::string& Fichier) {
-    std::error_code erreur;
-    const std::filesystem::path chemin(Fichier);
-    if (chemin.has_parent_path()) {
-        std::filesystem::create_directories(chemin.parent_path(), erreur);
-        if (erreur) return false;
-    }
+    // The encrypted text comes back on systemd-creds' output and reaches the file through EcrireFichier: a
+    // new file of mode 0600 put in place whole, never a file or a link already at the name that is written
+    // through or given another mode.
     QProcess processus;
-    processus.setProcessChannelMode(QProcess::ForwardedChannels);
+    processus.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     processus.start(QStringLiteral("systemd-creds"),
                     {QStringLiteral("encrypt"), QString::fromStdString("--name=" + Nom), QStringLiteral("-"),
-                     QString::fromStdString(Fichier)},
+                     QStringLiteral("-")},
                     QIODevice::ReadWrite);
     bool reussi = processus.waitForStarted(30000);
+    QByteArray chiffre;
     if (reussi) {
         reussi = processus.write(Texte.data(), static_cast<qint64>(Texte.size())) ==
                  static_cast<qint64>(Texte.size());
@@ -99,10 +97,12 @@ bool ChiffrerIdentifiant(const std::string& Nom, std::string_view Texte, const s
             reussi = false;
         }
         reussi = reussi && processus.exitStatus() == QProcess::NormalExit && processus.exitCode() == 0;
+        chiffre = processus.readAllStandardOutput();
     }
-    reussi = reussi && std::filesystem::is_regular_file(Fichier, erreur) && chmod(Fichier.c_str(), 0600) == 0;
-    if (!reussi) std::filesystem::remove(Fichier, erreur);
-    return reussi;
+    return reussi && !chiffre.isEmpty() &&
+           EcrireFichier(Fichier,
+                         std::string_view(chiffre.constData(), static_cast<std::size_t>(chiffre.size())),
+                         0600);
 }
 
 std::string DossierUnites() {

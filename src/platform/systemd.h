@@ -44,10 +44,10 @@ std::string DossierIdentifiants();
 bool EcrireFichier(const std::string& Chemin, std::string_view Contenu, unsigned Mode);
 
 // ChiffrerIdentifiant writes Texte encrypted for systemd's credentials into Fichier: "systemd-creds encrypt
-// --name=<Nom> - <Fichier>" (found on PATH, run without a shell, the text given on its standard input, never
-// on its command line; at most 30 seconds; the folder made as by EcrireFichier), then the file's mode 0600. A
-// unit loads it with LoadCredentialEncrypted=, and systemd gives the service the clear text alone. False when
-// systemd-creds is missing or fails; no file is then left behind.
+// --name=<Nom> - -" (found on PATH, run without a shell, the text given on its standard input, never on its
+// command line; at most 30 seconds), whose output EcrireFichier puts in place with mode 0600 (a link at the
+// name is replaced, never followed). A unit loads it with LoadCredentialEncrypted=, and systemd gives the
+// service the clear text alone. False when systemd-creds is missing or fails; Fichier is then left as it was.
 bool ChiffrerIdentifiant(const std::string& Nom, std::string_view Texte, const std::string& Fichier);
 
 std::string ArgumentExecStart(std::string_view Texte);

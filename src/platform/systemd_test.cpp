@@ -72,6 +72,44 @@ TEST_F(Fichiers, SystemctlIsRunFromPathWithoutAShell) {
     setenv("PATH", chemin.c_str(), 1);
 }
 
+// The encrypted credentials reach their file as a new file of mode 0600 put in place whole: a link at the
+// file's name is replaced, never followed, and the file it led to keeps its content and mode.
+TEST_F(Fichiers, TheEncryptedCredentialsNeverFollowALink) {
+    {
+        std::ofstream script(Dossier / "systemd-creds");
+        // Writes "chiffre:" and its input to the file named last, or to its output for "-".
+        script
+            << "#!/bin/sh\nfor a in \"$@\"; do f=\"$a\"; done\n"
+               "if [ \"$f\" = - ]; then printf chiffre:; cat; else { printf chiffre:; cat; } > \"$f\"; fi\n";
+    }
+    chmod((Dossier / "systemd-creds").c_str(), 0700);
+    const std::string victime = (Dossier / "victime").string();
+    { std::ofstream(victime) << "a moi\n"; }
+    chmod(victime.c_str(), 0644);
+    const std::string fichier = (Dossier / "services" / "s.identifiants").string();
+    std::filesystem::create_directories(Dossier / "services");
+    std::filesystem::create_symlink(victime, fichier);
+    const std::string chemin = std::getenv("PATH");
+    setenv("PATH", (Dossier.string() + ":" + chemin).c_str(), 1);
+    const bool chiffre = ChiffrerIdentifiant("identifiants", "3 ABCsecret", fichier);
+    setenv("PATH", chemin.c_str(), 1);
+    EXPECT_TRUE(chiffre);
+    struct stat etat {};
+    ASSERT_EQ(lstat(fichier.c_str(), &etat), 0);
+    EXPECT_TRUE(S_ISREG(etat.st_mode));
+    EXPECT_EQ(etat.st_mode & 0777, 0600u);
+    std::ifstream f(fichier);
+    std::stringstream s;
+    s << f.rdbuf();
+    EXPECT_EQ(s.str(), "chiffre:3 ABCsecret");
+    ASSERT_EQ(stat(victime.c_str(), &etat), 0);
+    EXPECT_EQ(etat.st_mode & 0777, 0644u);
+    std::ifstream v(victime);
+    std::stringstream t;
+    t << v.rdbuf();
+    EXPECT_EQ(t.str(), "a moi\n");
+}
+
 // Without a system bus every call fails with the same line: it reaches stderr once, not at every call.
 TEST_F(Fichiers, TheSameFailureOfSystemctlIsSaidOnce) {
     {

@@ -1,6 +1,7 @@
 #include "clientserver/codec/trace_simple.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -8,6 +9,7 @@
 #include "foundation/results/puits_erreurs.h"
 #include "platform/files/dossier_programme.h"
 #include "platform/files/magasin_reglages.h"
+#include "platform/files/proprietaire_herite.h"
 #include "platform/non_detruit.h"
 #include "platform/text/texte_cp1252.h"
 
@@ -107,9 +109,14 @@ void TTraceSimple::Ecrire(std::string_view texte) {
     std::error_code erreur;
     const fs::path chemin(fichier_);
     std::string raison;
-    if (!fs::exists(chemin, erreur) && chemin.has_parent_path()) {
-        fs::create_directories(chemin.parent_path(), erreur);
-        if (erreur) raison = "dossier impossible à créer (" + erreur.message() + ")";
+    if (!fs::exists(chemin, erreur)) {
+        // Made as every file and folder of the program: a superuser's window tracing in a service's folder
+        // leaves them to the folder's account (proprietaire_herite.h).
+        if (chemin.has_parent_path()) {
+            if (const int e = plateforme::CreerDossiersHerites(chemin.parent_path().string()))
+                raison = "dossier impossible à créer (" + std::string(std::strerror(e)) + ")";
+        }
+        if (raison.empty()) plateforme::CreerFichierHerite(fichier_);  // else the open below says why
     }
     if (raison.empty()) {
         // A last line cut short (a full disk, a kill) is ended first, so that this one starts on its own.

@@ -2,7 +2,10 @@
 //
 // A line is written when its level is within the trace's level (level 0: the trace is off and a line costs
 // one comparison). Each line opens the file, goes to its end, writes, and closes it, so the file can be read
-// or removed while the program runs; a missing folder is created again. Line format:
+// or removed while the program runs; a missing folder is created again. A missing file and its folders are
+// made as the program makes every file as the superuser (platform/files/proprietaire_herite.h: the owner and
+// group of the folder that holds them), so that a service's account keeps writing a trace a window run as
+// root started in its folder. Line format:
 //   with the time-stamp option     "dd/mm/yyyy hh:nn:ss : " + indentation + text + CR LF
 //   without it                     indentation + text + CR LF
 // where the indentation is that many spaces (Indenter / Desindenter move it by 2, never below 0). A file that

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "clientserver/codec/communication_ip.h"
 #include "clientserver/codec/horloge.h"
 #include "foundation/results/puits_erreurs.h"
+#include "platform/files/compte_essai_test.h"
 #include "platform/files/magasin_reglages.h"
 
 namespace {
@@ -86,6 +88,33 @@ TEST_F(TraceSimpleTest, FormatNiveauxEtIndentation) {
 
 // A line the file cannot take is lost without stopping anything; the loss goes to the error sink once for a
 // run of losses, and again after a line went through.
+// A trace the superuser's window starts in a service account's folder (a folder on its way missing): the folder
+// and the file it makes are that account's, which goes on writing them.
+TEST_F(TraceSimpleTest, CeQueLeSuperutilisateurCreeResteAuCompteDuDossier) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to make files for another account";
+    const std::optional<compte_essai::TCompte> service = compte_essai::AutreCompte();
+    if (!service) GTEST_SKIP() << "no account \"daemon\" on this machine";
+    fs::create_directories(dossier_);
+    ASSERT_EQ(chown(dossier_.c_str(), service->Uid, service->Gid), 0);
+    const fs::path fichier = dossier_ / "sous" / "essai.traces";
+    {
+        TTraceSimple t("Essai", false, false, fichier.string());
+        t.SetNiveau(1);
+        t.Tracer("un", 1);
+    }
+    for (const fs::path& p : {dossier_ / "sous", fichier}) {
+        struct stat etat {};
+        ASSERT_EQ(stat(p.c_str(), &etat), 0) << p;
+        EXPECT_EQ(etat.st_uid, service->Uid) << p;
+    }
+    const pid_t enfant = fork();
+    if (enfant == 0) {
+        if (!compte_essai::DevenirAutreCompte(*service)) _exit(100);
+        _exit(access(fichier.c_str(), W_OK) == 0 ? 0 : 1);
+    }
+    EXPECT_EQ(compte_essai::IssueEnfant(enfant), 0);
+}
+
 TEST_F(TraceSimpleTest, UneLignePerdueEstSignaleeUneFoisParSerie) {
     fs::create_directories(dossier_);
     std::ofstream(dossier_ / "fichier") << "x";

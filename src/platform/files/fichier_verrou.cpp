@@ -1,14 +1,20 @@
 #include "platform/files/fichier_verrou.h"
 
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <vector>
 
 #include "platform/files/proprietaire_herite.h"
 #include "platform/signal_arret.h"
@@ -19,61 +25,183 @@ namespace {
 
 std::atomic<int> borneVerrouMs{kBorneAttenteVerrouMs};
 
+constexpr int kCommun = O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+
 std::string DossierDuVerrou(const std::string& nom) {
     const std::size_t barre = nom.rfind('/');
     if (barre == std::string::npos) return ".";
     return barre == 0 ? std::string("/") : nom.substr(0, barre);
 }
 
-// The group may open the lock file only where the folder gives its group write, and only the folder's group.
+// The group may read and write the lock file only where the folder gives its group write, and only the
+// folder's group.
 bool GroupeDuVerrouPermis(const struct stat& dossier, const struct stat& fichier) {
     return (dossier.st_mode & S_IWGRP) != 0 && fichier.st_gid == dossier.st_gid;
 }
 
-mode_t ModeDuVerrou(const struct stat& dossier, const struct stat& fichier) {
-    return GroupeDuVerrouPermis(dossier, fichier) ? 0660 : 0600;
+// A folder only the superuser may write, that every account may enter: every account that runs the program
+// from it takes part in the program's lock.
+bool DossierDuSuperutilisateurSeul(const struct stat& dossier, EPorteeVerrou portee) {
+    return portee == EPorteeVerrou::Programme && dossier.st_uid == 0 &&
+           (dossier.st_mode & (S_IWGRP | S_IWOTH)) == 0 && (dossier.st_mode & S_IXOTH) != 0;
+}
+
+// The mode the lock file is given, and the bits beyond which it is not trusted.
+mode_t ModeDuVerrou(const struct stat& dossier, const struct stat& fichier, EPorteeVerrou portee) {
+    if (GroupeDuVerrouPermis(dossier, fichier)) return 0660;
+    return DossierDuSuperutilisateurSeul(dossier, portee) ? 0644 : 0600;
+}
+
+// Whether the account Uid is of the group Gid (its main group or another).
+bool MembreDuGroupe(uid_t uid, gid_t gid) {
+    struct passwd compte {};
+    struct passwd* trouve = nullptr;
+    std::vector<char> tampon(16384);
+    if (::getpwuid_r(uid, &compte, tampon.data(), tampon.size(), &trouve) != 0 || trouve == nullptr)
+        return false;
+    if (compte.pw_gid == gid) return true;
+    int nombre = 64;
+    std::vector<gid_t> groupes(static_cast<std::size_t>(nombre));
+    if (::getgrouplist(compte.pw_name, compte.pw_gid, groupes.data(), &nombre) < 0) {
+        groupes.resize(static_cast<std::size_t>(nombre));
+        if (::getgrouplist(compte.pw_name, compte.pw_gid, groupes.data(), &nombre) < 0) return false;
+    }
+    groupes.resize(static_cast<std::size_t>(nombre));
+    return std::find(groupes.begin(), groupes.end(), gid) != groupes.end();
+}
+
+// The accounts whose lock file is trusted: those who may write the folder anyway (the superuser, its owner,
+// the members of its group where it gives its group write), and this account.
+bool CompteDuDossier(uid_t uid, const struct stat& dossier) {
+    return uid == 0 || uid == dossier.st_uid || uid == ::geteuid() ||
+           ((dossier.st_mode & S_IWGRP) != 0 && MembreDuGroupe(uid, dossier.st_gid));
 }
 
 // Why the open file is not to be trusted; empty when it is.
-std::string MefianceVerrou(const struct stat& dossier, const struct stat& fichier) {
+std::string MefianceVerrou(const struct stat& dossier, const struct stat& fichier, EPorteeVerrou portee) {
     if (!S_ISREG(fichier.st_mode)) return "ce n'est pas un fichier ordinaire";
-    if (fichier.st_uid != ::geteuid() && fichier.st_uid != 0 && fichier.st_uid != dossier.st_uid)
+    if (fichier.st_nlink != 1)
+        return "il a " + std::to_string(fichier.st_nlink) +
+               " liens : un autre nom m\xC3\xA8ne au m\xC3\xAAme fichier";
+    if (!CompteDuDossier(fichier.st_uid, dossier))
         return "il est d'un autre compte (uid " + std::to_string(fichier.st_uid) + ")";
-    if ((fichier.st_mode & 0007) != 0) return "d'autres comptes peuvent l'ouvrir";
-    if ((fichier.st_mode & 0070) != 0 && !GroupeDuVerrouPermis(dossier, fichier))
-        return "son groupe peut l'ouvrir sans pouvoir écrire dans son dossier";
+    const mode_t hors = fichier.st_mode & 0077 & ~ModeDuVerrou(dossier, fichier, portee);
+    if ((hors & 0007) != 0) return "d'autres comptes peuvent l'ouvrir";
+    if (hors != 0)
+        return "son groupe peut l'ouvrir sans pouvoir \xC3\xA9"
+               "crire dans son dossier";
     return {};
+}
+
+// Gives the lock file this process holds open its owner, group and mode: the folder's owner and group when
+// the superuser makes it or finds his own among another account's (proprietaire_herite.h), the folder's group
+// when another account makes it and belongs to that group; then the mode of the rule.
+void MettreALaRegle(int fd, const std::string& nom, const struct stat& dossier, EPorteeVerrou portee) {
+    struct stat fichier {};
+    if (::fstat(fd, &fichier) != 0) return;
+    if (::geteuid() == 0) {
+        if (fichier.st_uid == 0 && (dossier.st_uid != 0 || fichier.st_gid != dossier.st_gid))
+            DonnerProprietaireDuDossier(fd, nom);
+    } else if ((dossier.st_mode & S_IWGRP) != 0 && fichier.st_gid != dossier.st_gid) {
+        // The folder's group when this account belongs to it; else the file keeps its own.
+        const int retour = ::fchown(fd, static_cast<uid_t>(-1), dossier.st_gid);
+        static_cast<void>(retour);
+    }
+    if (::fstat(fd, &fichier) != 0 || (fichier.st_mode & 07777) == ModeDuVerrou(dossier, fichier, portee))
+        return;
+    const int retour = ::fchmod(fd, ModeDuVerrou(dossier, fichier, portee));
+    static_cast<void>(retour);
+}
+
+// Makes the lock file whole before it has its name: an unnamed file of the folder, given its owner, group and
+// mode, then linked at the name, so that a process killed meanwhile leaves nothing (never a file of the
+// superuser's that the folder's account cannot open). Where the file system has no unnamed files, it is made
+// at its name in one step (O_EXCL) and given them then. Answers the descriptor, or -1 with errno (EEXIST:
+// made meanwhile by another).
+int CreerVerrou(const std::string& nom, EPorteeVerrou portee) {
+    const std::string dossierNom = DossierDuVerrou(nom);
+    struct stat dossier {};
+    int fd = -1;
+    do {
+        fd = ::open(dossierNom.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    } while (fd < 0 && errno == EINTR);
+    if (fd >= 0) {
+        if (::stat(dossierNom.c_str(), &dossier) == 0) MettreALaRegle(fd, nom, dossier, portee);
+        if (::linkat(fd, "", AT_FDCWD, nom.c_str(), AT_EMPTY_PATH) == 0) return fd;
+        if (errno != EEXIST) {
+            const std::string chemin = "/proc/self/fd/" + std::to_string(fd);
+            if (::linkat(AT_FDCWD, chemin.c_str(), AT_FDCWD, nom.c_str(), AT_SYMLINK_FOLLOW) == 0) return fd;
+        }
+        const int erreur = errno;
+        ::close(fd);
+        if (erreur == EEXIST) {
+            errno = EEXIST;
+            return -1;
+        }
+        // No way to name it (no /proc): made at its name below.
+    } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+        return -1;
+    }
+    do {
+        fd = ::open(nom.c_str(), O_RDWR | kCommun | O_CREAT | O_EXCL, 0600);
+    } while (fd < 0 && errno == EINTR);
+    if (fd >= 0 && ::stat(dossierNom.c_str(), &dossier) == 0) MettreALaRegle(fd, nom, dossier, portee);
+    return fd;
+}
+
+// What stands at the name when it could not be opened (Erreur, the open's errno), said as the reason not to
+// use it; empty where nothing is there, and, for the lock of a folder's writers, where this account may not
+// write the folder (it takes no part).
+std::string RaisonRefus(const std::string& nom, int erreur, EPorteeVerrou portee) {
+    struct stat etat {};
+    if (::lstat(nom.c_str(), &etat) != 0) {
+        if (errno == ENOENT && erreur == EACCES && portee == EPorteeVerrou::Programme)
+            return "il manque et ce compte ne peut pas le cr\xC3\xA9"
+                   "er dans son dossier";
+        return {};
+    }
+    if (S_ISLNK(etat.st_mode)) return "c'est un lien symbolique";
+    if (S_ISDIR(etat.st_mode)) return "c'est un dossier";
+    if (!S_ISREG(etat.st_mode)) return "ce n'est pas un fichier ordinaire";
+    if (erreur != EACCES && erreur != EPERM)
+        return "ouverture impossible (" + std::string(std::strerror(erreur)) + ")";
+    if (portee == EPorteeVerrou::Ecrivains &&
+        ::faccessat(AT_FDCWD, DossierDuVerrou(nom).c_str(), W_OK | X_OK, AT_EACCESS) != 0)
+        return {};
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(etat.st_mode & 07777));
+    return "ce compte ne peut pas l'ouvrir (uid " + std::to_string(etat.st_uid) + ", mode " + mode + ")";
 }
 
 }  // namespace
 
-int OuvrirFichierVerrou(const std::string& Nom, std::string* Mefiance) {
+int OuvrirFichierVerrou(const std::string& Nom, std::string* Mefiance, EPorteeVerrou Portee) {
     if (Mefiance != nullptr) Mefiance->clear();
-    constexpr int kCommun = O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
     int fd = -1;
-    for (int essai = 0; essai < 2; ++essai) {
+    for (int essai = 0; essai < 3; ++essai) {
         do {
-            fd = ::open(Nom.c_str(), kCommun);
+            fd = ::open(Nom.c_str(), O_RDWR | kCommun);
         } while (fd < 0 && errno == EINTR);
-        if (fd >= 0 || errno != ENOENT) break;
-        do {
-            fd = ::open(Nom.c_str(), kCommun | O_CREAT | O_EXCL, 0600);
-        } while (fd < 0 && errno == EINTR);
-        if (fd >= 0) {
-            struct stat dossier {}, fichier {};
-            if (::geteuid() == 0) {
-                DonnerProprietaireDuDossier(fd, Nom);
-            } else if (::stat(DossierDuVerrou(Nom).c_str(), &dossier) == 0 && (dossier.st_mode & S_IWGRP) != 0 &&
-                       ::fstat(fd, &fichier) == 0 && fichier.st_gid != dossier.st_gid) {
-                // The folder's group when this account belongs to it; else the file stays 0600.
-                const int retour = ::fchown(fd, static_cast<uid_t>(-1), dossier.st_gid);
-                static_cast<void>(retour);
-            }
+        if (fd >= 0) break;
+        if (errno == EACCES && Portee == EPorteeVerrou::Programme) {
+            // An account that may not write the file (nor, mostly, its folder): the lock is taken on a
+            // descriptor opened for reading.
+            do {
+                fd = ::open(Nom.c_str(), O_RDONLY | kCommun);
+            } while (fd < 0 && errno == EINTR);
+            if (fd < 0) errno = EACCES;
             break;
         }
-        if (errno != EEXIST) break;  // else made meanwhile by another: opened as it is
+        if (errno != ENOENT) break;
+        fd = CreerVerrou(Nom, Portee);
+        if (fd >= 0 || errno != EEXIST) break;  // else made meanwhile by another: opened as it is
     }
-    if (fd < 0) return -1;
+    if (fd < 0) {
+        const int erreur = errno;
+        if (Mefiance != nullptr) *Mefiance = RaisonRefus(Nom, erreur, Portee);
+        errno = erreur;
+        return -1;
+    }
     struct stat dossier {}, fichier {};
     if (::stat(DossierDuVerrou(Nom).c_str(), &dossier) != 0 || ::fstat(fd, &fichier) != 0) {
         const int erreur = errno;
@@ -81,19 +209,17 @@ int OuvrirFichierVerrou(const std::string& Nom, std::string* Mefiance) {
         errno = erreur;
         return -1;
     }
-    std::string mefiance = MefianceVerrou(dossier, fichier);
-    const bool proprietaire = ::geteuid() == 0 || fichier.st_uid == ::geteuid();
-    if (S_ISREG(fichier.st_mode) && proprietaire &&
-        (!mefiance.empty() || (fichier.st_mode & 07777) != ModeDuVerrou(dossier, fichier))) {
-        // Made now, or an older file: brought to the rule.
-        if (::geteuid() == 0 && fichier.st_uid == 0 &&
-            (dossier.st_uid != 0 || fichier.st_gid != dossier.st_gid))
-            DonnerProprietaireDuDossier(fd, Nom);
-        if (::fstat(fd, &fichier) == 0) {
-            const int retour = ::fchmod(fd, ModeDuVerrou(dossier, fichier));
-            static_cast<void>(retour);
-        }
-        if (::fstat(fd, &fichier) == 0) mefiance = MefianceVerrou(dossier, fichier);
+    std::string mefiance = MefianceVerrou(dossier, fichier, Portee);
+    // A file this account owns (any, for the superuser) that the others who take part may trust is brought to
+    // the rule (an older lock file of mode 0644; one the superuser left as his own in another account's
+    // folder). Never another account's file that is refused, nor one reached through another link.
+    const bool aLaRegle = (fichier.st_mode & 07777) == ModeDuVerrou(dossier, fichier, Portee) &&
+                          (::geteuid() != 0 || fichier.st_uid != 0 ||
+                           (dossier.st_uid == 0 && fichier.st_gid == dossier.st_gid));
+    if (S_ISREG(fichier.st_mode) && fichier.st_nlink == 1 && CompteDuDossier(fichier.st_uid, dossier) &&
+        (::geteuid() == 0 || fichier.st_uid == ::geteuid()) && !aLaRegle) {
+        MettreALaRegle(fd, Nom, dossier, Portee);
+        if (::fstat(fd, &fichier) == 0) mefiance = MefianceVerrou(dossier, fichier, Portee);
     }
     if (!mefiance.empty()) {
         ::close(fd);

@@ -1,22 +1,43 @@
-// Lock files between the processes of the program: a plain file that only the accounts allowed to write its
-// folder may open, locked with flock (which the system drops when the process ends, however it ends), so that
-// no other account of the machine can hold the program's start or its saves.
+// Lock files between the processes of the program: a plain file that only the accounts taking part may open
+// (those allowed to write its folder; for the program's single instance, in a folder only the superuser
+// writes, every account that runs the program), locked with flock (which the system drops when the process
+// ends, however it ends), so that no other account of the machine can hold the program's start or its saves.
 //
-// OuvrirFichierVerrou(Nom, Mefiance): opens the lock file Nom for reading and writing (never read-only: a
-// lock is taken only by an account that may write it), without following a symbolic link, creating it when
-// missing in one step (O_CREAT | O_EXCL | O_NOFOLLOW). A new file has mode 0600, plus group read and write
-// where the folder gives its group write and the file has the folder's group (a process that is not the
-// superuser gives it that group when it belongs to it); made by the superuser, it takes the folder's owner and
-// group (proprietaire_herite.h), so that the folder's account can open it too.
-//   A file found there is used only when it can be trusted: a plain file, owned by this account, the
-//   superuser or the folder's owner, that "others" may not open at all, and whose group may open it only
-//   under the rule above. One this account owns (any, for the superuser) is first brought to that rule: the
-//   superuser gives one of his own in another account's folder, or in a folder of another group, the folder's
-//   owner and group, then the bits outside the rule are dropped (an older lock file of mode 0644). A process that opened the file before that keeps its
-//   descriptor: the repair bars only the opens that follow.
-//   Answers the descriptor (close-on-exec), or -1 with errno set: the system's error of the open (ENOENT: a
-//   missing folder; EACCES: no right to make or open it; ELOOP: a link), or EPERM for a file not trusted, with
-//   Mefiance (when not null) the reason in UTF-8 ("d'autres comptes peuvent l'ouvrir", ...).
+// OuvrirFichierVerrou(Nom, Mefiance, Portee): opens the lock file Nom without following a symbolic link, for
+// reading and writing; for the program's lock (Portee Programme) an account that may not write the file opens
+// it for reading (flock needs no more), so that in a program folder only the superuser writes, the service's
+// account takes part beside the superuser's window. Who takes part:
+//   Ecrivains  the accounts that may write the folder (the superuser, its owner, the members of its group
+//   where
+//              it gives its group write); no other account can open the file;
+//   Programme  the same, and in a folder of the superuser's that no other account may write and every account
+//              may enter, every account (any of them may run the program from it: one that holds the lock is
+//              named by the single-instance check, instance_unique.h).
+//   A missing file is made whole before it has its name: an unnamed file of the folder (O_TMPFILE) given its
+//   owner, group and mode, then linked at the name (never over a file made meanwhile, which is then opened),
+//   so that a process killed meanwhile leaves nothing; where the file system has no unnamed files, it is made
+//   at its name in one step (O_CREAT | O_EXCL) and given them at once. Its mode: 0600; 0660 where the folder
+//   gives its group write and the file has the folder's group (a process that is not the superuser gives it
+//   that group when it belongs to it); 0644 for the program's lock in a folder only the superuser writes.
+//   Made by the superuser, it takes the folder's owner and group (proprietaire_herite.h). A file found there
+//   is used only when it can be trusted: a plain file with no other link (st_nlink 1), owned by an account
+//   that may write the folder anyway (the superuser, the folder's owner, a member of the folder's group where
+//   it gives its group write) or by this account, with no mode bit for its group or "others" beyond the mode
+//   above. A trusted file this account owns (any trusted file, for the superuser) is first brought to that
+//   mode and owner: the superuser gives one of his own in another account's folder, or in a folder of another
+//   group, the folder's owner and group (a lock file left as his by a process killed before it was given, by
+//   an earlier version), then the bits outside the rule are dropped (an older lock file of mode 0644). A file
+//   that is not trusted is never changed, nor one another name leads to (a hard link planted there). A
+//   process that opened the file before a repair keeps its descriptor: the repair bars only the opens that
+//   follow. Answers the descriptor (close-on-exec), or -1 with errno set: the system's error of the open
+//   (ENOENT: a missing folder; EACCES: no right to make or open it; ELOOP: a symbolic link; EISDIR: a
+//   folder), or EPERM for a file not trusted. Mefiance (when not null) is then the reason in UTF-8 for
+//   whatever stands at the name and cannot be used ("c'est un lien symbolique", "c'est un dossier", "ce n'est
+//   pas un fichier ordinaire", "ce compte ne peut pas l'ouvrir (uid <n>, mode <mode>)", "il a <n> liens :
+//   ...", "il est d'un autre compte (uid <n>)", "d'autres comptes peuvent l'ouvrir", ...), and, for the
+//   program's lock, for a missing file this account may not make ("il manque et ce compte ne peut pas le
+//   créer dans son dossier"); it stays empty where nothing is there, and for the lock of a folder's writers
+//   where this account may not write the folder (it takes no part).
 //
 // PrendreVerrou(Descripteur, Exclusif, Attendre): takes the lock (flock, shared or exclusive) without ever
 // blocking: tried at once, then, with Attendre, again every 20 ms for at most kBorneAttenteVerrouMs (a held
@@ -44,7 +65,14 @@ namespace plateforme {
 
 inline constexpr int kBorneAttenteVerrouMs = 1000;
 
-int OuvrirFichierVerrou(const std::string& Nom, std::string* Mefiance);
+// Who takes part in a lock file (see above).
+enum class EPorteeVerrou {
+    Ecrivains,  // the accounts that may write its folder
+    Programme,  // those, and in a folder only the superuser writes, every account that runs the program
+};
+
+int OuvrirFichierVerrou(const std::string& Nom, std::string* Mefiance,
+                        EPorteeVerrou Portee = EPorteeVerrou::Ecrivains);
 
 enum class EPriseVerrou { Tenu, Occupe, Arret, Impossible };
 

@@ -25,6 +25,8 @@ int DonnerProprietaireDuDossier(int Descripteur, const std::string& Nom) {
     if (::geteuid() != 0) return 0;
     struct stat dossier {}, fait {};
     if (::stat(DossierParent(Nom).c_str(), &dossier) != 0 || ::fstat(Descripteur, &fait) != 0) return errno;
+    // A file another name leads to is never given away: what was made here has no other link.
+    if (!S_ISDIR(fait.st_mode) && fait.st_nlink > 1) return EMLINK;
     if ((fait.st_uid != dossier.st_uid || fait.st_gid != dossier.st_gid) &&
         ::fchown(Descripteur, dossier.st_uid, dossier.st_gid) != 0)
         return errno;
@@ -50,6 +52,18 @@ int CreerDossierHerite(const std::string& Nom) {
     DonnerProprietaireDuDossier(d, Nom);
     ::close(d);
     return 0;
+}
+
+int CreerDossiersHerites(const std::string& Nom) {
+    std::string::size_type fin = 0;
+    for (;;) {
+        fin = Nom.find('/', fin + 1);
+        const std::string chemin = Nom.substr(0, fin);
+        if (!chemin.empty() && chemin.back() != '/') {
+            if (const int erreur = CreerDossierHerite(chemin)) return erreur;
+        }
+        if (fin == std::string::npos) return 0;
+    }
 }
 
 int CreerFichierHerite(const std::string& Nom) {

@@ -1,7 +1,8 @@
 // What root creates in a service account's folder, or in a folder shared through its group (root:group 0775
 // or 2775), stays writable by that account: each way the program makes a file or a folder (a save through
-// RemplacerFichier, a journal's file and folder, a lock file) gives it the folder's owner and group, and group
-// write where the folder gives it; the account checks its rights with access(2) in a child.
+// RemplacerFichier, a journal's file and folder, a settings folder and those on its way, a lock file) gives
+// it the folder's owner and group, and group write where the folder gives it; the account checks its rights
+// with access(2) in a child.
 #include "platform/files/proprietaire_herite.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +46,8 @@ TEST_F(ProprietaireHerite, CeQueRootCreeResteAuCompteDuDossier) {
         {"a save", [](const std::string& n) { return (RemplacerFichier(n, "x\n"), true); }, false},
         {"a journal's file", [](const std::string& n) { return CreerFichierHerite(n) == 0; }, false},
         {"a journal's folder", [](const std::string& n) { return CreerDossierHerite(n) == 0; }, true},
+        {"a settings folder and the one on its way",
+         [](const std::string& n) { return CreerDossiersHerites(n + "/machine") == 0; }, true},
         {"a journal's file kept open",
          [](const std::string& n) {
              TFichierEnAjout f;

@@ -6,6 +6,7 @@
 
 #include "foundation/results/puits_erreurs.h"
 #include "platform/files/magasin_reglages.h"
+#include "platform/files/proprietaire_herite.h"
 
 namespace registre_application {
 
@@ -27,9 +28,11 @@ bool TRegistre::EcrireMachine(std::string_view Chemin, std::string_view Nom, std
     // The key: the machine scope's folder, created when missing.
     const std::string fichier = plateforme::FichierReglages(plateforme::EPorteeReglages::Machine);
     const std::filesystem::path dossier = std::filesystem::path(fichier).parent_path();
+    // Each folder made on the way is its parent folder's account's (a window run by root among a service's
+    // folders).
     std::error_code ec;
-    std::filesystem::create_directories(dossier, ec);
-    if (ec || !std::filesystem::is_directory(dossier, ec)) {
+    if (plateforme::CreerDossiersHerites(dossier.string()) != 0 ||
+        !std::filesystem::is_directory(dossier, ec)) {
         Erreur = true;
         MessageErreur = "CreateKey failed for path " + Guillemets(Chemin);
         const std::string raison =

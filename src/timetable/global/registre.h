@@ -4,9 +4,10 @@
 //
 // Every operation clears the error flag first; a failure sets it and stores the message, and never raises:
 //   EcrireMachine(Chemin, Nom, Valeur): writes a text value in the machine scope, its folder created when
-//     missing; a folder that cannot be had fails with 'CreateKey failed for path "<Chemin>"', a write the
-//     store refuses with 'RegSetValueEx failed for path "<Chemin>" key "<Nom>"'. Either failure is also
-//     reported to the error sink (origin "Reglages": "Impossible d'écrire le fichier "<file>" :
+//     missing (each folder made on the way takes its parent's owner and group, platform/files/
+//     proprietaire_herite.h); a folder that cannot be had fails with 'CreateKey failed for path "<Chemin>"',
+//     a write the store refuses with 'RegSetValueEx failed for path "<Chemin>" key "<Nom>"'. Either failure
+//     is also reported to the error sink (origin "Reglages": "Impossible d'écrire le fichier "<file>" :
 //     <reason> ; ..."), once in a run of failures of the file for one reason (the store's
 //     EchecReglagesADire), so that the write-back at start (LireNombreBasesMemorisees) never fails unseen.
 //   LireMachine / LireUtilisateur(Chemin, Nom): the text value (at most 16383 bytes) of the machine or user

@@ -4,6 +4,7 @@
 #include "timetable/global/registre.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <optional>
 
 #include "foundation/results/puits_erreurs.h"
+#include "platform/files/compte_essai_test.h"
 #include "platform/files/magasin_reglages.h"
 #include "platform/files/place_disque.h"
 
@@ -72,6 +74,53 @@ TEST_F(Registre, ANewInstallationRemembersFiveBases) {
     EXPECT_EQ(r.LireNombreBasesMemorisees(10), 8);
     ASSERT_TRUE(r.EcrireSession("NombreBasesMemorisees", "huit"));
     EXPECT_EQ(r.LireNombreBasesMemorisees(10), 5);
+}
+
+// The superuser's window writing a value whose machine folder is missing, under a service account's folder or
+// a folder shared through its group (0775, 2775): every folder it makes on the way, and the settings file,
+// are the folder's account's and group's, and that account then reads and writes them.
+TEST_F(Registre, TheFoldersTheSuperuserMakesAreTheFoldersAccounts) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to make folders for another account";
+    const std::optional<compte_essai::TCompte> service = compte_essai::AutreCompte();
+    if (!service) GTEST_SKIP() << "no account \"daemon\" on this machine";
+    const struct {
+        const char* Nom;
+        bool AuService;
+        unsigned Mode;
+    } cas[] = {
+        {"the service's folder", true, 0755},
+        {"a group folder", false, 0775},
+        {"a setgid group folder", false, 02775},
+    };
+    fs::create_directories(racine_);
+    ASSERT_EQ(chmod(racine_.c_str(), 0755), 0);
+    int numero = 0;
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        const fs::path parent = racine_ / ("p" + std::to_string(++numero));
+        ASSERT_TRUE(fs::create_directory(parent));
+        ASSERT_EQ(chown(parent.c_str(), c.AuService ? service->Uid : 0, service->Gid), 0);
+        ASSERT_EQ(chmod(parent.c_str(), c.Mode), 0);
+        const fs::path dossier = parent / "Ombrelys" / "machine";
+        setenv(plateforme::kVariableReglagesMachine, dossier.c_str(), 1);
+        TRegistre r;
+        ASSERT_TRUE(r.EcrireMachine(kSession, "Cle", "valeur"));
+        for (const fs::path& d : {parent / "Ombrelys", dossier}) {
+            struct stat etat {};
+            ASSERT_EQ(stat(d.c_str(), &etat), 0) << d;
+            EXPECT_EQ(etat.st_uid, c.AuService ? service->Uid : 0u) << d;
+            EXPECT_EQ(etat.st_gid, service->Gid) << d;
+        }
+        const std::string fichier = plateforme::FichierReglages(EPorteeReglages::Machine);
+        const pid_t enfant = fork();
+        if (enfant == 0) {
+            if (!compte_essai::DevenirAutreCompte(*service)) _exit(100);
+            const bool ecrit =
+                access(dossier.c_str(), W_OK | X_OK) == 0 && access(fichier.c_str(), R_OK | W_OK) == 0;
+            _exit(ecrit ? 0 : 1);
+        }
+        EXPECT_EQ(compte_essai::IssueEnfant(enfant), 0);
+    }
 }
 
 TEST_F(Registre, FailuresSetTheFlagAndMessageAndReadEmpty) {
