@@ -506,7 +506,7 @@ TEST_F(MagasinReglagesTest, UnAncienFichierDeVerrouNeRetientRien) {
     fs::create_directories(fige);
     std::ofstream(fige / "Reglages.ini") << "[Traces]\nReseau=1\n";
     fs::permissions(fige / "Reglages.ini", fs::perms(0666));
-    for (const std::string verrou : {std::string(), std::string("999999999\nprogramme\nmachine\n")}) {
+    for (const std::string& verrou : {std::string(), std::string("999999999\nprogramme\nmachine\n")}) {
         SCOPED_TRACE(verrou.empty() ? "an empty lock file" : "a dead process's lock file");
         std::ofstream(fige / "Reglages.ini.lock", std::ios::trunc) << verrou;
         fs::permissions(fige / "Reglages.ini.lock", fs::perms(0644));
