@@ -210,6 +210,8 @@ async function Relais(fichier, couper = 0) {
         /** The requests of the file answered so far, and those still being sent. */
         demandes: () => demandes - couper,
         enCours: () => ouverts().length,
+        /** The fewest bytes written so far of an answer of the file under way. */
+        ecrits: () => Math.min(...ouverts().map((e) => e.position)),
         /** Until a request of the file is being answered. */
         Demande() {
             return new Promise((resolve, reject) => {
@@ -236,6 +238,68 @@ async function Relais(fichier, couper = 0) {
     };
 }
 
+// Counts, in the page, what its own scripts read of each fetch of the file named (the loader's fetch, its
+// probes): window.__lectures, one entry per fetch, with whether its answer came, the bytes read, its end.
+function CompterLectures(page, fichier) {
+    return page.addInitScript((nom) => {
+        const lectures = window.__lectures = [];
+        const attendre = window.__attentesLectures = [];
+        const signaler = () => { for (const a of attendre.splice(0)) a(); };
+        const fetchPage = window.fetch;
+        window.fetch = function (entree, ...reste) {
+            const url = entree instanceof Request ? entree.url : String(entree);
+            const promesse = fetchPage.call(this, entree, ...reste);
+            if (!new URL(url, location.href).pathname.endsWith('/' + nom)) return promesse;
+            const l = { reponse: false, lus: 0, fin: false };
+            lectures.push(l);
+            const finir = () => { l.fin = true; signaler(); };
+            return promesse.then((r) => {
+                l.reponse = true;
+                const corps = r.body;
+                if (corps) {
+                    const lecteurDe = corps.getReader.bind(corps);
+                    corps.getReader = (...a) => {
+                        const lecteur = lecteurDe(...a);
+                        const lire = lecteur.read.bind(lecteur);
+                        lecteur.read = () => lire().then((m) => {
+                            if (m.done) finir(); else { l.lus += m.value.length; signaler(); }
+                            return m;
+                        }, (e) => { finir(); throw e; });
+                        return lecteur;
+                    };
+                }
+                signaler();
+                return r;
+            }, (e) => { finir(); throw e; });
+        };
+    }, fichier);
+}
+
+// Until every fetch of the file that the page's scripts are reading has had its answer and read at least
+// ecrits() bytes of it, asked once its answers came (the bytes of the answer under way that the relay began
+// last: a probe sent to the relay, or else the same bytes the tag gets, which the browser hands the probe as
+// they come). The page's clock is run on only once the page has seen what the link brought, as it would on a
+// real link whatever the load of the machine.
+async function AttendreLectures(page, ecrits, quoi) {
+    const attendre = (cible) => page.evaluate((c) => new Promise((resolve) => {
+        const pret = () => window.__lectures.every((l) => l.fin || (l.reponse && (c === null || l.lus >= c)));
+        const voir = () => { if (pret()) resolve(); else window.__attentesLectures.push(voir); };
+        voir();
+    }), cible);
+    let limite;
+    const delai = new Promise((_, reject) => {
+        limite = setTimeout(async () => {
+            const etat = await page.evaluate(() => JSON.stringify(window.__lectures)).catch(() => '?');
+            reject(new Error(`${quoi}: the page did not read what the relay wrote (${ecrits()} bytes): ${etat}`));
+        }, Plafond(ATTENTE));
+    });
+    try {
+        await Promise.race([attendre(null).then(() => attendre(ecrits())), delai]);
+    } finally {
+        clearTimeout(limite);
+    }
+}
+
 // A link of about 2 kbit/s: 256 bytes of the space's script each second of the page's clock (its 80 kB take
 // more than five minutes), never a silence. Through the tag (the browser's reading of the page held
 // meanwhile), then fetched again by the loader once the tag's request was cut: the page waits and comes up,
@@ -247,6 +311,7 @@ test('a script trickling at 256 bytes a second through the tag, then through the
         const relais = await Relais('Etudiant-50298.js', couper);
         const page = await NouvellePage(`chargement_goutte_${nom}`);
         try {
+            await CompterLectures(page, 'Etudiant-50298.js');
             await page.clock.install();
             await page.goto(relais.url + 'etudiant', { waitUntil: 'commit' });
             const avis = page.locator('#chargement');
@@ -266,6 +331,7 @@ test('a script trickling at 256 bytes a second through the tag, then through the
             for (let t = 0; relais.enCours() > 0; t++) {
                 assert.ok(t <= secondes, `${t} s`);
                 await relais.Goutte(GOUTTE);
+                if (relais.enCours() > 0) await AttendreLectures(page, relais.ecrits, `${nom}, ${t + 1} s`);
                 await page.clock.runFor(1000);
                 if (t % 10 === 0 || relais.enCours() === 0) {
                     const texte = (await avis.count()) ? await avis.innerText() : '';
