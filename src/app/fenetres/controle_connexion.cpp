@@ -4,6 +4,7 @@
 #include "clientserver/codec/octets_le.h"
 #include "clientserver/dataclient/ks_client_donnees.h"
 #include "clientserver/dataclient/ordre_modification.h"
+#include "clientserver/userbase/administrateurs_gardes.h"
 #include "clientserver/userbase/base_utilisateurs.h"
 #include "clientserver/userbase/operations_utilisateurs.h"
 #include "foundation/results/puits_erreurs.h"
@@ -58,6 +59,28 @@ void JournaliserConnexion(const std::string& Code, const std::string& Issue) {
     }
 }
 
+// Too early after failures: the attempt is not checked, no attempt used (true when so).
+bool AttendreAvantEssai(TGardeConnexion& Garde, IInviteConnexion& Invite, const std::string& Code,
+                        std::string& MotDePasse) {
+    const std::chrono::seconds attente = Garde.Attente();
+    if (attente.count() <= 0) return false;
+    MotDePasse.assign(MotDePasse.size(), '\0');
+    JournaliserConnexion(Code, " non essay\351e : attente de " + std::to_string(attente.count()) +
+                                   " s apr\350s " + std::to_string(Garde.EchecsDeSuite()) + " \351checs");
+    Invite.Message(TexteAttenteConnexion(attente));
+    return true;
+}
+
+// A wrong code or password: one failure counted and journaled.
+void CompterEchec(TGardeConnexion& Garde, const std::string& Code, const std::string& Pourquoi) {
+    Garde.Echec();
+    std::string ligne =
+        " refus\351e : " + Pourquoi + ", " + std::to_string(Garde.EchecsDeSuite()) + " \351chec(s) de suite";
+    if (const std::chrono::seconds attente = Garde.Attente(); attente.count() > 0)
+        ligne += ", prochain essai dans " + std::to_string(attente.count()) + " s";
+    JournaliserConnexion(Code, ligne);
+}
+
 // The rights a caller checks once the password is right: empty when allowed, else why not (for the
 // journal; the check shows its own message).
 using TControleDroits = std::function<std::string(const TUtilisateur&)>;
@@ -65,21 +88,19 @@ using TControleDroits = std::function<std::string(const TUtilisateur&)>;
 std::int32_t SaisirConnexionControlee(IInviteConnexion& Invite, TBaseUtilisateurs& Base,
                                       const std::string& Code, bool IgnorerAccesProfil, bool DevenirCourant,
                                       bool CodeVerrouille, const TControleDroits& Droits) {
+    // No user base has come (the database server never answered this run): nobody can be checked, and a
+    // password typed would be called wrong when it was never compared.
+    if (Base.Nombre(TTableUtilisateurs::Utilisateurs) == 0) {
+        Invite.Message(TexteAucunUtilisateurVerifiable());
+        return 0;
+    }
     TGardeConnexion& garde = GardeConnexionFenetre();
     std::string code = Code.empty() ? CodeUtilisateurOperation() : Code;
     for (int tentatives = 0; tentatives < 3;) {
         std::string motDePasse;
         if (!Invite.Demander(code, motDePasse, CodeVerrouille)) return 0;
         if (code.empty()) continue;
-        if (const std::chrono::seconds attente = garde.Attente(); attente.count() > 0) {
-            // Too early after failures: not checked, no attempt used.
-            motDePasse.assign(motDePasse.size(), '\0');
-            JournaliserConnexion(code, " non essay\351e : attente de " + std::to_string(attente.count()) +
-                                           " s apr\350s " + std::to_string(garde.EchecsDeSuite()) +
-                                           " \351checs");
-            Invite.Message(TexteAttenteConnexion(attente));
-            continue;
-        }
+        if (AttendreAvantEssai(garde, Invite, code, motDePasse)) continue;
         // The guest is refused as an unknown code, its password not even compared: the user base says who
         // the code typed is, whatever its spelling (the base finds codes in its own order, cut to their
         // field).
@@ -117,13 +138,7 @@ std::int32_t SaisirConnexionControlee(IInviteConnexion& Invite, TBaseUtilisateur
             JournaliserConnexion(code, " refus\351e : aucun acc\350s au planning connect\351");
         } else {
             if (raison == LoginOk) raison = LoginInconnu;
-            garde.Echec();
-            std::string ligne = (invite ? " refus\351e : code de l'invit\351, "
-                                        : " refus\351e : code ou mot de passe incorrect, ") +
-                                std::to_string(garde.EchecsDeSuite()) + " \351chec(s) de suite";
-            if (const std::chrono::seconds attente = garde.Attente(); attente.count() > 0)
-                ligne += ", prochain essai dans " + std::to_string(attente.count()) + " s";
-            JournaliserConnexion(code, ligne);
+            CompterEchec(garde, code, invite ? "code de l'invit\351" : "code ou mot de passe incorrect");
         }
         Invite.Message(TexteMessage(raison == kRaisonSansProfil
                                         ? "NetUserUtilisateurAffecteAAucunProfilsUtilisdation"
@@ -134,6 +149,52 @@ std::int32_t SaisirConnexionControlee(IInviteConnexion& Invite, TBaseUtilisateur
 }
 
 }  // namespace
+
+std::string TexteAucunUtilisateurVerifiable() {
+    return "Aucun utilisateur ne peut \352tre v\351rifi\351 : le serveur de donn\351es n'a encore envoy\351 "
+           "aucune base d'utilisateurs. Un administrateur peut r\351gler l'adresse et le port du serveur "
+           "dans "
+           "les param\350tres de connexion.";
+}
+
+std::string TexteAucunAdministrateurGarde() {
+    return "Aucun administrateur ne peut \352tre v\351rifi\351 : le serveur de donn\351es n'a jamais "
+           "r\351pondu et "
+           "aucune base n'a encore \351t\351 lue sur ce poste. Corrigez l'adresse et le port du serveur "
+           "\340 la main dans le fichier Reglages.ini, puis relancez le programme.";
+}
+
+bool ControlerAdministrateurGarde(IInviteConnexion& Invite, const TAdministrateursGardes* Gardes,
+                                  const std::string& AvisGardes, std::string& Code) {
+    Code.clear();
+    if (Gardes == nullptr || Gardes->Administrateurs.empty()) {
+        Invite.Message(TexteAucunAdministrateurGarde() + (AvisGardes.empty() ? "" : "\r\n" + AvisGardes));
+        return false;
+    }
+    TGardeConnexion& garde = GardeConnexionFenetre();
+    std::string code;
+    for (int tentatives = 0; tentatives < 3;) {
+        std::string motDePasse;
+        if (!Invite.Demander(code, motDePasse, false)) return false;
+        if (code.empty()) continue;
+        if (AttendreAvantEssai(garde, Invite, code, motDePasse)) continue;
+        const TypeResultatReponseLogin raison = Gardes->Verifier(code, motDePasse);
+        motDePasse.assign(motDePasse.size(), '\0');
+        if (raison == LoginOk) {
+            garde.Succes();
+            JournaliserConnexion(code,
+                                 " : accept\351e (administrateur de la derni\350re base lue sur ce poste, "
+                                 "pour les param\350tres de connexion seuls)");
+            Code = code;
+            return true;
+        }
+        CompterEchec(garde, code,
+                     "code ou mot de passe incorrect (administrateurs de la derni\350re base lue)");
+        Invite.Message(TexteMessage("NetUserLoginIncorrect"));
+        ++tentatives;
+    }
+    return false;
+}
 
 void DefinirJournalConnexions(std::function<void(const std::string& Ligne)> Sortie) {
     SortieJournalConnexions() = std::move(Sortie);

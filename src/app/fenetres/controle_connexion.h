@@ -40,6 +40,21 @@
 // (for a wrong password, the failures in a row and the wait it imposes), or, during a wait, that the
 // attempt was not checked. The code is the typed one, its control characters shown as "?".
 //
+// With no user received (the user base never came: the database server has not answered this run),
+// SaisirConnexion and ControlerConnexionUtilisateur check nobody: they say so
+// (TexteAucunUtilisateurVerifiable) without asking a password, count no failure, journal nothing and answer 0
+// / false.
+//
+// ControlerAdministrateurGarde(Invite, Gardes, AvisGardes, Code): at such a start, the login of an
+// administrator of the last user base read on this machine (administrateurs_gardes.h), for the connection
+// settings alone: nobody is connected by it. No list kept (Gardes nullptr or empty): the message
+// TexteAucunAdministrateurGarde (the hand edit of Reglages.ini to make), followed by AvisGardes (why a kept
+// file was not read) when there is one; nothing asked, no failure counted; false. Otherwise the dialog with
+// an empty code, up to three attempts, under the same slowing down and the same journal as above: a code and
+// password that match a kept administrator are accepted (the failures forgiven, "Connexion de <code> :
+// acceptée (administrateur de la dernière base lue ...)", Code the code); anything else is a wrong code or
+// password, said ("NetUserLoginIncorrect"), journaled and counted as a failure.
+//
 // The typed password is only compared: never logged, traced or kept.
 #pragma once
 
@@ -69,6 +84,12 @@ std::int32_t SaisirConnexion(IInviteConnexion& Invite, TBaseUtilisateurs& Base, 
                              bool IgnorerAccesProfil, bool DevenirCourant, bool CodeVerrouille);
 bool ControlerConnexionUtilisateur(IInviteConnexion& Invite, TBaseUtilisateurs& Base, std::int32_t Profil,
                                    int Mode, bool DevenirCourant, std::string& Code);
+
+class TAdministrateursGardes;
+bool ControlerAdministrateurGarde(IInviteConnexion& Invite, const TAdministrateursGardes* Gardes,
+                                  const std::string& AvisGardes, std::string& Code);
+std::string TexteAucunUtilisateurVerifiable();
+std::string TexteAucunAdministrateurGarde();
 
 // Where the lines of the attempts go; nullptr puts back the security journal.
 void DefinirJournalConnexions(std::function<void(const std::string& Ligne)> Sortie);

@@ -18,6 +18,7 @@
 #include "app/fenetres/dialogue_mot_de_passe.h"
 #include "app/fenetres/essai_lignes_utilisateurs_test.h"
 #include "app/fenetres/garde_connexion.h"
+#include "clientserver/userbase/administrateurs_gardes.h"
 #include "clientserver/userbase/base_utilisateurs.h"
 #include "clientserver/userbase/operations_utilisateurs.h"
 #include "platform/attente_test.h"
@@ -131,8 +132,9 @@ const std::string kLoginIncorrect = "Code ou mot de passe incorrect.";
 
 TEST_F(DialogueMotDePasseQt, ThreeWrongPasswordsGiveZeroAfterThreeMessagesAnEmptyCodeCostsNothing) {
     TPasswordDlgSkinee dialogue(Base);
-    TUtilisateurMotDePasse utilisateur(dialogue, {{"", "x"}, {"adm", "faux"}, {"", "y"}, {"adm", "non"},
-                                                  {"adm", "encore"}, {"adm", "secret"}});
+    TUtilisateurMotDePasse utilisateur(
+        dialogue,
+        {{"", "x"}, {"adm", "faux"}, {"", "y"}, {"adm", "non"}, {"adm", "encore"}, {"adm", "secret"}});
     EXPECT_EQ(dialogue.Saisir("", true, false, false), 0);
     // Two empty codes shown again for nothing, then three attempts; the right password came too late.
     EXPECT_EQ(utilisateur.Affichages, 5);
@@ -222,6 +224,66 @@ TEST_F(DialogueMotDePasseQt, TheModesOfTheConnectionCheck) {
         }
         EXPECT_TRUE(dialogue.EditMotDePasse->text().isEmpty());
     }
+}
+
+// A start whose database server never answered: the user base is empty. Through the dialog as the program
+// shows it, the administrators kept from the last base read are checked (a right password typed in lower
+// case passes; a passer-by's code or a wrong password is said and counted); with no list kept, the dialog is
+// not even shown and nothing is counted; and the other logins, having nobody to check, say so without asking
+// a password, so that no right password is ever called wrong.
+TEST_F(DialogueMotDePasseQt, AtAStartWithNoBaseOnlyTheKeptAdministratorsAreChecked) {
+    const TAdministrateursGardes gardes = TAdministrateursGardes::DeLaBase(Base);
+    TBaseUtilisateurs vide;
+    struct TCas {
+        const char* Nom;
+        bool Garde;
+        std::deque<TUtilisateurMotDePasse::TReponse> Reponses;
+        bool Permis;
+        int Affichages;
+        int Echecs;
+        const char* Message;  // nullptr: none
+    };
+    const std::string aucun = TexteAucunAdministrateurGarde();
+    const TCas cas[] = {
+        {"kept administrator", true, {{"adm", "secret"}}, true, 1, 0, nullptr},
+        {"kept supervisor", true, {{"kxf", "maitre"}}, true, 1, 0, nullptr},
+        {"passer-by", true, {{"usr", "passe"}}, false, 2, 1, "Code ou mot de passe incorrect."},
+        {"wrong password", true, {{"adm", "faux"}}, false, 2, 1, "Code ou mot de passe incorrect."},
+        {"nothing kept", false, {{"adm", "secret"}}, false, 0, 0, aucun.c_str()},
+    };
+    for (const TCas& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        Interface.Vider();
+        Journal.clear();
+        GardeConnexionFenetre().Reinitialiser([this] { return Maintenant; });
+        TPasswordDlgSkinee dialogue(vide);
+        TUtilisateurMotDePasse utilisateur(dialogue, c.Reponses);
+        std::string code;
+        EXPECT_EQ(ControlerAdministrateurGarde(dialogue, c.Garde ? &gardes : nullptr, std::string(), code),
+                  c.Permis);
+        EXPECT_EQ(utilisateur.Affichages, c.Affichages);
+        EXPECT_EQ(code,
+                  c.Permis ? std::string(c.Reponses.front().Code.toUpper().toStdString()) : std::string());
+        EXPECT_EQ(GardeConnexionFenetre().EchecsDeSuite(), c.Echecs);
+        EXPECT_EQ(TousMessages(), c.Message != nullptr ? 1 : 0);
+        if (c.Message != nullptr) EXPECT_EQ(Messages(c.Message), 1);
+        EXPECT_EQ(Journal.size(), c.Garde ? 1u : 0u);
+        for (const std::string& ligne : Journal)
+            EXPECT_EQ(ligne.find("SECRET"), std::string::npos);
+    }
+    // The lock button's login and the administrators' check over the empty base: nobody to check, said once,
+    // no dialog, no failure.
+    Interface.Vider();
+    GardeConnexionFenetre().Reinitialiser([this] { return Maintenant; });
+    TPasswordDlgSkinee dialogue(vide);
+    TUtilisateurMotDePasse utilisateur(dialogue, {{"kxf", "maitre"}, {"kxf", "maitre"}});
+    EXPECT_EQ(dialogue.Saisir("", false, true, false), 0);
+    std::string code;
+    EXPECT_FALSE(dialogue.ControlerConnexion(5, 2, false, code));
+    EXPECT_EQ(utilisateur.Affichages, 0);
+    EXPECT_EQ(Messages(TexteAucunUtilisateurVerifiable()), 2);
+    EXPECT_EQ(Messages(kLoginIncorrect), 0);
+    EXPECT_EQ(GardeConnexionFenetre().EchecsDeSuite(), 0);
 }
 
 TEST_F(DialogueMotDePasseQt, ShownItTakesTheModulesTextsAndHiddenItEmptiesThePassword) {

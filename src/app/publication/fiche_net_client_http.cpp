@@ -22,6 +22,7 @@
 #include "clientserver/dataclient/fiche_net_client.h"
 #include "clientserver/dataclient/ordre_modification.h"
 #include "clientserver/session/ks_client.h"
+#include "clientserver/userbase/administrateurs_gardes.h"
 #include "clientserver/userbase/operations_utilisateurs.h"
 #include "dataengines/xi/verrou_xi.h"
 #include "dataengines/xi/xi.h"
@@ -597,9 +598,26 @@ void TFicheNetClientHttp::ClientDonneesSurLireStream(std::uint8_t Genre, bool Lu
                 if (TNetBase* base = NetBaseParIndice(0)) globales->FichierKrn.SetNomFichier(base->NomBase);
                 globales->FichierKrn.SetCharge(true);
             }
+            GarderAdministrateursBase();
             ecran_.SetEtatClient(29);
         }
     }
+}
+
+void TFicheNetClientHttp::GarderAdministrateursBase() {
+    std::vector<std::string> echecs;
+    try {
+        echecs = GarderAdministrateurs(fiche_->BaseUtilisateurs());
+    } catch (const std::exception& e) {
+        echecs.emplace_back(e.what());
+    }
+    std::string texte;
+    for (const std::string& echec : echecs)
+        texte += (texte.empty() ? "" : " ; ") + echec;
+    // Said once in a run of failures for one reason, not at each base read.
+    if (!texte.empty() && texte != echecGardesDit_)
+        plateforme::JournaliserLigne("Administrateurs gard\xE9s non enregistr\xE9s : " + texte);
+    echecGardesDit_ = texte;
 }
 
 bool TFicheNetClientHttp::ClientDonneesSurPreparerStream(std::uint8_t Genre,

@@ -170,13 +170,18 @@ void TMachineEtatsClient::Agir(std::uint8_t Etat) {
             if (ecran_.EtatClient() != 23) break;
             ecran_.SetEtatClient(24);
             publication_.SetControleLoginRequis(publication_.NomPlanning().empty());
+            // A link cut before the base it asked was read: the login the server accepted for this planning
+            // goes again, as it goes after a cut once published.
+            const bool loginGarde = loginAccepte_ && profilLoginAccepte_ == client.ParametreLogin();
             if (!DialogueLogin || !publication_.ControleLoginRequis() ||
-                !ecran_.UtilisateurConnecte().empty())
+                !ecran_.UtilisateurConnecte().empty() || loginGarde)
                 ecran_.SetEtatClient(25);
             publication_.SetControleLoginRequis(false);
             break;
         }
         case 24:
+            // A login is asked (refused, or none kept): the one accepted before no longer goes by itself.
+            loginAccepte_ = false;
             if (DialogueLogin) break;
             if (client_.LoginRefuse) client_.ConnexionRefusee = true;
             ecran_.LoginEnvoye = false;
@@ -202,10 +207,15 @@ void TMachineEtatsClient::Agir(std::uint8_t Etat) {
             if (!ecran_.EnvoyerLogin(client)) ecran_.SetEtatClient(27);
             break;
         case 27:
+            // Reached on a login the server accepted, the base not yet read.
+            loginAccepte_ = true;
+            profilLoginAccepte_ = client.ParametreLogin();
             ecran_.SetEtatClient(28);
             client.DemanderStream(StreamBase);
             break;
         case 29:
+            // The base read: once published, the publication's rule (its planning's name) decides.
+            loginAccepte_ = false;
             basesRefusees_ = 0;
             ecran_.SetEtatClient(30);
             if (publication_.Activation()) client_.Journal().PublicationDemarree();

@@ -22,17 +22,22 @@
 //       activation sets ErreurConnexion and the state 0;
 //   23  the server profiles asked (synchronous); when the state moved meanwhile (the server refused or
 //       the connection ended while the request waited) nothing more; else go to 24; ControleLoginRequis :=
-//       NomPlanning empty; without a login dialog (headless) or with a planning named or a user connected, go
-//       to 25; ControleLoginRequis cleared;
-//   24  (entered on a refused login) without a login dialog: nothing can be typed again: the connection is
+//       NomPlanning empty; without a login dialog (headless), with a planning named, a user connected, or a
+//       login the server accepted for the planning the data client holds whose base was never read (the
+//       link cut during the first read: the accepted login goes again, as after a cut once published, and
+//       no second "Identification" is asked), go to 25; ControleLoginRequis cleared;
+//   24  (entered on a refused login, or to ask one) the accepted login of 27 forgotten; without a login
+//   dialog: nothing can be typed again: the connection is
 //       closed and the state goes to 0; a refusal for good (LoginRefuse) counts as a refused server;
 //   25  with a main window, the window's consent to the login for the planning the data client holds
 //       (AutoriserLogin: a planning its administrator closed asks that administrator's check again); refused,
 //       the connection is closed as a cancelled login (no lost link reported) and the state goes to 0; when
 //       the state moved while the check waited, nothing more; else DefinirIdentiteService; go to 26;
 //       EnvoyerLogin; when the login had already been sent, go to 27;
-//   27  go to 28; the whole-base stream asked;
-//   29  go to 30 (the count of bases not read in a row cleared); publication started (Activation) and, when
+//   27  (a login accepted) that login kept for the planning the data client holds; go to 28; the whole-base
+//       stream asked;
+//   29  go to 30 (the count of bases not read in a row cleared, the accepted login of 27 forgotten: the
+//       planning's name now decides); publication started (Activation) and, when
 //   it runs, journaled (PublicationDemarree): a
 //       start that failed (the port) is not one;
 //   30  the commands refreshed (ActualiserCommandes);
@@ -164,5 +169,9 @@ class TMachineEtatsClient {
     TDiffere differer_;
     unsigned generation_ = 0;
     int basesRefusees_ = 0;  // bases not read in a row since the last one read
+    // A login the server accepted (state 27) for the planning profilLoginAccepte_, whose base is not yet
+    // read: cleared in 24 (a login asked) and 29 (the base read).
+    bool loginAccepte_ = false;
+    std::int32_t profilLoginAccepte_ = 0;
     std::uint64_t changements_ = 0;
 };

@@ -22,9 +22,11 @@ namespace {
 class TModuleEssai : public IModulePublication {
   public:
     int Activations = 0;
-    std::string NomPlanning() override { return {}; }
-    bool ControleLoginRequis() override { return false; }
-    void SetControleLoginRequis(bool) override {}
+    std::string Nom;  // the planning published (the HTTP data module's NomPlanning)
+    bool Controle = false;
+    std::string NomPlanning() override { return Nom; }
+    bool ControleLoginRequis() override { return Controle; }
+    void SetControleLoginRequis(bool Valeur) override { Controle = Valeur; }
     bool Activation() override {
         ++Activations;
         return true;
@@ -186,6 +188,94 @@ TEST_F(MachineEtatsFenetre, TabsFollowTheConnection) {
     Ecran->SetEtatClient(8);
     Pas();
     EXPECT_EQ(Fenetre.Journal, std::vector<std::string>{"afficher PLANGS/ACCES"});
+}
+
+// The link cut during the first read of the base (before anything was published) is tried again as a cut
+// once published is: the login the server accepted for that planning goes again by itself, without a second
+// "Identification", so that a console nobody watches publishes. What asks a login again: a login refused
+// meanwhile, another planning held, and a base read (then, as before, the name of the planning published:
+// none after "Arrêter la publication", and "Identification" is asked).
+TEST_F(MachineEtatsFenetre, ACutDuringTheFirstReadIsRetriedWithTheAcceptedLogin) {
+    struct TCas {
+        const char* Nom;
+        std::function<void()> Entre;  // between the accepted login and the cut
+        bool Identification;          // asked again at the retry
+    };
+    const TCas cas[] = {
+        {"the cut alone", [] {}, false},
+        {"a login refused",
+         [this] {
+             Ecran->SetEtatClient(24);
+             Pas();
+         },
+         true},
+        {"another planning", [this] { Module->Fiche().ClientDonnees().SetParametreLogin(8); }, true},
+        {"the base read, publication stopped by hand",
+         [this] {
+             Ecran->SetEtatClient(29);
+             Pas();
+             Publication.Nom.clear();
+         },
+         true},
+    };
+    for (const TCas& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        std::vector<std::function<void()>> planifiees;
+        Machine = std::make_unique<TMachineEtatsClient>(
+            *Ecran, *Module, Publication,
+            [&planifiees](int, std::function<void()> A) { planifiees.push_back(std::move(A)); });
+        Machine->Fenetre = &Fenetre;
+        Machine->DialogueLogin = true;
+        int identifications = 0;
+        Machine->AfficherDialogueLogin = [&identifications](bool Afficher) { identifications += Afficher; };
+        Module->Fiche().ClientDonnees().SetParametreLogin(7);
+        Publication.Nom.clear();
+        Ecran->LoginEnvoye = false;
+        // A fresh start: "Identification" is asked, typed, the login sent and accepted, the base asked.
+        Ecran->SetEtatClient(23);
+        ASSERT_EQ(Pas(), 24);
+        ASSERT_EQ(Pas(), 24);  // entered: the dialog shown
+        ASSERT_EQ(identifications, 1);
+        Ecran->IdentifiantLogin = "KXF";
+        Ecran->MotDePasseLogin = "MAITRE";
+        Ecran->LoginSaisiParUtilisateur = true;
+        Ecran->SetEtatClient(25);
+        ASSERT_GE(Pas(), 26);
+        ASSERT_TRUE(Ecran->LoginEnvoye);
+        Ecran->SetEtatClient(27);
+        ASSERT_EQ(Pas(), 28);
+        c.Entre();
+        // The server falls silent during the read: the link cut here (its login forgotten by the lost
+        // link), the stopped condition, and the retry the machine schedules by itself with the window too.
+        Ecran->LoginEnvoye = false;
+        Ecran->LoginSaisiParUtilisateur = false;
+        Module->ReprendreApresCoupure = true;
+        Ecran->SetEtatClient(0);
+        ASSERT_EQ(Pas(), 1);
+        ASSERT_FALSE(planifiees.empty());
+        planifiees.back()();
+        ASSERT_EQ(Ecran->EtatClient(), 2);
+        // Connected again, the server accepted: the login goes again, or "Identification" is asked.
+        const int avant = identifications;
+        Ecran->SetEtatClient(23);
+        const std::uint8_t etat = Pas();
+        if (c.Identification) {
+            EXPECT_EQ(etat, 24);
+            Pas();
+            EXPECT_EQ(identifications, avant + 1);
+            EXPECT_FALSE(Ecran->LoginEnvoye);
+        } else {
+            EXPECT_GE(etat, 25);
+            EXPECT_EQ(identifications, avant);
+            if (etat == 25) Pas();
+            EXPECT_TRUE(Ecran->LoginEnvoye);
+            EXPECT_GE(Ecran->EtatClient(), 26);
+            // The kept login connects nobody: the window stays as it was (locked).
+            EXPECT_TRUE(Ecran->UtilisateurConnecte().empty());
+        }
+        Ecran->SetEtatClient(1);
+        Pas();
+    }
 }
 
 }  // namespace

@@ -1006,17 +1006,29 @@ bool TBaseUtilisateurs::MotDePasseEstVide(std::string_view TexteCode) {
 TypeResultatReponseLogin TBaseUtilisateurs::VerifierLoginUtilisateur(std::string_view Code,
                                                                      std::string_view MotDePasse) {
     if (!ChercherUtilisateurParCode(Code)) return LoginInconnu;
-    const std::string sentinelle = ReglagesProtocole().SentinelleMotDePasse;
     TMotDePasse* m = MotDePasseUtilisateur();
     std::string stocke = m != nullptr ? m->LireTexte() : std::string();
-    if (stocke == sentinelle) stocke.clear();
-    std::string donne(MotDePasse);
-    if (donne == sentinelle) donne.clear();
-    const bool egal = MajusculesCp1252(stocke) == MajusculesCp1252(donne);
+    std::string stockeComparable = MotDePasseComparable(stocke);
+    std::string donne = MotDePasseComparable(MotDePasse);
+    const bool egal = stockeComparable == donne;
     // The decoded texts are wiped before they go.
     std::fill(stocke.begin(), stocke.end(), '\0');
+    std::fill(stockeComparable.begin(), stockeComparable.end(), '\0');
     std::fill(donne.begin(), donne.end(), '\0');
     return egal ? LoginOk : MotDePasseIncorrect;
+}
+
+std::string TBaseUtilisateurs::MotDePasseComparable(std::string_view MotDePasse) {
+    if (MotDePasse == ReglagesProtocole().SentinelleMotDePasse) return std::string();
+    return MajusculesCp1252(MotDePasse);
+}
+
+std::string TBaseUtilisateurs::MotDePasseComparable(const std::uint8_t* Ligne) const {
+    TMotDePasse* m = MotDePasseUtilisateur(Ligne);
+    std::string stocke = m != nullptr ? m->LireTexte() : std::string();
+    std::string comparable = MotDePasseComparable(stocke);
+    std::fill(stocke.begin(), stocke.end(), '\0');
+    return comparable;
 }
 
 // Administration.

@@ -254,6 +254,11 @@ class TBaseUtilisateurs {
     // LoginOk, MotDePasseIncorrect or LoginInconnu. Both passwords are compared upper-cased,
     // the empty-password sentinel counting as the empty text.
     TypeResultatReponseLogin VerifierLoginUtilisateur(std::string_view Code, std::string_view MotDePasse);
+    // A password in the form VerifierLoginUtilisateur compares: upper-cased (CP1252), the empty-password
+    // sentinel as the empty text. The caller wipes the answer once it is used.
+    static std::string MotDePasseComparable(std::string_view MotDePasse);
+    // The stored password of a user row read without a position (nullptr: none), in that form.
+    std::string MotDePasseComparable(const std::uint8_t* Ligne) const;
     // True when the scrambled password decodes to the empty text or the sentinel.
     static bool MotDePasseEstVide(std::string_view TexteCode);
 

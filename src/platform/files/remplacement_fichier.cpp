@@ -266,6 +266,43 @@ void RemplacerFichier(const std::string& Nom, std::string_view Contenu) {
     SynchroniserDossier(DossierDe(cible));
 }
 
+void RemplacerFichierPrive(const std::string& Nom, std::string_view Contenu) {
+    const std::string garde = " ; l'ancien contenu est gardé";
+    struct stat ancien {};
+    if (::lstat(Nom.c_str(), &ancien) == 0) {
+        std::string refus;
+        if (S_ISLNK(ancien.st_mode))
+            refus = "c'est un lien symbolique";
+        else if (!S_ISREG(ancien.st_mode))
+            refus = "ce n'est pas un fichier ordinaire";
+        else if (ancien.st_nlink > 1)
+            refus = "un autre nom mène au même fichier (" + std::to_string(ancien.st_nlink) + " liens)";
+        if (!refus.empty())
+            throw EFCreateError("Impossible d'écrire le fichier \"" + Nom + "\" : " + refus + garde);
+    } else if (errno != ENOENT) {
+        throw EFCreateError("Impossible d'écrire le fichier \"" + Nom + "\" : " + TexteRaison(errno) + garde);
+    }
+    std::string temporaire;
+    const int fd = CreerTemporaire(Nom, temporaire);
+    if (fd < 0)
+        throw EFCreateError("Impossible de créer le fichier \"" + Nom + "\" : " + TexteRaison(errno) + garde);
+    // The folder's owner and group when the superuser makes it; never its group's rights.
+    DonnerProprietaireDuDossier(fd, Nom);
+    int erreur = Etape(EEtapeRemplacement::Droits, [&] { return ::fchmod(fd, S_IRUSR | S_IWUSR); });
+    if (erreur == 0) erreur = EcrireContenu(fd, Contenu, true);
+    if (erreur == 0) erreur = Etape(EEtapeRemplacement::Synchronisation, [&] { return ::fsync(fd); });
+    const int fermeture = Etape(EEtapeRemplacement::Fermeture, [&] { return ::close(fd); });
+    if (erreur == 0) erreur = fermeture;
+    if (erreur == 0)
+        erreur =
+            Etape(EEtapeRemplacement::Renommage, [&] { return ::rename(temporaire.c_str(), Nom.c_str()); });
+    if (erreur != 0) {
+        ::unlink(temporaire.c_str());
+        throw EWriteError("Impossible d'écrire le fichier \"" + Nom + "\" : " + TexteRaison(erreur) + garde);
+    }
+    SynchroniserDossier(DossierDe(Nom));
+}
+
 void SupprimerRestesRemplacement(const std::string& Nom) {
     namespace fs = std::filesystem;
     std::vector<std::string> fichiers = {Nom};

@@ -41,6 +41,13 @@
 // may be incomplete. On any failure the new file is removed and, but for that last case, the file is left
 // as it was.
 //
+// RemplacerFichierPrive(Nom, Contenu): the same replacement whole or not at all (steps 1, 3, 4 and 5), for a
+// file that only its owner is to read, never through a link: a symbolic link at Nom, a file there that
+// another name also leads to (more than one link), or anything but a plain file is refused (EFCreateError,
+// saying which) and left as it is; the file is never written in place. The new file is made with mode 0600,
+// given, when the superuser makes it, the owner and group of its folder (proprietaire_herite.h), and keeps
+// mode 0600 whatever that folder gives its group. Errors as above.
+//
 // SupprimerRestesRemplacement(Nom): removes the new files that a replacement of Nom (or of the file its
 // links lead to) left behind when its process was killed: the names of step 1 in the folder of Nom and in
 // the folder of the file it stands for, whose process number is no live process. Run at start; errors are
@@ -60,6 +67,8 @@
 namespace plateforme {
 
 void RemplacerFichier(const std::string& Nom, std::string_view Contenu);
+
+void RemplacerFichierPrive(const std::string& Nom, std::string_view Contenu);
 
 void SupprimerRestesRemplacement(const std::string& Nom);
 

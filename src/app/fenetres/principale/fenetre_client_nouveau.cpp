@@ -28,6 +28,7 @@
 #include "app/publication/fiche_net_client_http.h"
 #include "clientserver/data/net_xi.h"
 #include "clientserver/dataclient/fiche_net_client.h"
+#include "clientserver/userbase/administrateurs_gardes.h"
 #include "clientserver/userbase/base_utilisateurs.h"
 #include "clientserver/userbase/operations_utilisateurs.h"
 #include "clientserver/userbase/raccourci.h"
@@ -143,6 +144,20 @@ class TFenetreClientNouveau::THote : public IHoteEcranPrincipal {
     }
     bool ControlerConnexionAdministrateur(std::string& Code) override {
         return F_.D_.Utilisateurs != nullptr && F_.D_.Utilisateurs->ControlerConnexion(2, 0, Code);
+    }
+    bool UtilisateursRecus() override {
+        return Base() != nullptr && Base()->Nombre(TTableUtilisateurs::Utilisateurs) != 0;
+    }
+    bool ControlerAdministrateurGarde(std::string& Code) override {
+        TBaseUtilisateurs* base = Base();
+        if (base == nullptr) return false;
+        std::string avis;
+        const std::optional<TAdministrateursGardes> gardes = ChargerAdministrateursGardes(avis);
+        // A kept file refused while another was read: said in the journal (the box says it otherwise).
+        if (gardes && !avis.empty()) plateforme::JournaliserLigne(avis);
+        TPasswordDlgSkinee dialogue(*base, &F_);
+        if (F_.D_.Skin1 != nullptr) dialogue.SetKSSkinData(F_.D_.Skin1);
+        return ::ControlerAdministrateurGarde(dialogue, gardes ? &*gardes : nullptr, avis, Code);
     }
     bool SaisirConnexion(bool DevenirCourant, std::string& Code) override {
         TBaseUtilisateurs* base = Base();

@@ -23,6 +23,7 @@
 #include "app/admin/parametres/fiche_parametres_client.h"
 #include "app/environnement_test.h"
 #include "app/fenetres/ecran_licence.h"
+#include "app/fenetres/essai_lignes_utilisateurs_test.h"
 #include "app/fenetres/principale/fenetre_client_nouveau.h"
 #include "app/fenetres/principale/regles_ecran_principal.h"
 #include "app/publication/ecran_client_nouveau.h"
@@ -90,6 +91,10 @@ class FenetreVerrouillee : public testing::Test {
         Module->DesActivationServiceWeb = [] {};
         Module->Fiche().ClientDonnees().SetAdresseIpServeur("10.0.0.5");
         Module->Fiche().ClientDonnees().SetPortTcpServeur("49300");
+        // A base was read before the link was lost: its users came (the checks are the stand-in's).
+        for (const auto& [numero, code] : {std::pair{1, "KXF"}, std::pair{2, "ADM"}, std::pair{3, "USR"}})
+            essai_lignes::Utilisateur(Module->Fiche().BaseUtilisateurs(), numero, code, code,
+                                      std::string_view(code) != "USR");
         TDependancesFenetreClient d;
         d.Client = Module.get();
         d.Publication = &Publication;

@@ -95,6 +95,12 @@ bool TReglesEcranPrincipal::CommandePermise(std::string_view Nom) {
     if ((Nom == "CmdOuvrirPlanning" || Nom == "BtnOuvrirPlanning") &&
         (hote_.ProfilOuvert() != 0 || hote_.AucunProfil()))
         return true;
+    // A server that never answered sent no user to check: the administrators kept from the last base read
+    // may still set where the program connects, and only that.
+    if (ReglageDeConnexion(Nom) && !hote_.UtilisateursRecus()) {
+        std::string code;
+        return hote_.ControlerAdministrateurGarde(code);
+    }
     return DemanderLogin(true, false, true);
 }
 

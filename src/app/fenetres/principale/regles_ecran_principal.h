@@ -25,7 +25,12 @@
 // Locked: Libre and GardePropre act (the latter asks its own login); Desactive does not; LoginAdministrateur
 // asks an administrator's login first (DemanderLogin(True, False, True): the login unlocks the window) and
 // acts once it is given. CmdOuvrirPlanning asks it only to open a planning: closing the open one asks that
-// planning's administrator itself, and without any planning it only says so. The window runs every command
+// planning's administrator itself, and without any planning it only says so. While no user of the user base
+// has come (UtilisateursRecus false: the database server never answered this run), the connection settings'
+// address, port and mode (ReglageDeConnexion) ask instead the login of an administrator kept from the last
+// base read on this machine (ControlerAdministrateurGarde): given, that one control acts and the window stays
+// locked (nobody is connected: that login opens nothing else); refused or cancelled, nothing changes. The
+// other logins then check nobody and say so (controle_connexion.h). The window runs every command
 // of its menu, its buttons and the frames' setting controls (IEcranPrincipal::AutoriserReglage) through it.
 //
 // FramePermise(Onglet): whether a display's frame may show now. Unlocked, every display's; locked, only the
@@ -113,6 +118,12 @@ class IHoteEcranPrincipal {
     // The supervisor or a user whose profile on Profil is of the administrators' kind (no question asked).
     virtual bool AdministrateurSurProfil(const std::string& Code, std::int32_t Profil) = 0;
     virtual bool ControlerConnexionAdministrateur(std::string& Code) = 0;
+    // Whether a user of the user base has come this run (else the database server never answered, and
+    // nobody but the administrators kept from the last base read on this machine can be checked).
+    virtual bool UtilisateursRecus() = 0;
+    // The login of an administrator kept from the last base read (ControlerAdministrateurGarde,
+    // controle_connexion.h); it connects nobody.
+    virtual bool ControlerAdministrateurGarde(std::string& Code) = 0;
     virtual bool SaisirConnexion(bool DevenirCourant, std::string& Code) = 0;
     // The HTTP data module.
     virtual bool ServiceWebActif() = 0;

@@ -26,6 +26,7 @@
 #include "app/fenetres/regles_login.h"
 #include "app/publication/dependances_publication.h"
 #include "app/publication/ecran_client_nouveau.h"
+#include "clientserver/userbase/administrateurs_gardes.h"
 #include "clientserver/userbase/base_utilisateurs.h"
 
 namespace {
@@ -63,7 +64,8 @@ class TInviteLogins : public IInviteConnexion {
         Reponse.reset();
         return true;
     }
-    void Message(const std::string&) override {}
+    std::vector<std::string> Messages;
+    void Message(const std::string& Texte) override { Messages.push_back(Texte); }
 };
 
 // What the rules ask of the window, answered over the real checks (as the window's host does).
@@ -102,6 +104,12 @@ class THoteLogins : public IHoteEcranPrincipal {
     }
     bool ControlerConnexionAdministrateur(std::string& Code) override {
         return utilisateurs_.ControlerConnexion(IControleUtilisateurs::kModeConnexionAdministrateur, 0, Code);
+    }
+    // The administrators kept from the last base read (nullptr: none kept).
+    const TAdministrateursGardes* Gardes = nullptr;
+    bool UtilisateursRecus() override { return base_.Nombre(TTableUtilisateurs::Utilisateurs) != 0; }
+    bool ControlerAdministrateurGarde(std::string& Code) override {
+        return ::ControlerAdministrateurGarde(invite_, Gardes, std::string(), Code);
     }
     bool SaisirConnexion(bool DevenirCourant, std::string& Code) override {
         if (::SaisirConnexion(invite_, base_, std::string(), false, DevenirCourant, false) == 0) return false;
@@ -416,6 +424,66 @@ TEST_F(LoginsLocaux, APlanningItsAdministratorClosedAsksForOneToOpenAgain) {
             if (verrouillee) EXPECT_GE(Invite.Demandes, 1);
             EXPECT_EQ(Regles->PlanningFerme(), attendu ? 0 : kPlanningLogins);
         }
+    }
+}
+
+// A start whose database server never answered: no user of the user base has come. The connection settings'
+// address, port and mode take the login of an administrator kept from the last base read on this machine
+// (the supervisor, the holder of the administration flag: those the locked settings let in): given, that
+// control acts and the window stays locked with nobody connected; a wrong code or password, checked against
+// that list, is said and counted as a failure, as ever. No list kept: refused, said, nothing asked nor
+// counted. Every other login checks nobody: no password is asked (none is called wrong), nothing is counted.
+TEST_F(LoginsLocaux, AtAStartWithNoUserBaseOnlyTheKeptAdministratorsSetTheServer) {
+    const TAdministrateursGardes gardes = TAdministrateursGardes::DeLaBase(Hote->Base());
+    ASSERT_EQ(gardes.Administrateurs.size(), 2u);
+    Hote->Base().CreerTableUtilisateurs();  // no user came this run
+    ASSERT_FALSE(Hote->UtilisateursRecus());
+    const char* const reglages[] = {"PanelSaisieAdresseIpServeur", "PanelSaisiePortTcpServeur",
+                                    "RBConnexionAuServeur"};
+    const std::string_view attendus = "oo......";  // kGenresLogins
+    ASSERT_EQ(attendus.size(), std::size(kGenresLogins));
+    for (const bool garde : {true, false}) {
+        Hote->Gardes = garde ? &gardes : nullptr;
+        for (std::size_t g = 0; g < std::size(kGenresLogins); ++g) {
+            for (const char* reglage : reglages) {
+                const TGenreUtilisateurLogin& genre = kGenresLogins[g];
+                SCOPED_TRACE(std::string(reglage) + ", " + genre.Genre + (garde ? ", kept" : ", none kept"));
+                Preparer(std::string(), true, "PRM_CNX/LISTE");
+                Invite.Messages.clear();
+                Invite.Reponse = genre;
+                const bool attendu = garde && attendus[g] == 'o';
+                EXPECT_EQ(Regles->CommandePermise(reglage), attendu);
+                // Refused, the dialog asks again, and is cancelled.
+                EXPECT_EQ(Invite.Demandes, !garde ? 0 : attendu ? 1 : 2);
+                // Nobody connected: the window stays locked, whatever was given.
+                EXPECT_TRUE(Regles->Verrouille());
+                EXPECT_TRUE(Etat->UtilisateurConnecte().empty());
+                // A password checked and wrong is said and counted; one never checked is neither.
+                EXPECT_EQ(GardeConnexionFenetre().EchecsDeSuite(), garde && !attendu ? 1 : 0);
+                if (!garde)
+                    EXPECT_EQ(Invite.Messages, std::vector<std::string>{TexteAucunAdministrateurGarde()});
+                else
+                    EXPECT_EQ(Invite.Messages.size(), attendu ? 0u : 1u);
+            }
+        }
+    }
+    // The other logins: the supervisor's right password is neither asked, nor called wrong, nor counted.
+    Hote->Gardes = &gardes;
+    for (const std::string_view nom : {"lock button", "users tab", "plannings list", "auto-lock toggle"}) {
+        SCOPED_TRACE(nom);
+        const TCheminLogin* chemin = nullptr;
+        for (const TCheminLogin& c : kCheminsLogins)
+            if (c.Nom == nom) chemin = &c;
+        ASSERT_NE(chemin, nullptr);
+        Preparer(std::string(), true);
+        Invite.Messages.clear();
+        Invite.Reponse = kGenresLogins[0];
+        Hote->Genre = &kGenresLogins[0];
+        EXPECT_FALSE(chemin->Executer(*Regles, *Hote, *Essai->Serveur));
+        EXPECT_EQ(Invite.Demandes, 0);
+        EXPECT_EQ(GardeConnexionFenetre().EchecsDeSuite(), 0);
+        EXPECT_EQ(Invite.Messages, std::vector<std::string>{TexteAucunUtilisateurVerifiable()});
+        EXPECT_TRUE(Regles->Verrouille());
     }
 }
 

@@ -59,6 +59,13 @@ class THoteEnregistre : public IHoteEcranPrincipal {
         C = CodeDialogue;
         return !C.empty();
     }
+    bool Recus = true;  // a user of the user base has come
+    bool UtilisateursRecus() override { return Recus; }
+    bool ControlerAdministrateurGarde(std::string& C) override {
+        Journal.push_back("dialogue admin garde");
+        C = CodeDialogue;
+        return !C.empty();
+    }
     bool SaisirConnexion(bool Courant, std::string& C) override {
         Journal.push_back(Courant ? "dialogue courant" : "dialogue");
         C = CodeDialogue;

@@ -85,6 +85,13 @@ constexpr std::span<const TControleVerrouille> ControlesFenetreVerrouillee() {
     return regles_verrou::kControles;
 }
 
+// The controls of the connection settings that change where the program connects (the mode, the address,
+// the port).
+constexpr bool ReglageDeConnexion(std::string_view Nom) {
+    return Nom == "RBConnexionAuServeur" || Nom == "PanelSaisieAdresseIpServeur" ||
+           Nom == "PanelSaisiePortTcpServeur";
+}
+
 constexpr TVerrouControle VerrouDuControle(std::string_view Nom) {
     for (const TControleVerrouille& c : regles_verrou::kControles)
         if (Nom == c.Nom) return c.Verrou;
