@@ -1,6 +1,7 @@
 // The message services of a run with a window: the lower layers' calls become plain message boxes on the
-// main thread, a message asked without Immediat shows once the loop is idle, and a call from another thread
-// keeps the headless answer without a box.
+// main thread, a message asked without Immediat shows once the loop is idle, a question the program asks by
+// itself takes no press made before or just after it showed, and a call from another thread keeps the
+// headless answer without a box.
 #include "ui/dialogs/messages/services_interface_fenetre.h"
 
 #include <gtest/gtest.h>
