@@ -31,16 +31,17 @@
 // of its message> | etat <connection state> | <oui when it is counted as a message box shown modally, else
 // non>" (UTF-8); once the box is on the display (and, with TV_SONDE_QUESTION_FEU naming a file, once that
 // file exists: the user who takes a while) its "&Oui" (or "&Non") is clicked, writing "reponse oui" (or
-// "reponse non"), or, without that button, the box is closed. The program's exit code is the probe's. With
-// TV_SONDE_CAPTURE naming a PNG file, once the connection reaches state 30 (the base published) and the main
-// window shows, the probe takes that window as the display shows it (the screen's picture of the window, so
-// that its shape and frame are the real ones) into the file and writes "capture faite <width>x<height>" (or
-// "capture impossible"). With TV_SONDE_FENETRES naming a folder, the probe compares windows as a screen
-// picture shows them with what they render: the login dialog (before typing), then, once the base is
-// published, the main window, the first drop-down of the main menu, a confirmation box (Yes / No), the drag
-// ghost and the bubble of the lists; each window, and the capture above, is taken once it has painted on the
-// display (exposed, then a repaint asked and ended), never after a fixed delay. The screen picture is the X
-// window dump of the root window
+// "reponse non") once, and clicked again while the box stays (a click too soon after a question the program
+// asked by itself showed answers nothing), or, without that button, the box is closed. The program's exit
+// code is the probe's. With TV_SONDE_CAPTURE naming a PNG file, once the connection reaches state 30 (the
+// base published) and the main window shows, the probe takes that window as the display shows it (the
+// screen's picture of the window, so that its shape and frame are the real ones) into the file and writes
+// "capture faite <width>x<height>" (or "capture impossible"). With TV_SONDE_FENETRES naming a folder, the
+// probe compares windows as a screen picture shows them with what they render: the login dialog (before
+// typing), then, once the base is published, the main window, the first drop-down of the main menu, a
+// confirmation box (Yes / No), the drag ghost and the bubble of the lists; each window, and the capture
+// above, is taken once it has painted on the display (exposed, then a repaint asked and ended), never after a
+// fixed delay. The screen picture is the X window dump of the root window
 // ("xwd -root", which reads each window through its colormap, as the capture and sharing tools do); for each
 // window it writes "fenetre <name> <width>x<height> <share in percent of the pixels inside the window's shape
 // equal to its rendering> <uniforme|variee>" (or "fenetre <name> absente : <why>": "detruite" when it went
@@ -777,9 +778,16 @@ class TRepondeurBoites : public QObject {
             Boite->close();
             return;
         }
-        std::printf("reponse %s\n", Reponse_.c_str());
-        std::fflush(stdout);
+        if (!Boite->property("tv_sonde_repondu").toBool()) {
+            Boite->setProperty("tv_sonde_repondu", true);
+            std::printf("reponse %s\n", Reponse_.c_str());
+            std::fflush(stdout);
+        }
         QTest::mouseClick(bouton, Qt::LeftButton);
+        // The box of a question the program asks by itself takes no click within the double-click interval
+        // after it showed: the user, seeing it still there, clicks again.
+        if (Boite != nullptr && Boite->isVisible())
+            QTimer::singleShot(20, Boite, [this, Boite] { Repondre(Boite); });
     }
 
     std::string Reponse_;

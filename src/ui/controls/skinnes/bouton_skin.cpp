@@ -326,8 +326,10 @@ void TKSbsSkinButton::CliquerVu(const QInputEvent* Evenement) {
 
 void TKSbsSkinButton::Montree(const QString& Peinte) {
     if (Peinte_ && Peinte == LegendePeinte_) return;
-    const bool change = Peinte_;
-    if (change) LegendePrecedente_ = LegendePeinte_;
+    // A button whose appearance counts as a change: its first caption shown follows none.
+    const bool change = Peinte_ || ApparitionCommeChangement;
+    if (Peinte_) LegendePrecedente_ = LegendePeinte_;
+    PrecedenteMontree_ = Peinte_;
     LegendePeinte_ = Peinte;
     Peinte_ = true;
     // From its first caption shown, such a button has the X server's times of the presses noted.
@@ -355,7 +357,11 @@ void TKSbsSkinButton::NoterAppui(const QInputEvent* Evenement) {
     const int intervalle = QGuiApplication::styleHints()->mouseDoubleClickInterval();
     const TRegleClicLegende::TVue vue =
         Regle_.Juger(HorlogeBoutonMs(), serveur, static_cast<std::uint32_t>(std::max(0, intervalle)));
-    AppuiTropTot_ = vue == TRegleClicLegende::TVue::Aucune;
+    // A button whose appearance counts as a change, pressed before it showed: made on no caption of it.
+    const bool avantApparition =
+        ApparitionCommeChangement &&
+        (!Peinte_ || (vue == TRegleClicLegende::TVue::Precedente && !PrecedenteMontree_));
+    AppuiTropTot_ = vue == TRegleClicLegende::TVue::Aucune || avantApparition;
     LegendeVue_ = vue == TRegleClicLegende::TVue::Precedente ? LegendePrecedente_ : LegendeAffichee();
 }
 

@@ -21,6 +21,10 @@
 // names its command, a toggle's two captions), a click whose caption seen is no longer the caption, or made
 // within that interval, does nothing: the program has meanwhile done what that caption asked (or its
 // opposite), and the click would do what the user did not see. Only such a button asks the X server's time.
+// With ApparitionCommeChangement too (a button that shows up by itself where the pointer may be, in the place
+// of another: the buttons of a question the program asks by itself), its first caption shown counts as a
+// change from none: a press made before the button showed, or within the double-click interval after, does
+// nothing.
 // Groups: a non-zero GroupIndex turns CanFocused off; a button put down raises the others of its group under
 // the same parent unless AllowAllUp. Mouse: with CanFocused a press first makes the button its window's
 // focused control, and is dropped when it could not (whether the window is active yet does not matter); a
@@ -90,6 +94,8 @@ class TKSbsSkinButton : public QWidget, public TKSSkinnableDelegue {
     QString LegendeVue() const { return LegendeVue_; }
 
     bool AllowAllUp = false, CharteGraphique = true, UseSkinSize = true, ClicSelonLegendeVue = false;
+    // Set before the button first shows.
+    bool ApparitionCommeChangement = false;
     int ModalResult = 0;
     TMesureurTexte Mesureur = MesureurPolice();
     std::function<void(QWidget* Emetteur)> OnClick;
@@ -130,8 +136,10 @@ class TKSbsSkinButton : public QWidget, public TKSSkinnableDelegue {
     void AppliquerSkin(TKSbsSkinData* SkinData);
 
     QString Caption_, LegendePeinte_, LegendePrecedente_, LegendeVue_;
-    bool Peinte_ = false;
-    // The last change of the caption on the screen; the press under way came too soon after it.
+    // A caption painted; one shown before the last change (none before an appearance counted as a change).
+    bool Peinte_ = false, PrecedenteMontree_ = false;
+    // The last change of the caption on the screen; the press under way came too soon: within the
+    // double-click interval after it, or before the button showed (ApparitionCommeChangement).
     TRegleClicLegende Regle_;
     bool AppuiTropTot_ = false;
     QImage Glyph_;

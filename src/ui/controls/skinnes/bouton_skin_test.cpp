@@ -322,4 +322,55 @@ TEST(BoutonSkinSouris, APressWithinTheDoubleClickIntervalOfAChangeDoesNothing) {
     }
 }
 
+// A button whose appearance counts as a change (ApparitionCommeChangement, with ClicSelonLegendeVue: one that
+// shows up where the pointer may be, in the place of another): a press made before it showed (shown, not
+// painted yet), by the mouse or Enter, or within the double-click interval after its caption showed, does
+// nothing; once that interval has passed, the press acts. Without the flag a button's first caption is no
+// change, and the same presses act.
+TEST(BoutonSkinSouris, AButtonWhoseAppearanceIsAChangeTakesNoPressMadeBeforeOrJustAfterItShowed) {
+    enum class Geste { Souris, Entree };
+    const struct {
+        const char* Nom;
+        bool Apparition, Montre;
+        int Intervalle;
+        Geste G;
+        int Clics;
+    } cas[] = {
+        {"avant l'apparition", true, false, 0, Geste::Souris, 0},
+        {"avant l'apparition, au clavier", true, false, 0, Geste::Entree, 0},
+        {"dans l'intervalle", true, true, 600000, Geste::Souris, 0},
+        {"dans l'intervalle, au clavier", true, true, 600000, Geste::Entree, 0},
+        {"apres l'intervalle", true, true, 0, Geste::Souris, 1},
+        {"sans le drapeau, avant l'apparition", false, false, 600000, Geste::Souris, 1},
+        {"sans le drapeau, dans l'intervalle", false, true, 600000, Geste::Souris, 1},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        const TIntervalleDoubleClic intervalle(c.Intervalle);
+        QWidget fenetre;
+        fenetre.resize(200, 100);
+        fenetre.show();
+        fenetre.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&fenetre, attente_essais::kPlafondMs));
+        // The button shows up in a window already on the screen: not painted until the loop comes round.
+        auto* bouton = new TKSbsSkinButton(&fenetre);
+        bouton->setGeometry(10, 10, 75, 26);
+        bouton->ClicSelonLegendeVue = true;
+        bouton->ApparitionCommeChangement = c.Apparition;
+        int clics = 0;
+        bouton->OnClick = [&clics](QWidget*) { ++clics; };
+        bouton->SetCaption(QStringLiteral("Oui"));
+        bouton->show();
+        bouton->setFocus();
+        if (c.Montre) {
+            bouton->repaint();
+            QCoreApplication::processEvents();
+        }
+        if (c.G == Geste::Souris) QTest::mouseClick(bouton, Qt::LeftButton);
+        if (c.G == Geste::Entree) QTest::keyClick(bouton, Qt::Key_Return);
+        EXPECT_EQ(clics, c.Clics);
+        EXPECT_FALSE(bouton->Down());
+    }
+}
+
 }  // namespace

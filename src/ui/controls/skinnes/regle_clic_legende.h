@@ -6,8 +6,13 @@
 // asked the window system's time of that moment (AttendreServeur) and the answer (ServeurRepond: the X
 // server's time, 32 bits of milliseconds that wrap; an answer for an earlier change than the last is
 // ignored). Juger then places a press:
-//   - with the press's window-system time T and the change's time C both known (compared modulo 2^32, so
-//     that they hold across the wrap): T before C, the press was made on the caption before the change
+//   - with the press's window-system time T and the change's time C both known: the window system's clock
+//     wraps (32 bits of milliseconds, every 49.7 days), so T - C is known only modulo 2^32; the program's
+//     clock, which does not wrap, picks the turn: of the values T - C + k * 2^32, the one nearest to the
+//     program's time from the change to the press's arrival (Local - the change's Local). That holds at any
+//     age of the caption and across the wrap, as long as the press's delay in reaching the button and the
+//     gap between the two clocks' readings of the change stay below 24.8 days. T before C, the press was
+//     made on the caption before the change
 //     (Precedente); T less than Intervalle after C (the double-click interval), it does nothing (Aucune): a
 //     press that close to a change of meaning was aimed at what the button meant before, or is the second
 //     click of a double click the first one started; later, it was made on the caption now shown (Actuelle);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 
@@ -40,6 +41,8 @@ TEST(RegleClicLegende, APressIsPlacedAgainstTheLastChangeOfTheCaptionShown) {
          TVue::Actuelle},
         {"changement avant le repassage, appui juste avant", true, Serveur::Connu, 100, 1600, 0xFFFFFFF0u,
          TVue::Precedente},
+        {"fait avant, livre tard, a travers le repassage", true, Serveur::Connu, 20, 30000, 0xFFFFFFF6u,
+         TVue::Precedente},
         // The answer awaited: the press came first from the window system, whatever the local clock says.
         {"reponse attendue", true, Serveur::Attendu, 0, 1900, 5000, TVue::Precedente},
         {"reponse attendue, appui livre tard", true, Serveur::Attendu, 0, 5000, 5000, TVue::Precedente},
@@ -62,6 +65,59 @@ TEST(RegleClicLegende, APressIsPlacedAgainstTheLastChangeOfTheCaptionShown) {
         }
         EXPECT_EQ(regle.ServeurAttendu(), c.S == Serveur::Attendu);
         EXPECT_EQ(regle.Juger(c.Local, c.Appui, kIntervalle), c.Vue);
+    }
+}
+
+// A caption left unchanged for days: the window system's clock (32 bits of milliseconds) wraps every 49.7
+// days and its difference read as signed turns negative from 24.9 days on. A press made long after the
+// change acts on the caption shown, at any age, whichever turn of the window system's clock the change and
+// the press fall in (the change early in it, the press across the wrap, the press just before the wrap);
+// and a new change at that age still places a press made just before it, within the double-click interval
+// and after it, the press reaching the button a few milliseconds after it was made.
+TEST(RegleClicLegende, APressActsOnTheCaptionShownAtAnyAgeOfTheCaption) {
+    constexpr std::uint32_t kIntervalle = 400;
+    constexpr std::int64_t kJourMs = 24LL * 3600 * 1000;
+    constexpr std::int64_t kDebut = 1000;      // the program's clock at the first change
+    constexpr std::int64_t kAcheminement = 5;  // from the press to its arrival at the button
+    // Ages in tenths of a day.
+    const std::int64_t dixiemes[] = {248, 249, 250, 300, 496, 497, 498, 600, 1000};
+    for (const std::int64_t d : dixiemes) {
+        const std::int64_t age = d * kJourMs / 10;
+        const auto ageX = static_cast<std::uint32_t>(age);  // the age in the window system's clock, mod 2^32
+        // The window system's time of the first change: early in its turn; 4096 ms before the wrap; such
+        // that the press at the age falls 256 ms before the wrap.
+        const std::uint32_t departs[] = {5000, 0xFFFFF000u, 0xFFFFFF00u - ageX};
+        for (const std::uint32_t depart : departs) {
+            SCOPED_TRACE(testing::Message() << d / 10 << "." << d % 10 << " jours, changement a " << depart);
+            TRegleClicLegende regle;
+            std::uint64_t numero = regle.Changer(kDebut);
+            regle.AttendreServeur();
+            regle.ServeurRepond(numero, depart);
+            const std::int64_t maintenant = kDebut + age;
+            const std::uint32_t maintenantX = depart + ageX;
+            EXPECT_EQ(regle.Juger(maintenant + kAcheminement, maintenantX, kIntervalle), TVue::Actuelle);
+            // Without the window system's time, the program's clock.
+            EXPECT_EQ(regle.Juger(maintenant + kAcheminement, std::nullopt, kIntervalle), TVue::Actuelle);
+            // The caption changes again now.
+            numero = regle.Changer(maintenant);
+            regle.AttendreServeur();
+            regle.ServeurRepond(numero, maintenantX);
+            const struct {
+                const char* Nom;
+                std::int64_t Apres;  // ms from the new change to the press
+                TVue Vue;
+            } appuis[] = {
+                {"juste avant", -10, TVue::Precedente},
+                {"dans l'intervalle", 100, TVue::Aucune},
+                {"apres l'intervalle", kIntervalle, TVue::Actuelle},
+            };
+            for (const auto& a : appuis) {
+                SCOPED_TRACE(a.Nom);
+                EXPECT_EQ(regle.Juger(maintenant + std::max<std::int64_t>(a.Apres, 0) + kAcheminement,
+                                      maintenantX + static_cast<std::uint32_t>(a.Apres), kIntervalle),
+                          a.Vue);
+            }
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/non_detruit.h"
+#include "ui/controls/skinnes/bouton_skin.h"
 #include "ui/dialogs/boite_dialogue.h"
 #include "ui/dialogs/formes/fenetre_attente_message.h"
 #include "ui/dialogs/messages/file_boites_message.h"
@@ -26,6 +27,10 @@ static_assert(kBoutonNonParDefaut == plateforme::BM_NonParDefaut);
 namespace {
 
 // For the length of a question the program asks by itself: the first dialog box shown meanwhile is its box.
+// Such a box shows up unasked where the pointer may be, often in the place of the box of an earlier question
+// (the next table's, or a newer base's once the older one's closed): its buttons take no press made before
+// it showed, nor one within the double-click interval after (bouton_skin.h, ApparitionCommeChangement), so
+// that a click aimed at what was there before answers nothing.
 class TSuiviQuestion : public QObject {
   public:
     TSuiviQuestion() {
@@ -49,6 +54,11 @@ class TSuiviQuestion : public QObject {
                 boite != nullptr && boite->isWindow()) {
                 Boite = boite;
                 QCoreApplication::instance()->removeEventFilter(this);
+                for (int i = KSBAucun + 1; i < kNombreBoutonsBD; ++i)
+                    if (TKSbsSkinButton* b = boite->Bouton(static_cast<TKSBDBouton>(i))) {
+                        b->ClicSelonLegendeVue = true;
+                        b->ApparitionCommeChangement = true;
+                    }
             }
         return false;
     }

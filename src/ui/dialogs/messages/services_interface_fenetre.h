@@ -52,5 +52,7 @@ class TServicesInterfaceFenetre : public plateforme::IServicesInterface {
 void InstallerServicesInterfaceFenetre(const QString& CheminProgramme);
 
 // The box of a question the program asks by itself (AfficherQuestionSansCommande) while it shows, the
-// innermost when such questions nest; nullptr when none shows. Main thread only.
+// innermost when such questions nest; nullptr when none shows. Main thread only. Such a box may show up
+// under the pointer in the place of another: its buttons take no press made before it showed, nor one within
+// the double-click interval after (TKSbsSkinButton::ApparitionCommeChangement).
 QWidget* QuestionSansCommandeAffichee();

@@ -1,17 +1,22 @@
 // The message services of a run with a window: the lower layers' calls become plain message boxes on the
-// main thread, a message asked without Immediat shows once the loop is idle, and a call from another thread
-// keeps the headless answer without a box.
+// main thread, a message asked without Immediat shows once the loop is idle, a question the program asks by
+// itself takes no press made before or just after it showed, and a call from another thread keeps the
+// headless answer without a box.
 #include "ui/dialogs/messages/services_interface_fenetre.h"
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
+#include <QStyleHints>
 #include <QTest>
 
 #include <thread>
 
 #include "platform/attente_test.h"
+#include "ui/controls/skinnes/bouton_skin.h"
+#include "ui/dialogs/boite_dialogue.h"
 #include "ui/dialogs/messages/boites_n_check_box.h"
 #include "ui/dialogs/messages/fiche_message_krn.h"
 #include "ui/dialogs/messages/message_en_cours.h"
@@ -65,7 +70,8 @@ TEST_F(ServicesFenetre, NotImmediateShowsWhenTheLoopIsIdle) {
                                                    plateforme::GM_Information, 0),
               plateforme::MR_Aucun);
     EXPECT_EQ(NombreMessagesEnAttente(), 1u);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return vu && NombreMessagesEnAttente() == 0; }, attente_essais::kPlafondMs));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return vu && NombreMessagesEnAttente() == 0; }, attente_essais::kPlafondMs));
 }
 
 TEST_F(ServicesFenetre, LostServerMessageAsASelfClosingSkinnedBox) {
@@ -86,8 +92,9 @@ TEST_F(ServicesFenetre, LostServerMessageAsASelfClosingSkinnedBox) {
                                                    plateforme::GM_Information, 0),
               plateforme::MR_Aucun);
     EXPECT_EQ(NombreBoitesEnFile(), 1u);
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return !vu.isEmpty() && !FileBoitesExiste() && !MessageEnCoursAffichage(); }, attente_essais::kPlafondMs));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return !vu.isEmpty() && !FileBoitesExiste() && !MessageEnCoursAffichage(); },
+                        attente_essais::kPlafondMs));
     EXPECT_EQ(vu, "Serveur perdu\nTCP/IP");
     EXPECT_TRUE(delai);
     ProcedureAfficherMessage = nullptr;
@@ -119,6 +126,91 @@ TEST_F(ServicesFenetre, TheProgressCallsShowMoveAndHideTheProgressWindow) {
     plateforme::MasquerProgression();
     EXPECT_FALSE(globale.isVisible());
     DefinirFenetrePatienceGlobale(nullptr);
+}
+
+// The system's double-click interval set for a test, then restored.
+class TIntervalleDoubleClic {
+  public:
+    explicit TIntervalleDoubleClic(int Ms)
+        : Avant_(QGuiApplication::styleHints()->mouseDoubleClickInterval()) {
+        QGuiApplication::styleHints()->setMouseDoubleClickInterval(Ms);
+    }
+    ~TIntervalleDoubleClic() { QGuiApplication::styleHints()->setMouseDoubleClickInterval(Avant_); }
+    TIntervalleDoubleClic(const TIntervalleDoubleClic&) = delete;
+    TIntervalleDoubleClic& operator=(const TIntervalleDoubleClic&) = delete;
+
+  private:
+    int Avant_;
+};
+
+// A press on a box's "Oui" delivered as the box shows, before its buttons are painted (a press made on the
+// box it took the place of, delivered late): whether the box still shows after it.
+class TAppuiALApparition : public QObject {
+  public:
+    TAppuiALApparition() { QCoreApplication::instance()->installEventFilter(this); }
+    ~TAppuiALApparition() override { QCoreApplication::instance()->removeEventFilter(this); }
+    bool Fait = false, Restee = false;
+
+  protected:
+    bool eventFilter(QObject* Objet, QEvent* Evenement) override {
+        if (Evenement->type() == QEvent::Show && !Fait)
+            if (auto* boite = dynamic_cast<TKSCustomBoiteDeDialogue*>(Objet);
+                boite != nullptr && boite->isWindow())
+                if (TKSbsSkinButton* oui = boite->Bouton(KSBYes)) {
+                    Fait = true;
+                    QTest::mouseClick(oui, Qt::LeftButton);
+                    Restee = boite->isVisible();
+                }
+        return false;
+    }
+};
+
+// The program's own question (AfficherQuestionSansCommande) shows up unasked where the pointer may be, often
+// in the place of an earlier question's box at the same spot: its "Oui" takes no press made before the box
+// showed, nor one within the double-click interval after its buttons showed (a click aimed at the box that
+// was there), and answers a press once that interval has passed. A question asked at a user's command takes
+// the press within the interval at once, as before.
+TEST_F(ServicesFenetre, TheProgramsOwnQuestionTakesNoPressMadeBeforeOrJustAfterItShowed) {
+    InstallerProceduresMessageSkin();
+    const TIntervalleDoubleClic intervalle(600000);
+    const auto montrer = [](TKSbsSkinButton& Bouton) {
+        Bouton.repaint();
+        QCoreApplication::processEvents();
+    };
+    bool resteeDansLIntervalle = false;
+    Pilote_.Ajouter([&](QWidget& w) {
+        TKSbsSkinButton* oui = dynamic_cast<TKSCustomBoiteDeDialogue&>(w).Bouton(KSBYes);
+        ASSERT_NE(oui, nullptr);
+        montrer(*oui);
+        QTest::mouseClick(oui, Qt::LeftButton);
+        resteeDansLIntervalle = w.isVisible();
+        // The interval has passed (set to nothing): the press answers.
+        QGuiApplication::styleHints()->setMouseDoubleClickInterval(0);
+        QTest::mouseClick(oui, Qt::LeftButton);
+    });
+    {
+        TAppuiALApparition appui;
+        EXPECT_EQ(plateforme::AfficherQuestionSansCommande("Des articles n'ont pas pu \xEAtre charg\xE9s.",
+                                                           "", plateforme::GM_Confirmation,
+                                                           plateforme::BM_Oui | plateforme::BM_Non),
+                  plateforme::MR_Oui);
+        EXPECT_TRUE(appui.Fait);
+        EXPECT_TRUE(appui.Restee);
+    }
+    EXPECT_TRUE(resteeDansLIntervalle);
+
+    QGuiApplication::styleHints()->setMouseDoubleClickInterval(600000);
+    Pilote_.Ajouter([&](QWidget& w) {
+        TKSbsSkinButton* oui = dynamic_cast<TKSCustomBoiteDeDialogue&>(w).Bouton(KSBYes);
+        ASSERT_NE(oui, nullptr);
+        montrer(*oui);
+        QTest::mouseClick(oui, Qt::LeftButton);
+    });
+    EXPECT_EQ(plateforme::AfficherMessage(1, "Publier la base ?", "", plateforme::GM_Confirmation,
+                                          plateforme::BM_Oui | plateforme::BM_Non, nullptr, 0, 0, 0, true),
+              plateforme::MR_Oui);
+    ProcedureAfficherMessage = nullptr;
+    ProcedureAfficherMessageAvecDelai = nullptr;
 }
 
 TEST_F(ServicesFenetre, OtherThreadsGetTheHeadlessAnswer) {
