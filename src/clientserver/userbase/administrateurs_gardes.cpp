@@ -1,11 +1,8 @@
 #include "clientserver/userbase/administrateurs_gardes.h"
 
-#include <fcntl.h>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -16,6 +13,7 @@
 
 #include "clientserver/userbase/base_utilisateurs.h"
 #include "clientserver/userbase/operations_utilisateurs.h"
+#include "platform/files/lecture_privee.h"
 #include "platform/files/proprietaire_herite.h"
 #include "platform/files/remplacement_fichier.h"
 #include "platform/streams/flux_erreurs.h"
@@ -220,38 +218,10 @@ std::optional<TAdministrateursGardes> LireFichierAdministrateursGardes(const std
         Avis = "\"" + Fichier + "\" n'est pas lu : " + Raison + ".";
         return std::nullopt;
     };
-    int fd = -1;
-    do {
-        fd = ::open(Fichier.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
-        const int erreur = errno;
-        if (erreur == ENOENT) return std::nullopt;
-        if (erreur == ELOOP) return refus("c'est un lien symbolique");
-        return refus(RaisonSysteme(erreur));
-    }
-    struct TFermeture {
-        int Fd;
-        ~TFermeture() { ::close(Fd); }
-    } fermeture{fd};
-    struct stat etat {};
-    if (::fstat(fd, &etat) != 0) return refus(RaisonSysteme(errno));
-    if (!S_ISREG(etat.st_mode)) return refus("ce n'est pas un fichier ordinaire");
-    if (etat.st_nlink > 1) return refus("un autre nom m\xE8ne au m\xEAme fichier");
-    if ((etat.st_mode & (S_IWGRP | S_IWOTH)) != 0)
-        return refus("son groupe ou les autres comptes peuvent le modifier");
-    if (static_cast<std::size_t>(etat.st_size) > kTailleMaxGardes) return refus("il est trop grand");
-    std::string texte;
-    char tampon[4096];
-    for (;;) {
-        const ssize_t n = ::read(fd, tampon, sizeof tampon);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return refus(RaisonSysteme(errno));
-        if (n == 0) break;
-        texte.append(tampon, static_cast<std::size_t>(n));
-        if (texte.size() > kTailleMaxGardes) return refus("il est trop grand");
-    }
-    std::optional<TAdministrateursGardes> gardes = TAdministrateursGardes::Lire(texte);
+    std::string raison;
+    const std::optional<std::string> texte = plateforme::LireFichierPrive(Fichier, kTailleMaxGardes, raison);
+    if (!texte) return raison.empty() ? std::nullopt : refus(raison);
+    std::optional<TAdministrateursGardes> gardes = TAdministrateursGardes::Lire(*texte);
     if (!gardes) return refus("son contenu n'est pas celui d'une liste d'administrateurs");
     return gardes;
 }

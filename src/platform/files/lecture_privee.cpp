@@ -1,0 +1,61 @@
+#include "platform/files/lecture_privee.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+namespace plateforme {
+
+namespace {
+
+std::string RaisonSysteme(int Erreur) {
+    return std::error_code(Erreur, std::generic_category()).message();
+}
+
+}  // namespace
+
+std::optional<std::string> LireFichierPrive(const std::string& Nom, std::size_t TailleMax,
+                                            std::string& Refus) {
+    Refus.clear();
+    const auto refus = [&](std::string Raison) -> std::optional<std::string> {
+        Refus = std::move(Raison);
+        return std::nullopt;
+    };
+    int fd = -1;
+    do {
+        fd = ::open(Nom.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        const int erreur = errno;
+        if (erreur == ENOENT) return std::nullopt;
+        if (erreur == ELOOP) return refus("c'est un lien symbolique");
+        return refus(RaisonSysteme(erreur));
+    }
+    struct TFermeture {
+        int Fd;
+        ~TFermeture() { ::close(Fd); }
+    } fermeture{fd};
+    struct stat etat {};
+    if (::fstat(fd, &etat) != 0) return refus(RaisonSysteme(errno));
+    if (!S_ISREG(etat.st_mode)) return refus("ce n'est pas un fichier ordinaire");
+    if (etat.st_nlink > 1) return refus("un autre nom m\xE8ne au m\xEAme fichier");
+    if ((etat.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        return refus("son groupe ou les autres comptes peuvent le modifier");
+    if (static_cast<std::size_t>(etat.st_size) > TailleMax) return refus("il est trop grand");
+    std::string texte;
+    char tampon[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, tampon, sizeof tampon);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return refus(RaisonSysteme(errno));
+        if (n == 0) break;
+        texte.append(tampon, static_cast<std::size_t>(n));
+        if (texte.size() > TailleMax) return refus("il est trop grand");
+    }
+    return texte;
+}
+
+}  // namespace plateforme
