@@ -1,12 +1,8 @@
 #include "clientserver/network/parametre_publie_reseau.h"
 
-#include <vector>
-
 #include "clientserver/network/gestionnaire_identification_reseau.h"
-#include "foundation/containers/arrays/array_of_tobject.h"
 #include "foundation/object/gestionnaire_noms_de_classe.h"
 #include "foundation/parameters/registre_types_parametre.h"
-#include "foundation/services/ramasse_miettes.h"
 
 TV_DEFINIR_CLASSE_VIERGE(TParametrePublieReseau, TParametrePublie)
 TV_DEFINIR_CLASSE_VIERGE(TListeParametresPubliesReseau, TListeParametresPublies)
@@ -150,19 +146,9 @@ void TParametreObjetReseau::Lire(IFormatter* Formatter, TClasseFormat ClasseForm
             TGestionnaireIdentificationReseau::Chercher(identifiant) == Valeur)
             return;
     }
-    // As the foundation's object parameter: the elements of an object array read that does not own them
-    // go to the collector with it, after it, so that a pass frees them first.
-    std::vector<TObject*> aConfier{Valeur};
-    for (size_t i = 0; i < aConfier.size(); ++i) {
-        TObject* objet = aConfier[i];
-        IObjetTemporaire* temporaire = nullptr;
-        if (Supports(objet, temporaire))
-            temporaire->RendreTemporaire();
-        else
-            TSingletonRamasseMiettes::Ajouter(objet);
-        for (TObject* element : ElementsNonPossedes(objet))
-            aConfier.push_back(element);
-    }
+    // As the foundation's object parameter: to the collector, with the elements of an object array read
+    // that does not own them.
+    detail::TraitsParametreObject::ConfierAuRamasseMiettes(Valeur);
 }
 
 std::string TParametreObjetReseau::TracerProprietes(TCustomTraceur* Traceur) {

@@ -52,10 +52,13 @@ std::string detail::TraitsParametreWideString::TracerValeur(const Type& v, TCust
 
 void detail::TraitsParametreObject::Lire(IFormatter& f, Type& v, TClasseFormat c) {
     v = f.LireObjet(c);
-    if (v == nullptr) return;
+    if (v != nullptr) ConfierAuRamasseMiettes(v);
+}
+
+void detail::TraitsParametreObject::ConfierAuRamasseMiettes(TObject* Objet) {
     // An object array read owns no element (array_of_tobject.h): its elements go to the collector with it,
     // handed over after it so that a pass frees them first.
-    std::vector<TObject*> aConfier{v};
+    std::vector<TObject*> aConfier{Objet};
     for (size_t i = 0; i < aConfier.size(); ++i) {
         TObject* objet = aConfier[i];
         IObjetTemporaire* temporaire = nullptr;

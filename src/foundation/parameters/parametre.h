@@ -209,6 +209,9 @@ struct TraitsParametreObject {
     // The object read joins the garbage collector.
     static void Lire(IFormatter& f, Type& v, TClasseFormat c);
     static std::string TracerValeur(const Type& v, TCustomTraceur& t);
+    // Hands an object read (not null) to the collector: made temporary when it can be, else added; the
+    // elements an object array read does not own go with it, after it, so that a pass frees them first.
+    static void ConfierAuRamasseMiettes(TObject* Objet);
 };
 
 }  // namespace detail
