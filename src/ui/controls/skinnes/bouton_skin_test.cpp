@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "platform/attente_test.h"
+#include "ui/controls/skinnes/intervalle_double_clic_test.h"
 
 namespace {
 
@@ -201,21 +202,6 @@ TEST(BoutonSkinSouris, AClickActsInAnInactiveWindowAndIsDroppedWhenTheFocusIsRef
         edit->Retenir = false;
     }
 }
-
-// The system's double-click interval set for a test, then restored.
-class TIntervalleDoubleClic {
-  public:
-    explicit TIntervalleDoubleClic(int Ms)
-        : Avant_(QGuiApplication::styleHints()->mouseDoubleClickInterval()) {
-        QGuiApplication::styleHints()->setMouseDoubleClickInterval(Ms);
-    }
-    ~TIntervalleDoubleClic() { QGuiApplication::styleHints()->setMouseDoubleClickInterval(Avant_); }
-    TIntervalleDoubleClic(const TIntervalleDoubleClic&) = delete;
-    TIntervalleDoubleClic& operator=(const TIntervalleDoubleClic&) = delete;
-
-  private:
-    int Avant_;
-};
 
 // A button whose caption names its command (ClicSelonLegendeVue): a click the user starts on the caption the
 // screen shows acts; one started while a caption the program changed is not on the screen yet (input queued

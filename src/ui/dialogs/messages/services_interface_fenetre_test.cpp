@@ -16,6 +16,7 @@
 
 #include "platform/attente_test.h"
 #include "ui/controls/skinnes/bouton_skin.h"
+#include "ui/controls/skinnes/intervalle_double_clic_test.h"
 #include "ui/dialogs/boite_dialogue.h"
 #include "ui/dialogs/messages/boites_n_check_box.h"
 #include "ui/dialogs/messages/fiche_message_krn.h"
@@ -127,21 +128,6 @@ TEST_F(ServicesFenetre, TheProgressCallsShowMoveAndHideTheProgressWindow) {
     EXPECT_FALSE(globale.isVisible());
     DefinirFenetrePatienceGlobale(nullptr);
 }
-
-// The system's double-click interval set for a test, then restored.
-class TIntervalleDoubleClic {
-  public:
-    explicit TIntervalleDoubleClic(int Ms)
-        : Avant_(QGuiApplication::styleHints()->mouseDoubleClickInterval()) {
-        QGuiApplication::styleHints()->setMouseDoubleClickInterval(Ms);
-    }
-    ~TIntervalleDoubleClic() { QGuiApplication::styleHints()->setMouseDoubleClickInterval(Avant_); }
-    TIntervalleDoubleClic(const TIntervalleDoubleClic&) = delete;
-    TIntervalleDoubleClic& operator=(const TIntervalleDoubleClic&) = delete;
-
-  private:
-    int Avant_;
-};
 
 // A press on a box's "Oui" delivered as the box shows, before its buttons are painted (a press made on the
 // box it took the place of, delivered late): whether the box still shows after it.
