@@ -6,7 +6,7 @@
 
 #include <deque>
 
-#include "app/fenetres/essai_lignes_utilisateurs_test.h"
+#include "clientserver/userbase/essai_lignes_utilisateurs_test.h"
 #include "clientserver/dataclient/essai_client_identifie_test.h"
 #include "clientserver/userbase/base_utilisateurs.h"
 #include "clientserver/userbase/operations_utilisateurs.h"

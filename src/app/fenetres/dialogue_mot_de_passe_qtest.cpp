@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app/fenetres/dialogue_mot_de_passe.h"
-#include "app/fenetres/essai_lignes_utilisateurs_test.h"
+#include "clientserver/userbase/essai_lignes_utilisateurs_test.h"
 #include "app/fenetres/garde_connexion.h"
 #include "clientserver/userbase/administrateurs_gardes.h"
 #include "clientserver/userbase/base_utilisateurs.h"

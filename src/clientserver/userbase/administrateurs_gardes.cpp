@@ -24,16 +24,6 @@ constexpr std::string_view kEnteteGardes = "TV-ADMINISTRATEURS 1 ";
 constexpr std::size_t kTailleMaxGardes = 1 << 20;
 constexpr std::uint32_t kIterationsMaxGardes = 10'000'000;
 
-std::string MajusculesCodeGarde(std::string_view Code) {
-    // Codes compare upper-cased (CP1252), as the user base finds them.
-    std::string code(Code);
-    for (char& c : code) {
-        const auto u = static_cast<unsigned char>(c);
-        if ((u >= 'a' && u <= 'z') || (u >= 0xE0 && u <= 0xFE && u != 0xF7)) c = static_cast<char>(u - 0x20);
-    }
-    return code;
-}
-
 std::string EmpreinteGarde(const std::string& MotDePasse, const std::string& Sel, std::uint32_t Iterations) {
     std::string empreinte(TAdministrateursGardes::kTailleEmpreinte, '\0');
     if (PKCS5_PBKDF2_HMAC(MotDePasse.data(), static_cast<int>(MotDePasse.size()),
@@ -123,7 +113,7 @@ TAdministrateursGardes TAdministrateursGardes::DeLaBase(TBaseUtilisateurs& Base,
             .count();
     Base.Parcourir(TTableUtilisateurs::Utilisateurs, [&](const std::uint8_t* Ligne) {
         const TUtilisateur u = Base.LireUtilisateur(Ligne);
-        const std::string code = MajusculesCodeGarde(u.Code);
+        const std::string code = TBaseUtilisateurs::CodeComparable(u.Code);
         if (code.empty() || code == kCodeInvite) return false;
         if (!UtilisateurAutoriseAdministration(Ligne) && !UtilisateurEstSuperviseur(Ligne)) return false;
         std::string motDePasse = Base.MotDePasseComparable(Ligne);
@@ -152,7 +142,7 @@ TAdministrateursGardes TAdministrateursGardes::DeLaBase(TBaseUtilisateurs& Base,
 
 TypeResultatReponseLogin TAdministrateursGardes::Verifier(std::string_view Code,
                                                           std::string_view MotDePasse) const {
-    const std::string code = MajusculesCodeGarde(Code);
+    const std::string code = TBaseUtilisateurs::CodeComparable(Code);
     for (const TAdministrateurGarde& a : Administrateurs) {
         if (a.Code != code) continue;
         std::string motDePasse = TBaseUtilisateurs::MotDePasseComparable(MotDePasse);

@@ -18,21 +18,10 @@
 #include "clientserver/codec/codage.h"
 #include "clientserver/codec/protocole.h"
 #include "clientserver/userbase/base_utilisateurs.h"
+#include "clientserver/userbase/essai_lignes_utilisateurs_test.h"
 #include "platform/files/remplacement_fichier.h"
 
 namespace {
-
-void AjouterUtilisateur(TBaseUtilisateurs& Base, std::int32_t Numero, const char* Code,
-                        const std::string& MotDePasse, bool Administrateur) {
-    TUtilisateur u;
-    u.Numero = Numero;
-    u.Code = Code;
-    u.Nom = Code;
-    u.Identifiant = std::string("id") + Code;
-    u.MotDePasseCode = TMotDePasse(MotDePasse).TexteCode();
-    u.PeutAdministrer = Administrateur;
-    ASSERT_TRUE(Base.CreerLigneUtilisateur(u));
-}
 
 std::string LireTout(const std::string& Nom) {
     std::ifstream f(Nom, std::ios::binary);
@@ -57,11 +46,11 @@ class AdministrateursGardes : public testing::Test {
         setenv(plateforme::kVariableReglagesUtilisateur, (dossier_ + "/utilisateur").c_str(), 1);
         // The supervisor (its flag set by the base), an administrator, a user, the guest (given the flag, as
         // a damaged base could), an administrator with an empty password.
-        AjouterUtilisateur(Base, 1, "KXF", "MAITRE", false);
-        AjouterUtilisateur(Base, 2, "ADM", "SECRET", true);
-        AjouterUtilisateur(Base, 3, "USR", "PASSE", false);
-        AjouterUtilisateur(Base, 4, "HWK", "", true);
-        AjouterUtilisateur(Base, 5, "VID", ReglagesProtocole().SentinelleMotDePasse, true);
+        essai_lignes::Utilisateur(Base, 1, "KXF", "MAITRE", false);
+        essai_lignes::Utilisateur(Base, 2, "ADM", "SECRET", true);
+        essai_lignes::Utilisateur(Base, 3, "USR", "PASSE", false);
+        essai_lignes::Utilisateur(Base, 4, "HWK", "", true);
+        essai_lignes::Utilisateur(Base, 5, "VID", ReglagesProtocole().SentinelleMotDePasse, true);
     }
     void TearDown() override {
         for (const auto& [variable, valeur] : anciens_) {
@@ -234,7 +223,7 @@ TEST_F(AdministrateursGardes, TheNewestOfTheTwoFilesIsReadAndNoneIsSaidByNothing
     ASSERT_TRUE(GarderAdministrateurs(Base).empty());
     // The user file holds an older list, with another password for ADM.
     TBaseUtilisateurs ancienne;
-    AjouterUtilisateur(ancienne, 2, "ADM", "AUTREFOIS", true);
+    essai_lignes::Utilisateur(ancienne, 2, "ADM", "AUTREFOIS", true);
     TAdministrateursGardes vieille = TAdministrateursGardes::DeLaBase(ancienne);
     vieille.Date -= 3600;
     std::filesystem::remove(Utilisateur());

@@ -1018,6 +1018,10 @@ TypeResultatReponseLogin TBaseUtilisateurs::VerifierLoginUtilisateur(std::string
     return egal ? LoginOk : MotDePasseIncorrect;
 }
 
+std::string TBaseUtilisateurs::CodeComparable(std::string_view Code) {
+    return MajusculesCp1252(Code);
+}
+
 std::string TBaseUtilisateurs::MotDePasseComparable(std::string_view MotDePasse) {
     if (MotDePasse == ReglagesProtocole().SentinelleMotDePasse) return std::string();
     return MajusculesCp1252(MotDePasse);

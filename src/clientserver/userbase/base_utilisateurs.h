@@ -257,6 +257,8 @@ class TBaseUtilisateurs {
     // A password in the form VerifierLoginUtilisateur compares: upper-cased (CP1252), the empty-password
     // sentinel as the empty text. The caller wipes the answer once it is used.
     static std::string MotDePasseComparable(std::string_view MotDePasse);
+    // A user code in the form codes compare in: upper-cased (CP1252).
+    static std::string CodeComparable(std::string_view Code);
     // The stored password of a user row read without a position (nullptr: none), in that form.
     std::string MotDePasseComparable(const std::uint8_t* Ligne) const;
     // True when the scrambled password decodes to the empty text or the sentinel.

@@ -21,7 +21,7 @@
 
 #include "app/admin/parametres/essai_serveur_http_test.h"
 #include "app/fenetres/controle_connexion.h"
-#include "app/fenetres/essai_lignes_utilisateurs_test.h"
+#include "clientserver/userbase/essai_lignes_utilisateurs_test.h"
 #include "app/fenetres/garde_connexion.h"
 #include "app/publication/dependances_publication.h"
 #include "app/publication/ecran_client_nouveau.h"

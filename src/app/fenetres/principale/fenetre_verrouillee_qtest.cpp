@@ -23,7 +23,7 @@
 #include "app/admin/parametres/fiche_parametres_client.h"
 #include "app/environnement_test.h"
 #include "app/fenetres/ecran_licence.h"
-#include "app/fenetres/essai_lignes_utilisateurs_test.h"
+#include "clientserver/userbase/essai_lignes_utilisateurs_test.h"
 #include "app/fenetres/principale/fenetre_client_nouveau.h"
 #include "app/fenetres/principale/regles_ecran_principal.h"
 #include "app/publication/ecran_client_nouveau.h"

@@ -19,7 +19,7 @@
 namespace essai_lignes {
 
 inline void Utilisateur(TBaseUtilisateurs& Base, std::int32_t Numero, const char* Code,
-                        const char* MotDePasse, bool Administrateur) {
+                        const std::string& MotDePasse, bool Administrateur) {
     TUtilisateur u;
     u.Numero = Numero;
     u.Code = Code;
