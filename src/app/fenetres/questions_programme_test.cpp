@@ -77,6 +77,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -149,6 +150,7 @@ class QuestionsProgramme : public testing::Test {
         // The window's check: an administrator at the unlocked window (KXF; MAR is a user of the planning).
         DefinirAdministrateurConnecte([this] { return Utilisateur == "KXF"; });
         std::filesystem::create_directories(Reglages);
+        if (const char* avant = ::getenv(plateforme::kVariableReglagesMachine)) ReglagesAvant = avant;
         ::setenv(plateforme::kVariableReglagesMachine, Reglages.c_str(), 1);
         QuestionsArticlesRefuses().clear();
     }
@@ -156,7 +158,10 @@ class QuestionsProgramme : public testing::Test {
         QuestionsArticlesRefuses().clear();
         DefinirAdministrateurConnecte({});
         DefinirAttenteAdministrateur({});
-        ::unsetenv(plateforme::kVariableReglagesMachine);
+        if (ReglagesAvant)
+            ::setenv(plateforme::kVariableReglagesMachine, ReglagesAvant->c_str(), 1);
+        else
+            ::unsetenv(plateforme::kVariableReglagesMachine);
         std::filesystem::remove_all(Reglages);
     }
 
@@ -166,6 +171,7 @@ class QuestionsProgramme : public testing::Test {
         Controleur.DefinirDelai(Code.empty() ? 0 : 180);
     }
 
+    std::optional<std::string> ReglagesAvant;
     const std::filesystem::path Reglages =
         std::filesystem::temp_directory_path() / ("questions_programme_" + std::to_string(::getpid()));
     IPlateformeActivite::TInstant Maintenant = IPlateformeActivite::TInstant{} + 1000s;
