@@ -70,6 +70,7 @@
 #include <vector>
 
 #include "app/demarrage.h"
+#include "app/reglages_isoles_test.h"
 #include "foundation/object/classe_finalisable.h"
 #include "platform/application_plateforme.h"
 #include "platform/attente_test.h"

@@ -1,6 +1,9 @@
 // The settings of the tests' program: both scopes in a folder of its own for the whole run, so that no test
 // reads or writes the machine's settings (/etc, as root) or the user's. A test that names its own folders
-// sets the variables for its time and gives these back.
+// sets the variables for its time and gives these back. Included by the tests' common header: the one
+// environment is registered once per test program.
+#pragma once
+
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -10,7 +13,7 @@
 
 #include "platform/files/magasin_reglages.h"
 
-namespace {
+namespace essai_reglages {
 
 class TReglagesIsoles : public testing::Environment {
   public:
@@ -30,6 +33,7 @@ class TReglagesIsoles : public testing::Environment {
     std::filesystem::path Dossier_;
 };
 
-const testing::Environment* const kReglagesIsoles = testing::AddGlobalTestEnvironment(new TReglagesIsoles);
+inline const testing::Environment* const kReglagesIsoles =
+    testing::AddGlobalTestEnvironment(new TReglagesIsoles);
 
-}  // namespace
+}  // namespace essai_reglages
