@@ -234,9 +234,23 @@ test('30 student pages opened at once among a crowd of students behind one addre
         const onglets = await Promise.all(contextes.map((c) => c.newPage()));
         for (const o of onglets) o.setDefaultTimeout(Plafond(ATTENTE_FOULE));
         const refus = [];
+        // The page's loader probes a file its tag still waits for after a long silence (a starved machine) and
+        // gives the probe up once the tag has it: such a probe, a fetch given up for a file its page got through
+        // its tag, is no loss. Any other fetch given up is (the tag's own failure is noted as it comes).
+        const sondes = [];
         for (const o of onglets) {
+            const venus = new Set();
             o.on('response', (r) => { if (r.status() >= 400 && !r.url().endsWith('/favicon.ico')) refus.push(`${r.status()} ${r.url()}`); });
-            o.on('requestfailed', (r) => refus.push(`${r.failure()?.errorText} ${r.url()}`));
+            o.on('requestfinished', async (r) => {
+                if (r.resourceType() !== 'fetch' && (await r.response())?.status() === 200) venus.add(r.url());
+            });
+            o.on('requestfailed', (r) => {
+                const texte = `${r.failure()?.errorText} ${r.url()}`;
+                if (r.resourceType() === 'fetch' && r.method() === 'GET' && r.failure()?.errorText === 'net::ERR_ABORTED')
+                    sondes.push({ texte, venu: () => venus.has(r.url()) });
+                else
+                    refus.push(texte);
+            });
             o.on('pageerror', (e) => refus.push(`page error ${e.message}`));
         }
         // A step that does not end names itself, the requests refused or lost so far and those of each page not
@@ -254,6 +268,7 @@ test('30 student pages opened at once among a crowd of students behind one addre
         await etape('the thirty pages loaded', () => Promise.all(onglets.map((o) => o.goto(`${publication.url}etudiant`, { timeout: Plafond(ATTENTE_FOULE) }))));
         await etape('the first tab of each page shown',
             () => Promise.all(onglets.map((o) => o.locator('.Onglet').first().waitFor({ timeout: Plafond(ATTENTE_FOULE) }))));
+        refus.push(...sondes.filter((s) => !s.venu()).map((s) => s.texte));
         assert.deepEqual(refus, [], `the pages' requests refused or lost; the program's journal since the case began:\n${publication.JournalDuCas()}`);
         Etape('every student of the crowd served');
         await new Promise((r) => {
@@ -269,7 +284,8 @@ test('30 student pages opened at once among a crowd of students behind one addre
         while (Date.now() < limite && !ligne.test(publication.JournalDuCas(1e6)))
             await new Promise((r) => { setTimeout(r, 200); });
         assert.match(publication.JournalDuCas(1e6), ligne);
-        t.diagnostic(`${FOULE} students, ${bilan.connexions.length} connections, ${bilan.reprises} requests sent again; ` +
+        t.diagnostic(`${FOULE} students, ${bilan.connexions.length} connections, ${bilan.reprises} requests sent again, ` +
+            `${sondes.length} probe(s) of the pages' loader given up once their file came; ` +
             publication.JournalDuCas(1e6).split('\n').filter((l) => l.includes('au plafond par adresse')).join('; '));
     } finally {
         clearInterval(arrivees);
