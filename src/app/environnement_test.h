@@ -108,18 +108,19 @@ class TPortReserve {
 // The signals a test sends to the processes it starts.
 inline constexpr int kSignauxEnvoyes[] = {SIGHUP, SIGINT, SIGQUIT, SIGTERM};
 
-inline void SignauxParDefaut(QProcess& P) {
-    // In the child between fork and exec: calls that are safe there only.
-    P.setChildProcessModifier([] {
-        sigset_t masque;
-        ::sigemptyset(&masque);
-        for (const int s : kSignauxEnvoyes) {
-            ::signal(s, SIG_DFL);
-            ::sigaddset(&masque, s);
-        }
-        ::sigprocmask(SIG_UNBLOCK, &masque, nullptr);
-    });
+// Those signals back to their default action and unblocked, in the child between fork and exec: calls that
+// are safe there only.
+inline void RetablirSignauxEnvoyes() {
+    sigset_t masque;
+    ::sigemptyset(&masque);
+    for (const int s : kSignauxEnvoyes) {
+        ::signal(s, SIG_DFL);
+        ::sigaddset(&masque, s);
+    }
+    ::sigprocmask(SIG_UNBLOCK, &masque, nullptr);
 }
+
+inline void SignauxParDefaut(QProcess& P) { P.setChildProcessModifier([] { RetablirSignauxEnvoyes(); }); }
 
 namespace budget_essais {
 

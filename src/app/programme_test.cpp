@@ -173,13 +173,7 @@ TEST_F(Programme, RootAndTheServicesAccountRunOneInstanceInEveryLayout) {
         if (service) {
             environnement.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtimeService.string()));
             p.setChildProcessModifier([] {
-                sigset_t masque;
-                ::sigemptyset(&masque);
-                for (const int s : kSignauxEnvoyes) {
-                    ::signal(s, SIG_DFL);
-                    ::sigaddset(&masque, s);
-                }
-                ::sigprocmask(SIG_UNBLOCK, &masque, nullptr);
+                RetablirSignauxEnvoyes();
                 if (::setgroups(0, nullptr) != 0 || ::setresgid(gidService, gidService, gidService) != 0 ||
                     ::setresuid(uidService, uidService, uidService) != 0)
                     ::_exit(100);

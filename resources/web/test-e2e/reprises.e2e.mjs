@@ -208,6 +208,14 @@ function VerifierConfirmation(texte, premiere) {
     assert.ok(semaines.length > 0 && semaines.every((l) => LIGNE_SEMAINE.test(l)), `the weeks' lines of: ${texte}`);
 }
 
+// "Valider", then the save's confirmation checked (its first line premiere) and its window closed.
+async function Enregistrer(page, premiere) {
+    await Valider(page);
+    const texte = await TexteFenetre(page);
+    VerifierConfirmation(texte, premiere);
+    await Fermer(page, texte);
+}
+
 // The errors of the pages named nom...: unhandled rejections and console errors other than the refused or
 // lost requests themselves.
 function Erreurs(...noms) {
@@ -307,18 +315,14 @@ test('a save whose queue check or read-back fails says so, keeps the entry, and 
         await Fermer(page, texte);
         assert.match(await changee.getAttribute('class'), /Etat-indisponible/, `${nom}: the entry is kept`);
         assert.equal(await page.evaluate(() => document.activeElement?.textContent), 'Valider', `${nom}: the keyboard back on «Valider»`);
-        await Valider(page);
-        VerifierConfirmation(await TexteFenetre(page), ENREGISTREE);
-        await Fermer(page, await TexteFenetre(page));
+        await Enregistrer(page, ENREGISTREE);
         assert.deepEqual(Erreurs(`reprises_${nom}`), [], nom);
         await page.context().close();
     }
     // The read-back lost once the server said the database server took the entry: saved, nothing left to save.
     const { page, changee } = await SaisieModifiee('reprises_relecture_perdue');
     await Echouer(page, 'FonctionDisponibilite', 'perte', 1);
-    await Valider(page);
-    VerifierConfirmation(await TexteFenetre(page), ENREGISTREE);
-    await Fermer(page, await TexteFenetre(page));
+    await Enregistrer(page, ENREGISTREE);
     assert.match(await changee.getAttribute('class'), /Etat-indisponible/, 'the grid as sent');
     await Valider(page);
     await Fermer(page, AUCUNE_MODIFICATION);
@@ -420,9 +424,7 @@ test('a «Valider» changes only the half-days the teacher changed: a change the
     await IndisponibleParLeBureau('reprises_bureau', bureau, await SemaineChoisie(page));
     const caseBureau = page.locator(`.TableIndispos [data-case="${bureau}"]`);
     assert.match(await caseBureau.getAttribute('class'), /Etat-disponible/, 'the page shows the grid it read');
-    await Valider(page);
-    VerifierConfirmation(await TexteFenetre(page), ENREGISTREE);
-    await Fermer(page, await TexteFenetre(page));
+    await Enregistrer(page, ENREGISTREE);
     await Capture(page, 'reprises_bureau');
     // The grid read back after the save: the teacher's change and the office's.
     assert.match(await changee.getAttribute('class'), /Etat-indisponible/);
@@ -467,9 +469,7 @@ test('a half-day clicked twice is no change: a «Valider» keeps what the office
         const changee = page.locator(`.TableIndispos [data-case="${autre}"]`);
         await changee.click();
         await page.locator(`.TableIndispos [data-case="${autre}"].Etat-indisponible`).waitFor();
-        await Valider(page);
-        VerifierConfirmation(await TexteFenetre(page), ENREGISTREE);
-        await Fermer(page, await TexteFenetre(page));
+        await Enregistrer(page, ENREGISTREE);
         await Capture(page, nom);
         // The grid read back after the save: the teacher's change, and the one made meanwhile.
         assert.match(await changee.getAttribute('class'), /Etat-indisponible/, quoi);
@@ -498,9 +498,7 @@ test('a save the database server refused is settled: a half-day then clicked bac
         // The database server refuses the entry.
         assert.equal(await publication.Commande('requete 0x80370000 0'), 'ok');
         try {
-            await Valider(page);
-            VerifierConfirmation(await TexteFenetre(page), NON_ENREGISTREE);
-            await Fermer(page, await TexteFenetre(page));
+            await Enregistrer(page, NON_ENREGISTREE);
         } finally {
             assert.equal(await publication.Commande('requete 0x80370000 1'), 'ok');
         }
@@ -508,9 +506,7 @@ test('a save the database server refused is settled: a half-day then clicked bac
         await caseRemise.click();
         await page.locator(`.TableIndispos [data-case="${remise}"].Etat-disponible`).waitFor();
         await RendreIndisponible(nom, remise, await SemaineChoisie(page));
-        await Valider(page);
-        VerifierConfirmation(await TexteFenetre(page), ENREGISTREE);
-        await Fermer(page, await TexteFenetre(page));
+        await Enregistrer(page, ENREGISTREE);
         await Capture(page, nom);
         assert.match(await caseGardee.getAttribute('class'), /Etat-indisponible/, quoi);
         assert.match(await caseRemise.getAttribute('class'), /Etat-indisponible/, `${quoi}: the change made meanwhile undone by the save`);
@@ -537,9 +533,7 @@ test('an entry the database server took is said saved, though the office changed
         }
         return route.continue();
     });
-    await Valider(page);
-    VerifierConfirmation(await TexteFenetre(page), ENREGISTREE_RELUE_DIFFERENTE);
-    await Fermer(page, await TexteFenetre(page));
+    await Enregistrer(page, ENREGISTREE_RELUE_DIFFERENTE);
     await page.unroute('**/appelfonction');
     await Capture(page, nom);
     assert.match(await changee.getAttribute('class'), /Etat-disponible/, 'the grid read back');
@@ -617,9 +611,7 @@ test('the session lost during a save (the server restarted): one counsel, the en
     await AllerSemaine(page, semaine);
     const cellule = page.locator(`.TableIndispos [data-case="${demiJour}"]`);
     assert.match(await cellule.getAttribute('class'), /Etat-indisponible/, 'the entry kept');
-    await Valider(page);
-    VerifierConfirmation(await TexteFenetre(page), ENREGISTREE);
-    await Fermer(page, await TexteFenetre(page));
+    await Enregistrer(page, ENREGISTREE);
     assert.match(await cellule.getAttribute('class'), /Etat-indisponible/);
     // Kept once: the tab opened again reads the grid.
     await page.locator('.Onglet', { hasText: 'Mon emploi du temps' }).click();
