@@ -120,7 +120,9 @@ inline void RetablirSignauxEnvoyes() {
     ::sigprocmask(SIG_UNBLOCK, &masque, nullptr);
 }
 
-inline void SignauxParDefaut(QProcess& P) { P.setChildProcessModifier([] { RetablirSignauxEnvoyes(); }); }
+inline void SignauxParDefaut(QProcess& P) {
+    P.setChildProcessModifier([] { RetablirSignauxEnvoyes(); });
+}
 
 namespace budget_essais {
 
