@@ -11,7 +11,7 @@ import assert from 'node:assert/strict';
 import http from 'node:http';
 import net from 'node:net';
 import { test } from 'node:test';
-import { ATTENTE, Capture, Etape, NouvellePage, Plafond, Preparer, publication } from './serveur.mjs';
+import { ATTENTE, Capture, Etape, NouvellePage, Plafond, Preparer, publication, SuivreFetchs } from './serveur.mjs';
 
 Preparer();
 
@@ -39,12 +39,18 @@ async function Tenir(page) {
 
 // Holds the page's clock, then runs it on by half seconds from apres ms on until the element shows (at most
 // jusqu'a ms in all); answers its text. The page's time ran on since the event waited for before: apres is
-// taken well short of the deadline looked for.
-async function AttendreAvis(page, avis, apres, jusqua) {
+// taken well short of the deadline looked for. With fetchs (SuivreFetchs), each step waits for the page's
+// fetches under way first (the server answers them all).
+async function AttendreAvis(page, avis, apres, jusqua, fetchs = null) {
+    const finies = async (t) => { if (fetchs) await fetchs.Finies(`the page's clock at ${t} ms`); };
     await Tenir(page);
+    await finies(0);
     await page.clock.runFor(apres);
     assert.equal(await avis.count(), 0, `shown before ${apres} ms`);
-    for (let t = apres; t <= jusqua && (await avis.count()) === 0; t += 500) await page.clock.runFor(500);
+    for (let t = apres; t <= jusqua && (await avis.count()) === 0; t += 500) {
+        await finies(t);
+        await page.clock.runFor(500);
+    }
     return avis.innerText();
 }
 
@@ -88,12 +94,15 @@ test('a style sheet that never answers: the space starts without the print sheet
     ];
     for (const [nom, feuille, requise, scriptTenu] of cas) {
         const page = await NouvellePage(`chargement_feuille_${nom}`, { viewport: { width: 1280, height: 900 } });
+        // Only the sheet's first request is held: the loader's probes (of the sheet, of the script it holds) are
+        // answered, read whole, and leave the held tag a second more.
+        const fetchs = SuivreFetchs(page);
         await page.clock.install();
         await page.route(`**/${feuille}`, () => new Promise(() => {}), { times: 1 });
         await page.goto(publication.url + 'etudiant', { waitUntil: 'commit' });
         if (requise) {
             await Arrivees(page, feuille, scriptTenu);
-            const texte = await AttendreAvis(page, page.locator('#chargement'), PATIENCE - 10000, PATIENCE + 5000);
+            const texte = await AttendreAvis(page, page.locator('#chargement'), PATIENCE - 10000, PATIENCE + 5000, fetchs);
             assert.match(texte, /^La page n’a pas pu être chargée \(pas de réponse\)\. Nouvel essai automatique dans \d+ s\.$/, nom);
             await Capture(page, `chargement_feuille_${nom}`);
             await page.clock.resume();

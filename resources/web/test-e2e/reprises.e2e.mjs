@@ -10,7 +10,7 @@
 // base from the test peer (serveur.mjs). Run by CTest (client_web_e2e_reprises).
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { ATTENTE, Capture, erreursConsole, NouvellePage, Preparer, publication } from './serveur.mjs';
+import { ATTENTE, Capture, erreursConsole, NouvellePage, Preparer, publication, SuivreFetchs } from './serveur.mjs';
 
 Preparer();
 
@@ -395,18 +395,25 @@ test('the loader counts its announced seconds down', async () => {
 
 test('a script that never answers: the loader gives up at its deadline, says so, and the page comes up at the retry', async () => {
     const page = await NouvellePage('reprises_script_muet');
+    const fetchs = SuivreFetchs(page);
     await page.clock.install();
-    // The first request of the space's script is never answered; the page holds its reading on that script.
+    // The first request of the space's script is never answered; the page holds its reading on that script. The
+    // loader's probe of it is answered, read whole, and leaves the tag a second more.
     await page.route('**/Etudiant-50298.js', () => new Promise(() => {}), { times: 1 });
     await page.goto(publication.url + 'etudiant', { waitUntil: 'commit' });
     await page.waitForFunction(() => typeof window.Start === 'function');
     // The clock held, then run on by half seconds past the loader's deadline (two minutes without a sign of the
     // page's files) until the message shows; its countdown (a second at least) held while it is looked at. It is
     // held a minute past the page's time: the page's clock runs on between the reading and the hold, and cannot
-    // be held behind itself.
+    // be held behind itself. Each step once the page's fetches under way (the probes) have ended, as the page's
+    // time would run on a real link.
     await page.clock.pauseAt(await page.evaluate(() => Date.now()) + ATTENTE);
     const avis = page.locator('#chargement');
-    for (let t = 0; t <= 130000 && (await avis.count()) === 0; t += 500) await page.clock.runFor(500);
+    for (let t = 0; t <= 130000 && (await avis.count()) === 0; t += 500) {
+        await fetchs.Finies(`the page's clock at ${t} ms`);
+        await page.clock.runFor(500);
+    }
+    assert.equal(await avis.count(), 1, "no message within 130 s of the page's clock from the hold");
     assert.match(await avis.innerText(), /^La page n’a pas pu être chargée \(pas de réponse\)\. Nouvel essai automatique dans \d+ s\.$/);
     await Capture(page, 'reprises_script_muet');
     await page.clock.resume();

@@ -628,6 +628,35 @@ export async function NouvellePage(nom, options = {}) {
 }
 
 /**
+ * The page's fetches under way (its loader's own, its probes, its calls), followed from before its first
+ * navigation: Finies(quoi) resolves once none is. A test that runs the page's clock on by steps waits for them
+ * before each step when the server answers them all (no route of the test holds one): on a real link the page's
+ * time runs on only as their bytes come, and a machine slow to serve them must not have the page see them late
+ * in its own time (a probe's byte is a sign of its file, and pushes the loader's deadline). Rejects, naming
+ * those still under way and quoi, after ATTENTE (or what is left of the file's budget).
+ */
+export function SuivreFetchs(page) {
+    const enCours = new Set();
+    const attentes = [];
+    const finir = (r) => {
+        if (enCours.delete(r) && enCours.size === 0) for (const a of attentes.splice(0)) a();
+    };
+    page.on('request', (r) => { if (r.resourceType() === 'fetch') enCours.add(r); });
+    page.on('requestfinished', finir);
+    page.on('requestfailed', finir);
+    return {
+        Finies(quoi) {
+            if (enCours.size === 0) return Promise.resolve();
+            return new Promise((resolve, reject) => {
+                const limite = setTimeout(() => reject(new Error(`${quoi}: the page's fetches still under way after ` +
+                    `${Plafond(ATTENTE)} ms: ${[...enCours].map((r) => `${r.method()} ${r.url()}`).join(', ')}`)), Plafond(ATTENTE));
+                attentes.push(() => { clearTimeout(limite); resolve(); });
+            });
+        },
+    };
+}
+
+/**
  * A screenshot of the page in sortie, as <nom>.png, for people to look at: its viewport, what a reader of that
  * screen sees. A capture of the whole page has the browser lay the page out again at the page's whole size
  * (touch emulation off meanwhile) and wait for a frame of that size; once, on two cores, such a capture did not
