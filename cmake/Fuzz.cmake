@@ -8,6 +8,7 @@
 function(tv_add_fuzz nom)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     if(TV_BUILD_TESTS)
+        tv_garder_reglages_ici()
         add_executable(${nom}_court ${ARG_SOURCES})
         target_compile_definitions(${nom}_court PRIVATE TV_FUZZ_DRIVER)
         target_link_libraries(${nom}_court PRIVATE ${ARG_LIBS})

@@ -44,6 +44,7 @@ function(tv_add_subsystem target)
     endif()
 
     if(TV_BUILD_TESTS AND test_sources)
+        tv_garder_reglages_ici()
         add_executable(${target}_tests ${test_sources})
         tv_unity(${target}_tests)
         tv_pch(${target}_tests TESTS)

@@ -159,28 +159,17 @@ class TEcranPrincipalCapture : public IEcranPrincipal {
     void ChangerPlanning(std::int32_t) override {}
 };
 
-// The connection settings frame; the settings it writes when freed go to a folder of the captures, never to
-// the machine's settings.
+// The connection settings frame (the settings it writes when freed go to the captures' own folder: main).
 bool CaptureParametresClient(TKSbsSkinData* Skin, const QString& Dossier) {
-    const QByteArray machine = qgetenv("TV_REGLAGES_MACHINE"),
-                     utilisateur = qgetenv("TV_REGLAGES_UTILISATEUR");
-    qputenv("TV_REGLAGES_MACHINE", (Dossier + QStringLiteral("/reglages/machine")).toLocal8Bit());
-    qputenv("TV_REGLAGES_UTILISATEUR", (Dossier + QStringLiteral("/reglages/utilisateur")).toLocal8Bit());
-    bool ok = false;
-    {
-        auto fiche = std::make_unique<TFicheNetClient>();
-        TEcranClientNouveau ecran(fiche.get());
-        TFicheNetClientHttp module(std::move(fiche), ecran);
-        TEcranPrincipalCapture principal;
-        TFicheParametresClient frame(nullptr, module, principal, Skin);
-        TOutilSkinnable::AppliquerAuxEnfants(&frame, Skin);
-        frame.resize(gTailleFrame);
-        frame.Actualiser();
-        ok = EcrireCapture(frame, Dossier + QStringLiteral("/parametres_connexion.png"));
-    }
-    qputenv("TV_REGLAGES_MACHINE", machine);
-    qputenv("TV_REGLAGES_UTILISATEUR", utilisateur);
-    return ok;
+    auto fiche = std::make_unique<TFicheNetClient>();
+    TEcranClientNouveau ecran(fiche.get());
+    TFicheNetClientHttp module(std::move(fiche), ecran);
+    TEcranPrincipalCapture principal;
+    TFicheParametresClient frame(nullptr, module, principal, Skin);
+    TOutilSkinnable::AppliquerAuxEnfants(&frame, Skin);
+    frame.resize(gTailleFrame);
+    frame.Actualiser();
+    return EcrireCapture(frame, Dossier + QStringLiteral("/parametres_connexion.png"));
 }
 
 // The three publication settings frames over an HTTP data module of the program folder (its settings file
@@ -355,6 +344,11 @@ int main(int argc, char** argv) {
     const QString dossier =
         argc > 1 ? QString::fromLocal8Bit(argv[1]) : programme + QStringLiteral("/../captures");
     if (!QDir().mkpath(dossier)) return 1;
+    // Every client data module made below reads and writes the connection settings (its end saves them):
+    // both settings scopes are folders of the captures for the whole run, never the machine's nor the
+    // user's, whoever runs it.
+    qputenv("TV_REGLAGES_MACHINE", (dossier + QStringLiteral("/reglages/machine")).toLocal8Bit());
+    qputenv("TV_REGLAGES_UTILISATEUR", (dossier + QStringLiteral("/reglages/utilisateur")).toLocal8Bit());
     InitialiserModules();
 
     TSkinsApplication skins;
