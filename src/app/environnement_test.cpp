@@ -146,7 +146,7 @@ TEST(ProcessusEssai, AProcessThatEndedUnwatchedIsNamedByItsEnd) {
     }
 }
 
-// The test program told a limit of 60 s (TV_LIMITE_CTEST: far above its start, seconds on busy cores),
+// The test program told a limit of 20 s (TV_LIMITE_CTEST: far above its start, seconds on busy cores),
 // running this test alone with TV_ESSAI_SANS_FIN: a process of its own started, a wait the budget cuts (said
 // on the error output), then a wait for nothing. Before CTest's limit the program writes the running test,
 // its last step and its process, kills that process and ends with exit code 1, instead of being stopped by
@@ -164,7 +164,7 @@ TEST(BudgetEssais, NearCTestsLimitTheProgramSaysWhereItsTestStoodAndEnds) {
             std::this_thread::sleep_for(std::chrono::seconds(1));
     }
     QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
-    environnement.insert("TV_LIMITE_CTEST", "60");
+    environnement.insert("TV_LIMITE_CTEST", "20");
     environnement.insert("TV_ESSAI_SANS_FIN", "1");
     // The child runs this test, whatever shard of CTest's runs this one.
     for (const char* v : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_OUTPUT", "XML_OUTPUT_FILE"})
@@ -175,7 +175,7 @@ TEST(BudgetEssais, NearCTestsLimitTheProgramSaysWhereItsTestStoodAndEnds) {
                     {QString::fromStdString("--gtest_filter=" + nom)});
     ASSERT_TRUE(programme.waitForStarted(attente_essais::kPlafondMs));
     // Its limit, and a minute past it for a program that overran it (then its process is killed with it).
-    if (!programme.waitForFinished(60000 + attente_essais::kPlafondMs)) {
+    if (!programme.waitForFinished(20000 + attente_essais::kPlafondMs)) {
         ADD_FAILURE() << EtatProcessus(programme, true);
         for (const TProcessusEnfant& p : ProcessusEnfants(static_cast<pid_t>(programme.processId())))
             ::kill(p.Pid, SIGKILL);
@@ -188,10 +188,10 @@ TEST(BudgetEssais, NearCTestsLimitTheProgramSaysWhereItsTestStoodAndEnds) {
     std::smatch m;
     ASSERT_TRUE(std::regex_search(
         erreur, m,
-        std::regex("##### CTest's limit of 60 s is [0-9]+ s away: the test program stops here, in " + nom +
+        std::regex("##### CTest's limit of 20 s is [0-9]+ s away: the test program stops here, in " + nom +
                    ", its last step: waiting for nothing, its wait cut to ([0-9]+) ms\n")))
         << erreur;
-    EXPECT_LE(std::stoi(m[1]), 54000) << erreur;
+    EXPECT_LE(std::stoi(m[1]), 18000) << erreur;
     ASSERT_TRUE(
         std::regex_search(erreur, m,
                           std::regex("\n=== its process ([0-9]+) \\(/bin/sleep\\), stopped \\(state T: "

@@ -5,6 +5,7 @@
 #include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDeadlineTimer>
@@ -12,6 +13,7 @@
 #include <QProcessEnvironment>
 #include <QString>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -150,6 +152,23 @@ TEST_F(Programme, ASecondInstanceEndsWithItsMessageAStopSignalEndsTheFirst) {
     EXPECT_EQ(premiere.exitCode(), 0);
 }
 
+// Whether the account can run the file: a child becomes it and asks the system (each folder above the file
+// crossed, the file executable). The child calls only what is safe after a fork.
+bool CompteAtteintProgramme(uid_t Uid, gid_t Gid, const std::filesystem::path& Fichier) {
+    const pid_t enfant = ::fork();
+    if (enfant == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(Gid, Gid, Gid) != 0 ||
+            ::setresuid(Uid, Uid, Uid) != 0)
+            ::_exit(2);
+        ::_exit(::access(Fichier.c_str(), X_OK) == 0 ? 0 : 1);
+    }
+    if (enfant < 0) return false;
+    int statut = 0;
+    while (::waitpid(enfant, &statut, 0) < 0)
+        if (errno != EINTR) return false;
+    return WIFEXITED(statut) && WEXITSTATUS(statut) == 0;
+}
+
 // Root's window and the service's account ("daemon") run one instance per program folder, in either order, in
 // a program folder only root writes (the service then locks the file root's run left, read-only) and in one
 // shared through the service's group: the second start ends with its message, before anything else is read.
@@ -168,6 +187,23 @@ TEST_F(Programme, RootAndTheServicesAccountRunOneInstanceInEveryLayout) {
     ASSERT_EQ(chown(runtimeService.c_str(), uidService, gidService), 0);
     ASSERT_EQ(chmod(runtimeService.c_str(), 0700), 0);
     ASSERT_EQ(chmod(Dossier->Chemin.c_str(), 0755), 0);
+    // The program as the service's account can run it: the build's own, or, in a checkout that account
+    // cannot enter (under /root, a home at 0700, a folder made by mktemp), the same file linked or copied
+    // into the test's folder, which it can. Both accounts run the same file.
+    std::filesystem::path programme = TV_PROGRAMME;
+    if (!CompteAtteintProgramme(uidService, gidService, programme)) {
+        const std::filesystem::path copie = Dossier->Chemin / "programme";
+        std::filesystem::create_directory(copie);
+        ASSERT_EQ(chmod(copie.c_str(), 0755), 0);
+        programme = copie / programme.filename();
+        std::error_code e;
+        std::filesystem::create_hard_link(TV_PROGRAMME, programme, e);
+        if (e) std::filesystem::copy_file(TV_PROGRAMME, programme, e);
+        if (e || !CompteAtteintProgramme(uidService, gidService, programme))
+            GTEST_SKIP() << "the account \"daemon\" can run neither " << TV_PROGRAMME << " nor a copy at "
+                         << programme << (e ? " (" + e.message() + ")" : std::string())
+                         << ": a folder above them is closed to it";
+    }
     const auto demarrer = [&](QProcess& p, bool service) {
         QProcessEnvironment environnement = Environnement;
         if (service) {
@@ -182,7 +218,7 @@ TEST_F(Programme, RootAndTheServicesAccountRunOneInstanceInEveryLayout) {
             SignauxParDefaut(p);
         }
         p.setProcessEnvironment(environnement);
-        p.start(QStringLiteral(TV_PROGRAMME), {});
+        p.start(QString::fromStdString(programme.string()), {});
         return p.waitForStarted(attente_essais::kPlafondMs);
     };
     const struct {
@@ -219,8 +255,10 @@ TEST_F(Programme, RootAndTheServicesAccountRunOneInstanceInEveryLayout) {
         }
         ASSERT_TRUE(pret) << EtatProcessus(premiere, true) << premiere.readAllStandardError().toStdString();
         QProcess seconde;
-        ASSERT_TRUE(demarrer(seconde, !c.ServiceDAbord));
-        EXPECT_TRUE(seconde.waitForFinished(attente_essais::kPlafondMs)) << EtatProcessus(seconde, true);
+        ASSERT_TRUE(demarrer(seconde, !c.ServiceDAbord)) << seconde.errorString().toStdString();
+        EXPECT_TRUE(seconde.waitForFinished(attente_essais::kPlafondMs))
+            << EtatProcessus(seconde, true) << "\nthe first's error output:\n"
+            << premiere.readAllStandardError().toStdString();
         const std::string erreur = seconde.readAllStandardError().toStdString();
         EXPECT_NE(seconde.exitCode(), 0);
         EXPECT_NE(erreur.find("ne peut \xC3\xAAtre \xC3\xA9x\xC3\xA9"
