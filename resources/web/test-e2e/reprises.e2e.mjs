@@ -595,6 +595,48 @@ test('a half-day partly unavailable clicked through its states comes back to wha
     }
 });
 
+// A partly unavailable half-day sent unavailable in an entry whose outcome the page did not learn: the database may
+// hold it wholly unavailable, and no entry can mark it partly unavailable again.
+const PARTIEL_NON_RETABLI = 'Cette demi-journée était partiellement indisponible. Une saisie envoyée dont l’enregistrement ' +
+    'n’est pas confirmé a pu la changer sur le serveur, et cette page ne peut pas y remettre une indisponibilité partielle : ' +
+    'elle passe à « Indisponible ». Rechargez la page pour voir ce que le serveur a enregistré ; une indisponibilité ' +
+    'partielle se fait auprès du service des emplois du temps.';
+
+test('a partly unavailable half-day sent in an entry not confirmed is never shown put back: the page says why, and what is left to do', async () => {
+    // Name, the call that fails once the server has it (the entry reaches the database server), how, the week
+    // after the one the cases before used (each case takes the sample's Friday afternoon of a week of its own).
+    const cas = [
+        ['envoi_perdu', 'SaisieIndisponibilites', 'perte', 2],
+        ['traitement_relais', 'TraitementEnCours', 'relais', 3],
+    ];
+    for (const [quoi, fonction, panne, plus] of cas) {
+        const nom = `reprises_partiel_suspens_${quoi}`;
+        const page = await SaisieOuverte(nom);
+        await AllerSemaine(page, (await SemaineChoisie(page)) + plus);
+        const demiJour = await page.locator('.TableIndispos .CaseIndispo.Etat-partiel:not(.Travaillee)').first().getAttribute('data-case');
+        const cellule = page.locator(`.TableIndispos [data-case="${demiJour}"]`);
+        await cellule.click();
+        await page.locator(`.TableIndispos [data-case="${demiJour}"].Etat-indisponible`).waitFor();
+        await Echouer(page, fonction, panne);
+        await Valider(page);
+        await Fermer(page, INTERROMPUE);
+        await cellule.click();
+        await page.locator(`.TableIndispos [data-case="${demiJour}"].Etat-disponible`).waitFor();
+        // The click that would put the partial mark back: said why not, the half-day then shown unavailable.
+        await cellule.click();
+        await page.locator('.Fenetre').or(page.locator(`.TableIndispos [data-case="${demiJour}"].Etat-partiel`)).first().waitFor();
+        assert.equal(await page.locator('.Fenetre').count(), 1, `${quoi}: shown put back, unsaid (${await cellule.getAttribute('class')})`);
+        await Capture(page, nom);
+        await Fermer(page, PARTIEL_NON_RETABLI);
+        assert.match(await cellule.getAttribute('class'), /Etat-indisponible/, quoi);
+        // What the page shows is what «Valider» saves.
+        await Enregistrer(page, ENREGISTREE);
+        assert.match(await cellule.getAttribute('class'), /Etat-indisponible/, quoi);
+        assert.deepEqual(Erreurs(nom), [], quoi);
+        await page.context().close();
+    }
+});
+
 test('the session lost during a save (the server restarted): one counsel, the entry kept through the reload and the new login', async () => {
     const nom = 'reprises_session_perdue';
     const { page, changee } = await SaisieModifiee(nom);
