@@ -408,7 +408,8 @@ test('a script that never answers: the loader gives up at its deadline, says so,
     // be held behind itself. Each step once the page's fetches under way (the probes) have ended, as the page's
     // time would run on a real link.
     await page.clock.pauseAt(await page.evaluate(() => Date.now()) + ATTENTE);
-    const avis = page.locator('#chargement');
+    // Its message once it gave the page up (before, it says what the page waits for).
+    const avis = page.locator('#chargement', { hasText: 'pas de réponse' });
     for (let t = 0; t <= 130000 && (await avis.count()) === 0; t += 500) {
         await fetchs.Finies(`the page's clock at ${t} ms`);
         await page.clock.runFor(500);
