@@ -10,7 +10,8 @@
 //   each second. The fetch reads the answer chunk by chunk: one that gets no byte for kDelaiChargementMs (no
 //   answer, or an answer that stops coming) is given up ("pas de reponse") and tried again the same way, that
 //   silence doubling at each of the next three tries; a script still arriving, however slowly (a link of
-//   2 kbit/s takes minutes over it), is waited for. Scripts are run in the order they failed in.
+//   2 kbit/s takes minutes over it), is waited for up to kDureeChargementMaxMs. Scripts are run in the order
+//   they failed in.
 // - The body's onload (Start (space, kind, resource)) is taken over once the document is read: the space
 //   starts as soon as its scripts have run and every style sheet that applies to the screen has loaded (or
 //   failed: it is asked again), without waiting for the print sheet or images. `Start` is first a stand-in,
