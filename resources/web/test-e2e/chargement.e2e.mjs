@@ -22,8 +22,19 @@ const PATIENCE = 120000;
 const DELAI = 60000;
 const RECHARGEMENTS = 3;
 const ECHEC = 'La page n’a pas pu être chargée';
+// However its files keep coming, a page not started is given up after this long (three quarters of an hour).
+const DUREE_MAX = 45 * 60000;
+// The page given up at DUREE_MAX.
+const TROP_LONG = `${ECHEC} (chargement trop long : ses fichiers arrivaient encore après 45 min). Réessayer`;
+// What a page not started says it waits for, a few seconds after its start.
+const AVIS = 3000;
 // The server's per-address connection cap (parametreNet.txt's default).
 const PLAFOND = 256;
+
+// The loader's message once it gave the page up for silence (before, it may say what the page waits for).
+function SansReponse(page) {
+    return page.locator('#chargement', { hasText: 'pas de réponse' });
+}
 
 // Holds the page's clock a little ahead of the page's time. The clock runs meanwhile: a time the page has
 // passed before the hold arrives is refused ("Cannot fast-forward to the past"), and tried again further on.
@@ -102,7 +113,7 @@ test('a style sheet that never answers: the space starts without the print sheet
         await page.goto(publication.url + 'etudiant', { waitUntil: 'commit' });
         if (requise) {
             await Arrivees(page, feuille, scriptTenu);
-            const texte = await AttendreAvis(page, page.locator('#chargement'), PATIENCE - 10000, PATIENCE + 5000, fetchs);
+            const texte = await AttendreAvis(page, SansReponse(page), PATIENCE - 10000, PATIENCE + 5000, fetchs);
             assert.match(texte, /^La page n’a pas pu être chargée \(pas de réponse\)\. Nouvel essai automatique dans \d+ s\.$/, nom);
             await Capture(page, `chargement_feuille_${nom}`);
             await page.clock.resume();
@@ -177,10 +188,13 @@ test('a script fetched again that does not answer within its deadline is given t
 
 // A relay in front of the program: every request is passed on as it is, but those of the file named, which it
 // answers itself from the program's copy (its headers, so that the browser may keep it as it would the
-// program's answer), a step of the test at a time (Goutte); the first couper requests of the file are cut.
-async function Relais(fichier, couper = 0) {
+// program's answer), a step of the test at a time (Goutte); the first couper requests of the file are cut. sansFin:
+// the file never ends (no length said; past its bytes, spaces without end).
+async function Relais(fichier, couper = 0, sansFin = false) {
     const source = await new Promise((resolve, reject) => {
-        http.get(publication.url + fichier, { agent: false }, (r) => {
+        // As a browser asks for it (the shell of a browser the server does not know is its page for other browsers).
+        const navigateur = 'Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/120.0.0.0 Safari/537.36';
+        http.get(publication.url + fichier, { agent: false, headers: { 'User-Agent': navigateur } }, (r) => {
             const morceaux = [];
             r.on('data', (d) => morceaux.push(d));
             r.on('end', () => resolve({ statut: r.statusCode, entetes: r.headers, corps: Buffer.concat(morceaux) }));
@@ -193,7 +207,7 @@ async function Relais(fichier, couper = 0) {
     const serveur = http.createServer((req, res) => {
         if (req.url === `/${fichier}`) {
             if (demandes++ < couper) return req.socket.destroy();
-            const entetes = { 'Content-Length': source.corps.length };
+            const entetes = sansFin ? {} : { 'Content-Length': source.corps.length };
             for (const nom of ['content-type', 'last-modified', 'expires'])
                 if (source.entetes[nom]) entetes[nom] = source.entetes[nom];
             res.writeHead(200, entetes);
@@ -212,7 +226,7 @@ async function Relais(fichier, couper = 0) {
         req.pipe(amont);
     });
     await new Promise((resolve) => serveur.listen(0, '127.0.0.1', resolve));
-    const ouverts = () => envois.filter((e) => e.ouvert && e.position < source.corps.length);
+    const ouverts = () => envois.filter((e) => e.ouvert && (sansFin || e.position < source.corps.length));
     return {
         url: `http://127.0.0.1:${serveur.address().port}/`,
         taille: source.corps.length,
@@ -232,9 +246,10 @@ async function Relais(fichier, couper = 0) {
         /** The next octets bytes of every answer of the file under way, written. */
         Goutte(octets) {
             return Promise.all(ouverts().map((e) => new Promise((resolve) => {
-                const morceau = source.corps.subarray(e.position, e.position + octets);
+                const morceau = e.position < source.corps.length ? source.corps.subarray(e.position, e.position + octets)
+                    : Buffer.alloc(octets, ' ');
                 e.position += morceau.length;
-                if (e.position >= source.corps.length) e.res.end(morceau, resolve);
+                if (!sansFin && e.position >= source.corps.length) e.res.end(morceau, resolve);
                 else e.res.write(morceau, () => resolve());
             })));
         },
@@ -309,12 +324,13 @@ async function AttendreLectures(page, ecrits, quoi) {
     }
 }
 
-// A link of about 2 kbit/s: 256 bytes of the space's script each second of the page's clock (its 80 kB take
-// more than five minutes), never a silence. Through the tag (the browser's reading of the page held
-// meanwhile), then fetched again by the loader once the tag's request was cut: the page waits and comes up,
-// and never says "pas de réponse".
-test('a script trickling at 256 bytes a second through the tag, then through the loader\'s own fetch, is waited for', async () => {
-    const GOUTTE = 256;
+// A link of 512 bit/s: 64 bytes of the space's script a second of the page's clock (its 86 kB take 22 minutes,
+// within the loader's bound), brought in steps of 30 s, within the silence the loader gives a fetch (a minute).
+// Through the tag (the browser's reading of the page held meanwhile), then fetched again by the loader once the
+// tag's request was cut: the page waits and comes up, and never says "pas de réponse".
+test('a script trickling at 64 bytes a second through the tag, then through the loader\'s own fetch, is waited for', async () => {
+    const DEBIT = 64;
+    const PAS = 30;
     for (const [nom, couper] of [['balise', 0], ['chargeur', 1]]) {
         Etape(`the script trickling (${nom})`);
         const relais = await Relais('Etudiant-50298.js', couper);
@@ -335,22 +351,88 @@ test('a script trickling at 256 bytes a second through the tag, then through the
             }
             await relais.Demande();
             await Tenir(page);
-            const secondes = Math.ceil(relais.taille / GOUTTE);
-            assert.ok(secondes > 300, `${relais.taille} bytes`);
-            for (let t = 0; relais.enCours() > 0; t++) {
+            const secondes = Math.ceil(relais.taille / DEBIT);
+            assert.ok(secondes > 1200, `${relais.taille} bytes`);
+            for (let t = 0; relais.enCours() > 0; t += PAS) {
                 assert.ok(t <= secondes, `${t} s`);
-                await relais.Goutte(GOUTTE);
-                if (relais.enCours() > 0) await AttendreLectures(page, relais.ecrits, `${nom}, ${t + 1} s`);
-                await page.clock.runFor(1000);
-                if (t % 10 === 0 || relais.enCours() === 0) {
-                    const texte = (await avis.count()) ? await avis.innerText() : '';
-                    assert.doesNotMatch(texte, /pas de réponse/, `${nom}, after ${t + 1} s`);
-                }
+                await relais.Goutte(DEBIT * PAS);
+                if (relais.enCours() > 0) await AttendreLectures(page, relais.ecrits, `${nom}, ${t + PAS} s`);
+                await page.clock.runFor(PAS * 1000);
+                const texte = (await avis.count()) ? await avis.innerText() : '';
+                assert.doesNotMatch(texte, /pas de réponse|trop long/, `${nom}, after ${t + PAS} s`);
             }
             await page.clock.resume();
             await page.locator('.Onglet').first().waitFor();
             assert.equal(await avis.count(), 0, nom);
             if (nom === 'balise') await Capture(page, 'chargement_goutte');
+        } finally {
+            await page.context().close();
+            await relais.Fermer();
+        }
+    }
+});
+
+// A file that never ends (a relay that never closes it), its bytes coming at 64 a second in steps of 50 s: the
+// space's script through its tag, the same fetched again by the loader, the page's shell itself. Each says within
+// seconds what the page waits for (its title names the file, which the browser shows while nothing is drawn; the
+// loader's message on a page drawn), is waited for however long up to the bound, never said silent, then given up
+// with the true word and «Réessayer».
+test('a file that never ends: the page says what it waits for within seconds, waits up to its bound, then gives up saying why, with «Réessayer»', async () => {
+    const DEBIT = 64;
+    const PAS = 50;
+    // Name, the file, how many of its first requests are cut, what the page says a few seconds in (its title, or
+    // its message).
+    const cas = [
+        ['balise', 'Etudiant-50298.js', 0, { titre: /^Chargement… Etudiant-50298\.js – / }],
+        ['chargeur', 'Etudiant-50298.js', 1, { message: /^La page n’a pas pu être chargée\. Nouvel essai en cours…$/ }],
+        ['coquille', 'etudiant', 0, { titre: /^Chargement… etudiant – /, message: /^Chargement de la page en cours, en attente de : etudiant\.$/ }],
+    ];
+    for (const [nom, fichier, couper, avis] of cas) {
+        Etape(`a file that never ends (${nom})`);
+        const relais = await Relais(fichier, couper, true);
+        const page = await NouvellePage(`chargement_sans_fin_${nom}`);
+        try {
+            await CompterLectures(page, fichier);
+            await page.clock.install();
+            // The shell's own bytes come first, whole; then spaces without end.
+            const coquille = fichier === 'etudiant';
+            const ouverture = page.goto(relais.url + 'etudiant', { waitUntil: 'commit' });
+            if (coquille) {
+                await relais.Demande();
+                await relais.Goutte(relais.taille);
+            }
+            await ouverture;
+            const zone = page.locator('#chargement');
+            const texteZone = async () => ((await zone.count()) ? zone.innerText() : '');
+            if (couper) {
+                await page.locator('#chargement', { hasText: 'Nouvel essai automatique' }).waitFor();
+                await Tenir(page);
+                await page.clock.runFor(2000);
+                await page.clock.resume();
+            }
+            if (coquille) await page.waitForFunction(() => typeof window.Start === 'function' && window.Start.length === 3);
+            await relais.Demande();
+            await Tenir(page);
+            await page.clock.runFor(AVIS + 1000);
+            if (avis.titre) assert.match(await page.title(), avis.titre, nom);
+            if (avis.message) assert.match(await texteZone(), avis.message, nom);
+            if (nom === 'coquille') await Capture(page, 'chargement_sans_fin_coquille_avis');
+            // The shell's text as the page read it: the spaces after its end join its last text.
+            let ecrits = await page.evaluate(() => document.body?.lastChild?.textContent?.length ?? 0);
+            for (let t = AVIS + 1000; (await texteZone()) !== TROP_LONG; t += PAS * 1000) {
+                assert.ok(t <= DUREE_MAX + 2 * PAS * 1000, `${nom}: not given up after ${Math.round(t / 60000)} min`);
+                assert.doesNotMatch(await texteZone(), /pas de réponse|trop long/, `${nom}, ${t} ms`);
+                await relais.Goutte(DEBIT * PAS);
+                if (coquille) {
+                    ecrits += DEBIT * PAS;
+                    await page.waitForFunction((n) => (document.body?.lastChild?.textContent?.length ?? 0) >= n, ecrits, { polling: 50 });
+                } else {
+                    await AttendreLectures(page, relais.ecrits, `${nom}, ${t} ms`);
+                }
+                await page.clock.runFor(PAS * 1000);
+            }
+            assert.equal(await zone.getByRole('button', { name: 'Réessayer' }).count(), 1, nom);
+            await Capture(page, `chargement_sans_fin_${nom}`);
         } finally {
             await page.context().close();
             await relais.Fermer();
@@ -390,7 +472,7 @@ test('a page whose script never comes: each try waits as long, the waits between
     const avis = page.locator('#chargement');
     for (let essai = 0; ; essai++) {
         await Arrivees(page, null, true);
-        const texte = await AttendreAvis(page, avis, PATIENCE - 10000, PATIENCE + 5000);
+        const texte = await AttendreAvis(page, SansReponse(page), PATIENCE - 10000, PATIENCE + 5000);
         if (essai === RECHARGEMENTS) {
             assert.equal(texte, `${ECHEC} (pas de réponse) après ${RECHARGEMENTS + 1} essais. Réessayer`);
             await Capture(page, 'chargement_script_absent');
@@ -405,7 +487,7 @@ test('a page whose script never comes: each try waits as long, the waits between
     await page.clock.resume();
     await avis.getByRole('button', { name: 'Réessayer' }).click();
     await Arrivees(page, null, true);
-    await VoirReprise(page, await AttendreAvis(page, avis, PATIENCE - 10000, PATIENCE + 5000), 0);
+    await VoirReprise(page, await AttendreAvis(page, SansReponse(page), PATIENCE - 10000, PATIENCE + 5000), 0);
     // The script given at last: the next try brings the page.
     await page.unroute(script);
     await page.clock.resume();

@@ -408,7 +408,8 @@ test('a script that never answers: the loader gives up at its deadline, says so,
     // be held behind itself. Each step once the page's fetches under way (the probes) have ended, as the page's
     // time would run on a real link.
     await page.clock.pauseAt(await page.evaluate(() => Date.now()) + ATTENTE);
-    const avis = page.locator('#chargement');
+    // Its message once it gave the page up (before, it says what the page waits for).
+    const avis = page.locator('#chargement', { hasText: 'pas de réponse' });
     for (let t = 0; t <= 130000 && (await avis.count()) === 0; t += 500) {
         await fetchs.Finies(`the page's clock at ${t} ms`);
         await page.clock.runFor(500);
@@ -591,6 +592,48 @@ test('a half-day partly unavailable clicked through its states comes back to wha
         await Valider(page);
         await Fermer(page, AUCUNE_MODIFICATION);
         assert.deepEqual(Erreurs(nom, `${nom}_temoin`), [], quoi);
+        await page.context().close();
+    }
+});
+
+// A partly unavailable half-day sent unavailable in an entry whose outcome the page did not learn: the database may
+// hold it wholly unavailable, and no entry can mark it partly unavailable again.
+const PARTIEL_NON_RETABLI = 'Cette demi-journée était partiellement indisponible. Une saisie envoyée dont l’enregistrement ' +
+    'n’est pas confirmé a pu la changer sur le serveur, et cette page ne peut pas y remettre une indisponibilité partielle : ' +
+    'elle passe à « Indisponible ». Rechargez la page pour voir ce que le serveur a enregistré ; une indisponibilité ' +
+    'partielle se fait auprès du service des emplois du temps.';
+
+test('a partly unavailable half-day sent in an entry not confirmed is never shown put back: the page says why, and what is left to do', async () => {
+    // Name, the call that fails once the server has it (the entry reaches the database server), how, the week
+    // after the one the cases before used (each case takes the sample's Friday afternoon of a week of its own).
+    const cas = [
+        ['envoi_perdu', 'SaisieIndisponibilites', 'perte', 2],
+        ['traitement_relais', 'TraitementEnCours', 'relais', 3],
+    ];
+    for (const [quoi, fonction, panne, plus] of cas) {
+        const nom = `reprises_partiel_suspens_${quoi}`;
+        const page = await SaisieOuverte(nom);
+        await AllerSemaine(page, (await SemaineChoisie(page)) + plus);
+        const demiJour = await page.locator('.TableIndispos .CaseIndispo.Etat-partiel:not(.Travaillee)').first().getAttribute('data-case');
+        const cellule = page.locator(`.TableIndispos [data-case="${demiJour}"]`);
+        await cellule.click();
+        await page.locator(`.TableIndispos [data-case="${demiJour}"].Etat-indisponible`).waitFor();
+        await Echouer(page, fonction, panne);
+        await Valider(page);
+        await Fermer(page, INTERROMPUE);
+        await cellule.click();
+        await page.locator(`.TableIndispos [data-case="${demiJour}"].Etat-disponible`).waitFor();
+        // The click that would put the partial mark back: said why not, the half-day then shown unavailable.
+        await cellule.click();
+        await page.locator('.Fenetre').or(page.locator(`.TableIndispos [data-case="${demiJour}"].Etat-partiel`)).first().waitFor();
+        assert.equal(await page.locator('.Fenetre').count(), 1, `${quoi}: shown put back, unsaid (${await cellule.getAttribute('class')})`);
+        await Capture(page, nom);
+        await Fermer(page, PARTIEL_NON_RETABLI);
+        assert.match(await cellule.getAttribute('class'), /Etat-indisponible/, quoi);
+        // What the page shows is what «Valider» saves.
+        await Enregistrer(page, ENREGISTREE);
+        assert.match(await cellule.getAttribute('class'), /Etat-indisponible/, quoi);
+        assert.deepEqual(Erreurs(nom), [], quoi);
         await page.context().close();
     }
 });

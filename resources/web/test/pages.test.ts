@@ -114,7 +114,8 @@ test('a click changes a half-day only where it leaves it otherwise than the page
 test('clicking through a half-day\'s states comes back to what the page read', () => {
     // Monday morning (key "1-0") as read: weeks 1 and 2 as given; each case clicks it over the weeks and answers the
     // states shown after each click; the last is as read, and then no change is left (but in a week sent whose
-    // outcome is not known: there the week as read, unavailable or wholly available, goes out again).
+    // outcome is not known: there the week as read, unavailable or wholly available, goes out again, and a partial
+    // mark is not offered back).
     const jourLu = (indisponible: number[], partiel: number[]) => [{
         genre: 1,
         libelle: 'Lundi',
@@ -129,7 +130,14 @@ test('clicking through a half-day\'s states comes back to what the page read', (
         ['a partial week and an available one', [], [1], [1, 2], [], ['indisponible', 'disponible', 'partiel'], []],
         ['two weeks that differ, both sent in an entry not known', [1], [], [1, 2], [1, 2], ['indisponible', 'disponible', 'partiel'],
             [[1, true], [2, false]]],
-        ['a partial week sent in an entry not known: sent as read', [], [1], [1], [1], ['indisponible', 'disponible', 'partiel'], []],
+        // The partial mark may be gone from the database, and no entry puts it back: never shown as put back, the
+        // week goes out as shown.
+        ['a partial week sent in an entry not known: unavailable, available only', [], [1], [1], [1],
+            ['indisponible', 'disponible', 'indisponible', 'disponible'], [[1, false]]],
+        ['a partial week sent in an entry not known beside another week', [], [1], [1, 2], [1],
+            ['indisponible', 'disponible', 'indisponible'], [[1, true], [2, true]]],
+        ['a partial week, another week sent in an entry not known', [], [1], [1, 2], [2], ['indisponible', 'disponible', 'partiel'],
+            [[2, false]]],
     ];
     for (const [nom, indisponible, partiel, semaines, suspens, etats, restent] of cas) {
         const lus = jourLu(indisponible, partiel);
@@ -139,7 +147,7 @@ test('clicking through a half-day\'s states comes back to what the page read', (
         for (let n = 0; n < etats.length; n++) {
             const d = jours[0].demiJours[0];
             const lu = lus[0].demiJours[0];
-            const effet = EffetClic(d, lu, semaines);
+            const effet = EffetClic(d, lu, semaines, new Set(suspens));
             const avant = modifications.get('1-0') ?? new Map<number, boolean>();
             const apres = effet === 'lu'
                 ? RetourAuLu(avant, lu, semaines, new Set(suspens))
@@ -151,8 +159,9 @@ test('clicking through a half-day\'s states comes back to what the page read', (
         }
         assert.deepEqual(vus, etats, nom);
         assert.deepEqual([...(modifications.get('1-0') ?? [])], restent, nom);
-        // Once more: the cycle goes on from what was read.
-        assert.equal(EffetClic(jours[0].demiJours[0], lus[0].demiJours[0], semaines), etats[0] === 'indisponible' ? 'indisponible' : 'disponible', nom);
+        // Once more: the cycle goes on from what is shown.
+        const ensuite = etats.at(-1) === 'indisponible' ? 'disponible' : etats.at(-1) === 'disponible' ? 'indisponible' : etats[0];
+        assert.equal(EffetClic(jours[0].demiJours[0], lus[0].demiJours[0], semaines, new Set(suspens)), ensuite, nom);
     }
 });
 

@@ -13,7 +13,7 @@ const TEXTES = ['Actualiser', 'AdresseBloquee', 'AffichageEnGrille', 'AffichageE
     'MessageErreurPage', 'MessageSaturation', 'MessageServeurInjoignable',
     'MessageSelectionHorsDomConsult', 'MessageSelectionHorsDomPres', 'MotDePasse', 'MotDePasseIncorrect', 'Nom', 'Non',
     'NonPlace', 'OngletNonCharge', 'Oui', 'Reessayer', 'SaisieAucuneModification', 'SaisieEnregistree', 'SaisieNonConfirmee', 'SaisieNonEnregistree',
-    'SaisieRelueDifferente', 'SaisieRetablie', 'SaisieSessionPerdue', 'SaisieSessionPerdueApresEnvoi', 'SeConnecter', 'SeDeconnecter', 'Seances', 'Semaine', 'SemainePrecedente', 'SemaineSuivante',
+    'SaisiePartielleNonRetablie', 'SaisieRelueDifferente', 'SaisieRetablie', 'SaisieSessionPerdue', 'SaisieSessionPerdueApresEnvoi', 'SeConnecter', 'SeDeconnecter', 'Seances', 'Semaine', 'SemainePrecedente', 'SemaineSuivante',
     'TexteDetailMotDePasse', 'TexteExplicatifMotDePasse', 'TexteExplicatifSelection', 'TitreAideALaRecherche',
     'TitreEchecIdentification', 'TraitementEnCours', 'Valider', 'Zoom'];
 

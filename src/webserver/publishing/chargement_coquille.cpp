@@ -6,10 +6,10 @@ namespace {
 
 // delai(n, apres): the wait in milliseconds after n tries that failed, apres the Retry-After of the last
 // answer (null when there is none to read: a tag, a connection cut). A countdown shows the time left, each
-// second, in seconds up to a minute and in minutes past it (duree). DELAI is the silence after which the first
-// fetch of a script is given up, doubled at each of its next three tries; patience that of a page not started
-// since its files last gave a sign (dernierSigne: signe, the time of the last file's load or failure or of a
-// node added by the reading of the page, and the probes' chunks): DELAI_PAGE at each try. The wait
+// second, in seconds up to a minute and in minutes past it (duree). DELAI is the silence after which the
+// first fetch of a script is given up, doubled at each of its next three tries; patience that of a page not
+// started since its files last gave a sign (dernierSigne: signe, the time of the last file's load or failure
+// or of a node added by the reading of the page, and the probes' chunks): DELAI_PAGE at each try. The wait
 // before the reload that follows, counted down on the page given up, grows with the automatic reloads of the
 // page that came before (rechargements, kept for the tab under CLE with the path, and by the server's busy
 // page too), reset once the space has started or by a person's "Reessayer". coquille is the body's onload
@@ -20,6 +20,7 @@ constexpr const char* kScript = R"(<script>(function () {
 var enAttente = [], essais = {}, message = null, reessayer = false, zone = null, compte = null, abandon = false;
 var signe = Date.now(), coquille = null, demarre = false, cle = 'CLE' + location.pathname + location.search;
 var rechargements = 0, relances = 0, sondes = {}, venus = new WeakSet(), lecture = null;
+var debut = Date.now(), titrePage = document.title, annonce = false;
 try { rechargements = +sessionStorage.getItem(cle) || 0; } catch (e) {}
 var patience = DELAI_PAGE;
 function noter(n) {
@@ -27,12 +28,18 @@ function noter(n) {
 }
 var attente = function () {};
 window.Start = attente;
-// The page's own reading is a sign too: the nodes its parser adds as its text comes (but the loader's own).
+// The page's own reading is a sign too: the nodes its parser adds and the text it adds to them as its text comes
+// (but the loader's own changes: its message, the page's title it sets).
+function propre(r) {
+  var t = r.target;
+  return !!zone && (zone.contains(t) || r.addedNodes[0] === zone || r.removedNodes[0] === zone) ||
+      t.nodeName === 'TITLE' || !!t.parentNode && t.parentNode.nodeName === 'TITLE';
+}
 if (window.MutationObserver) {
   lecture = new MutationObserver(function (m) {
-    for (var i = 0; i < m.length; i++) if (!zone || !zone.contains(m[i].target)) return void (signe = Date.now());
+    for (var i = 0; i < m.length; i++) if (!propre(m[i])) return void (signe = Date.now());
   });
-  lecture.observe(document, { childList: true, subtree: true });
+  lecture.observe(document, { childList: true, subtree: true, characterData: true });
 }
 function delai(n, apres) {
   var s = !apres ? NaN : /^\s*\d+\s*$/.test(apres) ? +apres : (Date.parse(apres) - Date.now()) / 1000;
@@ -70,7 +77,7 @@ function afficher() {
     zone.appendChild(b);
   }
 }
-function dire(texte, bouton) { message = texte; reessayer = !!bouton; afficher(); }
+function dire(texte, bouton) { message = texte; reessayer = !!bouton; annonce = false; afficher(); }
 var echec = 'La page n\u2019a pas pu \u00eatre charg\u00e9e';
 function plusTard(ms, pourquoi, ensuite) {
   var fin = Date.now() + ms, texte = echec + (pourquoi ? ' (' + pourquoi + ')' : '') +
@@ -91,6 +98,8 @@ function demarrer() {
     if (!l.sheet && !essais[l.href] && matchMedia(l.media || 'all').matches) return;
   }
   demarre = true;
+  if (annonce) dire(null);
+  document.title = titrePage;
   arreterSondes();
   if (lecture) lecture.disconnect();
   noter(0);
@@ -114,22 +123,25 @@ function essayer() {
   if (abandon) return;
   var url = enAttente[0], n = essais[url] = (essais[url] || 0) + 1, arret = new AbortController(), limite;
   // The fetch is given up after this long without a byte (silence, not its whole time).
-  var silence = DELAI * Math.pow(2, Math.min(n - 1, 3));
+  var silence = DELAI * Math.pow(2, Math.min(n - 1, 3)), trop = false;
   function armer() {
     clearTimeout(limite);
     limite = setTimeout(function () { arret.abort(); }, silence);
   }
+  // However it keeps coming, the fetch is given up at DUREE_MAX: the page too then (tropLong).
+  var borne = setTimeout(function () { trop = true; arret.abort(); }, DUREE_MAX);
+  function desarmer() { clearTimeout(limite); clearTimeout(borne); }
   armer();
   dire(echec + '. Nouvel essai en cours\u2026');
   fetch(url, { signal: arret.signal }).then(function (r) {
     armer();
     if (!r.ok) {
-      clearTimeout(limite);
+      desarmer();
       return plusTard(delai(n, r.headers.get('Retry-After')),
                       r.status === 503 ? 'serveur occup\u00e9' : 'erreur ' + r.status);
     }
     return lire(r, armer).then(function (texte) {
-      clearTimeout(limite);
+      desarmer();
       if (abandon) return;
       var s = document.createElement('script');
       s.text = texte;
@@ -141,7 +153,8 @@ function essayer() {
       demarrer();
     });
   }).catch(function () {
-    clearTimeout(limite);
+    desarmer();
+    if (trop && !abandon) return tropLong();
     if (!abandon) plusTard(delai(n, null), arret.signal.aborted ? 'pas de r\u00e9ponse' : 'connexion interrompue');
   });
 }
@@ -183,6 +196,44 @@ function dernierSigne() {
   for (u in sondes) t = Math.max(t, sondes[u].dernier);
   return t;
 }
+// What the page waits for, said within seconds of its start and each second after while it is not started (unless
+// the loader says something else): in its message, drawn when the browser draws the page, and in its title, which
+// the browser shows even while a file of the head holds the page. The files that hold it (tenus), or the page's
+// own text while it still comes.
+function annoncer() {
+  if (demarre || abandon) return;
+  setTimeout(annoncer, 1000);
+  if (enAttente.length || (message !== null && !annonce)) return;
+  var noms = tenus().map(function (u) { return u.replace(/[?#].*$/, '').replace(/^.*\//, ''); });
+  if (!noms.length && document.readyState === 'loading') noms = [location.pathname.replace(/^.*\//, '') || '/'];
+  if (!noms.length) {
+    if (annonce) dire(null);
+    document.title = titrePage;
+    return;
+  }
+  dire('Chargement de la page en cours, en attente de : ' + noms.join(', ') + '.');
+  annonce = true;
+  document.title = 'Chargement\u2026 ' + noms.join(', ') + ' \u2013 ' + titrePage;
+}
+setTimeout(annoncer, AVIS);
+// The page given up: its files are cut and the blank page replaced by the loader's message alone.
+function remplacer() {
+  abandon = true;
+  clearTimeout(compte);
+  arreterSondes();
+  if (lecture) lecture.disconnect();
+  document.open();
+  document.write('<!DOCTYPE html><html lang="fr"><head><title></title></head><body></body></html>');
+  document.close();
+  document.title = titrePage;
+  zone = null;
+}
+// A page not started whose files still come after DUREE_MAX (a link slower than any the page's files are meant
+// for, or a relay that never ends a file): given up, said so, with "Reessayer" (a reload would take as long).
+function tropLong() {
+  remplacer();
+  dire(echec + ' (chargement trop long : ses fichiers arrivaient encore apr\u00e8s ' + duree(DUREE_MAX) + '). ', true);
+}
 document.addEventListener('DOMContentLoaded', function () {
   afficher();
   coquille = window.onload;
@@ -216,11 +267,18 @@ window.addEventListener('error', function (e) {
   }
 }, true);
 setTimeout(function veiller() {
-  var reste = dernierSigne() + patience - Date.now(), feuilles, i, l, c, adresse, relance, titre, pause;
+  var reste = dernierSigne() + patience - Date.now(), feuilles, i, l, c, adresse, relance, pause;
+  var borne = debut + DUREE_MAX - Date.now();
+  if (abandon) return;
   // Half the patience without a sign: the files that hold the page are probed (once each).
   if (!demarre && !enAttente.length && reste <= patience / 2)
     tenus().forEach(function (url) { if (!sondes[url]) sonder(url); });
-  if (reste > 0) return setTimeout(veiller, reste > patience / 2 ? reste - patience / 2 : reste);
+  // Its files still coming at the bound (a sign within the patience): too long.
+  if (!demarre && !enAttente.length && reste > 0 && borne <= 0) return tropLong();
+  if (reste > 0) {
+    reste = reste > patience / 2 ? reste - patience / 2 : reste;
+    return setTimeout(veiller, demarre || borne <= 0 ? reste : Math.min(reste, borne));
+  }
   // The scripts being fetched again have their own deadline and say what they wait for.
   if (enAttente.length) return setTimeout(veiller, patience);
   if (demarre) {
@@ -241,15 +299,7 @@ setTimeout(function veiller() {
     signe = Date.now();
     return setTimeout(veiller, patience);
   }
-  titre = document.title;
-  abandon = true;
-  arreterSondes();
-  if (lecture) lecture.disconnect();
-  document.open();
-  document.write('<!DOCTYPE html><html lang="fr"><head><title></title></head><body></body></html>');
-  document.close();
-  document.title = titre;
-  zone = null;
+  remplacer();
   if (rechargements >= RECHARGEMENTS_MAX)
     return dire(echec + ' (pas de r\u00e9ponse) apr\u00e8s ' + (rechargements + 1) + ' essais. ', true);
   // The wait before the reload, shown: a second or so after the first try, then DELAI_PAGE, doubling.
@@ -271,6 +321,8 @@ const std::string& ScriptChargementCoquille() {
                 s.replace(i, Marque.size(), Valeur);
         };
         remplacer("ESSAIS_IMAGE", std::to_string(kEssaisImageMax));
+        remplacer("DUREE_MAX", std::to_string(kDureeChargementMaxMs));
+        remplacer("AVIS", std::to_string(kDelaiAvisChargementMs));
         remplacer("RECHARGEMENTS_MAX", std::to_string(THttpServer::kRechargementsMax));
         remplacer("CLE", THttpServer::kCleRechargements);
         // DELAI_PAGE first: DELAI is its beginning.

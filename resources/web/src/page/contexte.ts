@@ -80,6 +80,10 @@ const TEXTES_PAR_DEFAUT: Record<string, string> = {
     SaisieRetablie: 'Votre saisie non enregistrée a été rétablie ; validez-la pour l’enregistrer.',
     SaisieRelueDifferente: 'La grille montre les disponibilités relues ensuite sur le serveur : certaines demi-journées y diffèrent de votre saisie.',
     SaisieAucuneModification: 'Aucune modification à enregistrer.',
+    SaisiePartielleNonRetablie: 'Cette demi-journée était partiellement indisponible. Une saisie envoyée dont l’enregistrement ' +
+        'n’est pas confirmé a pu la changer sur le serveur, et cette page ne peut pas y remettre une indisponibilité partielle : ' +
+        'elle passe à « Indisponible ». Rechargez la page pour voir ce que le serveur a enregistré ; une indisponibilité ' +
+        'partielle se fait auprès du service des emplois du temps.',
     ListeNonChargee: 'La liste des enseignants n’a pas pu être chargée.',
     OngletNonCharge: 'Le contenu de l’onglet « %s » n’a pas pu être chargé.',
     Reessayer: 'Réessayer',

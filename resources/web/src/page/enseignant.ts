@@ -156,15 +156,29 @@ export function ChangementsApresClic(changees: ReadonlyMap<number, boolean>, lu:
 }
 
 /**
+ * The weeks over which a half-day was read with a partial mark (partly unavailable, not wholly) and was sent in an
+ * entry whose outcome the page did not learn (enSuspens). An entry can make a half-day unavailable or available,
+ * or leave it as the database holds it, never mark it partly unavailable: had that entry been taken, the partial
+ * mark is gone from the database and no entry can put it back.
+ */
+export function PartielsEnSuspens(lu: DemiJour, semaines: number[], enSuspens: ReadonlySet<number>): number[] {
+    return semaines.filter((k) => enSuspens.has(k) && DansEnsemble(lu.partiel, k) && !DansEnsemble(lu.indisponible, k));
+}
+
+/**
  * What a click makes of a half-day shown so (affiche) over the weeks: unavailable, available, or back as the page
  * read it (lu). Its states come round to what was read: unavailable, available, unavailable... for a half-day read
  * wholly one or the other; partly unavailable (a partial mark, or weeks that differ), unavailable, available, then
- * as read, for one read partly unavailable, so that clicking through never loses a partial unavailability.
+ * as read, for one read partly unavailable, so that clicking through never loses a partial unavailability. A
+ * partial mark of a week sent in an entry whose outcome is not known (PartielsEnSuspens) cannot be shown as put
+ * back: the database may hold that week otherwise, so such a half-day goes round unavailable, available only.
  */
-export function EffetClic(affiche: DemiJour, lu: DemiJour, semaines: number[]): 'indisponible' | 'disponible' | 'lu' {
+export function EffetClic(affiche: DemiJour, lu: DemiJour, semaines: number[], enSuspens: ReadonlySet<number> = new Set()):
+    'indisponible' | 'disponible' | 'lu' {
     const etat = EtatDemiJour(affiche, semaines).etat;
     if (etat === 'indisponible') return 'disponible';
-    if (etat === 'disponible' && EtatDemiJour(lu, semaines).etat === 'partiel') return 'lu';
+    if (etat === 'disponible' && EtatDemiJour(lu, semaines).etat === 'partiel' && PartielsEnSuspens(lu, semaines, enSuspens).length === 0)
+        return 'lu';
     return 'indisponible';
 }
 
@@ -430,16 +444,19 @@ export class SaisieIndisponibilites {
         // The grid is the availability read with the changes on it, index for index.
         const d = this.jours[j].demiJours[i];
         const lu = this.lus[j].demiJours[i];
-        const effet = EffetClic(d, lu, semaines);
+        const cle = CleDemiJour(this.jours[j], d);
+        const enSuspens = this.enSuspens(cle);
+        const effet = EffetClic(d, lu, semaines, enSuspens);
         if (effet === 'indisponible' && EtatDemiJour(d, semaines).travaillee) {
             await this.ctx.Message(texteSaisie(this.ctx, 'Message.Travaillee', 'Vous avez cours sur cette demi-journée.'));
             return;
         }
-        const cle = CleDemiJour(this.jours[j], d);
+        // The click that would have put a partial mark back: the page says why it cannot, and what the teacher can do.
+        if (effet !== EffetClic(d, lu, semaines)) await this.ctx.Message(this.ctx.t('SaisiePartielleNonRetablie'));
         const avant = this.modifications.get(cle) ?? new Map<number, boolean>();
         const changees = effet === 'lu'
-            ? RetourAuLu(avant, lu, semaines, this.enSuspens(cle))
-            : ChangementsApresClic(avant, lu, semaines, effet === 'indisponible', this.enSuspens(cle));
+            ? RetourAuLu(avant, lu, semaines, enSuspens)
+            : ChangementsApresClic(avant, lu, semaines, effet === 'indisponible', enSuspens);
         if (changees.size > 0) this.modifications.set(cle, changees);
         else this.modifications.delete(cle);
         this.jours = AppliquerModifications(this.lus, this.modifications);
