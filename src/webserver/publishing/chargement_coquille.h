@@ -41,10 +41,9 @@
 // - A page not started says within seconds what it waits for (the files that hold it, or its own text still
 //   coming), each second after: in its message, drawn when the browser draws the page, and in its title,
 //   which the browser shows even while a file of the head holds the page and nothing is drawn.
-// - However its files keep coming (each byte a sign), a page not started and the loader's fetch of a script
-// are
-//   given up after kDureeChargementMaxMs: the page says that its files were still coming ("chargement trop
-//   long") and offers "Reessayer", without an automatic reload (it would take as long).
+// - However its files keep coming (each byte a sign), a page not started and the loader's fetch of a
+//   script are given up after kDureeChargementMaxMs: the page says that its files were still coming
+//   ("chargement trop long") and offers "Reessayer", without an automatic reload (it would take as long).
 // - Every countdown says the time left in seconds up to a minute, in minutes past it ("dans 14 min").
 // - A style sheet or an image that fails is asked again on the same backoff (a tag cannot see headers), a
 //   style sheet until it comes, an image at most kEssaisImageMax times (a missing image stays missing).
