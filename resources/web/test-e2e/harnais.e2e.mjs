@@ -204,7 +204,7 @@ test("a failed test's report on a page whose parser waits for a script that neve
 });
 
 test("CTest's limit near: the file says where its case stood and ends before it, its waits cut to the budget", async () => {
-    // A file of its own told a limit of 60 s (far above the time its runner takes to start it and import the
+    // A file of its own told a limit of 20 s (far above the time its runner takes to start it and import the
     // harness: seconds, more on busy cores), whose case names its step and then waits for nothing.
     const dossier = fs.mkdtempSync(path.join(os.tmpdir(), 'tv-e2e-limite-'));
     const fichier = path.join(dossier, 'limite.e2e.mjs');
@@ -222,7 +222,7 @@ test("CTest's limit near: the file says where its case stood and ends before it,
         '    await new Promise(() => {});',
         '});', ''].join('\n'));
     // A run of its own (the test runner skips a run it takes for one nested in this file's).
-    const env = { ...process.env, TV_LIMITE_CTEST: '60' };
+    const env = { ...process.env, TV_LIMITE_CTEST: '20' };
     delete env.NODE_TEST_CONTEXT;
     const lance = spawn(process.execPath, ['--test', fichier], { env, stdio: ['ignore', 'pipe', 'pipe'] });
     let sortieFichier = '';
@@ -231,13 +231,13 @@ test("CTest's limit near: the file says where its case stood and ends before it,
     try {
         // Its end, a minute past its limit at most (a file that overran it is killed then).
         const fin = await Promise.race([new Promise((r) => lance.once('close', (code) => r({ code }))),
-            new Promise((r) => { minuterie = setTimeout(() => r(null), 60000 + ATTENTE); })]);
+            new Promise((r) => { minuterie = setTimeout(() => r(null), 20000 + ATTENTE); })]);
         assert.ok(fin, `the file did not end:\n${sortieFichier}`);
         assert.notEqual(fin.code, 0, sortieFichier);
         // (The test runner writes the file's error output as comments, its # escaped.)
-        assert.match(sortieFichier, /CTest's limit for this file is \d+ s away: the file stops here, the case "un cas qui attend", at the step "rien, son attente coupee a (\d+) ms" for \d+ s; \d+ s of the file's 60 s \(CTest's limit\), its waits cut 6 s before it/);
+        assert.match(sortieFichier, /CTest's limit for this file is \d+ s away: the file stops here, the case "un cas qui attend", at the step "rien, son attente coupee a (\d+) ms" for \d+ s; \d+ s of the file's 20 s \(CTest's limit\), its waits cut 2 s before it/);
         const coupee = Number(/son attente coupee a (\d+) ms/.exec(sortieFichier)[1]);
-        assert.ok(coupee <= 54000, sortieFichier);
+        assert.ok(coupee <= 18000, sortieFichier);
         assert.match(sortieFichier, /\(no page open\)/);
         assert.match(sortieFichier, /=== the program was not started/);
         assert.match(sortieFichier, /=== the processes of this file \(the browser among them\):\n(# )? {2}process \d+ \(sleep\) is stopped \(state T: stopped by a signal\)/);

@@ -734,9 +734,13 @@ test('a half-day clicked back to what the page read leaves nothing to validate: 
     await page.context().close();
 });
 
-// How many times the program has said that it publishes, and that it stopped publishing.
-const publications = () => publication.journal.texte.split('publication en cours').length - 1;
-const arrets = () => publication.journal.texte.split('publication arr').length - 1;
+// How many times the program has said that it publishes, and that it stopped publishing: its journal's lines
+// "Publication démarrée" or "reprise", and "Publication arrêtée", one for each, never folded (the server's own
+// "publication en cours" and "publication arrêtée" lines are: a second one within a minute is only counted in
+// the line said a minute after the first).
+const compter = (motif) => () => (publication.journal.texte.match(motif) ?? []).length;
+const publications = compter(/Journal : Publication (d\u00e9marr\u00e9e|reprise)/g);
+const arrets = compter(/Journal : Publication arr\u00eat\u00e9e/g);
 
 // Waits until compte() is above avant, the program's journal in the failure's message.
 async function AttendreJournal(compte, avant, quoi, delai = ATTENTE) {
