@@ -1324,14 +1324,10 @@ TEST_F(FicheServeurHttp, HeadlessWindowWritesItsLinesWhenTheStateChanges) {
         "titre : T - base publi\xe9"
         "e";
     EXPECT_EQ(puits.Textes(), (std::vector<std::string>{
-                                  enCours,
-                                  titrePublie,  // 1000
-                                  arretee,
-                                  titreArret,  // 1010
-                                  enCours,
-                                  titrePublie,  // 1100
-                                  arretee,
-                                  titreArret,                 // 1105
+                                  enCours, titrePublie,     // 1000
+                                  arretee, titreArret,      // 1010
+                                  enCours, titrePublie,     // 1100
+                                  arretee, titreArret,      // 1105
                                   arretee + " : 1" + omises,  // the end
                                   enCours + " : 1" + omises,
                                   titrePublie + " : 1" + omises,
