@@ -45,10 +45,10 @@
 // closed at once, what it sent unread dropped; a client that reopens at once each connection closed under it
 // then gets a refusal each time, which costs the server an accept, instead of a close and an accept without
 // end. So one address holds at most the cap and the held budget (TLimitesHttp, AjusterAuxDescripteurs: a
-// quarter of the descriptors of the process at most), the rest staying for the other addresses. A trusted
-// reverse proxy (ProxysDeConfiance) carries every client: its connections are not capped per address. When
-// the process runs out of descriptors (an accept or a file open
-// fails for want of one), LibererDescripteurs closes the longest idle connections of the whole server, idle
+// quarter of the descriptors of the process under a limit above 4096), the rest staying for the other
+// addresses. A trusted reverse proxy (ProxysDeConfiance) carries every client: its connections are not
+// capped per address. When the process runs out of descriptors (an accept or a file open fails for want of
+// one), LibererDescripteurs closes the longest idle connections of the whole server, idle
 // kept-alive ones and new ones that have sent nothing yet (the deadline timer looks for a lack of
 // descriptors at each tick too, and a new connection that gets no descriptor for its duplicate,
 // socket_http_qt.h, is a lack of them too), and accepting, paused meanwhile when Qt reports it, resumes once
