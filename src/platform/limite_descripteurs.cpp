@@ -24,6 +24,12 @@ std::uint64_t ReleverLimiteDescripteurs(std::string* Erreur) {
     return static_cast<std::uint64_t>(limite.rlim_cur);
 }
 
+std::uint64_t LimiteDescripteurs() noexcept {
+    rlimit limite{};
+    if (getrlimit(RLIMIT_NOFILE, &limite) != 0) return 0;
+    return static_cast<std::uint64_t>(limite.rlim_cur);
+}
+
 bool DescripteursEpuises() noexcept {
     const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     if (fd >= 0) {

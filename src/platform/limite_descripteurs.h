@@ -4,6 +4,8 @@
 // is soon reached by a web server with many clients, while the hard limit allows far more. It answers the
 // soft limit in force afterwards (unchanged when the system refused; Erreur then holds its reason).
 //
+// LimiteDescripteurs answers the soft limit in force (0 when the system does not say it).
+//
 // DescripteursEpuises answers whether the process cannot open one more descriptor now (it tries to open
 // and closes /dev/null): true only for a lack of descriptors (EMFILE, ENFILE).
 //
@@ -21,6 +23,7 @@
 namespace plateforme {
 
 std::uint64_t ReleverLimiteDescripteurs(std::string* Erreur = nullptr);
+std::uint64_t LimiteDescripteurs() noexcept;
 bool DescripteursEpuises() noexcept;
 
 class TDescripteurReserve {

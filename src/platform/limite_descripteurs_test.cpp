@@ -25,11 +25,15 @@ TEST(LimiteDescripteurs, LaLimiteSoupleMonteALaLimiteDure) {
                   if (limite.rlim_max < 64) return 0;  // nothing to show
                   limite.rlim_cur = 32;
                   if (setrlimit(RLIMIT_NOFILE, &limite) != 0) return 2;
+                  if (plateforme::LimiteDescripteurs() != 32) return 5;
                   std::string erreur;
                   if (plateforme::ReleverLimiteDescripteurs(&erreur) != limite.rlim_max) return 3;
                   rlimit apres{};
                   getrlimit(RLIMIT_NOFILE, &apres);
-                  return apres.rlim_cur == limite.rlim_max && erreur.empty() ? 0 : 4;
+                  return apres.rlim_cur == limite.rlim_max && erreur.empty() &&
+                                 plateforme::LimiteDescripteurs() == limite.rlim_max
+                             ? 0
+                             : 4;
               }),
               0);
 }

@@ -8,10 +8,10 @@ import fs from 'node:fs';
 import net from 'node:net';
 import path from 'node:path';
 import { test } from 'node:test';
-import { ATTENTE, Capture, Etape, navigateur, Plafond, Preparer, publication, RequetesDesPages } from './serveur.mjs';
+import { ATTENTE, Capture, Etape, navigateur, Plafond, PLAFOND, Preparer, publication, RequetesDesPages } from './serveur.mjs';
 
 const FIREFOX = 'Mozilla/5.0 (X11; Linux x86_64; rv:128.0) Gecko/20100101 Firefox/128.0';
-// The crowd of thirty browsers: each of its steps (opening the pages, loading them, their first tab), within
+// The crowd's browsers: each of its steps (opening the pages, loading them, their first tab), within
 // what is left of the file's budget (Plafond).
 const ATTENTE_FOULE = 300000;
 
@@ -122,11 +122,15 @@ test('a session the server refuses shows a message, never a blank page', async (
     await contexte.close();
 });
 
-// The students' crowd behind one address (a school's NAT): TV_FOULE students (600 by default; 1,000 by hand)
-// arriving evenly over a minute, simulated as their browsers behave (Etudiant), keep the program's address at
-// its cap (ConnexionsParAdresse, 256): each holds three kept-alive connections until the program closes them.
-const FOULE = Number(process.env.TV_FOULE) || 600;
-const DUREE_FOULE = 60000;
+// The students' crowd behind one address (a school's NAT), simulated as their browsers behave (Etudiant), keeps
+// the program's address at its cap (PLAFOND, 256): each holds three kept-alive connections until the program
+// closes them, and ten students arriving a second hold that many. TV_FOULE students arrive evenly over
+// TV_FOULE / 10 seconds, TV_PAGES browser pages among them, opened a third of the way through: by default 300
+// students and 15 pages, the crowd at its full rate for half the time; the full sizes by hand (600 and 30,
+// 1,000 and 40; README).
+const FOULE = Number(process.env.TV_FOULE) || 300;
+const PAGES = Number(process.env.TV_PAGES) || 15;
+const DUREE_FOULE = FOULE * 100;
 
 /**
  * A kept-alive HTTP/1.1 connection to the program, as a browser's: Demander(chemin) sends a GET and resolves with
@@ -210,7 +214,7 @@ async function Etudiant(fichiers, bilan) {
     })()));
 }
 
-test('30 student pages opened at once among a crowd of students behind one address all come up whole', async (t) => {
+test(`${PAGES} student pages opened at once among a crowd of students behind one address all come up whole`, async (t) => {
     // The files of the students' shell, as each student's browser asks them.
     const coquille = await (await fetch(`${publication.url}etudiant`, { headers: { 'User-Agent': FIREFOX } })).text();
     const fichiers = [...coquille.matchAll(/<(?:link[^>]*\shref|script[^>]*\ssrc)="([^"]+)"/gi)].map((m) => new URL(m[1], publication.url).pathname);
@@ -222,14 +226,14 @@ test('30 student pages opened at once among a crowd of students behind one addre
         etudiants.push(Etudiant(fichiers, bilan));
         if (etudiants.length >= FOULE) clearInterval(arrivees);
     }, DUREE_FOULE / FOULE);
-    // Thirty browsers (contexts of one browser) among them, once the crowd holds the address at its cap: each
+    // PAGES browsers (contexts of one browser) among them, once the crowd holds the address at its cap: each
     // page, style sheet, script and call is answered at the first load, none refused as an overload, none lost on
     // a connection the browser opened ahead and used late.
     const contextes = [];
     try {
         await new Promise((r) => { setTimeout(r, DUREE_FOULE / 3); });
-        Etape('thirty browser contexts made');
-        contextes.push(...await Promise.all(Array.from({ length: 30 }, () => navigateur.newContext({ userAgent: FIREFOX }))));
+        Etape(`${PAGES} browser contexts made`);
+        contextes.push(...await Promise.all(Array.from({ length: PAGES }, () => navigateur.newContext({ userAgent: FIREFOX }))));
         Etape('a page made in each context');
         const onglets = await Promise.all(contextes.map((c) => c.newPage()));
         for (const o of onglets) o.setDefaultTimeout(Plafond(ATTENTE_FOULE));
@@ -265,7 +269,7 @@ test('30 student pages opened at once among a crowd of students behind one addre
                     `the program's journal since the case began, its end:\n${publication.JournalDuCas()}`);
             }
         };
-        await etape('the thirty pages loaded', () => Promise.all(onglets.map((o) => o.goto(`${publication.url}etudiant`, { timeout: Plafond(ATTENTE_FOULE) }))));
+        await etape(`the ${PAGES} pages loaded`, () => Promise.all(onglets.map((o) => o.goto(`${publication.url}etudiant`, { timeout: Plafond(ATTENTE_FOULE) }))));
         await etape('the first tab of each page shown',
             () => Promise.all(onglets.map((o) => o.locator('.Onglet').first().waitFor({ timeout: Plafond(ATTENTE_FOULE) }))));
         refus.push(...sondes.filter((s) => !s.venu()).map((s) => s.texte));
@@ -279,17 +283,17 @@ test('30 student pages opened at once among a crowd of students behind one addre
         // The crowd reached the cap: the idle connections the program closed to make room are said in its journal,
         // once their minute is over.
         Etape('the line of the connections closed at the cap');
-        const ligne = /connexions inactives de 127\.0\.0\.1 fermées au plafond par adresse \(256\) : \d+ en une minute/;
+        const ligne = new RegExp(`connexions inactives de 127\\.0\\.0\\.1 fermées au plafond par adresse \\(${PLAFOND}\\) : \\d+ en une minute`);
         const limite = Date.now() + Plafond(2 * ATTENTE);
         while (Date.now() < limite && !ligne.test(publication.JournalDuCas(1e6)))
             await new Promise((r) => { setTimeout(r, 200); });
         assert.match(publication.JournalDuCas(1e6), ligne);
-        t.diagnostic(`${FOULE} students, ${bilan.connexions.length} connections, ${bilan.reprises} requests sent again, ` +
+        t.diagnostic(`${FOULE} students, ${PAGES} pages, ${bilan.connexions.length} connections, ${bilan.reprises} requests sent again, ` +
             `${sondes.length} probe(s) of the pages' loader given up once their file came; ` +
             publication.JournalDuCas(1e6).split('\n').filter((l) => l.includes('au plafond par adresse')).join('; '));
     } finally {
         clearInterval(arrivees);
-        Etape('the thirty contexts closed, the crowd gone');
+        Etape(`the ${PAGES} contexts closed, the crowd gone`);
         await Promise.all(contextes.map((c) => c.close()));
         for (const c of bilan.connexions) c.Fermer();
     }
@@ -312,8 +316,8 @@ function TenirPlaces() {
             for (const t of tenues) t.destroy();
         };
         const fin = setTimeout(() => { Liberer(); reject(new Error(`no connection refused within ${ATTENTE} ms`)); }, ATTENTE);
-        // The program's cap per address (ConnexionsParAdresse, 256 by default) and a few more.
-        for (let i = 0; i < 256 + 8; ++i) {
+        // The program's cap per address (PLAFOND) and a few more.
+        for (let i = 0; i < PLAFOND + 8; ++i) {
             const s = net.connect(publication.portHttp, '127.0.0.1');
             let recu = '';
             tenues.add(s);

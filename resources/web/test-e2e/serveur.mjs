@@ -68,6 +68,9 @@ async function ReserverPort() {
  * output: a minute, far above any honest delay, since the tests run on two busy cores, or beside every other
  * suite on more. Every page of the browser has it as its default (SurveillerNavigateur). */
 export const ATTENTE = 60000;
+// The program's cap on connections at once from one address, in every browser test (TV_HTTP_CONNEXIONS_PAR_ADRESSE
+// in the test's environment, else the setting's default, 256).
+export const PLAFOND = process.env.TV_HTTP_CONNEXIONS_PAR_ADRESSE === undefined ? 256 : Number(process.env.TV_HTTP_CONNEXIONS_PAR_ADRESSE);
 
 // The file's budget (see above): Infinity without TV_LIMITE_CTEST (a file run by hand).
 const LIMITE_CTEST = Number(process.env.TV_LIMITE_CTEST) * 1000 || Infinity;
@@ -285,7 +288,10 @@ export class Publication {
             `${reglage}Derniere%20Sauvegarde=01/01/2030 00:00:00`, ''].join('\n'));
         const env = { ...process.env, XDG_RUNTIME_DIR: path.join(this.dossier, 'run'),
             TV_REGLAGES_MACHINE: path.join(this.dossier, 'machine'), TV_REGLAGES_UTILISATEUR: path.join(this.dossier, 'utilisateur'),
-            TV_DOSSIER_PROGRAMME: bin, LC_ALL: 'fr_FR.UTF-8' };
+            TV_DOSSIER_PROGRAMME: bin, LC_ALL: 'fr_FR.UTF-8',
+            // The program's cap per address grows with its descriptors (the machine's limit); the tests that fill
+            // it count on the setting's own 256 (PLAFOND), unless the test's environment names another.
+            TV_HTTP_CONNEXIONS_PAR_ADRESSE: process.env.TV_HTTP_CONNEXIONS_PAR_ADRESSE ?? String(PLAFOND) };
         delete env.INVOCATION_ID;
         delete env.CREDENTIALS_DIRECTORY;
         for (let essai = 1; ; ++essai) {

@@ -558,6 +558,14 @@ void THttpConnection::FinEntete() {
         Refuser(Version, 400, "Bad Request");
         return;
     }
+    // Held past its address's cap: served if room is made now, else told to come back.
+    if (attentePlace_) {
+        attentePlace_ = false;
+        if (serveur_ != nullptr && !serveur_->PlaceAuPremierRequete(*this)) {
+            Refuser(Version, 503, "Service Unavailable");
+            return;
+        }
+    }
     ResoudreAdresseClient();
     const bool fermer = OptionConnexion(RequestConnection, "close");
     KeepAlive = Version == "HTTP/1.1" ? !fermer : !fermer && OptionConnexion(RequestConnection, "keep-alive");

@@ -267,9 +267,9 @@ class THttpConnection {
     // be on its way, is never idle).
     bool Inactive() const;
     // True for a new connection that has received no byte yet (a browser's connection opened ahead). It
-    // waits for its first request longer than a kept-alive one (TLimitesHttp::DelaiPremiereRequeteMs) and,
-    // when descriptors run short or its address is at its cap, is closed with the idle ones, the longest
-    // waiting first. Neither it nor an idle one has bytes arrived and not yet read
+    // waits for its first request longer than a kept-alive one (TLimitesHttp::DelaiPremiereRequeteMs), is
+    // never closed to make room at its address's cap, and, when descriptors run short, is closed with the
+    // idle ones, the longest waiting first. Neither it nor an idle one has bytes arrived and not yet read
     // (ISocketHttp::OctetsArrives): those are a request begun, and no deadline for a request not begun drops
     // it.
     bool SansPremiereRequete() const;
@@ -278,6 +278,12 @@ class THttpConnection {
     std::int64_t DebutAttente() const { return std::max(debutAttente_, finVidage_); }
     // Drops the connection at once.
     void Abandonner();
+    // A newcomer held past its address's cap (http_server.h, "Room"): once the header of its first request is
+    // read, the server is asked for room (THttpServer::PlaceAuPremierRequete); without it the request is
+    // answered "503 Service Unavailable" (Refuser: the busy page, Retry-After, "Connection: close") and the
+    // connection closes after the answer, what follows read and dropped.
+    void AttendrePlace() { attentePlace_ = true; }
+    bool AttendPlace() const { return attentePlace_; }
     static constexpr int kLignesAbandonParMinute = 10;
 
     // The deferred answer (see the header comment).
@@ -444,6 +450,7 @@ class THttpConnection {
     bool reprise_ = false;
     bool vidageAttendu_ = false;  // VerifierDelais saw bytes waiting whose drain has not been noted yet
     std::int64_t debutFermeture_ = 0;
-    bool attenteReponse_ = false;                                      // a deferred answer is awaited
+    bool attenteReponse_ = false;  // a deferred answer is awaited
+    bool attentePlace_ = false;    // held past its address's cap: room is asked at its first request
     std::shared_ptr<const int> vie_ = std::make_shared<const int>(0);  // expires with the connection
 };

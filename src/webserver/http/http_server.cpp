@@ -30,6 +30,7 @@ struct TClient {
     std::unique_ptr<THttpConnection> Connexion;
     std::string Adresse;
     bool Parti = false;
+    bool SurPlafond = false;  // held past its address's cap until its first request (see Room)
 };
 
 // The port number of a text: a number, or a TCP service name.
@@ -183,6 +184,7 @@ struct THttpServer::TPrive {
     std::vector<TClient> Clients;
     // The live connections of each address.
     std::map<std::string, std::vector<THttpConnection*>> ParAdresse;
+    std::size_t SurPlafond = 0;  // the newcomers held past their address's cap
     bool AcceptationSuspendue = false;
     bool AcceptationPrevue = false;
     bool PurgePrevue = false;
@@ -389,7 +391,11 @@ void THttpServer::Accepter() {
             Refuser(socket);
             continue;
         }
-        if (!proxy && !PlacePourAdresse(adresse)) {
+        // No room at its address: the newcomer is held until its first request while the budget allows,
+        // else refused now (see Room in the header).
+        const bool surPlafond = !proxy && !PlacePourAdresse(adresse);
+        if (surPlafond &&
+            prive_->SurPlafond >= static_cast<std::size_t>(std::max(Limites.NouveauxAuPlafondMax, 0))) {
             prive_->Refus.Compter(adresse, horloge_->Millisecondes());
             Refuser(socket);
             continue;
@@ -404,8 +410,13 @@ void THttpServer::Accepter() {
         c->Attacher(std::move(socketHttp), this);
         // Out of descriptors for the duplicate: the others make room, before the newcomer is on the list.
         if (!propre) LibererDescripteurs("connexion de " + adresse + " sans descripteur d'écriture propre");
-        prive_->ParAdresse[adresse].push_back(c);
-        prive_->Clients.push_back(TClient{std::move(connexion), adresse, false});
+        if (surPlafond) {
+            c->AttendrePlace();
+            ++prive_->SurPlafond;
+        } else {
+            prive_->ParAdresse[adresse].push_back(c);
+        }
+        prive_->Clients.push_back(TClient{std::move(connexion), adresse, false, surPlafond});
         WSocketServerClientConnect(*c, 0);
         // Bytes may already wait.
         if (socket->bytesAvailable() > 0) c->ConnectionDataAvailable();
@@ -420,6 +431,10 @@ void THttpServer::Retirer(THttpConnection* Client) {
                                [Client](const TClient& c) { return c.Connexion.get() == Client; });
     if (client == prive_->Clients.end() || client->Parti) return;
     client->Parti = true;
+    if (client->SurPlafond) {
+        client->SurPlafond = false;
+        --prive_->SurPlafond;
+    }
     auto adresse = prive_->ParAdresse.find(client->Adresse);
     if (adresse != prive_->ParAdresse.end()) {
         std::vector<THttpConnection*>& siennes = adresse->second;
@@ -474,6 +489,22 @@ bool THttpServer::PlacePourAdresse(const std::string& Adresse) {
         --ouvertes;
     }
     return ouvertes < cap;
+}
+
+bool THttpServer::PlaceAuPremierRequete(THttpConnection& Connexion) {
+    const auto client = std::find_if(prive_->Clients.begin(), prive_->Clients.end(),
+                                     [&](const TClient& c) { return c.Connexion.get() == &Connexion; });
+    if (client == prive_->Clients.end() || client->Parti || !client->SurPlafond) return true;
+    client->SurPlafond = false;
+    --prive_->SurPlafond;
+    const std::string adresse = client->Adresse;
+    // Closing idle connections for it takes them off the lists (Retirer), not off the list of clients.
+    if (!PlacePourAdresse(adresse)) {
+        prive_->Refus.Compter(adresse, horloge_->Millisecondes());
+        return false;
+    }
+    prive_->ParAdresse[adresse].push_back(&Connexion);
+    return true;
 }
 
 std::size_t THttpServer::LibererDescripteurs(const std::string& Constat) {

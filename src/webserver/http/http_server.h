@@ -32,14 +32,23 @@
 // a page's requests on them seconds later, and a request written on a new connection that the server closed
 // meanwhile is lost (the browser does not send it again: the page misses a style sheet or a script); one
 // that stays silent is dropped by its own deadline (DelaiPremiereRequeteMs). When no idle kept-alive
-// connection gives way, the newcomer is refused: a client that reopens at once each connection closed under
-// it gets a refusal each time, which costs the server an accept, instead of a close and an accept without
-// end. A trusted reverse proxy (ProxysDeConfiance) carries every client: its connections are not capped per
-// address. A client over MaxClients (when set) or over the per-address cap gets the busy answer
-// "HTTP/1.0 503 Service Unavailable" with "Retry-After: 10" (the deadlines of the connections free a slot
-// within about that time) and a short French HTML page (UTF-8) titled "Serveur occupé", and is closed at
-// once, what it sent unread dropped. When the process runs out of descriptors (an accept or a file open
-// fails for want of one), LibererDescripteurs closes the longest idle connections of the whole server, idle
+// connection gives way, the newcomer is not closed either: it is held, not counted with its address, until
+// the header of its first request is read (THttpConnection::AttendrePlace), when room is sought again the
+// same way (PlaceAuPremierRequete); it is then counted and served, or its request is answered
+// "503 Service Unavailable" with "Retry-After: 10", "Connection: close" and the busy page, the connection
+// closing after the answer (what follows is read and dropped): a browser always gets an answer to a request
+// it wrote, one it can act on. The held newcomers keep the deadlines of new connections and are closed with
+// the idle ones when descriptors run short; all addresses together, at most Limites.NouveauxAuPlafondMax are
+// held. Past that, a newcomer over its address's cap gets the busy answer at once, as one over MaxClients
+// (when set): "HTTP/1.0 503 Service Unavailable" with "Retry-After: 10" (the deadlines of the connections
+// free a slot within about that time) and a short French HTML page (UTF-8) titled "Serveur occupé", and is
+// closed at once, what it sent unread dropped; a client that reopens at once each connection closed under it
+// then gets a refusal each time, which costs the server an accept, instead of a close and an accept without
+// end. So one address holds at most the cap and the held budget (TLimitesHttp, AjusterAuxDescripteurs: a
+// quarter of the descriptors of the process under a limit above 4096), the rest staying for the other
+// addresses. A trusted reverse proxy (ProxysDeConfiance) carries every client: its connections are not
+// capped per address. When the process runs out of descriptors (an accept or a file open fails for want of
+// one), LibererDescripteurs closes the longest idle connections of the whole server, idle
 // kept-alive ones and new ones that have sent nothing yet (the deadline timer looks for a lack of
 // descriptors at each tick too, and a new connection that gets no descriptor for its duplicate,
 // socket_http_qt.h, is a lack of them too), and accepting, paused meanwhile when Qt reports it, resumes once
@@ -49,7 +58,8 @@
 // the summary of that cap wait, in order, until one is: a connection gone, a tick that finds the lack over,
 // or the stop.
 //
-// Refusals at an address's cap, and the idle connections closed there to make room, are counted per address:
+// Refusals at an address's cap (at the accept, or at the first request of a held newcomer), and the idle
+// connections closed there to make room, are counted per address:
 // once an address's minute (from its first refusal, or closure) is over, the deadline timer writes one line
 // to the error sink (origin "HTTP"): "connexions de <address> refusées au plafond par adresse (<cap>) : <n>
 // en une minute" for the refusals, at most kLignesRefusParMinute addresses a minute, the others counted in a
@@ -214,6 +224,10 @@ class THttpServer {
     // that have sent nothing (at most kLiberationsMax at once), and writes the capped line of it, Constat
     // saying what met the lack; answers how many it closed.
     std::size_t LibererDescripteurs(const std::string& Constat);
+    // A newcomer held past its address's cap has read the header of its first request (see Room above): room
+    // is sought for it again; true when it is counted with its address now (or was never held), false when it
+    // is to be answered 503 (the refusal is counted).
+    bool PlaceAuPremierRequete(THttpConnection& Connexion);
     static constexpr std::size_t kLiberationsMax = 16;
     // Clients accepted in one turn of the event loop, at most: a crowd of connections, or one client that
     // reopens every connection closed, is taken in batches between which the other sockets are served.

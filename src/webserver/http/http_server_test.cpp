@@ -699,6 +699,8 @@ TEST_F(ServeurHttp, UneLigneDAbandonCompteCeQueLePairNAPasAcquitte) {
 TEST_F(ServeurHttp, PlafondParAdresseEtMaxClients) {
     HorlogeDeTest(serveur);
     serveur.Limites.ConnexionsParAdresseMax = 2;
+    // None held past the cap: the newcomer without room gets the busy answer at once.
+    serveur.Limites.NouveauxAuPlafondMax = 0;
     serveur.Start();
     TClientTest servi(serveur.PortEcoute());
     ASSERT_TRUE(AttendreQue([&] { return serveur.ClientCount() == 1; }));
@@ -787,6 +789,8 @@ TEST(ServeurHttpPlafond, LeNouveauVenuNePrendQueLaPlaceDUneConnexionQuiAttend) {
         serveur.SetPort("0");
         THorlogeTest* horloge = HorlogeDeTest(serveur);
         serveur.Limites.ConnexionsParAdresseMax = 2;
+        // None held past the cap: a newcomer without room is refused at once.
+        serveur.Limites.NouveauxAuPlafondMax = 0;
         serveur.Start();
         auto preparer = [&](TClientTest& client, TEtat etat, std::size_t rang) {
             ASSERT_TRUE(AttendreQue([&] { return serveur.ClientCount() == rang + 1; }));
@@ -825,12 +829,122 @@ TEST(ServeurHttpPlafond, LeNouveauVenuNePrendQueLaPlaceDUneConnexionQuiAttend) {
     }
 }
 
+// At its address's cap, a newcomer that finds no idle kept-alive connection to take the place of is not
+// closed before it could write (a browser writes a request seconds later on a connection it opened ahead, and
+// loses one written on a connection the server closed meanwhile): it is held until its first request, and
+// room is sought again then. It is served when room was made meanwhile (a busy connection answered and left
+// idle, one gone), else its request gets the busy answer, whole, before the close; the address's others stay.
+TEST(ServeurHttpPlafond, LeNouveauVenuSansPlaceEstReponduASaPremiereRequete) {
+    enum TEntreTemps { Rien, SecondeInactive, SecondeFermee };
+    struct TCas {
+        const char* Nom;
+        TEntreTemps EntreTemps;
+        bool Servi;
+    };
+    const TCas cas[] = {
+        {"toujours pas de place", Rien, false},
+        {"la connexion occupee devenue inactive cede", SecondeInactive, true},
+        {"une connexion partie", SecondeFermee, true},
+    };
+    TDossierHttp dossier;
+    for (const TCas& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        THttpServer serveur;
+        serveur.SetDocDir(dossier.DocDir());
+        serveur.SetAddr("127.0.0.1");
+        serveur.SetPort("0");
+        HorlogeDeTest(serveur);
+        serveur.Limites.ConnexionsParAdresseMax = 2;
+        serveur.Start();
+        // A connection opened ahead that has written nothing, and one in the middle of a request.
+        TClientTest muette(serveur.PortEcoute());
+        ASSERT_TRUE(AttendreQue([&] { return serveur.ClientCount() == 1; }));
+        auto occupee = std::make_unique<TClientTest>(serveur.PortEcoute());
+        ASSERT_TRUE(AttendreQue([&] { return serveur.ClientCount() == 2; }));
+        occupee->Envoyer("GET /a.txt HTTP/1.1\r\n");
+        ASSERT_TRUE(AttendreQue([&] { return !serveur.Client(1).RequestLine.empty(); }));
+
+        // The newcomer, taken by the server, writes its request later.
+        TClientTest nouvelle(serveur.PortEcoute());
+        ASSERT_TRUE(AttendreQue([&] { return serveur.ClientCount() == 3 || nouvelle.Ferme; }));
+        ASSERT_FALSE(nouvelle.Ferme) << nouvelle.Recu;
+        EXPECT_TRUE(nouvelle.Recu.empty()) << nouvelle.Recu;
+        if (c.EntreTemps == SecondeInactive) {
+            occupee->Envoyer("Host: h\r\n\r\n");
+            ASSERT_TRUE(occupee->Attendre("bonjour"));
+            ASSERT_TRUE(AttendreQue([&] { return serveur.Client(1).Inactive(); }));
+        } else if (c.EntreTemps == SecondeFermee) {
+            occupee.reset();
+            ASSERT_TRUE(AttendreQue([&] { return serveur.ClientCount() == 2; }));
+        }
+        nouvelle.Envoyer("GET /a.txt HTTP/1.1\r\nHost: h\r\n\r\n");
+        if (c.Servi) {
+            ASSERT_TRUE(nouvelle.Attendre("bonjour"));
+            EXPECT_EQ(nouvelle.Recu.rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << nouvelle.Recu;
+            if (occupee) ASSERT_TRUE(occupee->AttendreFermeture());
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(nouvelle.Ferme);
+        } else {
+            // The busy answer to its request, in its version, whole, then the close.
+            ASSERT_TRUE(nouvelle.AttendreFermeture());
+            EXPECT_EQ(nouvelle.Recu, "HTTP/1.1" + THttpServer::ReponseOccupe().substr(8));
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(occupee->Ferme);
+        }
+        EXPECT_FALSE(muette.Ferme);
+    }
+}
+
+// The newcomers held past their address's cap are bounded, all addresses together (NouveauxAuPlafondMax):
+// past the budget a newcomer gets the busy answer at once; a held one that stays silent is dropped at the
+// first request's deadline, and its place in the budget goes to the next.
+TEST(ServeurHttpPlafond, LesNouveauxTenusAuPlafondSontBornes) {
+    TDossierHttp dossier;
+    THttpServer serveur;
+    serveur.SetDocDir(dossier.DocDir());
+    serveur.SetAddr("127.0.0.1");
+    serveur.SetPort("0");
+    THorlogeTest* horloge = HorlogeDeTest(serveur);
+    serveur.Limites.ConnexionsParAdresseMax = 1;
+    serveur.Limites.NouveauxAuPlafondMax = 1;
+    serveur.Start();
+    TClientTest muette(serveur.PortEcoute());
+    ASSERT_TRUE(AttendreQue([&] { return serveur.ClientCount() == 1; }));
+    horloge->Ms += 1000;
+    TClientTest tenue(serveur.PortEcoute());
+    ASSERT_TRUE(AttendreQue([&] { return serveur.ClientCount() == 2; }));
+    TClientTest refusee(serveur.PortEcoute());
+    ASSERT_TRUE(refusee.AttendreFermeture());
+    EXPECT_EQ(refusee.Recu, THttpServer::ReponseOccupe());
+    // The first silent one reaches its deadline first; then the held one.
+    horloge->Ms += serveur.Limites.DelaiPremiereRequeteMs - 1000;
+    serveur.VerifierDelais();
+    ASSERT_TRUE(muette.AttendreFermeture());
+    EXPECT_FALSE(tenue.Ferme);
+    horloge->Ms += 1000;
+    serveur.VerifierDelais();
+    ASSERT_TRUE(tenue.AttendreFermeture());
+    EXPECT_TRUE(tenue.Recu.empty()) << tenue.Recu;
+    ASSERT_TRUE(AttendreQue([&] { return serveur.ClientCount() == 0; }));
+    // The address and the budget free again: one counted, one held, the next refused.
+    TClientTest a(serveur.PortEcoute());
+    ASSERT_TRUE(AttendreQue([&] { return serveur.ClientCount() == 1; }));
+    TClientTest b(serveur.PortEcoute());
+    ASSERT_TRUE(AttendreQue([&] { return serveur.ClientCount() == 2; }));
+    TClientTest d(serveur.PortEcoute());
+    ASSERT_TRUE(d.AttendreFermeture());
+    EXPECT_EQ(d.Recu, THttpServer::ReponseOccupe());
+    EXPECT_FALSE(b.Ferme);
+}
+
 // A flood of connections from one address at its cap (127.0.0.2), all waiting in the listen queue: the
 // server takes at most kAcceptationsParTour of them in a turn of its event loop and refuses them at once,
 // and a client of another address (127.0.0.1) is answered while the flood is still being taken.
 TEST_F(ServeurHttp, UneInondationEstPriseParLotsEtLesAutresAdressesSontServies) {
     HorlogeDeTest(serveur);
     serveur.Limites.ConnexionsParAdresseMax = 2;
+    // None held past the cap (their budget spent): the flood is refused as it is accepted.
+    serveur.Limites.NouveauxAuPlafondMax = 0;
     serveur.ListenBacklog = 512;
     serveur.Start();
     TClientTest autre(serveur.PortEcoute());
@@ -1364,10 +1478,12 @@ TEST_F(ServeurHttp, LesRefusAuPlafondSontJournalisesParMinute) {
     occupe.Envoyer("GET /a.txt HTTP/1.1\r\n");
     ASSERT_TRUE(
         AttendreQue([&] { return serveur.ClientCount() == 1 && !serveur.Client(0).RequestLine.empty(); }));
+    // Held past the cap, each is refused at its request.
     for (int i = 0; i < 3; ++i) {
         TClientTest refuse(serveur.PortEcoute());
+        refuse.Envoyer("GET /a.txt HTTP/1.1\r\nHost: h\r\n\r\n");
         ASSERT_TRUE(refuse.AttendreFermeture());
-        EXPECT_EQ(refuse.Recu, THttpServer::ReponseOccupe());
+        EXPECT_EQ(refuse.Recu, "HTTP/1.1" + THttpServer::ReponseOccupe().substr(8));
         horloge->Ms += 1000;
     }
     horloge->Ms = debut + 59999;
@@ -1407,10 +1523,11 @@ TEST_F(ServeurHttp, LesFermeturesAuPlafondSontJournaliseesParMinute) {
         }
         horloge->Ms += 1000;
     }
-    // The last one stays silent: the next newcomer is refused, the silent one keeps its place.
+    // The last one stays silent: the next newcomer is refused at its request, the silent one keeps its place.
     TClientTest refuse(serveur.PortEcoute());
+    refuse.Envoyer("GET /a.txt HTTP/1.1\r\nHost: h\r\n\r\n");
     ASSERT_TRUE(refuse.AttendreFermeture());
-    EXPECT_EQ(refuse.Recu, THttpServer::ReponseOccupe());
+    EXPECT_EQ(refuse.Recu, "HTTP/1.1" + THttpServer::ReponseOccupe().substr(8));
     EXPECT_FALSE(clients[2]->Ferme);
     // The closures' minute started at the first closure (debut + 1000), the refusals' at debut + 3000.
     horloge->Ms = debut + 1000 + 59999;

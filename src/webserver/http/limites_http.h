@@ -34,21 +34,23 @@
 // EnvoiEnAttenteMax: while the send buffer holds more, no further request is read (pipelined requests wait);
 // answers are streamed in chunks of TailleTampon bytes, a chunk being written when the buffer holds less.
 // ConnexionsParAdresseMax: connections at once from one peer address; idle kept-alive ones of the address are
-// closed to make room for a newcomer, never a new one that has sent nothing yet, and the newcomer otherwise
-// gets the server's busy answer (http_server.h, "Room"). 0 switches the cap off (load tests over the
-// loopback).
-// MemoireReponsesMax: the memory that answers waiting for their peers may hold across all connections
-// (THttpConnection::MemoireReponse: answers composed in memory and not wholly handed over, and the send
-// buffers). Past it, the rest of answers composed in memory is moved to temporary files and sent from there
-// (THttpServer, "Memory"), so that nobody is cut or refused for memory; only what the disk does not take
-// stays under the former rule: the connections whose peers take nothing of their answers are dropped, and
-// when readers hold the memory a new answer of more than EnvoiEnAttenteMax bytes is refused with 503 and
-// Retry-After (memoire_reponses.h, THttpServer::PlacePourReponse). 0 switches the bound off (nothing is
-// moved either).
-// DisqueReponsesMax: the disk those files may hold together; an answer that would pass it stays in memory,
-// with a journal line. 0: nothing goes to disk.
+// closed to make room for a newcomer, never a new one that has sent nothing yet. A newcomer that finds no
+// room is held, not counted, until the end of its first request's header (NouveauxAuPlafondMax of them at
+// most, all addresses together), when room is sought again: it is then served, or answered the server's busy
+// page (503, the connection closing after it); past that budget it gets the busy answer at once
+// (http_server.h, "Room"). 0 switches the cap off (load tests over the loopback). AjusterAuxDescripteurs fits
+// both to the descriptors of the process. MemoireReponsesMax: the memory that answers waiting for their peers
+// may hold across all connections (THttpConnection::MemoireReponse: answers composed in memory and not wholly
+// handed over, and the send buffers). Past it, the rest of answers composed in memory is moved to temporary
+// files and sent from there (THttpServer, "Memory"), so that nobody is cut or refused for memory; only what
+// the disk does not take stays under the former rule: the connections whose peers take nothing of their
+// answers are dropped, and when readers hold the memory a new answer of more than EnvoiEnAttenteMax bytes is
+// refused with 503 and Retry-After (memoire_reponses.h, THttpServer::PlacePourReponse). 0 switches the bound
+// off (nothing is moved either). DisqueReponsesMax: the disk those files may hold together; an answer that
+// would pass it stays in memory, with a journal line. 0: nothing goes to disk.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 struct TLimitesHttp {
@@ -63,6 +65,23 @@ struct TLimitesHttp {
     std::int64_t EnvoiEnAttenteMax = 256 * 1024;
     std::int64_t TailleTampon = 32 * 1024;
     std::int32_t ConnexionsParAdresseMax = 256;
+    std::int32_t NouveauxAuPlafondMax = 256;
     std::int64_t MemoireReponsesMax = 256LL * 1024 * 1024;
     std::int64_t DisqueReponsesMax = 4LL * 1024 * 1024 * 1024;
 };
+
+// Fits the per-address cap and the budget of newcomers held past the caps to a process that may open
+// Descripteurs descriptors (its soft limit, raised to the hard one at start): each HTTP connection holds two,
+// so an eighth of the connections they allow is Descripteurs / 16. One address may hold that many, never
+// fewer than Reglage (the setting; 0: no cap), and the newcomers held past the caps, all addresses together,
+// as many again: a silent flood from one address takes at most a quarter of the descriptors, the rest staying
+// for the others. Descripteurs 0 (unknown): the setting as it stands, and the budget's default.
+inline void AjusterAuxDescripteurs(TLimitesHttp& Limites, std::int32_t Reglage, std::uint64_t Descripteurs) {
+    constexpr std::uint64_t kDescripteursParPart = 16;
+    Limites.ConnexionsParAdresseMax = Reglage;
+    if (Descripteurs == 0) return;
+    const auto part =
+        static_cast<std::int32_t>(std::min<std::uint64_t>(Descripteurs / kDescripteursParPart, 0x7FFFFFFF));
+    if (Reglage > 0) Limites.ConnexionsParAdresseMax = std::max(Reglage, part);
+    Limites.NouveauxAuPlafondMax = part;
+}

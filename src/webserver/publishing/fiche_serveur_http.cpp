@@ -14,6 +14,7 @@
 #include "i18n/dictionnaire.h"
 #include "platform/application_plateforme.h"
 #include "platform/files/dossier_programme.h"
+#include "platform/limite_descripteurs.h"
 #include "platform/text/texte_cp1252.h"
 #include "webserver/http/deflate_brut.h"
 #include "webserver/http/navigateurs.h"
@@ -167,8 +168,12 @@ TFicheServeurHttp::TFicheServeurHttp(TDependancesServeurHttp Dependances) : d_(s
     parametres_ =
         d_.ParametresHttp ? std::move(d_.ParametresHttp) : std::make_unique<Class_Parametre_serveur_http>();
     serviceWeb_->SetDeflate(parametres_->CompressionHTTP);
-    serviceWeb_->Serveur().Limites.ConnexionsParAdresseMax =
-        static_cast<std::int32_t>(std::min<std::uint32_t>(parametres_->ConnexionsParAdresse, 0x7FFFFFFF));
+    // The cap per address grows with the descriptors of the process (raised to the hard limit at start), so
+    // that a crowd behind one address is capped by what the machine can hold, not by the setting's floor.
+    AjusterAuxDescripteurs(
+        serviceWeb_->Serveur().Limites,
+        static_cast<std::int32_t>(std::min<std::uint32_t>(parametres_->ConnexionsParAdresse, 0x7FFFFFFF)),
+        plateforme::LimiteDescripteurs());
     serviceWeb_->Serveur().Limites.MemoireReponsesMax =
         static_cast<std::int64_t>(parametres_->MemoireReponsesEnAttente) * 1024 * 1024;
     serviceWeb_->Serveur().Limites.DisqueReponsesMax =

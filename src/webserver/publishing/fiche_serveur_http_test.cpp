@@ -20,6 +20,7 @@
 #include "foundation/services/minuterie.h"
 #include "i18n/dictionnaire.h"
 #include "platform/interface_utilisateur_enregistreuse.h"
+#include "platform/limite_descripteurs.h"
 #include "timetable/reference/essai_reference_test.h"  // TModuleFrancais
 #include "webserver/compose/identification.h"
 #include "webserver/crypto/empreinte_md5.h"
@@ -307,7 +308,12 @@ TEST_F(FicheServeurHttp, CreationCopiesTheSettingsAndStartsTheTimer) {
     auto& f = Creer();
     EXPECT_TRUE(f.CreationReussie());
     EXPECT_FALSE(f.ServiceWeb().Deflate());
-    EXPECT_EQ(f.ServiceWeb().Serveur().Limites.ConnexionsParAdresseMax, 7);
+    // The setting is the cap's floor, the descriptors of the process giving more.
+    TLimitesHttp attendues;
+    AjusterAuxDescripteurs(attendues, 7, plateforme::LimiteDescripteurs());
+    EXPECT_GE(f.ServiceWeb().Serveur().Limites.ConnexionsParAdresseMax, 7);
+    EXPECT_EQ(f.ServiceWeb().Serveur().Limites.ConnexionsParAdresseMax, attendues.ConnexionsParAdresseMax);
+    EXPECT_EQ(f.ServiceWeb().Serveur().Limites.NouveauxAuPlafondMax, attendues.NouveauxAuPlafondMax);
     EXPECT_TRUE(f.IntegrerLesKRNPourLesSalles);
     EXPECT_FALSE(f.IntegrerLesKRNPourLesEnseignants);
     EXPECT_TRUE(f.ControleLoginRequis());

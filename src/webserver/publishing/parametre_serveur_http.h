@@ -22,9 +22,12 @@
 //   DelaiMaxEchecsMotDePasse       60   seconds of the longest such delay (0: no delay)
 //   FenetreEchecsMotDePasse       600   seconds over which failures are counted
 //   BlocageEchecsMotDePasse       600   seconds an address stays blocked
-//   ConnexionsParAdresse          256   HTTP connections at once from one address (0: no limit): idle
+//   ConnexionsParAdresse          256   HTTP connections at once from one address, at least (0: no limit):
+//                                       the descriptors of the process may allow more
+//                                       (webserver/http/limites_http.h, AjusterAuxDescripteurs); idle
 //                                       kept-alive ones of the address are closed to make room, never new
-//                                       silent ones; when none gives way the next one is answered 503
+//                                       silent ones; a newcomer that finds none waits for its first request,
+//                                       then served or answered 503
 //   MemoireReponsesEnAttente      256   MiB that the answers waiting for their peers may hold across all
 //                                       HTTP connections (0: no limit); past it the rest of their answers
 //                                       goes on from temporary files
