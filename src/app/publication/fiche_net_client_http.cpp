@@ -82,14 +82,18 @@ std::string TexteDate(const TDate& Date) {
 TDate SecondeApres(const TDate& Date) {
     using namespace std::chrono;
     const auto [a, m, j, h, n, s] = Date;
-    const sys_seconds t = sys_days{year{a} / month{static_cast<unsigned>(m)} / day{static_cast<unsigned>(j)}} +
-                          hours{h} + minutes{n} + seconds{s + 1};
+    const sys_seconds t =
+        sys_days{year{a} / month{static_cast<unsigned>(m)} / day{static_cast<unsigned>(j)}} + hours{h} +
+        minutes{n} + seconds{s + 1};
     const sys_days jour = floor<days>(t);
     const year_month_day ymd{jour};
     const hh_mm_ss<seconds> hms{t - jour};
-    return {static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
-            static_cast<int>(static_cast<unsigned>(ymd.day())), static_cast<int>(hms.hours().count()),
-            static_cast<int>(hms.minutes().count()), static_cast<int>(hms.seconds().count())};
+    return {static_cast<int>(ymd.year()),
+            static_cast<int>(static_cast<unsigned>(ymd.month())),
+            static_cast<int>(static_cast<unsigned>(ymd.day())),
+            static_cast<int>(hms.hours().count()),
+            static_cast<int>(hms.minutes().count()),
+            static_cast<int>(hms.seconds().count())};
 }
 
 double JoursDepuis1899() {
@@ -369,8 +373,8 @@ void TFicheNetClientHttp::EnregistrerParametresConnexion() {
     const std::string modeTenu = std::to_string(ModeConnexion);
     const bool adresse = Change(kAdresseServeur, adresseTenue) && plateforme::AdresseReglage(adresseTenue) &&
                          AEcrire(kAdresseServeur, adresseTenue);
-    const bool port =
-        Change(kPortServeur, portTenu) && plateforme::PortReglage(portTenu) && AEcrire(kPortServeur, portTenu);
+    const bool port = Change(kPortServeur, portTenu) && plateforme::PortReglage(portTenu) &&
+                      AEcrire(kPortServeur, portTenu);
     const bool mode = Change(kModeServeur, modeTenu) && AEcrire(kModeServeur, modeTenu);
     if (!adresse && !port && !mode) {
         Registres.SetRacine(racine);
@@ -388,7 +392,8 @@ void TFicheNetClientHttp::EnregistrerParametresConnexion() {
     // The dates as the files hold them now. A save's date is never older than either (a file dated ahead
     // of this clock keeps its order), and a date written to the user file alone is newer than the machine
     // file's.
-    const TDate dateUtilisateur = LireDate(Registres.LireChaineUtilisateur("Derniere Sauvegarde", kDateParDefaut));
+    const TDate dateUtilisateur =
+        LireDate(Registres.LireChaineUtilisateur("Derniere Sauvegarde", kDateParDefaut));
     const TDate dateMachine = LireDate(Registres.LireChaineMachine("Derniere Sauvegarde", kDateParDefaut));
     TDate date = std::max(LireDate(Maintenant()), dateUtilisateur);
     date = std::max(date, garderUtilisateur ? SecondeApres(dateMachine) : dateMachine);
