@@ -438,10 +438,13 @@ void TFicheNetClientHttp::EnregistrerParametresConnexion() {
     for (const auto& [nom, texte] : repris)
         Registres.EcrireChaineMachine(nom, texte);
     Registres.EnregistrerLot();
-    // What this copy wrote is what it holds as saved: the next save writes it only when it changes again.
-    if (adresse) lus_[kAdresseServeur] = adresseTenue;
-    if (port) lus_[kPortServeur] = portTenu;
-    if (mode) lus_[kModeServeur] = modeTenu;
+    // What this copy wrote is what it holds as saved: the next save writes it only when it changes again. A
+    // save that failed (said by the registry component) is made again by the next one.
+    if (!Registres.Echec()) {
+        if (adresse) lus_[kAdresseServeur] = adresseTenue;
+        if (port) lus_[kPortServeur] = portTenu;
+        if (mode) lus_[kModeServeur] = modeTenu;
+    }
     Registres.SetRacine(racine);
 }
 
