@@ -5,7 +5,9 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "app/application_serveur_http.h"
 #include "app/fenetre_programme.h"
@@ -26,6 +28,7 @@
 #include "platform/interface_utilisateur.h"
 #include "platform/limite_descripteurs.h"
 #include "platform/signal_arret.h"
+#include "platform/text/texte_cp1252.h"
 #include "webserver/spacesettings/arbre_publication.h"
 
 void InitialiserModules() {
@@ -102,6 +105,23 @@ std::string TexteAide(const std::string& Programme) {
 
 namespace {
 
+// The values a save kept and the end dropped (TerminerReglages), in a box for the person who typed them at
+// the window (a line of the log headless, the services' rule).
+void DireReglagesNonEnregistres(const std::vector<std::string>& NonEnregistres) {
+    if (NonEnregistres.empty()) return;
+    const plateforme::TApplicationPlateforme* fenetree = plateforme::TApplicationPlateforme::Instance();
+    if (fenetree == nullptr || !fenetree->EstFenetree()) return;
+    std::string texte =
+        "Ces r\xc3\xa9glages n'ont pas \xc3\xa9t\xc3\xa9 enregistr\xc3\xa9s : un autre programme tenait leur "
+        "fichier "
+        "sans le laisser (voir le journal) ; ils sont \xc3\xa0 saisir de nouveau.";
+    for (const std::string& ligne : NonEnregistres)
+        texte += "\r\n" + ligne;
+    plateforme::AfficherMessage(1, plateforme::Utf8VersCp1252(texte),
+                                plateforme::Utf8VersCp1252("R\xc3\xa9glages non enregistr\xc3\xa9s"),
+                                plateforme::GM_Alerte, plateforme::BM_Ok);
+}
+
 std::mutex verrouCauseArret;
 std::string causeArret;
 
@@ -172,9 +192,11 @@ int ExecuterProgramme(int argc, char** argv) {
             arret->Reveiller();
             veille.join();
         }
-        // The settings saves still kept while another copy holds their lock: written if it comes within the
-        // bound, else said by name.
-        plateforme::TerminerReglages();
+        // The settings saves still kept while another copy holds their lock: written when it comes (waited
+        // for while its holder works), else said by name, and shown to the person at the window.
+        std::vector<std::string> nonEnregistres;
+        if (!plateforme::TerminerReglages(&nonEnregistres) && !application->EnModeService())
+            DireReglagesNonEnregistres(nonEnregistres);
         code = application->CodeSortie();
         if (code == 0) {
             ViderJournalVersPuits();

@@ -1,6 +1,7 @@
 #include "app/publication/fiche_net_client_http.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <iterator>
@@ -66,6 +67,33 @@ std::string Maintenant() {
     std::snprintf(texte, sizeof texte, "%02d/%02d/%04d %02d:%02d:%02d", tm.tm_mday, tm.tm_mon + 1,
                   tm.tm_year + 1900, tm.tm_hour, tm.tm_min, tm.tm_sec);
     return texte;
+}
+
+using TDate = std::tuple<int, int, int, int, int, int>;
+
+std::string TexteDate(const TDate& Date) {
+    const auto [a, m, j, h, n, s] = Date;
+    char texte[96];
+    std::snprintf(texte, sizeof texte, "%02d/%02d/%04d %02d:%02d:%02d", j, m, a, h, n, s);
+    return texte;
+}
+
+// The date one second later (the text's own clock: no zone, no change of hour to skip).
+TDate SecondeApres(const TDate& Date) {
+    using namespace std::chrono;
+    const auto [a, m, j, h, n, s] = Date;
+    const sys_seconds t =
+        sys_days{year{a} / month{static_cast<unsigned>(m)} / day{static_cast<unsigned>(j)}} + hours{h} +
+        minutes{n} + seconds{s + 1};
+    const sys_days jour = floor<days>(t);
+    const year_month_day ymd{jour};
+    const hh_mm_ss<seconds> hms{t - jour};
+    return {static_cast<int>(ymd.year()),
+            static_cast<int>(static_cast<unsigned>(ymd.month())),
+            static_cast<int>(static_cast<unsigned>(ymd.day())),
+            static_cast<int>(hms.hours().count()),
+            static_cast<int>(hms.minutes().count()),
+            static_cast<int>(hms.seconds().count())};
 }
 
 double JoursDepuis1899() {
@@ -278,6 +306,7 @@ void TFicheNetClientHttp::ChargerParametresConnexion() {
     // goes to the error sink (the log and journaux/Erreurs) and is kept for the window, with the default
     // that stands in for the value, which a save never writes over it.
     refuses_.clear();
+    lus_.clear();
     const auto refuser = [&](const char* Nom, const TRegistre::TValeurLue& Lu, std::string_view Raison,
                              const std::string& Defaut) {
         std::string avis = plateforme::AvisRefusReglage(
@@ -292,6 +321,9 @@ void TFicheNetClientHttp::ChargerParametresConnexion() {
     const auto lire = [&](const char* Nom, std::string (*Raison)(std::string_view),
                           const std::string& Defaut) {
         const std::optional<TRegistre::TValeurLue> v = Registres.LireValeur(Nom, priorite);
+        // What this copy holds as read: the value, the default that stands for a missing one, or the text
+        // of a refused one (so that any value set in its place is a change).
+        lus_[Nom] = v ? v->Texte : Defaut;
         if (!v) return Defaut;
         const std::string raison = Raison(v->Texte);
         if (raison.empty()) return v->Texte;
@@ -301,9 +333,13 @@ void TFicheNetClientHttp::ChargerParametresConnexion() {
     const auto entier = [&](const char* Nom, std::int32_t Min, std::int32_t Max, std::int32_t Defaut) {
         const std::optional<TRegistre::TValeurLue> v = Registres.LireValeur(Nom, priorite);
         std::int64_t valeur = Defaut;
-        if (v && !plateforme::EntierReglage(v->Texte, Min, Max, valeur))
+        if (v && !plateforme::EntierReglage(v->Texte, Min, Max, valeur)) {
             refuser(Nom, *v, "pas un nombre de " + std::to_string(Min) + " \xe0 " + std::to_string(Max),
                     std::to_string(Defaut));
+            lus_[Nom] = v->Texte;
+        } else {
+            lus_[Nom] = std::to_string(valeur);
+        }
         return static_cast<std::int32_t>(valeur);
     };
     TKsClientDonnees& c = fiche_->ClientDonnees();
@@ -327,14 +363,23 @@ void TFicheNetClientHttp::EnregistrerParametresConnexion() {
     const std::string racine = Registres.GetRacine();
     Registres.SetRacine(racine + "\\Connexion");
     TKsClientDonnees& c = fiche_->ClientDonnees();
-    // A value its rule refuses (set by code, not read nor typed) is never written: the stored one stays. Nor
-    // is the default that stands in for a refused hand-edited value: the file keeps what the administrator
-    // wrote there until he sets the value.
-    const bool adresse =
-        plateforme::AdresseReglage(c.AdresseIpServeur()) && AEcrire(kAdresseServeur, c.AdresseIpServeur());
-    const bool port =
-        plateforme::PortReglage(c.PortTcpServeur()) && AEcrire(kPortServeur, c.PortTcpServeur());
-    const bool mode = AEcrire(kModeServeur, std::to_string(ModeConnexion));
+    // Only the values this copy changed since it read them (or last wrote them) are written: one it holds as
+    // it read it stays as the files hold it now, so that what another copy saved meanwhile stays (a window
+    // left untouched and closed last puts nothing back). A value its rule refuses (set by code, not read nor
+    // typed) is never written: the stored one stays. Nor is the default that stands in for a refused
+    // hand-edited value: the file keeps what the administrator wrote there until he sets the value.
+    const std::string adresseTenue = c.AdresseIpServeur();
+    const std::string portTenu = c.PortTcpServeur();
+    const std::string modeTenu = std::to_string(ModeConnexion);
+    const bool adresse = Change(kAdresseServeur, adresseTenue) && plateforme::AdresseReglage(adresseTenue) &&
+                         AEcrire(kAdresseServeur, adresseTenue);
+    const bool port = Change(kPortServeur, portTenu) && plateforme::PortReglage(portTenu) &&
+                      AEcrire(kPortServeur, portTenu);
+    const bool mode = Change(kModeServeur, modeTenu) && AEcrire(kModeServeur, modeTenu);
+    if (!adresse && !port && !mode) {
+        Registres.SetRacine(racine);
+        return;
+    }
     // A refused value kept in the user file, which this reading took first: the machine file's date stays
     // older, so that the next start reads the user file first again (and says the refusal) rather than take
     // the machine file's value for that key without a word.
@@ -344,17 +389,68 @@ void TFicheNetClientHttp::EnregistrerParametresConnexion() {
         utilisateurLuDabord_ && std::any_of(refuses_.begin(), refuses_.end(), [&](const TReglageRefuse& r) {
             return r.Fichier == fichierUtilisateur;
         });
+    // The dates as the files hold them now. A save's date is never older than either (a file dated ahead
+    // of this clock keeps its order), and a date written to the user file alone is newer than the machine
+    // file's.
+    const TDate dateUtilisateur =
+        LireDate(Registres.LireChaineUtilisateur("Derniere Sauvegarde", kDateParDefaut));
+    const TDate dateMachine = LireDate(Registres.LireChaineMachine("Derniere Sauvegarde", kDateParDefaut));
+    TDate date = std::max(LireDate(Maintenant()), dateUtilisateur);
+    date = std::max(date, garderUtilisateur ? SecondeApres(dateMachine) : dateMachine);
+    // Both files dated alike make the machine file the one read first. Where the user file is read first
+    // now, a value this copy did not change that the user file holds, by its rule, and the machine file holds
+    // otherwise, is written to the machine file as the user file holds it now: the next start reads what it
+    // would have read without this save, but for this copy's changes.
+    std::vector<std::pair<const char*, std::string>> repris;
+    if (!garderUtilisateur && dateUtilisateur > dateMachine) {
+        const struct {
+            const char* Nom;
+            bool Ecrit;
+            bool (*Regle)(std::string_view);
+        } valeurs[] = {
+            {kAdresseServeur, adresse, plateforme::AdresseReglage},
+            {kPortServeur, port, plateforme::PortReglage},
+            {kModeServeur, mode,
+             [](std::string_view t) {
+                 std::int64_t v = 0;
+                 return plateforme::EntierReglage(t, 0, 255, v);
+             }},
+        };
+        for (const auto& v : valeurs) {
+            if (v.Ecrit) continue;
+            const std::optional<TRegistre::TValeurLue> lu = Registres.LireValeur(v.Nom, 0);
+            if (!lu || lu->Fichier != fichierUtilisateur || !v.Regle(lu->Texte)) continue;
+            const std::optional<TRegistre::TValeurLue> machine = Registres.LireValeur(v.Nom, 1);
+            // Missing from the machine file (or not readable there), the user file's is read anyway.
+            if (!machine || machine->Fichier == fichierUtilisateur || machine->Texte == lu->Texte) continue;
+            repris.emplace_back(v.Nom, lu->Texte);
+        }
+    }
     // One read and one replace of each file.
     Registres.DebuterLot();
     if (garderUtilisateur)
-        Registres.EcrireChaineUtilisateur("Derniere Sauvegarde", Maintenant());
+        Registres.EcrireChaineUtilisateur("Derniere Sauvegarde", TexteDate(date));
     else
-        Registres.EcrireChaine("Derniere Sauvegarde", Maintenant());
-    if (adresse) Registres.EcrireChaine(kAdresseServeur, c.AdresseIpServeur());
-    if (port) Registres.EcrireChaine(kPortServeur, c.PortTcpServeur());
+        Registres.EcrireChaine("Derniere Sauvegarde", TexteDate(date));
+    if (adresse) Registres.EcrireChaine(kAdresseServeur, adresseTenue);
+    if (port) Registres.EcrireChaine(kPortServeur, portTenu);
     if (mode) Registres.EcrireEntier(kModeServeur, ModeConnexion);
+    for (const auto& [nom, texte] : repris)
+        Registres.EcrireChaineMachine(nom, texte);
     Registres.EnregistrerLot();
+    // What this copy wrote is what it holds as saved: the next save writes it only when it changes again. A
+    // save that failed (said by the registry component) is made again by the next one.
+    if (!Registres.Echec()) {
+        if (adresse) lus_[kAdresseServeur] = adresseTenue;
+        if (port) lus_[kPortServeur] = portTenu;
+        if (mode) lus_[kModeServeur] = modeTenu;
+    }
     Registres.SetRacine(racine);
+}
+
+bool TFicheNetClientHttp::Change(const char* Nom, const std::string& Valeur) const {
+    const auto lu = lus_.find(Nom);
+    return lu == lus_.end() || lu->second != Valeur;
 }
 
 bool TFicheNetClientHttp::AEcrire(std::string_view Nom, const std::string& Valeur) {

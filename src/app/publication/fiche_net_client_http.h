@@ -27,11 +27,20 @@
 // (ReglagesRefuses), and the default stays; EnregistrerParametresConnexion never writes an address or a
 // port its rule refuses (the stored one stays), nor the default that stands in for a refused value while
 // it stands: the file keeps the hand-edited value until the value changes or the administrator sets it in
-// the connection frame (ReglageChoisi), whatever saves ("Derniere Sauvegarde" and the other values are
-// written as ever, in one save of each file, but for one case: while a value refused in the user file
-// stands and the reading took the user file first, the machine file's date is not renewed, so that the user
-// file stays the one read first and the next start refuses that value again rather than take the machine
-// file's value for it without a word).
+// the connection frame (ReglageChoisi).
+// EnregistrerParametresConnexion writes only the values this copy changed since it read them or last wrote
+// them (a value set to the one read is no change): a value it did not change stays as the files hold it now,
+// so that what another copy saved meanwhile (another program folder on the machine, sharing its settings
+// file) stays; with no change, nothing is written, not even the date. With a change: "Derniere Sauvegarde"
+// and the changed values, to both files, in one save of each file; the date is the time of writing, but
+// never older than a date either file holds (a file dated ahead of this clock keeps its order). Two cases:
+// while a value refused in the user file stands and the reading took the user file first, the date goes to
+// the user file alone, one second at least past the machine file's, so that the user file stays the one read
+// first and the next start refuses that value again rather than take the machine file's value for it
+// without a word; otherwise, where the user file is the one read first now, the values this copy did not
+// change that the user file holds (by their rule) and the machine file holds otherwise are written to the
+// machine file as the user file holds them now, so that the two files dated alike (the machine file then
+// read first) give the next start what it would have read but for this copy's changes.
 //
 // Handlers (event: effect):
 //   connected to the server: state 22;
@@ -129,6 +138,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -330,4 +340,8 @@ class TFicheNetClientHttp : public TObject {
     bool consultationExclusive_ = false;  // the access was switched by another client's exclusive mode
     std::vector<TReglageRefuse> refuses_;
     bool utilisateurLuDabord_ = false;  // the last reading took the user file first (its date the newer)
+    // Per written connection value, its text as this copy read it (the default for a missing one, the file's
+    // text for a refused one) or last wrote it; Change: the value held differs from it (or was never read).
+    std::map<std::string, std::string> lus_;
+    bool Change(const char* Nom, const std::string& Valeur) const;
 };

@@ -9,11 +9,13 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -671,6 +673,151 @@ TEST(ParametresConnexion, ARefusedValueOfTheFileReadFirstStaysFirstAfterASave) {
         EXPECT_EQ(module.ReglagesRefuses()[0].Nom, "Adresse IP du Serveur");
         module.EnregistrerParametresConnexion();
         EXPECT_EQ(r.LireChaineUtilisateur("Adresse IP du Serveur", ""), "127.0.0.5\\");
+    }
+}
+
+// One copy of the program as the tests make it: its connection settings read at its construction, from the
+// settings folders in force then.
+struct TCopieProgramme {
+    THorlogeManuelle Horloge;
+    std::unique_ptr<TFicheNetClient> Fiche = std::make_unique<TFicheNetClient>(&Horloge);
+    TFicheNetClient& F = *Fiche;
+    TEcranClientNouveau Ecran{&F};
+    TFicheNetClientHttp Module{std::move(Fiche), Ecran};
+    TKsClientDonnees& Client() { return F.ClientDonnees(); }
+};
+
+// The settings folders of a test: the machine folder shared, a user folder per account; the variables are
+// given back at the end.
+class TDossiersReglages {
+  public:
+    TDossiersReglages() : dossier_("copies") {
+        for (int i = 0; i < 2; ++i)
+            if (const char* v = std::getenv(kNoms[i])) anciens_[i] = v;
+        ::setenv(plateforme::kVariableReglagesMachine, (dossier_.Chemin / "machine").c_str(), 1);
+        Utilisateur(0);
+    }
+    ~TDossiersReglages() {
+        for (int i = 0; i < 2; ++i) {
+            if (anciens_[i])
+                ::setenv(kNoms[i], anciens_[i]->c_str(), 1);
+            else
+                ::unsetenv(kNoms[i]);
+        }
+    }
+    // The user folder of account Compte from now on.
+    void Utilisateur(int Compte) {
+        ::setenv(plateforme::kVariableReglagesUtilisateur,
+                 (dossier_.Chemin / ("utilisateur" + std::to_string(Compte))).c_str(), 1);
+    }
+
+  private:
+    static constexpr const char* kNoms[2] = {plateforme::kVariableReglagesMachine,
+                                             plateforme::kVariableReglagesUtilisateur};
+    TDossierTemporaire dossier_;
+    std::optional<std::string> anciens_[2];
+};
+
+// Two copies of the program on one machine settings file (two program folders), of one account or of two:
+// the administrator changes the server in one and saves; the other, left untouched (or with only its port
+// changed), is closed last and saves: the next start of either account reads the new server (and the other
+// copy's port). A copy that changed nothing writes nothing, not even the date.
+TEST(ParametresConnexion, ACopyWritesOnlyWhatItChangedAndKeepsWhatAnotherSaved) {
+    const struct {
+        const char* Nom;
+        bool DeuxComptes;
+        bool PortChangeParB;
+    } cas[] = {
+        {"one account, B untouched", false, false},
+        {"two accounts, B untouched", true, false},
+        {"one account, B changes its port", false, true},
+        {"two accounts, B changes its port", true, true},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        TDossiersReglages dossiers;
+        TRegistre r;
+        r.SetRacine("Software\\Ombrelys\\Torvendalique\\Serveur Http\\Connexion");
+        for (const int compte : {0, 1}) {
+            dossiers.Utilisateur(compte);
+            r.EcrireChaine("Derniere Sauvegarde", "01/02/2020 10:00:00");
+            r.EcrireChaine("Adresse IP du Serveur", "10.0.0.1");
+            r.EcrireChaine("Port TCP du Serveur", "41001");
+        }
+        const int compteB = c.DeuxComptes ? 1 : 0;
+        dossiers.Utilisateur(0);
+        TCopieProgramme a;
+        dossiers.Utilisateur(compteB);
+        TCopieProgramme b;
+        EXPECT_EQ(b.Client().AdresseIpServeur(), "10.0.0.1");
+        // A: the administrator's change, saved.
+        dossiers.Utilisateur(0);
+        a.Client().SetAdresseIpServeur("10.0.0.2");
+        a.Module.EnregistrerParametresConnexion();
+        a.Module.EnregistrerParametresConnexion();  // the window's end after the frame's: nothing more
+        // B, closed last.
+        dossiers.Utilisateur(compteB);
+        const std::string avantB = r.LireChaineUtilisateur("Derniere Sauvegarde", "");
+        if (c.PortChangeParB) b.Client().SetPortTcpServeur("41009");
+        b.Module.EnregistrerParametresConnexion();
+        if (!c.PortChangeParB) EXPECT_EQ(r.LireChaineUtilisateur("Derniere Sauvegarde", ""), avantB);
+        for (const int compte : {0, 1}) {
+            SCOPED_TRACE(compte);
+            dossiers.Utilisateur(compte);
+            TCopieProgramme suivante;
+            EXPECT_EQ(suivante.Client().AdresseIpServeur(), "10.0.0.2");
+            EXPECT_EQ(suivante.Client().PortTcpServeur(), c.PortChangeParB ? "41009" : "41001");
+        }
+    }
+}
+
+// The date a save writes, and what it keeps read first. A machine file dated ahead of the clock: a save that
+// keeps a refused value of the user file read first dates the user file past it (not back to the clock's
+// time), so that the next start reads the user file first again and refuses that value again. A user file
+// read first (the newer) whose values differ from the machine file's: a save of one change dates both files
+// alike (the machine file then read first) and the values not changed still read as the user file held them.
+TEST(ParametresConnexion, ASaveKeepsTheFileReadFirstAndTheValuesItDidNotChange) {
+    TDossiersReglages dossiers;
+    TRegistre r;
+    r.SetRacine("Software\\Ombrelys\\Torvendalique\\Serveur Http\\Connexion");
+    {
+        SCOPED_TRACE("a machine file dated ahead");
+        r.EcrireChaineMachine("Derniere Sauvegarde", "01/01/2099 00:00:00");
+        r.EcrireChaineMachine("Adresse IP du Serveur", "127.0.0.2");
+        r.EcrireChaineUtilisateur("Derniere Sauvegarde", "01/01/2099 00:00:01");
+        r.EcrireChaineUtilisateur("Adresse IP du Serveur", "127.0.0.5\\");
+        {
+            TCopieProgramme copie;
+            ASSERT_EQ(copie.Module.ReglagesRefuses().size(), 1u);
+            copie.Client().SetPortTcpServeur("41005");
+            copie.Module.EnregistrerParametresConnexion();
+        }
+        EXPECT_EQ(r.LireChaineUtilisateur("Derniere Sauvegarde", ""), "01/01/2099 00:00:01");
+        EXPECT_EQ(r.LireChaineMachine("Derniere Sauvegarde", ""), "01/01/2099 00:00:00");
+        TCopieProgramme suivante;
+        EXPECT_EQ(suivante.Module.ReglagesRefuses().size(), 1u);
+        EXPECT_NE(suivante.Client().AdresseIpServeur(), "127.0.0.2");
+        EXPECT_EQ(suivante.Client().PortTcpServeur(), "41005");
+    }
+    {
+        SCOPED_TRACE("a user file read first");
+        r.EcrireChaineMachine("Derniere Sauvegarde", "01/02/2020 10:00:00");
+        r.EcrireChaineMachine("Adresse IP du Serveur", "127.0.0.1");
+        r.EcrireChaineMachine("Port TCP du Serveur", "41001");
+        r.EcrireChaineUtilisateur("Derniere Sauvegarde", "01/02/2020 10:00:01");
+        r.EcrireChaineUtilisateur("Adresse IP du Serveur", "127.0.0.3");
+        r.EcrireChaineUtilisateur("Port TCP du Serveur", "41002");
+        {
+            TCopieProgramme copie;
+            EXPECT_EQ(copie.Client().PortTcpServeur(), "41002");
+            copie.Client().SetAdresseIpServeur("127.0.0.4");
+            copie.Module.EnregistrerParametresConnexion();
+        }
+        EXPECT_EQ(r.LireChaineUtilisateur("Derniere Sauvegarde", ""),
+                  r.LireChaineMachine("Derniere Sauvegarde", ""));
+        TCopieProgramme suivante;
+        EXPECT_EQ(suivante.Client().AdresseIpServeur(), "127.0.0.4");
+        EXPECT_EQ(suivante.Client().PortTcpServeur(), "41002");
     }
 }
 

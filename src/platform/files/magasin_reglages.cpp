@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -23,6 +24,7 @@
 #include "platform/files/format_ini.h"
 #include "platform/files/proprietaire_herite.h"
 #include "platform/files/remplacement_fichier.h"
+#include "platform/files/tenant_verrou.h"
 #include "platform/interface_utilisateur.h"
 #include "platform/signal_arret.h"
 #include "platform/streams/flux_erreurs.h"
@@ -35,6 +37,10 @@ namespace {
 
 constexpr const char* kFabricant = "Torvendalique";
 constexpr const char* kNomFichier = "Reglages.ini";
+
+// The bounds of the end's wait (TerminerReglages), or the test's.
+std::atomic<int> borneTenantFigeMs{kBorneTenantFigeMs};
+std::atomic<int> borneFinReglagesMs{kBorneFinReglagesMs};
 
 // Never destroyed: a helper thread that waits for a lock may still run while the process ends.
 std::mutex& Verrou() {
@@ -250,12 +256,20 @@ void Dire(TEtatEnregistrement& etat, const std::string& avis) {
 }
 
 // The names of the values of kept changes, for the notice of those that are not written.
+// Each name once, in the order of its first save (a value saved again while kept is one value).
 std::string NomsChangements(const std::vector<TChangement>& changements) {
     std::string noms;
+    std::vector<std::u16string> dits;
     for (const TChangement& c : changements) {
         std::u16string nom;
         for (const std::u16string& segment : c.Chemin)
             nom += (nom.empty() ? u"" : u"\\") + segment;
+        // The path's segments compare as the store compares them, without the case.
+        std::u16string cle = nom;
+        for (char16_t& ch : cle)
+            if (ch >= u'A' && ch <= u'Z') ch = static_cast<char16_t>(ch - u'A' + u'a');
+        if (std::find(dits.begin(), dits.end(), cle) != dits.end()) continue;
+        dits.push_back(std::move(cle));
         noms += (noms.empty() ? "" : ", ") + Cp1252VersUtf8(Utf16VersCp1252(nom));
     }
     return noms;
@@ -498,15 +512,66 @@ bool TLotReglages::Enregistrer() {
     return plateforme::Enregistrer(portee_, std::move(changements));
 }
 
-bool TerminerReglages() {
+bool TerminerReglages(std::vector<std::string>* NonEnregistres) {
     std::unique_lock<std::mutex> v(Verrou());
     const auto enAttente = [] {
         for (const auto& [chemin, etat] : Etats())
             if (etat.Attente && !etat.EnAttente.empty()) return true;
         return false;
     };
-    const auto fin = std::chrono::steady_clock::now() + BorneAttenteVerrou();
+    const auto debut = std::chrono::steady_clock::now();
+    const auto fin = debut + BorneAttenteVerrou();
     while (enAttente() && Ecrits().wait_until(v, fin) != std::cv_status::timeout) {
+    }
+    // Past the bound of a save, each file still kept follows its lock's holder: the wait goes on while the
+    // holder works (another copy whose disk is slow, copies taking their turns: the holder changes), within
+    // the bound of the end; it ends for a holder stopped, or asleep without a change for the bound of a stuck
+    // one (a hung copy), and the saves kept for that file are dropped.
+    struct TSuivi {
+        pid_t Tenant = -1;
+        std::chrono::steady_clock::time_point Progres;
+        bool Dit = false;
+        std::string Raison;
+    };
+    std::map<std::string, TSuivi> suivis;
+    const auto borneFige = std::chrono::milliseconds(borneTenantFigeMs.load());
+    const auto borneFin = debut + std::chrono::milliseconds(borneFinReglagesMs.load());
+    for (;;) {
+        const auto maintenant = std::chrono::steady_clock::now();
+        bool attendre = false;
+        for (auto& [chemin, etat] : Etats()) {
+            if (!etat.Attente || etat.EnAttente.empty()) continue;
+            TSuivi& suivi = suivis[chemin];
+            if (!suivi.Raison.empty()) continue;
+            const std::string verrou = CibleLiens(chemin) + ".verrou";
+            const pid_t tenant = TenantVerrou(verrou);
+            const EEtatProcessus processus = EtatProcessus(tenant);
+            if (tenant != suivi.Tenant || processus == EEtatProcessus::Actif ||
+                processus == EEtatProcessus::Absent)
+                suivi.Progres = maintenant;
+            suivi.Tenant = tenant;
+            const std::string qui =
+                tenant > 0 ? "le processus " + std::to_string(tenant) : "un autre processus";
+            if (processus == EEtatProcessus::Arrete)
+                suivi.Raison = qui + ", arrêté";
+            else if (maintenant - suivi.Progres >= borneFige)
+                suivi.Raison =
+                    qui + ", sans progrès depuis " + std::to_string(borneTenantFigeMs.load() / 1000) + " s";
+            else if (maintenant >= borneFin)
+                suivi.Raison = qui + ", au-delà de " + std::to_string(borneFinReglagesMs.load() / 1000) +
+                               " s d'attente à la fin du programme";
+            if (!suivi.Raison.empty()) continue;
+            attendre = true;
+            if (!suivi.Dit) {
+                suivi.Dit = true;
+                JournaliserLigne("Réglages : la fin du programme attend que " + qui + " laisse le verrou \"" +
+                                 verrou + "\", tant qu'il travaille (au plus " +
+                                 std::to_string(borneFinReglagesMs.load() / 1000) +
+                                 " s), pour écrire ce qui est gardé pour \"" + chemin + "\"");
+            }
+        }
+        if (!attendre) break;
+        Ecrits().wait_for(v, std::chrono::milliseconds(50));
     }
     bool tout = true;
     for (auto& [chemin, etat] : Etats()) {
@@ -521,13 +586,26 @@ bool TerminerReglages() {
             if (etat.EnAttente.empty()) continue;
         }
         tout = false;
+        const std::string noms = NomsChangements(etat.EnAttente);
+        const auto suivi = suivis.find(chemin);
+        const std::string tenant = suivi != suivis.end() && !suivi->second.Raison.empty()
+                                       ? "par " + suivi->second.Raison
+                                       : "par un autre processus";
         JournaliserLigne("Réglages : \"" + chemin + "\" n'est pas écrit : son verrou \"" +
-                         CibleLiens(chemin) +
-                         ".verrou\" est encore tenu par un autre processus ; valeurs non enregistrées : " +
-                         NomsChangements(etat.EnAttente));
+                         CibleLiens(chemin) + ".verrou\" est encore tenu " + tenant +
+                         " ; valeurs non enregistrées : " + noms);
+        if (NonEnregistres != nullptr) NonEnregistres->push_back(chemin + " : " + noms);
         etat.EnAttente.clear();
     }
     return tout;
+}
+
+TBornesFinReglagesEssai::TBornesFinReglagesEssai(int FigeMs, int FinMs)
+    : fige_(borneTenantFigeMs.exchange(FigeMs)), fin_(borneFinReglagesMs.exchange(FinMs)) {}
+
+TBornesFinReglagesEssai::~TBornesFinReglagesEssai() {
+    borneTenantFigeMs.store(fige_);
+    borneFinReglagesMs.store(fin_);
 }
 
 std::string MessageEchecReglages() {

@@ -62,10 +62,20 @@
 //     write goes on without it, unsaid; a write in place (a writable file in a folder this account may not
 //     write, remplacement_fichier.h) is then not kept apart from another process's.
 //
-// TerminerReglages, at the program's end: waits at most the bound (even after a stop request) for the saves
-// still kept to be written; those left (the lock still held) are said with the names of their values, "...
-// n'est pas écrit : son verrou ... est encore tenu par un autre processus ; valeurs non enregistrées : ...",
-// and dropped. Answers True when nothing was left.
+// TerminerReglages, at the program's end (even after a stop request): waits the bound of a save for the saves
+// still kept to be written; past it, for each file still kept, it follows the holder of its lock
+// (tenant_verrou.h) and waits on while that holder works: a holder that changes (copies taking their turns),
+// or whose process runs or waits for the disk (a slow disk is not a stuck copy), or that is gone; this is
+// said once per file, "Réglages : la fin du programme attend que le processus <pid> laisse le verrou "<lock
+// file>", tant qu'il travaille (au plus 60 s), pour écrire ce qui est gardé pour "<file>"". The saves of a
+// file are dropped only when its holder is stopped (SIGSTOP, a debugger), or is the same process asleep for
+// kBorneTenantFigeMs (5 s) without a change (a hung copy; a holder this process cannot see counts so), or
+// when the end has waited kBorneFinReglagesMs (60 s, what a person closing the window accepts) in all. Those
+// dropped are said once per file, each value named once, "... n'est pas écrit : son verrou ... est encore
+// tenu par le processus <pid>, arrêté | sans progrès depuis 5 s | au-delà de 60 s d'attente à la fin du
+// programme ; valeurs non enregistrées : <names>", and, when NonEnregistres is given, added to it as
+// "<file> : <names>" (UTF-8), for the window to show the person who typed them. Answers True when nothing
+// was dropped.
 //
 // EchecReglagesADire(Fichier, Message): whether the caller is to say this failure of a write of the
 // settings file Fichier: true for the first failure since the file's last successful write, or one whose
@@ -141,7 +151,23 @@ class TLotReglages {
     std::vector<TChangementLot> changements_;
 };
 
-bool TerminerReglages();
+inline constexpr int kBorneTenantFigeMs = 5000;
+inline constexpr int kBorneFinReglagesMs = 60000;
+
+bool TerminerReglages(std::vector<std::string>* NonEnregistres = nullptr);
+
+// For tests only: while it lives, the end's bounds are FigeMs (a stuck holder) and FinMs (the whole wait).
+class TBornesFinReglagesEssai {
+  public:
+    TBornesFinReglagesEssai(int FigeMs, int FinMs);
+    ~TBornesFinReglagesEssai();
+    TBornesFinReglagesEssai(const TBornesFinReglagesEssai&) = delete;
+    TBornesFinReglagesEssai& operator=(const TBornesFinReglagesEssai&) = delete;
+
+  private:
+    int fige_;
+    int fin_;
+};
 
 // Why this thread's last write answered False (UTF-8, naming the file); empty when it succeeded, or when
 // it failed only because the value to delete did not exist.

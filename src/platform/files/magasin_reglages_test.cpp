@@ -13,6 +13,7 @@
 #include <QSettings>
 #include <QString>
 #include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -391,7 +392,8 @@ TEST_F(MagasinReglagesTest, UneEcritureEchoueeLaisseLeFichierEntier) {
         EXPECT_NE(MessageEchecReglages().find("\"" + fichier + "\""), std::string::npos)
             << MessageEchecReglages();
         EXPECT_EQ(LireTexteReglage(M, cle, "Port TCP du Serveur", ""), "49300");
-        EXPECT_EQ(Noms(racine_ / "machine"), (std::vector<std::string>{"Reglages.ini", "Reglages.ini.verrou"}));
+        EXPECT_EQ(Noms(racine_ / "machine"),
+                  (std::vector<std::string>{"Reglages.ini", "Reglages.ini.verrou"}));
     }
     EXPECT_TRUE(EcrireTexteReglage(M, cle, "Adresse IP du Serveur", "10.1.2.4"));
     EXPECT_EQ(MessageEchecReglages(), "");
@@ -706,6 +708,104 @@ TEST_F(MagasinReglagesTest, UneCopieArreteeOuLenteNeFaitRienPerdre) {
     }
 }
 
+// Copies ending (TerminerReglages) while another process holds the settings lock, their saves kept: a holder
+// at work (its process running, as a copy whose disk flush takes its time) is waited for past the bound of a
+// save and of a stuck holder, which is said once, and every kept value is written when it lets go; a holder
+// stopped (SIGSTOP) or asleep without a change (hung) has the kept values dropped within the bounds, each
+// name said once however often it was saved, and listed for the window. The holder at work lets go once the
+// copy says it waits, after it has worked half a second of its own processor time (longer than the stuck
+// bound, 100 ms here). The children give up by SIGALRM after five minutes.
+TEST_F(MagasinReglagesTest, LaFinAttendUnTenantQuiTravaille) {
+    enum class ETenant { AuTravail, Arrete, Fige };
+    const struct {
+        const char* Nom;
+        ETenant Tenant;
+    } cas[] = {
+        {"a holder at work", ETenant::AuTravail},
+        {"a stopped holder", ETenant::Arrete},
+        {"a hung holder", ETenant::Fige},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        fs::remove_all(racine_ / "machine");
+        ASSERT_TRUE(EcrireEntierReglage(M, "Traces", "Reseau", 1)) << MessageEchecReglages();
+        const std::string fichier = FichierReglages(M);
+        compte_essai::TCanalEssai tenu;
+        int suite[2];
+        ASSERT_EQ(::pipe(suite), 0);
+        const pid_t tenant = ::fork();
+        if (tenant == 0) {
+            ::alarm(300);
+            ::close(suite[1]);
+            const int fd = OuvrirFichierVerrou(fichier + ".verrou", nullptr);
+            if (fd < 0 || PrendreVerrou(fd, true, false) != EPriseVerrou::Tenu) ::_exit(1);
+            tenu.Ecrire('T');
+            if (c.Tenant == ETenant::Arrete) ::raise(SIGSTOP);
+            if (c.Tenant == ETenant::AuTravail) {
+                // At work: running (never asleep) until told, then half a second of its own processor time.
+                ::fcntl(suite[0], F_SETFL, O_NONBLOCK);
+                char octet = 0;
+                while (::read(suite[0], &octet, 1) < 0 && (errno == EAGAIN || errno == EINTR)) {
+                }
+                timespec debut{}, maintenant{};
+                ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &debut);
+                do {
+                    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &maintenant);
+                } while ((maintenant.tv_sec - debut.tv_sec) * 1000000000L +
+                             (maintenant.tv_nsec - debut.tv_nsec) <
+                         500000000L);
+            } else {
+                char octet = 0;
+                while (::read(suite[0], &octet, 1) < 0 && errno == EINTR) {
+                }
+            }
+            ::_exit(0);
+        }
+        ::close(suite[0]);
+        compte_essai::TEnfantTenant garde(tenant);
+        ASSERT_EQ(tenu.Lire(), 'T');
+        compte_essai::TCanalEssai attente;
+        const pid_t copie = ::fork();
+        if (copie == 0) {
+            ::alarm(300);
+            ::close(suite[1]);
+            if (TApplicationPlateforme* application = TApplicationPlateforme::Instance())
+                application->Reprendre();
+            int attentes = 0, abandons = 0;
+            const std::string attend =
+                "attend que le processus " + std::to_string(tenant) + " laisse le verrou";
+            DefinirSortieJournal([&](const std::string& Texte) {
+                if (Texte.find(attend) != std::string::npos && ++attentes == 1) attente.Ecrire('W');
+                // Each name once, though A was saved twice.
+                if (Texte.ends_with("valeurs non enregistr\xc3\xa9"
+                                    "es : Software\\Essai\\A, Software\\Essai\\B"))
+                    ++abandons;
+            });
+            const TBorneVerrouEssai borne(20);
+            const TBornesFinReglagesEssai bornes(100, 5 * 60 * 1000);
+            for (const auto& [nom, valeur] : {std::pair{"A", 1}, std::pair{"B", 2}, std::pair{"A", 3}})
+                if (!EcrireEntierReglage(M, "Software\\Essai", nom, valeur)) ::_exit(1);
+            if (LireEntierReglage(M, "Software\\Essai", "A", 0) != 3) ::_exit(2);
+            std::vector<std::string> liste;
+            const bool termine = TerminerReglages(&liste);
+            if (c.Tenant == ETenant::AuTravail)
+                ::_exit(!termine ? 3 : !liste.empty() ? 4 : attentes != 1 ? 10 + attentes : 0);
+            const bool listee =
+                liste == std::vector<std::string>{fichier + " : Software\\Essai\\A, Software\\Essai\\B"};
+            ::_exit(termine ? 5 : !listee ? 6 : abandons != 1 ? 20 + abandons : 0);
+        }
+        if (c.Tenant == ETenant::AuTravail) {
+            EXPECT_EQ(attente.Lire(), 'W') << "the end did not wait for the holder at work";
+            ::close(suite[1]);
+        }
+        EXPECT_EQ(compte_essai::IssueEnfant(copie), 0);
+        if (c.Tenant != ETenant::AuTravail) ::close(suite[1]);
+        EXPECT_EQ(LireEntierReglage(M, "Software\\Essai", "A", 0), c.Tenant == ETenant::AuTravail ? 3 : 0);
+        EXPECT_EQ(LireEntierReglage(M, "Software\\Essai", "B", 0), c.Tenant == ETenant::AuTravail ? 2 : 0);
+        EXPECT_EQ(LireEntierReglage(M, "Traces", "Reseau", 0), 1);
+    }
+}
+
 // Another account of the machine holds no read or write of the settings: neither by a lock on the settings
 // folder (the lock of earlier versions, which any account that may read the folder could take), nor by the
 // lock file, which it cannot even open. Each operation runs in a child that gives up by SIGALRM after a
@@ -775,8 +875,8 @@ TEST_F(MagasinReglagesTest, UnProcessusArreteNeRetientRien) {
     const pid_t tenant = ::fork();
     if (tenant == 0) {
         const int d = ::open(dossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        const int f =
-            ::open((dossier / "Reglages.ini.verrou").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        const int f = ::open((dossier / "Reglages.ini.verrou").c_str(),
+                             O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (d < 0 || f < 0 || ::flock(d, LOCK_EX) != 0 || ::flock(f, LOCK_EX) != 0) ::_exit(1);
         ::raise(SIGSTOP);
         ::_exit(0);
@@ -790,7 +890,8 @@ TEST_F(MagasinReglagesTest, UnProcessusArreteNeRetientRien) {
     const pid_t borne = ::fork();
     if (borne == 0) {
         ::alarm(60);
-        if (TApplicationPlateforme* application = TApplicationPlateforme::Instance()) application->Reprendre();
+        if (TApplicationPlateforme* application = TApplicationPlateforme::Instance())
+            application->Reprendre();
         int avis = 0, fin = 0;
         DefinirSortieJournal([&avis, &fin](const std::string& Texte) {
             if (Texte.find("Reglages.ini.verrou\" est tenu par un autre processus") != std::string::npos)
@@ -799,8 +900,8 @@ TEST_F(MagasinReglagesTest, UnProcessusArreteNeRetientRien) {
                            "es : Traces\\EtatsClient, Traces\\Dialogues") != std::string::npos)
                 ++fin;
         });
-        const bool ecrit =
-            EcrireEntierReglage(M, "Traces", "EtatsClient", 3) && EcrireEntierReglage(M, "Traces", "Dialogues", 4);
+        const bool ecrit = EcrireEntierReglage(M, "Traces", "EtatsClient", 3) &&
+                           EcrireEntierReglage(M, "Traces", "Dialogues", 4);
         const bool lu = LireEntierReglage(M, "Traces", "Reseau", 0) == 1 &&
                         LireEntierReglage(M, "Traces", "EtatsClient", 0) == 3 &&
                         LireEntierReglage(M, "Traces", "Dialogues", 0) == 4;
@@ -817,7 +918,8 @@ TEST_F(MagasinReglagesTest, UnProcessusArreteNeRetientRien) {
         const pid_t arrete = ::fork();
         if (arrete == 0) {
             ::alarm(60);
-            if (TApplicationPlateforme* application = TApplicationPlateforme::Instance()) application->Reprendre();
+            if (TApplicationPlateforme* application = TApplicationPlateforme::Instance())
+                application->Reprendre();
             ::signal(SIGHUP, SIG_DFL);  // not left ignored by whoever runs the tests
             const TBorneVerrouEssai borneLongue(10 * 60 * 1000);
             const TAttenteArret attente;

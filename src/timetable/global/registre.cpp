@@ -100,7 +100,14 @@ std::int32_t TRegistre::LireNombreBasesMemorisees(std::int32_t Defaut) {
     const auto [fin, ec] = std::from_chars(texte.data(), texte.data() + texte.size(), nombre);
     if (texte.empty() || ec != std::errc() || fin != texte.data() + texte.size()) nombre = Defaut / 2;
     NombreBasesMemorisees = nombre;
-    EcrireSession(kValeurNombreBasesMemorisees, std::to_string(nombre));
+    // Written back only when the stored text is not that count: a value read as it stands is no change, and
+    // another copy's save of it stays.
+    if (LireMachine(CleApplication + "Session", kValeurNombreBasesMemorisees) != std::to_string(nombre)) {
+        EcrireSession(kValeurNombreBasesMemorisees, std::to_string(nombre));
+    } else {
+        Erreur = false;
+        MessageErreur.clear();
+    }
     return nombre;
 }
 

@@ -16,8 +16,9 @@
 //   EcrireSession(Nom, Valeur) / LireSession(Nom): under the application key followed by "Session"; the
 //     read takes the machine value, or when it is empty the user's, and is empty when the last read failed.
 //   LireNombreBasesMemorisees(Defaut): "NombreBasesMemorisees" of the session values; absent (or not a
-//     number), Defaut div 2; the count is then written back. The application starts with 10, so a new
-//     installation remembers 5 bases.
+//     number), Defaut div 2; the count is then written back to the machine scope unless it holds that count
+//     already (a value read as it stands is no change: another copy's save of it stays). The application
+//     starts with 10, so a new installation remembers 5 bases.
 // The application key: "Software\Ombrelys\" + the product name of the version record + "\" + major + "." +
 // minor + "\".
 //

@@ -69,9 +69,15 @@ TEST_F(Registre, ANewInstallationRemembersFiveBases) {
     EXPECT_EQ(r.NombreBasesMemorisees, 5);
     EXPECT_EQ(plateforme::LireTexteReglage(EPorteeReglages::Machine, kSession, "NombreBasesMemorisees", ""),
               "5");
-    // A stored count is kept.
+    // A stored count is kept, and not written again: a full disk does not fail its start.
     ASSERT_TRUE(r.EcrireSession("NombreBasesMemorisees", "8"));
-    EXPECT_EQ(r.LireNombreBasesMemorisees(10), 8);
+    {
+        TPuitsErreursCollecteur puits;
+        const plateforme::TDisquePleinEssai disque(0);
+        EXPECT_EQ(r.LireNombreBasesMemorisees(10), 8);
+        EXPECT_FALSE(r.Erreur) << r.MessageErreur;
+        EXPECT_TRUE(puits.Erreurs().empty());
+    }
     ASSERT_TRUE(r.EcrireSession("NombreBasesMemorisees", "huit"));
     EXPECT_EQ(r.LireNombreBasesMemorisees(10), 5);
 }
@@ -178,8 +184,10 @@ TEST_F(Registre, AFailedWriteBackAtStartIsSaidOnce) {
     EXPECT_NE(puits.Erreurs()[0].Texte.find("\"" + fichier + "\" : No space left on device"),
               std::string::npos)
         << puits.Erreurs()[0].Texte;
-    // Once the disk takes the file again, a new failure is said again.
+    // Once the disk takes the file again, a new failure is said again (the count written back once more:
+    // a count already stored as it is read is not written again).
     CreerRegistreApplication(version_, 10);
+    ASSERT_TRUE(RegistreApplication()->EcrireSession("NombreBasesMemorisees", "huit"));
     {
         const plateforme::TDisquePleinEssai disque(0);
         CreerRegistreApplication(version_, 10);

@@ -5,7 +5,11 @@
 #include <charconv>
 #include <filesystem>
 #include <limits>
+#include <string>
+#include <string_view>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "foundation/results/puits_erreurs.h"
 #include "platform/files/dossier_programme.h"
@@ -315,8 +319,11 @@ void Class_Parametre_serveur_http::Charger() {
             std::string_view brut;
             Chercher("STRING", "Port", brut, true);
             GarderRefus("Port", brut, std::string(kPortDefaut));
-            Avertir(std::string(kNomFichier) + " : " + erreur + " Valeur par d\xe9"
-                    "faut " + std::string(kPortDefaut) + " gard\xe9"
+            Avertir(std::string(kNomFichier) + " : " + erreur +
+                    " Valeur par d\xe9"
+                    "faut " +
+                    std::string(kPortDefaut) +
+                    " gard\xe9"
                     "e ; la publication ne d\xe9marre pas tant qu'un port n'est pas saisi.");
         }
     }
@@ -343,9 +350,10 @@ void Class_Parametre_serveur_http::Charger() {
         if (LireDecimalParametre(delai, n) && n >= kDelaiMin && n <= kDelaiMax)
             DelaiDePublication = n;
         else {
-            RefuserValeur("DelaiDePublication", delai,
-                          "pas un nombre de " + std::to_string(kDelaiMin) + " \xe0 " + std::to_string(kDelaiMax),
-                          std::to_string(kDelaiDefaut));
+            RefuserValeur(
+                "DelaiDePublication", delai,
+                "pas un nombre de " + std::to_string(kDelaiMin) + " \xe0 " + std::to_string(kDelaiMax),
+                std::to_string(kDelaiDefaut));
             std::string_view brut;
             Chercher("CARDINAL", "DelaiDePublication", brut, true);
             GarderRefus("DelaiDePublication", brut, std::to_string(kDelaiDefaut));
@@ -424,10 +432,12 @@ void Class_Parametre_serveur_http::Charger() {
                 " n'est ni une adresse ni un r\xe9seau ; aucun proxy n'est cru");
         ProxysDeConfiance.clear();
     }
+    enregistre_ = ComposerLigne();
+    lu_ = Ligne;
 }
 
 void Class_Parametre_serveur_http::Avertir(std::string Texte) {
-    SignalerErreur("ServeurHttp", plateforme::Cp1252VersUtf8(Texte));
+    if (!muet_) SignalerErreur("ServeurHttp", plateforme::Cp1252VersUtf8(Texte));
     Avertissements.push_back(std::move(Texte));
 }
 
@@ -459,8 +469,11 @@ void Class_Parametre_serveur_http::ReglageChoisi(std::string_view Cle) {
 void Class_Parametre_serveur_http::RefuserValeur(std::string_view Cle, std::string_view Valeur,
                                                  const std::string& Raison, std::string_view Defaut) {
     Avertir(std::string(kNomFichier) + " : " + std::string(Cle) + " " + Citation(Valeur) + " refus\xe9 (" +
-            Raison + ") ; valeur par d\xe9"
-            "faut " + std::string(Defaut) + " gard\xe9"
+            Raison +
+            ") ; valeur par d\xe9"
+            "faut " +
+            std::string(Defaut) +
+            " gard\xe9"
             "e");
 }
 
@@ -493,7 +506,8 @@ std::string_view Class_Parametre_serveur_http::ClePage(int Espace) {
 }
 
 ERefusNomPage Class_Parametre_serveur_http::VerifierNomPage(int Espace, std::string_view Nom) const {
-    return RegleNomPage(Espace, Nom, {NomPageAccueil, NomPageEnseignants, NomPageEtudiants, NomEspaceInvites});
+    return RegleNomPage(Espace, Nom,
+                        {NomPageAccueil, NomPageEnseignants, NomPageEtudiants, NomEspaceInvites});
 }
 
 namespace {
@@ -742,36 +756,109 @@ std::uint32_t Class_Parametre_serveur_http::NombreThreadsAppels() const {
         std::clamp<std::size_t>(std::min(permis, machine), 1, kThreadsAppelsMax));
 }
 
+namespace {
+
+// The items of a line ("<type>:<key>:<value>" after the version text, up to the first empty piece): each
+// "<type>:<key>" with its whole item, in order; a later item of a key replaces the earlier one.
+std::vector<std::pair<std::string, std::string>> ItemsLigne(std::string_view Ligne) {
+    std::vector<std::pair<std::string, std::string>> items;
+    std::size_t debut = Ligne.find(';');
+    while (debut != std::string_view::npos && debut + 1 < Ligne.size()) {
+        const std::size_t fin = Ligne.find(';', debut + 1);
+        const std::string_view piece =
+            Ligne.substr(debut + 1, fin == std::string_view::npos ? fin : fin - debut - 1);
+        if (piece.empty()) break;
+        const std::size_t a = piece.find(':');
+        const std::size_t b = a == std::string_view::npos ? a : piece.find(':', a + 1);
+        if (b != std::string_view::npos) {
+            std::string cle(piece.substr(0, b));
+            const auto meme =
+                std::find_if(items.begin(), items.end(), [&](const auto& i) { return i.first == cle; });
+            if (meme != items.end()) items.erase(meme);
+            items.emplace_back(std::move(cle), std::string(piece));
+        }
+        debut = fin;
+    }
+    return items;
+}
+
+const std::string* ItemDe(const std::vector<std::pair<std::string, std::string>>& Items,
+                          const std::string& Cle) {
+    for (const auto& [cle, item] : Items)
+        if (cle == Cle) return &item;
+    return nullptr;
+}
+
+}  // namespace
+
 void Class_Parametre_serveur_http::Enregistrer() {
+    // The file as it stands now, read without a word in the log (its reading at start said what does not
+    // read): for the refused values and for what another writer (the administrator's hand) changed since
+    // this copy read or wrote it.
+    Class_Parametre_serveur_http actuel(*this);
+    actuel.Ligne.clear();
+    actuel.Avertissements.clear();
+    actuel.muet_ = true;
+    bool lu = true;
+    try {
+        std::error_code erreur;
+        if (std::filesystem::exists(CheminFichier(), erreur)) actuel.LireFichier(CheminFichier());
+    } catch (const std::exception&) {
+        lu = false;  // unreadable now: the refused texts as they were read, this copy's values whole
+    }
     // The refused values as the file holds them now: one corrected by hand since the reading is written as
     // the file now holds it, one removed by hand is no longer written back (its field's stand-in is), so that
     // a save never puts back a refused text over the administrator's correction.
-    if (!ValeursRefusees.empty()) {
-        Class_Parametre_serveur_http actuel(*this);
-        actuel.Ligne.clear();
-        actuel.Avertissements.clear();
-        bool lu = true;
-        try {
-            std::error_code erreur;
-            if (std::filesystem::exists(CheminFichier(), erreur)) actuel.LireFichier(CheminFichier());
-        } catch (const std::exception&) {
-            lu = false;  // unreadable now: the refused texts as they were read
-        }
-        if (lu) {
-            std::erase_if(ValeursRefusees, [&](TValeurRefusee& r) {
-                std::string_view texte;
-                bool trouve = false;
-                for (const char* type : {"STRING", "BOOLEAN", "CARDINAL"})
-                    if (actuel.Chercher(type, r.Cle, texte, true)) {
-                        trouve = true;
-                        break;
-                    }
-                if (trouve) r.Texte = std::string(texte);
-                return !trouve;
-            });
-        }
+    if (lu && !ValeursRefusees.empty()) {
+        std::erase_if(ValeursRefusees, [&](TValeurRefusee& r) {
+            std::string_view texte;
+            bool trouve = false;
+            for (const char* type : {"STRING", "BOOLEAN", "CARDINAL"})
+                if (actuel.Chercher(type, r.Cle, texte, true)) {
+                    trouve = true;
+                    break;
+                }
+            if (trouve) r.Texte = std::string(texte);
+            return !trouve;
+        });
     }
-    std::string ligne = ComposerLigne();
+    const std::string valeurs = ComposerLigne();
+    std::string ligne = valeurs;
+    // The file's items as this copy read them or wrote them from its own values, after this save.
+    std::vector<std::pair<std::string, std::string>> vusApres = ItemsLigne(valeurs);
+    if (lu && !enregistre_.empty()) {
+        // Only what this copy changed since it read or wrote the file: an item it did not change that the
+        // file holds otherwise than this copy read it (an edit by hand since) is written as the file holds it
+        // now, and so is an item this copy does not hold that the file has since; "Autopublication" is always
+        // written as 1.
+        const auto miens = ItemsLigne(valeurs);
+        const auto avant = ItemsLigne(enregistre_);
+        const auto vus = ItemsLigne(lu_);
+        const auto fichier = ItemsLigne(actuel.Ligne);
+        const auto autreMain = [&](const std::string& Cle, const std::string* Present) {
+            const std::string* vu = ItemDe(vus, Cle);
+            return Present != nullptr && (vu == nullptr || *vu != *Present);
+        };
+        ligne = std::string(kVersion) + ";";
+        vusApres = vus;
+        for (const auto& [cle, item] : miens) {
+            const std::string* ancien = ItemDe(avant, cle);
+            const std::string* present = ItemDe(fichier, cle);
+            const bool change = ancien == nullptr || *ancien != item || cle == "BOOLEAN:Autopublication";
+            ligne += (!change && autreMain(cle, present) ? *present : item) + ";";
+            if (!change) continue;
+            // Written from this copy's value: the file holds it as this copy wrote it.
+            std::erase_if(vusApres, [&c = cle](const auto& i) { return i.first == c; });
+            vusApres.emplace_back(cle, item);
+        }
+        for (const auto& [cle, item] : fichier)
+            if (ItemDe(miens, cle) == nullptr && ItemDe(avant, cle) == nullptr && autreMain(cle, &item))
+                ligne += item + ";";
+    }
     plateforme::RemplacerFichier(CheminFichier(), ligne + "\r\n");
     Ligne = std::move(ligne);
+    enregistre_ = valeurs;
+    lu_ = std::string(kVersion) + ";";
+    for (const auto& [cle, item] : vusApres)
+        lu_ += item + ";";
 }

@@ -90,7 +90,14 @@
 // for it and the administrator did not set it (ReglageChoisi): a save of another value never replaces a
 // hand-edited value by its default, and the next reading refuses it again with its line in the log. The save
 // reads the file again first: a refused value corrected by hand since the reading is written as the file now
-// holds it, one removed by hand is not written back (the administrator's edit of the file stays).
+// holds it, one removed by hand is not written back (the administrator's edit of the file stays). A save
+// writes only what this copy changed since it read the file or last wrote it: an item whose value it did not
+// change, that the file now holds otherwise than this copy read it or wrote it, is written as the file holds
+// it now (as this copy holds it where the file no longer has it), and so is an item this copy does not hold
+// that the file has since, so that a value the administrator edited by hand meanwhile stays (it takes
+// effect at the next start, as any hand edit); "Autopublication" is always 1. That
+// second reading says nothing in the log (the reading at start said what does not read); a file that cannot
+// be read then is written from this copy's values whole.
 //
 // Reading (Charger) opens the file without share locks (fmShareNoLock, platform/streams/flux_fichier.h): the
 // program replaces it whole, never writes it in place, so no other opening, of any account that may read it,
@@ -112,7 +119,8 @@
 // version text, a file past that size, a file that holds no line (empty or blank: every value its default).
 // Every text of the file a line of the log quotes (a piece, a refused value) is cut at 60 characters. The
 // file's text is CP1252, as the program writes it; a file in UTF-8 (one that starts with the byte-order mark,
-// or valid UTF-8 with a byte past ASCII) reads as the same text in CP1252, a character CP1252 lacks read as "?".
+// or valid UTF-8 with a byte past ASCII) reads as the same text in CP1252, a character CP1252 lacks read as
+// "?".
 //
 // A missing file reads as the empty line; a file that exists but cannot be read raises EFOpenError.
 // Writing (Enregistrer) replaces the file whole or not at all (plateforme::RemplacerFichier): a kill, a power
@@ -228,7 +236,8 @@ class Class_Parametre_serveur_http {
     static std::string_view ClePage(int Espace);
     ERefusNomPage VerifierNomPage(int Espace, std::string_view Nom) const;
     // The same rule against the given names of the four spaces.
-    static ERefusNomPage RegleNomPage(int Espace, std::string_view Nom, const std::array<std::string_view, 4>& Noms);
+    static ERefusNomPage RegleNomPage(int Espace, std::string_view Nom,
+                                      const std::array<std::string_view, 4>& Noms);
     // The refusal as the log says it (without the name).
     static std::string RaisonRefusNomPage(ERefusNomPage Refus);
     // The rule over the four names as they stand together (the reading once the whole file is read, the
@@ -288,4 +297,12 @@ class Class_Parametre_serveur_http {
                        std::string_view Defaut);
     // Keeps the file's text of a refused value (ValeursRefusees); a key already kept keeps its first text.
     void GarderRefus(std::string_view Cle, std::string_view Texte, std::string Remplacant);
+    // The line of this copy's values as it read the file or last wrote it (ComposerLigne then): a save writes
+    // only the items that differ from it.
+    std::string enregistre_;
+    // The file's items as this copy read them (Ligne after Charger) or wrote them from its own values: an
+    // item the file holds otherwise now was edited since.
+    std::string lu_;
+    // A reading that leaves nothing in the program's log (Enregistrer's look at the file).
+    bool muet_ = false;
 };

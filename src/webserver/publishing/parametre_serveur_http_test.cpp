@@ -159,6 +159,47 @@ TEST_F(ParametreServeurHttp, ARefusedValueEditedByHandMeanwhileKeepsTheEdit) {
     }
 }
 
+// Values edited by hand in the file while the window runs: a save writes only what the window changed since
+// it read the file or last wrote it, so that the hand edits stay (a limit set, a value changed, an item
+// removed by hand and not changed here is written as this copy holds it); a value the window changes later
+// is written as the window has it, and an edit by hand after that stays again.
+TEST_F(ParametreServeurHttp, ASaveWritesOnlyWhatThisCopyChanged) {
+    Ecrire(std::string(kLigneDefaut) + "\r\n");
+    Class_Parametre_serveur_http p;
+    std::string main = std::string(kLigneDefaut) + "CARDINAL:SessionsParAdresse:50;";
+    main.replace(main.find("CARDINAL:DelaiDePublication:30;"), 31, "CARDINAL:DelaiDePublication:120;");
+    main.replace(main.find("BOOLEAN:PreciserNomPageAccueil:0;"), 33, "");
+    Ecrire(main + "\r\n");
+    p.Port = "8080";
+    p.Enregistrer();
+    std::string attendu = main;
+    attendu.replace(attendu.find("STRING:Port:80;"), 15, "STRING:Port:8080;");
+    attendu.replace(attendu.find("BOOLEAN:PreciserNomEspaceEnseignants"), 0,
+                    "BOOLEAN:PreciserNomPageAccueil:0;");
+    EXPECT_EQ(Lire(dossier_ + "parametreNet.txt"), attendu + "\r\n");
+    // The next save of another change keeps them too; then the window's own change of the delay is written.
+    p.CompressionHTTP = false;
+    p.Enregistrer();
+    attendu.replace(attendu.find("BOOLEAN:CompressionHTTP:1;"), 26, "BOOLEAN:CompressionHTTP:0;");
+    EXPECT_EQ(Lire(dossier_ + "parametreNet.txt"), attendu + "\r\n");
+    p.DelaiDePublication = 60;
+    p.Enregistrer();
+    attendu.replace(attendu.find("CARDINAL:DelaiDePublication:120;"), 32, "CARDINAL:DelaiDePublication:60;");
+    EXPECT_EQ(Lire(dossier_ + "parametreNet.txt"), attendu + "\r\n");
+    // Edited by hand again, to the text the file held when this copy read it: the edit stays.
+    attendu.replace(attendu.find("CARDINAL:DelaiDePublication:60;"), 31, "CARDINAL:DelaiDePublication:30;");
+    Ecrire(attendu + "\r\n");
+    p.PreciserNomEspaceInvites = true;
+    p.Enregistrer();
+    attendu.replace(attendu.find("BOOLEAN:PreciserNomEspaceInvites:0;"), 35,
+                    "BOOLEAN:PreciserNomEspaceInvites:1;");
+    EXPECT_EQ(Lire(dossier_ + "parametreNet.txt"), attendu + "\r\n");
+    Class_Parametre_serveur_http suivant;
+    EXPECT_TRUE(suivant.Avertissements.empty()) << suivant.Avertissements.front();
+    EXPECT_EQ(suivant.SessionsParAdresse, 50u);
+    EXPECT_EQ(suivant.Port, "8080");
+}
+
 // The limits against abuse: their defaults, read from the file, and written back only when they differ from
 // their defaults (a file that never changed them is written as before).
 TEST_F(ParametreServeurHttp, LimitsReadAndWrittenOnlyWhenChanged) {
@@ -385,7 +426,8 @@ TEST_F(ParametreServeurHttp, AnyContentReadsToValuesAndDefaults) {
         {"no line end and no final ;", "version1.0;STRING:Port:81", "81", true, 30, "enseignant"},
         {"LF line end", "version1.0;STRING:Port:82;\nSTRING:Port:99;", "99", true, 30, "enseignant"},
         {"Boolean word", "v;BOOLEAN:CompressionHTTP:non;", "80", false, 30, "enseignant"},
-        {"Boolean that is no word keeps default", "v;BOOLEAN:CompressionHTTP:2;", "80", true, 30, "enseignant"},
+        {"Boolean that is no word keeps default", "v;BOOLEAN:CompressionHTTP:2;", "80", true, 30,
+         "enseignant"},
         {"Boolean 0", "v;BOOLEAN:CompressionHTTP:0;", "80", false, 30, "enseignant"},
         {"empty piece ends the scan", "v;STRING:Port:81;;STRING:Port:82;", "81", true, 30, "enseignant"},
         {"later item wins", "v;STRING:Port:81;STRING:Port:83;", "83", true, 30, "enseignant"},
@@ -397,7 +439,8 @@ TEST_F(ParametreServeurHttp, AnyContentReadsToValuesAndDefaults) {
         {"cardinal negative", "v;CARDINAL:DelaiDePublication:-1;", "80", true, 30, "enseignant"},
         {"cardinal too large", "v;CARDINAL:DelaiDePublication:4294967296;", "80", true, 30, "enseignant"},
         {"cardinal", "v;CARDINAL:DelaiDePublication:200;", "80", true, 200, "enseignant"},
-        {"delay past the slider keeps default", "v;CARDINAL:DelaiDePublication:600;", "80", true, 30, "enseignant"},
+        {"delay past the slider keeps default", "v;CARDINAL:DelaiDePublication:600;", "80", true, 30,
+         "enseignant"},
         {"item without colons", "v;Port;STRING:Port:84;", "84", true, 30, "enseignant"},
         {"version only", "version1.0", "80", true, 30, "enseignant"},
         {"empty file", "", "80", true, 30, "enseignant"},

@@ -64,6 +64,8 @@ TEST_F(ModeleParametresClient, APortChangedWhileDisconnectedIsWrittenToBothScope
         (r.*ecrire)("Derniere Sauvegarde", "01/01/2000 00:00:00");
         (r.*ecrire)("Port TCP du Serveur", "41000");
     }
+    // The mode, not changed here, is not written: the files keep what they hold.
+    const std::int32_t modeAvant = r.LireEntierMachine("Mode Connexion Serveur", -1);
     EcranClient->SetEtatClient(1);
     Modele->AppliquerPort("41234");
     EXPECT_EQ(Modele->Port(), "41234");
@@ -75,8 +77,8 @@ TEST_F(ModeleParametresClient, APortChangedWhileDisconnectedIsWrittenToBothScope
         const std::string date = (r.*lire)("Derniere Sauvegarde", "");
         EXPECT_NE(date, "01/01/2000 00:00:00");
         EXPECT_EQ(date.size(), 19u) << date;
-        EXPECT_EQ(r.LireEntierMachine("Mode Connexion Serveur", 0), 2);
     }
+    EXPECT_EQ(r.LireEntierMachine("Mode Connexion Serveur", -1), modeAvant);
 }
 
 TEST_F(ModeleParametresClient, ButtonPanelAndGaugeFollowTheState) {
@@ -336,7 +338,8 @@ TEST(ReglesParametresConnexion, ARefusedValueIsWrittenOnlyOnceSet) {
         modele.reset();
         EXPECT_EQ(plateforme::LireTexteReglage(EPorteeReglages::Utilisateur, cle, c.Nom, "?"), c.Attendu);
         EXPECT_EQ(plateforme::ReglageExiste(EPorteeReglages::Machine, cle, c.Nom), c.Geste != EGeste::Rien);
-        // The other values are saved as ever.
-        EXPECT_TRUE(plateforme::ReglageExiste(EPorteeReglages::Machine, cle, "Derniere Sauvegarde"));
+        // A save dates the files when it writes a value; with nothing changed it writes nothing.
+        EXPECT_EQ(plateforme::ReglageExiste(EPorteeReglages::Machine, cle, "Derniere Sauvegarde"),
+                  c.Geste != EGeste::Rien);
     }
 }
