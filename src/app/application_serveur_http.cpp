@@ -229,11 +229,21 @@ void TApplicationServeurHttp::Initialiser() {
 }
 
 void TApplicationServeurHttp::VerifierInstanceUnique() {
-    NomInstance = CalculerMD5Minuscules(plateforme::DossierProgramme());
-    if (plateforme::InstanceDejaLancee(NomInstance, "")) {
+    // Named by what the program folder is, not by how it is spelt; by its spelling only when it cannot be
+    // read.
+    const std::string dossier = plateforme::DossierProgramme();
+    const std::string identite = plateforme::IdentiteDossier(dossier);
+    NomInstance = CalculerMD5Minuscules(identite.empty() ? dossier : identite);
+    plateforme::TPorteurInstance porteur;
+    if (plateforme::InstanceDejaLancee(NomInstance, "", &porteur)) {
+        const std::string instance = porteur.Connu
+                                         ? "processus " + std::to_string(porteur.Pid) + " du compte " +
+                                               porteur.Compte + " (uid " + std::to_string(porteur.Uid) + ")"
+                                         : std::string("un processus qui ne r\xE9pond pas");
         EchecFatal(Traduction("ApplicationServeurHttpExecutionImpossible"),
-                   Traduction("ApplicationServeurHttpNePeutEtreLance2Fois"),
-                   "TORVENDALIQUE.net ne peut \xEAtre \xE9x\xE9"
+                   Traduction("ApplicationServeurHttpNePeutEtreLance2Fois") +
+                       "\n\nInstance en cours : " + instance + ".",
+                   "TORVENDALIQUE.net ne peut \xEAtre ex\xE9"
                    "cut\xE9 qu'une seule fois.");
     }
 }

@@ -18,11 +18,15 @@
 //      (CleRegistreApplication) and the accessor of that key (registre_application::CreerRegistreApplication
 //      with the program's version and the default count 10), the title: the version label in its edition
 //      form without year;
-//   2. single instance: the name is the lower-case hexadecimal MD5 of the program folder
-//      (platform/files/dossier_programme.h, with its trailing "/"); when another instance holds it, the
-//      message of "ApplicationServeurHttpNePeutEtreLance2Fois" titled
-//      "ApplicationServeurHttpExecutionImpossible" is shown and an exception "TORVENDALIQUE.net ne peut être
-//      éxécuté qu'une seule fois." is raised;
+//   2. single instance (platform/instance_unique.h), before any module is made and any login tried: the
+//      name is the lower-case hexadecimal MD5 of what the program folder (platform/files/dossier_programme.h)
+//      is: its IdentiteDossier, device, inode and birth, so that a link or "./" in its spelling names the
+//      same instance (its spelling, with its trailing "/", when it cannot be read); one name for every
+//      account that runs the program from it; when another process holds it, the
+//      message of "ApplicationServeurHttpNePeutEtreLance2Fois" followed by "Instance en cours : processus
+//      <pid> du compte <account> (uid <n>)." (or "un processus qui ne répond pas"), titled
+//      "ApplicationServeurHttpExecutionImpossible", is shown and an exception "TORVENDALIQUE.net ne peut être
+//      exécuté qu'une seule fois." is raised;
 //   3. CreerFiches (fabrique_fiches.h) under the wait window of "VelFichierChargementEnCours": the hour
 //      labels of a day starting at 08h00 (InitialiserLibellesHeures), then the forms, and with a window,
 //      last, the login dialog (EcranLicenceFenetre) from the creator the login dialog's unit registers

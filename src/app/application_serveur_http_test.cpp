@@ -3,8 +3,11 @@
 #include "app/application_serveur_http.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <signal.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -13,6 +16,7 @@
 #include "app/fabrique_fiches.h"
 #include "app/service_nt_calvane.h"
 #include "i18n/dictionnaire.h"
+#include "platform/instance_unique.h"
 #include "platform/interface_utilisateur_enregistreuse.h"
 #include "webserver/crypto/brouillage.h"
 #include "webserver/crypto/empreinte_md5.h"
@@ -129,37 +133,58 @@ TEST_F(ServeurHttp, StartUpCreatesTheDataModulesInOrderAndShutdownFreesThemInRev
     EXPECT_EQ(application->NomApplication, "TORVENDALIQUE 2008");
     EXPECT_EQ(application->TitreApplication, "TORVENDALIQUE.net ");
     EXPECT_EQ(application->RegistreApplication->GetRacine(), "Software\\Ombrelys\\TORVENDALIQUE\\6.0\\");
-    EXPECT_EQ(application->NomInstance, CalculerMD5Minuscules(Dossier.Chemin.string() + "/"));
+    EXPECT_EQ(application->NomInstance,
+              CalculerMD5Minuscules(plateforme::IdentiteDossier(Dossier.Chemin.string())));
     EXPECT_EQ(application->Modules, nullptr);
     EXPECT_EQ(application->DefinitionImpression, nullptr);
 }
 
+// The program folder spelt another way (through a symbolic link, with "./", "..", a doubled "/" or no
+// trailing "/") is the same folder: the second start is refused before any module is made, and its message
+// names the holder (this process); another folder starts.
 TEST_F(ServeurHttp, ASecondInstanceFromTheSameFolderIsRefusedAnotherFolderStarts) {
+    const std::filesystem::path programme = Dossier.Chemin / "bin";
+    std::filesystem::create_directory(programme);
+    std::filesystem::create_directory_symlink(programme, Dossier.Chemin / "lien");
+    const std::string b = Dossier.Chemin.string();
+    const std::string ecritures[] = {b + "/lien", b + "/./bin/.", b + "/bin/../bin", b + "//bin/",
+                                     b + "/bin"};
+    plateforme::DefinirDossierProgramme(programme.string() + "/");
     Ligne({});
     auto premiere = Creer();
     premiere->Initialiser();
-    auto seconde = Creer();
-    EXPECT_THROW(
-        {
-            try {
-                seconde->Initialiser();
-            } catch (const std::runtime_error& e) {
-                EXPECT_STREQ(e.what(),
-                             "TORVENDALIQUE.net ne peut \xEAtre \xE9x\xE9"
-                             "cut\xE9 qu'une seule fois.");
-                throw;
-            }
-        },
-        std::runtime_error);
+    const struct passwd* compte = getpwuid(geteuid());
+    ASSERT_NE(compte, nullptr);
     std::string texte, titre;
     Traduire("ApplicationServeurHttpNePeutEtreLance2Fois", texte);
     Traduire("ApplicationServeurHttpExecutionImpossible", titre);
-    const auto evenements = Interface.Evenements();
-    ASSERT_FALSE(evenements.empty());
-    EXPECT_EQ(evenements.back().Texte, texte);
-    EXPECT_EQ(evenements.back().Titre, titre);
-    EXPECT_EQ(evenements.back().Type, 0);
-    seconde->Finaliser();
+    texte += "\n\nInstance en cours : processus " + std::to_string(getpid()) + " du compte " +
+             compte->pw_name + " (uid " + std::to_string(geteuid()) + ").";
+    for (const std::string& ecriture : ecritures) {
+        SCOPED_TRACE(ecriture);
+        plateforme::DefinirDossierProgramme(ecriture);
+        journalServeur.clear();
+        auto seconde = Creer();
+        EXPECT_THROW(
+            {
+                try {
+                    seconde->Initialiser();
+                } catch (const std::runtime_error& e) {
+                    EXPECT_STREQ(e.what(),
+                                 "TORVENDALIQUE.net ne peut \xEAtre ex\xE9"
+                                 "cut\xE9 qu'une seule fois.");
+                    throw;
+                }
+            },
+            std::runtime_error);
+        EXPECT_TRUE(journalServeur.empty());  // no module made, so no login tried
+        const auto evenements = Interface.Evenements();
+        ASSERT_FALSE(evenements.empty());
+        EXPECT_EQ(evenements.back().Texte, texte);
+        EXPECT_EQ(evenements.back().Titre, titre);
+        EXPECT_EQ(evenements.back().Type, 0);
+        seconde->Finaliser();
+    }
 
     TDossierTemporaire autre("serveur_http_autre");
     plateforme::DefinirDossierProgramme(autre.Chemin.string());

@@ -72,11 +72,11 @@ std::string TexteAide(const std::string& Programme) {
            "Variables d'environnement :\n"
            "  TV_DOSSIER_PROGRAMME       dossier du programme (module de traduction, wwwroot, "
            "parametreNet.txt,\n"
-           "                             journaux, verrou d'instance unique <nom>.verrou) ; par "
-           "d\xC3\xA9"
-           "faut\n"
-           "                             celui de l'ex\xC3\xA9"
-           "cutable\n"
+           "                             journaux) ; par d\xC3\xA9"
+           "faut celui de l'ex\xC3\xA9"
+           "cutable ; une seule\n"
+           "                             instance par dossier, quel que soit le chemin qui y m\xC3\xA8"
+           "ne\n"
            "  TV_REGLAGES_MACHINE        dossier du fichier de r\xC3\xA9glages Reglages.ini de la "
            "machine\n"
            "                             (par d\xC3\xA9"
@@ -97,10 +97,7 @@ std::string TexteAide(const std::string& Programme) {
            "attente au-del\xC3\xA0\n"
            "                             de MemoireReponsesEnAttente (par d\xC3\xA9"
            "faut /tmp ; sur un disque, pas en m\xC3\xA9moire)\n"
-           "  DISPLAY                    sans elle, le programme fonctionne sans fen\xC3\xAAtre\n"
-           "  XDG_RUNTIME_DIR            dossier de la prise locale par laquelle une seconde "
-           "instance\n"
-           "                             ram\xC3\xA8ne la premi\xC3\xA8re au premier plan\n";
+           "  DISPLAY                    sans elle, le programme fonctionne sans fen\xC3\xAAtre\n";
 }
 
 namespace {

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,14 +16,35 @@
 #include <QString>
 
 #include <cerrno>
+#include <cstddef>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "app/environnement_test.h"
 #include "platform/attente_test.h"
+#include "platform/instance_unique.h"
+#include "webserver/crypto/empreinte_md5.h"
 
 namespace {
+
+// Whether an instance of the program folder Dossier listens on its name: a connection to it, as a second
+// start makes (a holder of this account hears it as a request to come to the front).
+bool InstanceEcoute(const std::filesystem::path& Dossier) {
+    const std::string nom =
+        plateforme::NomAbstraitInstance(CalculerMD5Minuscules(plateforme::IdentiteDossier(Dossier.string())));
+    sockaddr_un adresse{};
+    adresse.sun_family = AF_UNIX;
+    std::memcpy(adresse.sun_path + 1, nom.data(), nom.size());
+    const int prise = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const bool ecoute =
+        prise >= 0 &&
+        ::connect(prise, reinterpret_cast<const sockaddr*>(&adresse),
+                  static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + nom.size())) == 0;
+    if (prise >= 0) ::close(prise);
+    return ecoute;
+}
 
 class Programme : public testing::Test {
   protected:
@@ -113,11 +136,13 @@ TEST_F(Programme, HelpNamesTheSwitches) {
                             "TV_HTTP_ADRESSE", "TV_HTTP_CONNEXIONS_PAR_ADRESSE", "TV_DOSSIER_UNITES_SYSTEMD",
                             "TV_DOSSIER_IDENTIFIANTS_SERVICES", "TMPDIR"})
         EXPECT_NE(r.sortie.find(mot), std::string::npos) << mot;
-    // The single-instance lock is a file of the program folder; the runtime folder holds only the socket
-    // that brings the first instance to the front.
-    EXPECT_NE(r.sortie.find("journaux, verrou d'instance unique <nom>.verrou"), std::string::npos)
+    // The single instance is the program folder's, whatever its path; it needs no file nor runtime folder.
+    EXPECT_NE(r.sortie.find("une seule\n                             instance par dossier, quel que soit le "
+                            "chemin qui y m\xC3\xA8ne"),
+              std::string::npos)
         << r.sortie;
-    EXPECT_EQ(r.sortie.find("XDG_RUNTIME_DIR            dossier du verrou"), std::string::npos) << r.sortie;
+    EXPECT_EQ(r.sortie.find(".verrou"), std::string::npos) << r.sortie;
+    EXPECT_EQ(r.sortie.find("XDG_RUNTIME_DIR"), std::string::npos) << r.sortie;
 }
 
 TEST_F(Programme, WithoutTheTranslationModuleItEndsWithItsMessage) {
@@ -132,17 +157,15 @@ TEST_F(Programme, ASecondInstanceEndsWithItsMessageAStopSignalEndsTheFirst) {
     InstallerModule();
     QProcess premiere;
     Lancer(premiere, {});
-    // The first instance holds its lock once it runs its loop; wait for the lock file (bounded).
-    bool pret = false;
-    for (int i = 0; i < 300 && !pret; ++i) {
+    // The first instance holds its name once it listens on it (bounded wait).
+    const QDeadlineTimer limite(attente_essais::kPlafondMs);
+    while (!InstanceEcoute(Dossier->Chemin / "bin") && !limite.hasExpired() &&
+           premiere.state() == QProcess::Running)
         premiere.waitForFinished(100);
-        for (const auto& f : std::filesystem::directory_iterator(Execution->Chemin))
-            if (f.path().extension() == ".instance") pret = true;
-    }
-    ASSERT_TRUE(pret);
+    ASSERT_TRUE(InstanceEcoute(Dossier->Chemin / "bin")) << EtatProcessus(premiere, true);
     const TResultat seconde = Executer({});
     EXPECT_NE(seconde.code, 0);
-    EXPECT_NE(seconde.erreur.find("ne peut \xC3\xAAtre \xC3\xA9x\xC3\xA9"
+    EXPECT_NE(seconde.erreur.find("ne peut \xC3\xAAtre ex\xC3\xA9"
                                   "cut\xC3\xA9 qu'une seule fois."),
               std::string::npos)
         << seconde.erreur;
@@ -169,19 +192,36 @@ bool CompteAtteintProgramme(uid_t Uid, gid_t Gid, const std::filesystem::path& F
     return WIFEXITED(statut) && WEXITSTATUS(statut) == 0;
 }
 
-// Root's window and the service's account ("daemon") run one instance per program folder, in either order, in
-// a program folder only root writes (the service then locks the file root's run left, read-only) and in one
-// shared through the service's group: the second start ends with its message, before anything else is read.
+// Root's window and the service's account ("daemon") run one instance per program folder, in either order,
+// whatever the folder's mode and however the service gets the folder's group: its own group, a group given
+// by its process only (systemd's SupplementaryGroups= or Group=, a group of which /etc/group does not make
+// it a member), in a folder only root writes, one only root and the group may enter (0750) and one shared
+// through the group; the second start names the program folder another way (a symbolic link, "./") and an
+// earlier version's lock file, root's, is left there. The second start ends with its message naming the
+// first, before any login.
 TEST_F(Programme, RootAndTheServicesAccountRunOneInstanceInEveryLayout) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to run the program as another account";
     const struct passwd* compte = getpwnam("daemon");
     if (compte == nullptr || compte->pw_uid == 0) GTEST_SKIP() << "no account \"daemon\" on this machine";
+    // A group that no entry of the system names: the service can have it only from its process.
+    gid_t gidProcessus = 60999;
+    while (gidProcessus > 50000 && getgrgid(gidProcessus) != nullptr)
+        --gidProcessus;
+    ASSERT_EQ(getgrgid(gidProcessus), nullptr);
+    const std::string nomService = compte->pw_name;
     static uid_t uidService;
-    static gid_t gidService;
+    static gid_t gidService, groupePrincipal, groupeSupplementaire;
     uidService = compte->pw_uid;
     gidService = compte->pw_gid;
     InstallerModule();
     const std::filesystem::path bin = Dossier->Chemin / "bin";
+    std::filesystem::create_directory_symlink(bin, Dossier->Chemin / "lien");
+    // An earlier version's lock file, root's, mode 0600: nothing reads it any more.
+    {
+        const std::filesystem::path ancien = bin / (CalculerMD5Minuscules(bin.string() + "/") + ".verrou");
+        std::ofstream(ancien) << "";
+        ASSERT_EQ(chmod(ancien.c_str(), 0600), 0);
+    }
     const std::filesystem::path runtimeService = Dossier->Chemin / "runtime_service";
     std::filesystem::create_directory(runtimeService);
     ASSERT_EQ(chown(runtimeService.c_str(), uidService, gidService), 0);
@@ -204,13 +244,15 @@ TEST_F(Programme, RootAndTheServicesAccountRunOneInstanceInEveryLayout) {
                          << programme << (e ? " (" + e.message() + ")" : std::string())
                          << ": a folder above them is closed to it";
     }
-    const auto demarrer = [&](QProcess& p, bool service) {
+    const auto demarrer = [&](QProcess& p, bool service, const std::string& dossierProgramme) {
         QProcessEnvironment environnement = Environnement;
+        environnement.insert("TV_DOSSIER_PROGRAMME", QString::fromStdString(dossierProgramme));
         if (service) {
             environnement.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtimeService.string()));
             p.setChildProcessModifier([] {
                 RetablirSignauxEnvoyes();
-                if (::setgroups(0, nullptr) != 0 || ::setresgid(gidService, gidService, gidService) != 0 ||
+                if (::setgroups(groupeSupplementaire != 0 ? 1 : 0, &groupeSupplementaire) != 0 ||
+                    ::setresgid(groupePrincipal, groupePrincipal, groupePrincipal) != 0 ||
                     ::setresuid(uidService, uidService, uidService) != 0)
                     ::_exit(100);
             });
@@ -221,51 +263,55 @@ TEST_F(Programme, RootAndTheServicesAccountRunOneInstanceInEveryLayout) {
         p.start(QString::fromStdString(programme.string()), {});
         return p.waitForStarted(attente_essais::kPlafondMs);
     };
+    enum class EGroupe { DuCompte, Supplementaire, Principal };
     const struct {
         const char* Nom;
         unsigned Mode;  // of the program folder, root's with the service's group
+        EGroupe Groupe;
         bool ServiceDAbord;
     } cas[] = {
-        {"root's folder, root first", 0755, false},
-        {"root's folder, the service first", 0755, true},
-        {"a group folder, root first", 02775, false},
-        {"a group folder, the service first", 02775, true},
+        {"root's folder, root first", 0755, EGroupe::DuCompte, false},
+        {"root's folder, the service first", 0755, EGroupe::DuCompte, true},
+        {"a group folder, root first", 02775, EGroupe::DuCompte, false},
+        {"a group folder, the service first", 02775, EGroupe::DuCompte, true},
+        {"a 0750 folder, SupplementaryGroups=, root first", 0750, EGroupe::Supplementaire, false},
+        {"a 0750 folder, SupplementaryGroups=, the service first", 0750, EGroupe::Supplementaire, true},
+        {"a 0750 folder, Group=, root first", 0750, EGroupe::Principal, false},
+        {"a group folder, SupplementaryGroups=, root first", 02775, EGroupe::Supplementaire, false},
+        {"a group folder, Group=, the service first", 02775, EGroupe::Principal, true},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.Nom);
-        ASSERT_EQ(chown(bin.c_str(), 0, gidService), 0);
+        const gid_t groupe = c.Groupe == EGroupe::DuCompte ? gidService : gidProcessus;
+        groupePrincipal = c.Groupe == EGroupe::Principal ? gidProcessus : gidService;
+        groupeSupplementaire = c.Groupe == EGroupe::Supplementaire ? gidProcessus : 0;
+        ASSERT_EQ(chown(bin.c_str(), 0, groupe), 0);
         ASSERT_EQ(chmod(bin.c_str(), c.Mode), 0);
-        // The socket an ended instance left behind would look like the first one's.
-        for (const std::filesystem::path& r : {runtimeService, Execution->Chemin}) {
-            std::error_code e;
-            for (const auto& f : std::filesystem::directory_iterator(r, e))
-                if (f.path().extension() == ".instance") std::filesystem::remove(f.path(), e);
-        }
         QProcess premiere;
-        ASSERT_TRUE(demarrer(premiere, c.ServiceDAbord)) << EtatProcessus(premiere, true);
-        // The first instance holds its lock once it listens on its socket (bounded).
-        const std::filesystem::path runtime = c.ServiceDAbord ? runtimeService : Execution->Chemin;
-        bool pret = false;
+        ASSERT_TRUE(demarrer(premiere, c.ServiceDAbord, bin.string())) << EtatProcessus(premiere, true);
+        // The first instance holds its name once it listens on it (bounded wait).
         const QDeadlineTimer limite(attente_essais::kPlafondMs);
-        while (!pret && !limite.hasExpired() && premiere.state() == QProcess::Running) {
+        while (!InstanceEcoute(bin) && !limite.hasExpired() && premiere.state() == QProcess::Running)
             premiere.waitForFinished(100);
-            std::error_code e;
-            for (const auto& f : std::filesystem::directory_iterator(runtime, e))
-                if (f.path().extension() == ".instance") pret = true;
-        }
-        ASSERT_TRUE(pret) << EtatProcessus(premiere, true) << premiere.readAllStandardError().toStdString();
+        ASSERT_TRUE(InstanceEcoute(bin))
+            << EtatProcessus(premiere, true) << premiere.readAllStandardError().toStdString();
         QProcess seconde;
-        ASSERT_TRUE(demarrer(seconde, !c.ServiceDAbord)) << seconde.errorString().toStdString();
+        ASSERT_TRUE(demarrer(seconde, !c.ServiceDAbord,
+                             (Dossier->Chemin / "lien").string() + (c.ServiceDAbord ? "/./" : "")));
         EXPECT_TRUE(seconde.waitForFinished(attente_essais::kPlafondMs))
             << EtatProcessus(seconde, true) << "\nthe first's error output:\n"
             << premiere.readAllStandardError().toStdString();
         const std::string erreur = seconde.readAllStandardError().toStdString();
         EXPECT_NE(seconde.exitCode(), 0);
-        EXPECT_NE(erreur.find("ne peut \xC3\xAAtre \xC3\xA9x\xC3\xA9"
+        EXPECT_NE(erreur.find("ne peut \xC3\xAAtre ex\xC3\xA9"
                               "cut\xC3\xA9 qu'une seule fois."),
                   std::string::npos)
             << erreur;
-        EXPECT_EQ(erreur.find("n'est pas s\xC3\xBBr"), std::string::npos) << erreur;
+        const std::string compteur = c.ServiceDAbord ? nomService : "root";
+        EXPECT_NE(erreur.find("Instance en cours : processus " + std::to_string(premiere.processId()) +
+                              " du compte " + compteur),
+                  std::string::npos)
+            << erreur;
         EXPECT_EQ(erreur.find("Etat client"), std::string::npos) << erreur;  // no connection was tried
         premiere.terminate();
         ASSERT_TRUE(premiere.waitForFinished(attente_essais::kPlafondMs)) << EtatProcessus(premiere, true);

@@ -274,6 +274,8 @@ std::string TexteUniteService(const TServiceNTCalvane& Service, const std::strin
     texte += "AmbientCapabilities=CAP_NET_BIND_SERVICE\n";
     texte += "CapabilityBoundingSet=CAP_NET_BIND_SERVICE\n";
     texte += "NoNewPrivileges=yes\n";
+    // No PrivateNetwork= (nor anything that gives the unit a network namespace of its own): the single
+    // instance is a name of the host's namespace, met by a desktop run of the same folder.
     texte += "LimitNOFILE=65536\n\n";
     texte += "[Install]\nWantedBy=multi-user.target\n";
     return texte;

@@ -121,6 +121,9 @@ TEST(ServiceNTCalvane, TheUnitCarriesTheProfileEscapedAndTheCredentialsOnlyAsARo
     EXPECT_NE(texte.find("\nAmbientCapabilities=CAP_NET_BIND_SERVICE\n"), std::string::npos);
     EXPECT_NE(texte.find("\nCapabilityBoundingSet=CAP_NET_BIND_SERVICE\n"), std::string::npos);
     EXPECT_NE(texte.find("\nLimitNOFILE=65536\n"), std::string::npos);
+    // The single instance is a local socket's name of the host's network namespace.
+    for (const char* option : {"PrivateNetwork=", "RestrictAddressFamilies=", "NetworkNamespacePath="})
+        EXPECT_EQ(texte.find(option), std::string::npos) << option;
     EXPECT_NE(
         texte.find("\nDescription=Calvane - Serveur Http ZR60 Salle \"A\" 100%% \\ $HOME \xC3\xA9t\xC3\xA9 "
                    "ExecStart=/bin/sh\n"),

@@ -1,37 +1,36 @@
 #include "platform/instance_unique.h"
 
+#include <fcntl.h>
 #include <pwd.h>
-#include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <QLocalServer>
-#include <QLocalSocket>
-#include <QStandardPaths>
-#include <QString>
+#include <QSocketNotifier>
+#include <QTimer>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
 #include <vector>
 
 #include "platform/files/dossier_programme.h"
-#include "platform/files/fichier_verrou.h"
 
 namespace plateforme {
 
 namespace {
+
+constexpr char kPrefixe[] = "tv-instance/";
 
 std::mutex verrouHook;
 std::function<void()>& HookPremierPlan() {
     static std::function<void()>* hook = new std::function<void()>;
     return *hook;
 }
-
-constexpr std::size_t kLongueurNom = 255 - sizeof(".instance") + 1;
 
 std::string NomInstance(const std::string& NomSemaphore) {
     std::string nom = NomSemaphore;
@@ -40,53 +39,99 @@ std::string NomInstance(const std::string& NomSemaphore) {
         const std::size_t barre = chemin.rfind('/');
         nom = barre == std::string::npos ? chemin : chemin.substr(barre + 1);
     }
-    // A file name holds at most 255 bytes, the longer suffix included.
-    if (nom.size() > kLongueurNom) nom.resize(kLongueurNom);
-    for (char& c : nom)
-        if (c == '/') c = '_';
-    if (nom.empty() || nom == "." || nom == "..") nom = "_" + nom;
+    if (nom.size() > kLongueurNomInstance) nom.resize(kLongueurNomInstance);
     return nom;
 }
 
-void DemanderPremierPlan(const QString& chemin) {
-    QLocalSocket socket;
-    socket.connectToServer(chemin);
-    if (socket.waitForConnected(1000)) {
-        socket.write("1");
-        socket.waitForBytesWritten(1000);
-        socket.disconnectFromServer();
-    }
+// The abstract address of the name: a NUL, then the name's bytes, its length given by the address's (no NUL
+// at the end).
+struct TAdresse {
+    sockaddr_un Adresse{};
+    socklen_t Longueur = 0;
+};
+
+TAdresse AdresseAbstraite(const std::string& nomAbstrait) {
+    TAdresse a;
+    a.Adresse.sun_family = AF_UNIX;
+    std::memcpy(a.Adresse.sun_path + 1, nomAbstrait.data(), nomAbstrait.size());
+    a.Longueur = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + nomAbstrait.size());
+    return a;
 }
 
-void Ecouter(const QString& chemin) {
-    // Never freed: the name is held for the life of the process. The list keeps the servers reachable.
-    static std::vector<QLocalServer*>* serveurs = new std::vector<QLocalServer*>;
-    auto* serveur = new QLocalServer;
-    serveurs->push_back(serveur);
-    serveur->setSocketOptions(QLocalServer::UserAccessOption);
-    // A local socket's path holds at most sizeof(sun_path) - 1 bytes: a longer one cannot be bound.
-    const QByteArray octets = chemin.toLocal8Bit();
-    constexpr std::size_t kLongueurMax = sizeof(sockaddr_un::sun_path) - 1;
-    std::string raison;
-    if (static_cast<std::size_t>(octets.size()) > kLongueurMax) {
-        raison =
-            "chemin de " + std::to_string(octets.size()) + " octets, au plus " + std::to_string(kLongueurMax);
-    } else {
-        QLocalServer::removeServer(chemin);
-        if (!serveur->listen(chemin)) raison = serveur->errorString().toStdString();
+int NouvellePrise() {
+    return ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+}
+
+std::string NomDuCompte(uid_t uid) {
+    struct passwd compte {};
+    struct passwd* trouve = nullptr;
+    std::vector<char> tampon(16384);
+    if (::getpwuid_r(uid, &compte, tampon.data(), tampon.size(), &trouve) == 0 && trouve != nullptr)
+        return compte.pw_name;
+    return "?";
+}
+
+// Connects to the holder of the name: the system gives its process and account (SO_PEERCRED, as they were
+// when it began to listen); a holder of this account hears the connection as the request to come to the
+// front. Answers false when nobody listens there (ECONNREFUSED: the holder just ended, or has not listened
+// yet), true otherwise, with Porteur known when the connection was made.
+bool Contacter(const TAdresse& adresse, TPorteurInstance& porteur) {
+    const int prise = NouvellePrise();
+    if (prise < 0) return true;
+    int retour;
+    do {
+        retour = ::connect(prise, reinterpret_cast<const sockaddr*>(&adresse.Adresse), adresse.Longueur);
+    } while (retour != 0 && errno == EINTR);
+    const int erreur = errno;
+    if (retour == 0) {
+        struct ucred pair {};
+        socklen_t longueur = sizeof pair;
+        if (::getsockopt(prise, SOL_SOCKET, SO_PEERCRED, &pair, &longueur) == 0) {
+            porteur.Connu = true;
+            porteur.Pid = pair.pid;
+            porteur.Uid = pair.uid;
+            porteur.Compte = NomDuCompte(pair.uid);
+        }
     }
-    if (!raison.empty()) {
-        std::fprintf(stderr,
-                     "Instance unique : prise locale %s impossible (%s) : une seconde instance ne pourra "
-                     "pas ramener celle-ci au premier plan\n",
-                     octets.constData(), raison.c_str());
-        std::fflush(stderr);
-        return;
-    }
-    QObject::connect(serveur, &QLocalServer::newConnection, serveur, [serveur] {
-        while (QLocalSocket* client = serveur->nextPendingConnection()) {
-            client->disconnectFromServer();
-            client->deleteLater();
+    ::close(prise);
+    // Any other failure (EAGAIN: its queue is full) leaves a holder that does not answer.
+    return retour == 0 || erreur != ECONNREFUSED;
+}
+
+void DirePorteur(const std::string& nomAbstrait, const TPorteurInstance& porteur) {
+    if (porteur.Connu)
+        std::fprintf(stderr, "Instance unique : @%s est tenu par le processus %ld du compte %s (uid %u)\n",
+                     nomAbstrait.c_str(), porteur.Pid, porteur.Compte.c_str(), porteur.Uid);
+    else
+        std::fprintf(stderr, "Instance unique : @%s est tenu par un processus qui ne r\xC3\xA9pond pas\n",
+                     nomAbstrait.c_str());
+    std::fflush(stderr);
+}
+
+// Serves the requests on the listening socket Prise for the rest of the process's life: each connection is
+// accepted and closed at once; one from this account calls the hook.
+void Ecouter(int Prise) {
+    // Never freed: the name is held for the life of the process.
+    auto* avis = new QSocketNotifier(static_cast<qintptr>(Prise), QSocketNotifier::Read);
+    QObject::connect(avis, &QSocketNotifier::activated, avis, [avis, Prise] {
+        for (;;) {
+            const int client = ::accept4(Prise, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+            if (client < 0) {
+                if (errno == EINTR || errno == ECONNABORTED) continue;
+                if (errno != EAGAIN && errno != EWOULDBLOCK) {
+                    // No descriptor left (EMFILE...): the connection waits in the queue; the next try in a
+                    // second, rather than a loop that spins while it cannot be taken.
+                    avis->setEnabled(false);
+                    QTimer::singleShot(1000, avis, [avis] { avis->setEnabled(true); });
+                }
+                return;
+            }
+            struct ucred pair {};
+            socklen_t longueur = sizeof pair;
+            const bool duCompte = ::getsockopt(client, SOL_SOCKET, SO_PEERCRED, &pair, &longueur) == 0 &&
+                                  pair.uid == ::geteuid();
+            ::close(client);
+            if (!duCompte) continue;
             std::function<void()> hook;
             {
                 std::lock_guard<std::mutex> garde(verrouHook);
@@ -97,85 +142,68 @@ void Ecouter(const QString& chemin) {
     });
 }
 
-// The process that holds the lock of the open file Descripteur (flock), from the system's list of locks: its
-// number, or 0 when it cannot be told (no /proc, a process of another pid namespace).
-pid_t PorteurDuVerrou(int Descripteur) {
-    struct stat fichier {};
-    if (::fstat(Descripteur, &fichier) != 0) return 0;
-    std::FILE* liste = std::fopen("/proc/locks", "re");
-    if (liste == nullptr) return 0;
-    pid_t porteur = 0;
-    char ligne[256];
-    while (porteur == 0 && std::fgets(ligne, sizeof ligne, liste) != nullptr) {
-        char type[16] = {};
-        int pid = 0;
-        unsigned majeur = 0, mineur = 0;
-        unsigned long long inode = 0;
-        // "1: FLOCK  ADVISORY  WRITE 1234 08:01:5678 0 EOF"; a waiter's line has "->" before its type.
-        if (std::sscanf(ligne, "%*d: %15s %*s %*s %d %x:%x:%llu", type, &pid, &majeur, &mineur, &inode) ==
-                5 &&
-            std::strcmp(type, "FLOCK") == 0 && majeur == major(fichier.st_dev) &&
-            mineur == minor(fichier.st_dev) && inode == fichier.st_ino)
-            porteur = pid;
-    }
-    std::fclose(liste);
-    return porteur;
-}
-
-// Names the process of another account that holds the lock: where every account that runs the program takes
-// part (a program folder only the superuser writes), it may be an account outside the program's.
-void DireLePorteur(int Descripteur, const std::string& Verrou) {
-    const pid_t porteur = PorteurDuVerrou(Descripteur);
-    struct stat processus {};
-    if (porteur <= 0 || ::stat(("/proc/" + std::to_string(porteur)).c_str(), &processus) != 0 ||
-        processus.st_uid == ::geteuid())
-        return;
-    struct passwd compte {};
-    struct passwd* trouve = nullptr;
-    std::vector<char> tampon(16384);
-    const std::string nom =
-        ::getpwuid_r(processus.st_uid, &compte, tampon.data(), tampon.size(), &trouve) == 0 &&
-                trouve != nullptr
-            ? std::string(compte.pw_name)
-            : std::string("?");
-    std::fprintf(
-        stderr, "Instance unique : le verrou %s est tenu par le processus %d du compte %s (uid %u)\n",
-        Verrou.c_str(), static_cast<int>(porteur), nom.c_str(), static_cast<unsigned>(processus.st_uid));
-    std::fflush(stderr);
-}
-
 }  // namespace
 
-bool InstanceDejaLancee(const std::string& NomSemaphore, const std::string& /*NomClasse*/) {
-    const std::string nom = NomInstance(NomSemaphore);
-    const QString dossierUtilisateur = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    const QString socket = dossierUtilisateur.isEmpty()
-                               ? QString()
-                               : dossierUtilisateur + "/" + QString::fromStdString(nom) + ".instance";
-    const std::string verrou = DossierProgramme() + nom + ".verrou";
-    std::string mefiance;
-    const int fd = OuvrirFichierVerrou(verrou, &mefiance, EPorteeVerrou::Programme);
-    if (fd < 0) {
-        if (!mefiance.empty()) {
-            std::fprintf(stderr,
-                         "Instance unique : le verrou %s n'est pas s\xC3\xBBr (%s) : une seconde instance ne "
-                         "sera pas refus\xC3\xA9"
-                         "e\n",
-                         verrou.c_str(), mefiance.c_str());
-            std::fflush(stderr);
+std::string NomAbstraitInstance(const std::string& NomSemaphore) {
+    return kPrefixe + NomInstance(NomSemaphore);
+}
+
+bool InstanceDejaLancee(const std::string& NomSemaphore, const std::string& /*NomClasse*/,
+                        TPorteurInstance* Porteur) {
+    const std::string nomAbstrait = NomAbstraitInstance(NomSemaphore);
+    const TAdresse adresse = AdresseAbstraite(nomAbstrait);
+    TPorteurInstance porteur;
+    // A holder that ends between the name refused and the connection has freed it: the name is tried again.
+    for (int essai = 0; essai < 3; ++essai) {
+        const int prise = NouvellePrise();
+        std::string raison;
+        if (prise < 0) {
+            raison = std::strerror(errno);
+        } else if (::bind(prise, reinterpret_cast<const sockaddr*>(&adresse.Adresse), adresse.Longueur) ==
+                   0) {
+            // Held from here on; the descriptor stays open until the process ends. A socket that cannot
+            // listen still holds the name (a second instance is refused, unnamed).
+            if (::listen(prise, 16) == 0) Ecouter(prise);
+            return false;
+        } else if (errno != EADDRINUSE) {
+            raison = std::strerror(errno);
         }
-        return false;
+        if (prise >= 0) ::close(prise);
+        if (!raison.empty()) {
+            std::fprintf(stderr,
+                         "Instance unique : prise @%s impossible (%s) : une seconde instance ne sera pas "
+                         "refus\xC3\xA9"
+                         "e\n",
+                         nomAbstrait.c_str(), raison.c_str());
+            std::fflush(stderr);
+            return false;
+        }
+        porteur = TPorteurInstance{};
+        if (Contacter(adresse, porteur)) break;
     }
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const bool tenu = errno == EWOULDBLOCK;
-        if (tenu) DireLePorteur(fd, verrou);
-        close(fd);
-        if (tenu && !socket.isEmpty()) DemanderPremierPlan(socket);
-        return tenu;
+    DirePorteur(nomAbstrait, porteur);
+    if (Porteur != nullptr) *Porteur = porteur;
+    return true;
+}
+
+std::string IdentiteDossier(const std::string& Chemin) {
+    struct statx etat {};
+    if (::statx(AT_FDCWD, Chemin.c_str(), 0, STATX_INO | STATX_BTIME, &etat) != 0) {
+        if (errno != ENOSYS) return {};
+        struct stat ancien {};
+        if (::stat(Chemin.c_str(), &ancien) != 0) return {};
+        etat.stx_dev_major = major(ancien.st_dev);
+        etat.stx_dev_minor = minor(ancien.st_dev);
+        etat.stx_ino = ancien.st_ino;
+        etat.stx_mask = STATX_INO;
     }
-    // The descriptor stays open, and the lock held, until the process ends.
-    if (!socket.isEmpty()) Ecouter(socket);
-    return false;
+    char texte[96];
+    const int n = std::snprintf(texte, sizeof texte, "%x:%x:%llx", etat.stx_dev_major, etat.stx_dev_minor,
+                                static_cast<unsigned long long>(etat.stx_ino));
+    if ((etat.stx_mask & STATX_BTIME) != 0)
+        std::snprintf(texte + n, sizeof texte - static_cast<std::size_t>(n), ":%llx.%x",
+                      static_cast<unsigned long long>(etat.stx_btime.tv_sec), etat.stx_btime.tv_nsec);
+    return texte;
 }
 
 void SetSurDemandePremierPlan(std::function<void()> Hook) {

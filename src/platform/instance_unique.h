@@ -1,52 +1,74 @@
 // The single-instance check: whether another instance of the program, for the same name, already runs.
 //
-// InstanceDejaLancee(NomSemaphore, NomClasse) answers true when another instance holds the name, and then
-// asks that instance to come to the front; false when this process now holds it (for the rest of its life).
+// InstanceDejaLancee(NomSemaphore, NomClasse, Porteur) answers true when another process holds the name, and
+// then asks that process to come to the front when it is of this account; false when this process now holds
+// it (for the rest of its life).
 //
-// The name: NomSemaphore, or when empty the file name of the running executable; cut to 246 bytes, so that
-// the entries' names below fit the system's 255; a "/" in it becomes "_". It names two entries:
-//   "<name>.verrou"    a lock file of the program folder (DossierProgramme), the same file for every account
-//                      that runs the program from that folder (the system service as well as a desktop run,
-//                      in either order); the instance holds an exclusive lock on it (flock) while it lives,
-//                      which the system drops when the process ends, however it ends: a file left by an
-//                      ended process blocks nothing. It is the program's lock file of
-//                      platform/files/fichier_verrou.h: in a service's folder or a folder shared through its
-//                      group, only the accounts that may write the folder open it (mode 0600 or 0660), so
-//                      that no other account can hold it; in a folder only the superuser writes, the file the
-//                      superuser's run made (0644) is opened for reading by the accounts that cannot write it
-//                      (the service), so that any account that runs the program from it takes part: when the
-//                      lock is held by a process of another account, that process and account are said
-//                      ("Instance unique : le verrou <path> est tenu par le processus <pid> du compte <name>
-//                      (uid <n>)"), so that an account outside the program's holding it is seen. A symbolic
-//                      link, a hard link or anything but a plain file there is never followed nor used;
-//   "<name>.instance"  a local socket in the user's runtime folder (XDG_RUNTIME_DIR, a folder only the user
-//                      can enter; Qt's fallback is a private folder of the same kind, never a world-writable
-//                      one), on which the holder listens; a refused instance connects to its own, which asks
-//                      a holder of the same account to come to the front (SetSurDemandePremierPlan; by
-//                      default nothing happens, as a headless program has no window). A holder of another
-//                      account is not reached: the answer is true all the same.
+// The name: NomSemaphore, or when empty the file name of the running executable; cut to kLongueurNomInstance
+// bytes. It is held as a listening local socket in the system's abstract namespace, "@tv-instance/<name>"
+// (NomAbstraitInstance; `ss -xlp` shows it with its process): no file, no folder, no mode, so that every
+// account of the machine meets the same name whatever its groups, the folders it may write or the order in
+// which they start. The system gives a name to one socket at a time and frees it when its process ends,
+// however it ends: nothing is left behind to block a later start.
+//
+// When the name is held, the refused process connects to it: the system names the holder (its process, its
+// account), which is said in a line on the standard error stream ("Instance unique : @tv-instance/<name> est
+// tenu par le processus <pid> du compte <account> (uid <n>)") and given in Porteur (when not null) for the
+// caller's own message. That connection is the request to come to the front: the holder hears it
+// (SetSurDemandePremierPlan; by default nothing happens, as a headless program has no window) only from a
+// process of its own account; a connection from any other account is closed unheard. A holder that does not
+// answer (its queue full, or a name held without listening) still refuses: Porteur.Connu is then false and
+// the line says "par un processus qui ne répond pas".
+//
+// What another account can do: the abstract namespace has no rights, so any local account (of the same
+// network namespace) may take a name first, and keep the program from starting under it while its process
+// lives; it cannot take a name an instance holds, nor bring that instance to the front. The refusal names
+// its process and account, for the administrator to end it.
+//
+// The namespace is the network namespace's: a process in a namespace of its own (a systemd unit with
+// PrivateNetwork=, a container) meets none of the host's names. The program's service unit has none.
+//
 // NomClasse is accepted and unused: no window is searched for.
 //
-// Failure handling: when the lock file cannot be made nor opened, or cannot be trusted, the answer is false
-// (no other instance), as for a name that cannot be created, and the reason is said in a line on the standard
-// error stream ("Instance unique : le verrou <path> n'est pas sûr (<why>) : une seconde instance ne sera pas
-// refusée": a link, a folder, a file this account cannot open, a missing file it cannot make, another
-// account's file...); only a missing program folder goes unsaid. Without a runtime folder the holder only
-// does without its socket. A socket that cannot be made (its path longer than the system's 107 bytes: a
-// runtime folder of more than 65 bytes for a 32-byte name; or refused by the system) is done without as well,
-// and said in a line on the standard error stream ("Instance unique : prise locale <path> impossible (<why>)
-// : ..."); the lock still refuses a second instance. REQUIRES: the platform application exists (the local
-// socket lives on the main thread's event loop); main thread.
+// Failure handling: a socket that cannot be made nor named for another reason than a held name counts as no
+// other instance (false), said in a line on the standard error stream ("Instance unique : prise
+// @tv-instance/<name> impossible (<why>) : une seconde instance ne sera pas refusée"). REQUIRES: the
+// platform application exists when the name is taken (the holder listens on the main thread's event loop);
+// main thread.
+//
+// IdentiteDossier(Chemin): what a folder is, not how it is spelt: its device, inode and, where the file
+// system keeps it, its birth time, as text ("<major>:<minor>:<inode>:<seconds>.<nanoseconds>", in hex), read
+// with the links followed: a symbolic link, "./", "..", doubled "/" or a bind mount lead to the same text,
+// and a folder made later with the inode number of a removed one has another. Empty when the folder cannot
+// be read (missing, out of this account's reach).
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
 namespace plateforme {
 
-bool InstanceDejaLancee(const std::string& NomSemaphore, const std::string& NomClasse);
+// The longest name kept: the abstract address holds 107 bytes, "tv-instance/" included.
+inline constexpr std::size_t kLongueurNomInstance = 107 - sizeof("tv-instance/") + 1;
 
-// What the holder does when a refused instance asks it to come to the front. Main thread.
+// The process that holds the name, as the system gives it.
+struct TPorteurInstance {
+    bool Connu = false;  // false: the holder did not answer, nothing else is known
+    long Pid = 0;        // 0 for a process of another pid namespace
+    unsigned Uid = 0;
+    std::string Compte;  // the account's name, "?" when the system has none for that uid
+};
+
+bool InstanceDejaLancee(const std::string& NomSemaphore, const std::string& NomClasse,
+                        TPorteurInstance* Porteur = nullptr);
+
+// The name held for NomSemaphore in the abstract namespace, without its leading NUL: "tv-instance/<name>".
+std::string NomAbstraitInstance(const std::string& NomSemaphore);
+
+std::string IdentiteDossier(const std::string& Chemin);
+
+// What the holder does when a refused instance of its account asks it to come to the front. Main thread.
 void SetSurDemandePremierPlan(std::function<void()> Hook);
 
 }  // namespace plateforme

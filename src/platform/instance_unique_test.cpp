@@ -1,46 +1,54 @@
-// The single-instance check over a private program folder and private runtime folders: the first holder gets
-// false, a second asker true, and the holder hears the request to come to the front; an asker with another
-// runtime folder (another account) on the same program folder is refused too, and so are the superuser and
-// a service's account in every layout of the program folder, either order; the lock file is never a symbolic
-// link followed (said), and an account outside the program's cannot hold it unsaid; a socket that cannot be
-// made is said.
+// The single-instance check: the first holder of a name gets false, a second asker true with the holder named
+// (process, account), and the holder hears the request to come to the front from its own account only; a
+// name held without an answer still refuses; long names are cut. A folder's identity is the same whatever
+// its spelling and for every account that reaches it (its group given by the process or by /etc/group), and
+// a name taken by another account refuses the program and is named.
 #include "platform/instance_unique.h"
 
-#include <fcntl.h>
-#include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <stdlib.h>
-#include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstddef>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "platform/application_plateforme.h"
 #include "platform/attente_test.h"
 #include "platform/files/compte_essai_test.h"
-#include "platform/files/dossier_programme.h"
-#include "platform/files/fichier_verrou.h"
 
 namespace plateforme {
 namespace {
 
-// A private folder under the temporary folder, or under /tmp when a long TMPDIR would push the path of a
-// socket made in it ("<32-byte name>.instance") past the system's 107 bytes.
-std::string DossierInstance(const char* prefixe) {
-    std::string modele =
-        (std::filesystem::temp_directory_path() / (std::string(prefixe) + "_XXXXXX")).string();
-    if (modele.size() + std::string("/0123456789abcdef0123456789abcdef.instance").size() > 107)
-        modele = "/tmp/" + std::string(prefixe) + "_XXXXXX";
-    if (mkdtemp(modele.data()) == nullptr) return std::string();
-    return modele;
+std::string NomDuCompte(uid_t uid) {
+    const struct passwd* compte = ::getpwuid(uid);
+    return compte != nullptr ? compte->pw_name : "?";
+}
+
+// A socket bound to the abstract name of NomSemaphore, listening when Ecoute: another process's hold on the
+// name, made the way any account can. -1 when the name is taken.
+int PrendreLeNom(const std::string& NomSemaphore, bool Ecoute) {
+    const std::string nom = NomAbstraitInstance(NomSemaphore);
+    sockaddr_un adresse{};
+    adresse.sun_family = AF_UNIX;
+    std::memcpy(adresse.sun_path + 1, nom.data(), nom.size());
+    const int prise = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (prise < 0) return -1;
+    if (::bind(prise, reinterpret_cast<const sockaddr*>(&adresse),
+               static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + nom.size())) != 0 ||
+        (Ecoute && ::listen(prise, 4) != 0)) {
+        ::close(prise);
+        return -1;
+    }
+    return prise;
 }
 
 class InstanceUnique : public testing::Test {
@@ -50,33 +58,20 @@ class InstanceUnique : public testing::Test {
         static char nom[] = "platform_tests";
         static char* argv[] = {nom, nullptr};
         application_ = &TApplicationPlateforme::Creer(argc, argv);
-        programme_ = DossierInstance("instance_programme");
-        runtime1_ = DossierInstance("instance_runtime1");
-        runtime2_ = DossierInstance("instance_runtime2");
-        ASSERT_FALSE(programme_.empty() || runtime1_.empty() || runtime2_.empty());
-        const char* ancien = std::getenv("XDG_RUNTIME_DIR");
-        avaitRuntime_ = ancien != nullptr;
-        if (avaitRuntime_) runtimeSauve_ = ancien;
-        DefinirDossierProgramme(programme_);
-        Runtime(runtime1_);
+        char modele[] = "/tmp/instance_unique_XXXXXX";
+        ASSERT_NE(mkdtemp(modele), nullptr);
+        dossier_ = modele;
+        // The names of this test: no other process of the machine (another run of these tests) meets them.
+        base_ = "essai-" + IdentiteDossier(dossier_);
+        ASSERT_NE(base_, "essai-");
     }
     void TearDown() override {
         // The requests still on their way reach no test's counter.
         SetSurDemandePremierPlan(nullptr);
-        for (int i = 0; i < 50; ++i) {
-            application_->PosterAppel([] {});
-            application_->TraiterUnMessage();
-        }
-        DefinirDossierProgramme("");
-        if (avaitRuntime_)
-            setenv("XDG_RUNTIME_DIR", runtimeSauve_.c_str(), 1);
-        else
-            unsetenv("XDG_RUNTIME_DIR");
+        TournerCentFois();
         std::error_code e;
-        for (const std::string& d : {programme_, runtime1_, runtime2_})
-            std::filesystem::remove_all(d, e);
+        std::filesystem::remove_all(dossier_, e);
     }
-    static void Runtime(const std::string& dossier) { setenv("XDG_RUNTIME_DIR", dossier.c_str(), 1); }
     // Runs the event loop until the holder heard a request, at most the tests' cap.
     void AttendreDemande(const int& demandes) {
         const auto fin =
@@ -97,259 +92,182 @@ class InstanceUnique : public testing::Test {
     }
 
     TApplicationPlateforme* application_ = nullptr;
-    std::string programme_, runtime1_, runtime2_, runtimeSauve_;
-    bool avaitRuntime_ = false;
+    std::string dossier_, base_;
 };
 
-TEST_F(InstanceUnique, TheSecondAskerIsRefusedAndTheHolderHearsIt) {
+TEST_F(InstanceUnique, TheSecondAskerIsRefusedWithTheHolderNamedAndTheHolderHearsIt) {
     int demandes = 0;
     SetSurDemandePremierPlan([&demandes] { ++demandes; });
-    const std::string nomInstance = "900150983cd24fb0d6963f7d28e17f72";
-    EXPECT_FALSE(InstanceDejaLancee(nomInstance, ""));
-    // The lock lives in the program folder, for this account only (a folder without group write); the
-    // socket in the runtime folder.
-    struct stat etat {};
-    ASSERT_EQ(stat((programme_ + "/" + nomInstance + ".verrou").c_str(), &etat), 0);
-    EXPECT_EQ(etat.st_mode & 0777, 0600u);
-    EXPECT_FALSE(std::filesystem::exists(runtime1_ + "/" + nomInstance + ".verrou"));
-    EXPECT_TRUE(InstanceDejaLancee(nomInstance, "TApplication"));
+    EXPECT_FALSE(InstanceDejaLancee(base_, ""));
+    TPorteurInstance porteur;
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(InstanceDejaLancee(base_, "TApplication", &porteur));
+    const std::string erreur = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(porteur.Connu);
+    EXPECT_EQ(porteur.Pid, static_cast<long>(getpid()));
+    EXPECT_EQ(porteur.Uid, geteuid());
+    EXPECT_EQ(porteur.Compte, NomDuCompte(geteuid()));
+    EXPECT_NE(erreur.find("Instance unique : @tv-instance/" + base_ + " est tenu par le processus " +
+                          std::to_string(getpid()) + " du compte " + porteur.Compte + " (uid " +
+                          std::to_string(geteuid()) + ")"),
+              std::string::npos)
+        << erreur;
     AttendreDemande(demandes);
     EXPECT_EQ(demandes, 1);
-    // Another name, and a name that is not a plain file name, stand on their own.
-    EXPECT_FALSE(InstanceDejaLancee("autre", ""));
-    EXPECT_FALSE(InstanceDejaLancee("../x/y", ""));
-    EXPECT_TRUE(std::filesystem::exists(programme_ + "/.._x_y.verrou"));
-    EXPECT_TRUE(InstanceDejaLancee("../x/y", ""));
-    EXPECT_FALSE(InstanceDejaLancee(std::string(300, 'n'), ""));
-    EXPECT_TRUE(InstanceDejaLancee(std::string(250, 'n'), ""));  // the same name once cut
+    // Another name stands on its own; a name past the abstract address's room is cut, and the same once cut.
+    EXPECT_FALSE(InstanceDejaLancee(base_ + "-autre", ""));
+    const std::string long_ = base_ + std::string(200, 'n');
+    EXPECT_FALSE(InstanceDejaLancee(long_, ""));
+    EXPECT_EQ(NomAbstraitInstance(long_).size(), 107u);
+    EXPECT_TRUE(InstanceDejaLancee(long_.substr(0, kLongueurNomInstance), ""));
 }
 
-// Another account (its own runtime folder) on the same program folder is refused, though the holder's socket
-// is out of its reach; another program folder stands on its own.
-TEST_F(InstanceUnique, OneProgramFolderHoldsOneInstanceWhateverTheRuntimeFolder) {
-    int demandes = 0;
-    SetSurDemandePremierPlan([&demandes] { ++demandes; });
-    EXPECT_FALSE(InstanceDejaLancee("dossier", ""));
-    Runtime(runtime2_);
-    EXPECT_TRUE(InstanceDejaLancee("dossier", ""));
-    TournerCentFois();
-    EXPECT_EQ(demandes, 0);
-    const std::string autre = DossierInstance("instance_autre");
-    ASSERT_FALSE(autre.empty());
-    DefinirDossierProgramme(autre);
-    EXPECT_FALSE(InstanceDejaLancee("dossier", ""));
-    std::error_code e;
-    std::filesystem::remove_all(autre, e);
-}
-
-// A runtime folder whose path leaves no room for the socket's name under the system's 107 bytes: the holder
-// does without its socket and says so; the lock still refuses a second instance.
-TEST_F(InstanceUnique, ASocketPathTooLongIsSaidAndTheLockStillHolds) {
-    const std::string dossier = runtime1_ + "/" + std::string(100, 'r');
-    ASSERT_TRUE(std::filesystem::create_directory(dossier));
-    std::filesystem::permissions(dossier, std::filesystem::perms::owner_all);
-    Runtime(dossier);
-    const std::string nomInstance = "900150983cd24fb0d6963f7d28e17f72";
+// A name bound without anyone listening (a holder between its bind and its listen, or another account's
+// socket that never answers) refuses all the same; the holder is then unknown, and said so.
+TEST_F(InstanceUnique, ANameHeldWithoutAnAnswerStillRefuses) {
+    const int prise = PrendreLeNom(base_, false);
+    ASSERT_GE(prise, 0);
+    TPorteurInstance porteur;
     testing::internal::CaptureStderr();
-    const bool premiere = InstanceDejaLancee(nomInstance, "");
+    EXPECT_TRUE(InstanceDejaLancee(base_, "", &porteur));
     const std::string erreur = testing::internal::GetCapturedStderr();
-    EXPECT_FALSE(premiere);
-    EXPECT_NE(
-        erreur.find("Instance unique : prise locale " + dossier + "/" + nomInstance + ".instance impossible"),
-        std::string::npos)
+    EXPECT_FALSE(porteur.Connu);
+    EXPECT_NE(erreur.find("@tv-instance/" + base_ + " est tenu par un processus qui ne r\xC3\xA9pond pas"),
+              std::string::npos)
         << erreur;
-    EXPECT_NE(erreur.find("au plus 107"), std::string::npos) << erreur;
-    EXPECT_FALSE(std::filesystem::exists(dossier + "/" + nomInstance + ".instance"));
-    EXPECT_TRUE(InstanceDejaLancee(nomInstance, ""));
+    ::close(prise);
+    // Once its holder lets it go (or ends), the name is free.
+    EXPECT_FALSE(InstanceDejaLancee(base_, ""));
 }
 
-// A symbolic link (or anything but a plain file) in the lock file's place is never followed: no instance is
-// held through it.
-TEST_F(InstanceUnique, TheLockFileIsAPlainFileNeverALink) {
-    const std::string cible = programme_ + "/cible";
-    { std::ofstream(cible) << ""; }
-    std::filesystem::create_symlink(cible, programme_ + "/lien.verrou");
-    std::filesystem::create_directory(programme_ + "/dossier.verrou");
-    for (const char* nom : {"lien", "dossier"}) {
-        SCOPED_TRACE(nom);
-        for (int fois = 0; fois < 2; ++fois) {  // nothing held: not refused either
-            testing::internal::CaptureStderr();
-            EXPECT_FALSE(InstanceDejaLancee(nom, ""));
-            const std::string erreur = testing::internal::GetCapturedStderr();
-            EXPECT_NE(
-                erreur.find("Instance unique : le verrou " + programme_ + "/" + nom + ".verrou n'est pas s"),
-                std::string::npos)
-                << erreur;
-        }
-    }
+// The same folder however it is spelt: through a symbolic link, with "./", "..", a doubled or a trailing
+// "/"; another folder, and a missing one, differ.
+TEST_F(InstanceUnique, AFoldersIdentityIsTheSameWhateverItsSpelling) {
+    const std::string bin = dossier_ + "/bin";
+    std::filesystem::create_directory(bin);
+    std::filesystem::create_directory(dossier_ + "/autre");
+    std::filesystem::create_directory_symlink(bin, dossier_ + "/lien");
+    const std::string identite = IdentiteDossier(bin);
+    ASSERT_FALSE(identite.empty());
+    for (const std::string& ecriture :
+         {bin + "/", bin + "/.", dossier_ + "/./bin/", dossier_ + "//bin", dossier_ + "/autre/../bin",
+          dossier_ + "/lien", dossier_ + "/lien/./"})
+        EXPECT_EQ(IdentiteDossier(ecriture), identite) << ecriture;
+    EXPECT_NE(IdentiteDossier(dossier_ + "/autre"), identite);
+    EXPECT_EQ(IdentiteDossier(dossier_ + "/absent"), "");
 }
 
-// The account "nobody", when the machine has it and it is not of the group of "daemon": an account outside
-// the program's in a folder of that group.
-std::optional<compte_essai::TCompte> CompteEtranger(gid_t GroupeDuProgramme) {
-    const struct passwd* compte = ::getpwnam("nobody");
-    if (compte == nullptr || compte->pw_uid == 0 || compte->pw_gid == GroupeDuProgramme) return std::nullopt;
-    int nombre = 64;
-    std::vector<gid_t> groupes(64);
-    if (::getgrouplist(compte->pw_name, compte->pw_gid, groupes.data(), &nombre) < 0) return std::nullopt;
-    for (int i = 0; i < nombre; ++i)
-        if (groupes[static_cast<std::size_t>(i)] == GroupeDuProgramme) return std::nullopt;
-    return compte_essai::TCompte{compte->pw_uid, compte->pw_gid};
+// How a child becomes the service's account: its own group only, a group given by its process beside its
+// own (systemd's SupplementaryGroups=), or that group instead of its own (Group=).
+enum class EGroupe { DuCompte, Supplementaire, Principal };
+
+bool DevenirService(const compte_essai::TCompte& Compte, EGroupe Groupe, gid_t DuProcessus) {
+    const gid_t principal = Groupe == EGroupe::Principal ? DuProcessus : Compte.Gid;
+    const int nombre = Groupe == EGroupe::Supplementaire ? 1 : 0;
+    return ::setgroups(static_cast<std::size_t>(nombre), &DuProcessus) == 0 &&
+           ::setresgid(principal, principal, principal) == 0 &&
+           ::setresuid(Compte.Uid, Compte.Uid, Compte.Uid) == 0;
 }
 
-// A child of this account that opens the program's lock file as the program does and tries its lock: it
-// writes 'T' when it holds it (and keeps it until it is killed), 'O' when another holds it, 'R' when it
-// cannot open the file and said why, 'S' when it cannot and said nothing.
-pid_t EssayerVerrou(const compte_essai::TCompte& Compte, const std::string& Verrou,
-                    compte_essai::TCanalEssai& Canal) {
-    const pid_t enfant = fork();
-    if (enfant != 0) return enfant;
-    if (!compte_essai::DevenirAutreCompte(Compte)) _exit(100);
-    std::string mefiance;
-    const int fd = OuvrirFichierVerrou(Verrou, &mefiance, EPorteeVerrou::Programme);
-    if (fd < 0) {
-        Canal.Ecrire(mefiance.empty() ? 'S' : 'R');
-        _exit(0);
-    }
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        Canal.Ecrire('O');
-        _exit(0);
-    }
-    Canal.Ecrire('T');
-    for (;;)
-        pause();
-}
-
-// What the child above wrote: it holds the lock until the end of the scope when it wrote 'T'.
-char Essai(const compte_essai::TCompte& Compte, const std::string& Verrou,
-           std::optional<compte_essai::TEnfantTenant>& Tenant) {
-    compte_essai::TCanalEssai canal;
-    const pid_t enfant = EssayerVerrou(Compte, Verrou, canal);
-    const char issue = canal.Lire();
-    if (issue == 'T')
-        Tenant.emplace(enfant);
-    else
-        compte_essai::IssueEnfant(enfant);
-    return issue;
-}
-
-// One instance per program folder across the superuser (a window) and the account of a service, in either
-// order, in a folder of the superuser's (0755: the service cannot write it, and opens the lock file the
-// superuser's earlier run made, read-only), a folder shared through the service's group (0775, 2775) and the
-// service's own folder; an earlier version's 0644 file is brought to the rule by the superuser (the service
-// says it cannot trust it until then). A second start of the service is refused as well; once the holder
-// ended, its lock file blocks nothing.
-TEST_F(InstanceUnique, TheSuperuserAndTheServiceKeepEachOtherOutInEveryLayout) {
+// Root holds the name of a program folder; the service's account, its group given in each way, reads the
+// folder's identity under another spelling and is refused, the holder (this process, root) named; it cannot
+// bring root's instance to the front. In a folder of root's (0755), one only root and the group may enter
+// (0750), one shared through the group (2775), and the service's own (0700).
+TEST_F(InstanceUnique, TheServiceMeetsRootsNameInEveryLayoutHoweverItGetsItsGroup) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to run a child as another account";
     const std::optional<compte_essai::TCompte> service = compte_essai::AutreCompte();
     if (!service) GTEST_SKIP() << "no account \"daemon\" on this machine";
-    const compte_essai::TCompte racine{0, 0};
-    ASSERT_EQ(chmod(programme_.c_str(), 0755), 0);  // the other accounts reach the folders in it
+    // A group that no entry of the system names: the service can have it only from its process.
+    gid_t duProcessus = 60999;
+    while (duProcessus > 50000 && getgrgid(duProcessus) != nullptr)
+        --duProcessus;
+    ASSERT_EQ(getgrgid(duProcessus), nullptr);
+    ASSERT_EQ(chmod(dossier_.c_str(), 0755), 0);
+    int demandes = 0;
+    SetSurDemandePremierPlan([&demandes] { ++demandes; });
     const struct {
         const char* Nom;
-        bool AuService;  // the folder is the service's, else the superuser's with the service's group
+        bool AuService;  // the folder is the service's, else root's with the group below
         unsigned Mode;
-        bool Ancien;  // an earlier version's lock file, the superuser's, mode 0644, is there first
+        EGroupe Groupe;
     } cas[] = {
-        {"the superuser's folder", false, 0755, false},
-        {"an earlier 0644 file in the superuser's folder", false, 0755, true},
-        {"a group folder", false, 0775, false},
-        {"an earlier 0644 file in a group folder", false, 0775, true},
-        {"a setgid group folder", false, 02775, false},
-        {"an earlier 0644 file in a setgid group folder", false, 02775, true},
-        {"the service's folder", true, 0755, false},
+        {"root's folder", false, 0755, EGroupe::DuCompte},
+        {"a 0750 folder, SupplementaryGroups=", false, 0750, EGroupe::Supplementaire},
+        {"a 0750 folder, Group=", false, 0750, EGroupe::Principal},
+        {"a group folder, SupplementaryGroups=", false, 02775, EGroupe::Supplementaire},
+        {"a group folder of the service's own group", false, 02775, EGroupe::DuCompte},
+        {"the service's folder", true, 0700, EGroupe::DuCompte},
     };
     int numero = 0;
     for (const auto& c : cas) {
-        for (const bool serviceDAbord : {false, true}) {
-            SCOPED_TRACE(std::string(c.Nom) +
-                         (serviceDAbord ? ", the service first" : ", the superuser first"));
-            const std::string dossier = programme_ + "/d" + std::to_string(++numero);
-            ASSERT_EQ(mkdir(dossier.c_str(), 0700), 0);
-            ASSERT_EQ(chown(dossier.c_str(), c.AuService ? service->Uid : 0, service->Gid), 0);
-            ASSERT_EQ(chmod(dossier.c_str(), c.Mode), 0);
-            DefinirDossierProgramme(dossier);
-            const std::string nom = "cas" + std::to_string(numero);
-            const std::string verrou = dossier + "/" + nom + ".verrou";
-            if (c.Ancien) {
-                { std::ofstream(verrou) << ""; }
-                ASSERT_EQ(chmod(verrou.c_str(), 0644), 0);
+        SCOPED_TRACE(c.Nom);
+        const std::string bin = dossier_ + "/bin" + std::to_string(++numero);
+        const std::string lien = dossier_ + "/lien" + std::to_string(numero);
+        ASSERT_EQ(mkdir(bin.c_str(), 0700), 0);
+        std::filesystem::create_directory_symlink(bin, lien);
+        const gid_t groupe = c.Groupe == EGroupe::DuCompte ? service->Gid : duProcessus;
+        ASSERT_EQ(chown(bin.c_str(), c.AuService ? service->Uid : 0, groupe), 0);
+        ASSERT_EQ(chmod(bin.c_str(), c.Mode), 0);
+        const std::string nom = "essai-" + IdentiteDossier(bin);
+        ASSERT_FALSE(InstanceDejaLancee(nom, ""));
+        const std::string racine = NomDuCompte(0);
+        // The child writes 'R' when refused with this process named, 'N' when refused otherwise, 'L' when
+        // it would run, '!' when it reads another identity.
+        compte_essai::TCanalEssai canal;
+        const pid_t parent = getpid();
+        const pid_t enfant = fork();
+        if (enfant == 0) {
+            if (!DevenirService(*service, c.Groupe, duProcessus)) _exit(100);
+            if ("essai-" + IdentiteDossier(lien + "/./") != nom) {
+                canal.Ecrire('!');
+                _exit(0);
             }
-            std::optional<compte_essai::TEnfantTenant> tenant;
-            if (serviceDAbord && c.Ancien && (c.Mode & 020) != 0) {
-                // The earlier file, which every account may open, is not the service's to mend: it says so
-                // until the superuser's next start brings it to the rule.
-                EXPECT_EQ(Essai(*service, verrou, tenant), 'R');
-                EXPECT_FALSE(InstanceDejaLancee(nom, ""));
-                EXPECT_EQ(Essai(*service, verrou, tenant), 'O');
-            } else if (serviceDAbord) {
-                // Where the service cannot write the folder, the superuser's earlier run (the window that
-                // made the service) left the lock file; it ended long ago.
-                if (!c.AuService && (c.Mode & 020) == 0) {
-                    std::optional<compte_essai::TEnfantTenant> fini;
-                    EXPECT_EQ(Essai(racine, verrou, fini), 'T');
-                }
-                EXPECT_EQ(Essai(*service, verrou, tenant), 'T');
-                EXPECT_TRUE(InstanceDejaLancee(nom, ""));
-                std::optional<compte_essai::TEnfantTenant> second;
-                EXPECT_EQ(Essai(*service, verrou, second), 'O');
-                tenant.reset();
-                EXPECT_FALSE(InstanceDejaLancee(nom, ""));
-            } else {
-                EXPECT_FALSE(InstanceDejaLancee(nom, ""));
-                EXPECT_EQ(Essai(*service, verrou, tenant), 'O');
-            }
-            EXPECT_TRUE(InstanceDejaLancee(nom, ""));
+            TPorteurInstance porteur;
+            const bool refuse = InstanceDejaLancee(nom, "", &porteur);
+            canal.Ecrire(!refuse ? 'L'
+                         : porteur.Connu && porteur.Pid == parent && porteur.Uid == 0 &&
+                                 porteur.Compte == racine
+                             ? 'R'
+                             : 'N');
+            _exit(0);
         }
+        ASSERT_GT(enfant, 0);
+        EXPECT_EQ(canal.Lire(), 'R');
+        EXPECT_EQ(compte_essai::IssueEnfant(enfant), 0);
     }
+    TournerCentFois();
+    EXPECT_EQ(demandes, 0);  // another account's connection is not a request
 }
 
-// An account outside the program's: in a folder shared through a group it is not of, it can neither open the
-// lock file nor hold it, and the program starts; in a folder of the superuser's that every account may read,
-// any account that runs the program takes part: the refusal then names the process and the account that hold
-// it.
-TEST_F(InstanceUnique, AnAccountOutsideTheProgramsCannotHoldItUnsaid) {
+// Any account can take a name first (the abstract namespace has no rights): the program is then refused,
+// and the refusal names that account's process, so that it can be ended.
+TEST_F(InstanceUnique, ANameTakenByAnotherAccountIsNamed) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to run a child as another account";
-    const std::optional<compte_essai::TCompte> service = compte_essai::AutreCompte();
-    if (!service) GTEST_SKIP() << "no account \"daemon\" on this machine";
-    const std::optional<compte_essai::TCompte> etranger = CompteEtranger(service->Gid);
-    if (!etranger) GTEST_SKIP() << "no account \"nobody\" outside the group of \"daemon\"";
-    ASSERT_EQ(chmod(programme_.c_str(), 0755), 0);  // the other accounts reach the folders in it
-    const std::string groupe = programme_ + "/groupe";
-    ASSERT_EQ(mkdir(groupe.c_str(), 0700), 0);
-    ASSERT_EQ(chown(groupe.c_str(), 0, service->Gid), 0);
-    ASSERT_EQ(chmod(groupe.c_str(), 02775), 0);
-    DefinirDossierProgramme(groupe);
-    std::optional<compte_essai::TEnfantTenant> tenant;
-    // Before the lock file exists (it cannot make it), then once the service made it: said each time.
-    EXPECT_EQ(Essai(*etranger, groupe + "/g.verrou", tenant), 'R');
-    std::optional<compte_essai::TEnfantTenant> fini;
-    EXPECT_EQ(Essai(*service, groupe + "/g.verrou", fini), 'T');
-    fini.reset();
-    EXPECT_EQ(Essai(*etranger, groupe + "/g.verrou", tenant), 'R');
-    EXPECT_FALSE(tenant.has_value());
-    EXPECT_FALSE(InstanceDejaLancee("g", ""));
-
-    const std::string racine = programme_ + "/racine";
-    ASSERT_EQ(mkdir(racine.c_str(), 0755), 0);
-    DefinirDossierProgramme(racine);
-    // The superuser's earlier run made the lock file and ended; the outside account now holds it.
-    std::optional<compte_essai::TEnfantTenant> finRacine;
-    EXPECT_EQ(Essai(compte_essai::TCompte{0, 0}, racine + "/r.verrou", finRacine), 'T');
-    finRacine.reset();
+    const std::optional<compte_essai::TCompte> autre = compte_essai::AutreCompte();
+    if (!autre) GTEST_SKIP() << "no account \"daemon\" on this machine";
     compte_essai::TCanalEssai canal;
-    const pid_t porteur = EssayerVerrou(*etranger, racine + "/r.verrou", canal);
-    const compte_essai::TEnfantTenant etrangerTenant(porteur);
+    const pid_t porteurPid = fork();
+    if (porteurPid == 0) {
+        if (!compte_essai::DevenirAutreCompte(*autre)) _exit(100);
+        if (PrendreLeNom(base_, true) < 0) _exit(101);
+        canal.Ecrire('T');
+        for (;;)
+            pause();
+    }
+    ASSERT_GT(porteurPid, 0);
+    const compte_essai::TEnfantTenant tenant(porteurPid);
     ASSERT_EQ(canal.Lire(), 'T');
+    TPorteurInstance porteur;
     testing::internal::CaptureStderr();
-    const bool refuse = InstanceDejaLancee("r", "");
+    EXPECT_TRUE(InstanceDejaLancee(base_, "", &porteur));
     const std::string erreur = testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(refuse);
-    const struct passwd* compte = getpwuid(etranger->Uid);
-    ASSERT_NE(compte, nullptr);
-    EXPECT_NE(
-        erreur.find("est tenu par le processus " + std::to_string(porteur) + " du compte " + compte->pw_name),
-        std::string::npos)
+    EXPECT_TRUE(porteur.Connu);
+    EXPECT_EQ(porteur.Pid, static_cast<long>(porteurPid));
+    EXPECT_EQ(porteur.Uid, autre->Uid);
+    EXPECT_EQ(porteur.Compte, NomDuCompte(autre->Uid));
+    EXPECT_NE(erreur.find("est tenu par le processus " + std::to_string(porteurPid) + " du compte " +
+                          porteur.Compte + " (uid " + std::to_string(autre->Uid) + ")"),
+              std::string::npos)
         << erreur;
 }
 

@@ -39,17 +39,9 @@ bool GroupeDuVerrouPermis(const struct stat& dossier, const struct stat& fichier
     return (dossier.st_mode & S_IWGRP) != 0 && fichier.st_gid == dossier.st_gid;
 }
 
-// A folder only the superuser may write, that every account may enter: every account that runs the program
-// from it takes part in the program's lock.
-bool DossierDuSuperutilisateurSeul(const struct stat& dossier, EPorteeVerrou portee) {
-    return portee == EPorteeVerrou::Programme && dossier.st_uid == 0 &&
-           (dossier.st_mode & (S_IWGRP | S_IWOTH)) == 0 && (dossier.st_mode & S_IXOTH) != 0;
-}
-
 // The mode the lock file is given, and the bits beyond which it is not trusted.
-mode_t ModeDuVerrou(const struct stat& dossier, const struct stat& fichier, EPorteeVerrou portee) {
-    if (GroupeDuVerrouPermis(dossier, fichier)) return 0660;
-    return DossierDuSuperutilisateurSeul(dossier, portee) ? 0644 : 0600;
+mode_t ModeDuVerrou(const struct stat& dossier, const struct stat& fichier) {
+    return GroupeDuVerrouPermis(dossier, fichier) ? 0660 : 0600;
 }
 
 // Whether the account Uid is of the group Gid (its main group or another).
@@ -78,14 +70,14 @@ bool CompteDuDossier(uid_t uid, const struct stat& dossier) {
 }
 
 // Why the open file is not to be trusted; empty when it is.
-std::string MefianceVerrou(const struct stat& dossier, const struct stat& fichier, EPorteeVerrou portee) {
+std::string MefianceVerrou(const struct stat& dossier, const struct stat& fichier) {
     if (!S_ISREG(fichier.st_mode)) return "ce n'est pas un fichier ordinaire";
     if (fichier.st_nlink != 1)
         return "il a " + std::to_string(fichier.st_nlink) +
                " liens : un autre nom m\xC3\xA8ne au m\xC3\xAAme fichier";
     if (!CompteDuDossier(fichier.st_uid, dossier))
         return "il est d'un autre compte (uid " + std::to_string(fichier.st_uid) + ")";
-    const mode_t hors = fichier.st_mode & 0077 & ~ModeDuVerrou(dossier, fichier, portee);
+    const mode_t hors = fichier.st_mode & 0077 & ~ModeDuVerrou(dossier, fichier);
     if ((hors & 0007) != 0) return "d'autres comptes peuvent l'ouvrir";
     if (hors != 0)
         return "son groupe peut l'ouvrir sans pouvoir \xC3\xA9"
@@ -96,7 +88,7 @@ std::string MefianceVerrou(const struct stat& dossier, const struct stat& fichie
 // Gives the lock file this process holds open its owner, group and mode: the folder's owner and group when
 // the superuser makes it or finds his own among another account's (proprietaire_herite.h), the folder's group
 // when another account makes it and belongs to that group; then the mode of the rule.
-void MettreALaRegle(int fd, const std::string& nom, const struct stat& dossier, EPorteeVerrou portee) {
+void MettreALaRegle(int fd, const std::string& nom, const struct stat& dossier) {
     struct stat fichier {};
     if (::fstat(fd, &fichier) != 0) return;
     if (::geteuid() == 0) {
@@ -107,9 +99,8 @@ void MettreALaRegle(int fd, const std::string& nom, const struct stat& dossier, 
         const int retour = ::fchown(fd, static_cast<uid_t>(-1), dossier.st_gid);
         static_cast<void>(retour);
     }
-    if (::fstat(fd, &fichier) != 0 || (fichier.st_mode & 07777) == ModeDuVerrou(dossier, fichier, portee))
-        return;
-    const int retour = ::fchmod(fd, ModeDuVerrou(dossier, fichier, portee));
+    if (::fstat(fd, &fichier) != 0 || (fichier.st_mode & 07777) == ModeDuVerrou(dossier, fichier)) return;
+    const int retour = ::fchmod(fd, ModeDuVerrou(dossier, fichier));
     static_cast<void>(retour);
 }
 
@@ -118,7 +109,7 @@ void MettreALaRegle(int fd, const std::string& nom, const struct stat& dossier, 
 // superuser's that the folder's account cannot open). Where the file system has no unnamed files, it is made
 // at its name in one step (O_EXCL) and given them then. Answers the descriptor, or -1 with errno (EEXIST:
 // made meanwhile by another).
-int CreerVerrou(const std::string& nom, EPorteeVerrou portee) {
+int CreerVerrou(const std::string& nom) {
     const std::string dossierNom = DossierDuVerrou(nom);
     struct stat dossier {};
     int fd = -1;
@@ -126,7 +117,7 @@ int CreerVerrou(const std::string& nom, EPorteeVerrou portee) {
         fd = ::open(dossierNom.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     } while (fd < 0 && errno == EINTR);
     if (fd >= 0) {
-        if (::stat(dossierNom.c_str(), &dossier) == 0) MettreALaRegle(fd, nom, dossier, portee);
+        if (::stat(dossierNom.c_str(), &dossier) == 0) MettreALaRegle(fd, nom, dossier);
         if (::linkat(fd, "", AT_FDCWD, nom.c_str(), AT_EMPTY_PATH) == 0) return fd;
         if (errno != EEXIST) {
             const std::string chemin = "/proc/self/fd/" + std::to_string(fd);
@@ -145,19 +136,15 @@ int CreerVerrou(const std::string& nom, EPorteeVerrou portee) {
     do {
         fd = ::open(nom.c_str(), O_RDWR | kCommun | O_CREAT | O_EXCL, 0600);
     } while (fd < 0 && errno == EINTR);
-    if (fd >= 0 && ::stat(dossierNom.c_str(), &dossier) == 0) MettreALaRegle(fd, nom, dossier, portee);
+    if (fd >= 0 && ::stat(dossierNom.c_str(), &dossier) == 0) MettreALaRegle(fd, nom, dossier);
     return fd;
 }
 
 // What stands at the name when it could not be opened (Erreur, the open's errno), said as the reason not to
-// use it; empty where nothing is there, and, for the lock of a folder's writers, where this account may not
-// write the folder (it takes no part).
-std::string RaisonRefus(const std::string& nom, int erreur, EPorteeVerrou portee) {
+// use it; empty where nothing is there, and where this account may not write the folder (it takes no part).
+std::string RaisonRefus(const std::string& nom, int erreur) {
     struct stat etat {};
     if (::lstat(nom.c_str(), &etat) != 0) {
-        if (errno == ENOENT && erreur == EACCES && portee == EPorteeVerrou::Programme)
-            return "il manque et ce compte ne peut pas le cr\xC3\xA9"
-                   "er dans son dossier";
         return {};
     }
     if (S_ISLNK(etat.st_mode)) return "c'est un lien symbolique";
@@ -165,9 +152,7 @@ std::string RaisonRefus(const std::string& nom, int erreur, EPorteeVerrou portee
     if (!S_ISREG(etat.st_mode)) return "ce n'est pas un fichier ordinaire";
     if (erreur != EACCES && erreur != EPERM)
         return "ouverture impossible (" + std::string(std::strerror(erreur)) + ")";
-    if (portee == EPorteeVerrou::Ecrivains &&
-        ::faccessat(AT_FDCWD, DossierDuVerrou(nom).c_str(), W_OK | X_OK, AT_EACCESS) != 0)
-        return {};
+    if (::faccessat(AT_FDCWD, DossierDuVerrou(nom).c_str(), W_OK | X_OK, AT_EACCESS) != 0) return {};
     char mode[8];
     std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(etat.st_mode & 07777));
     return "ce compte ne peut pas l'ouvrir (uid " + std::to_string(etat.st_uid) + ", mode " + mode + ")";
@@ -175,7 +160,7 @@ std::string RaisonRefus(const std::string& nom, int erreur, EPorteeVerrou portee
 
 }  // namespace
 
-int OuvrirFichierVerrou(const std::string& Nom, std::string* Mefiance, EPorteeVerrou Portee) {
+int OuvrirFichierVerrou(const std::string& Nom, std::string* Mefiance) {
     if (Mefiance != nullptr) Mefiance->clear();
     int fd = -1;
     for (int essai = 0; essai < 3; ++essai) {
@@ -183,22 +168,13 @@ int OuvrirFichierVerrou(const std::string& Nom, std::string* Mefiance, EPorteeVe
             fd = ::open(Nom.c_str(), O_RDWR | kCommun);
         } while (fd < 0 && errno == EINTR);
         if (fd >= 0) break;
-        if (errno == EACCES && Portee == EPorteeVerrou::Programme) {
-            // An account that may not write the file (nor, mostly, its folder): the lock is taken on a
-            // descriptor opened for reading.
-            do {
-                fd = ::open(Nom.c_str(), O_RDONLY | kCommun);
-            } while (fd < 0 && errno == EINTR);
-            if (fd < 0) errno = EACCES;
-            break;
-        }
         if (errno != ENOENT) break;
-        fd = CreerVerrou(Nom, Portee);
+        fd = CreerVerrou(Nom);
         if (fd >= 0 || errno != EEXIST) break;  // else made meanwhile by another: opened as it is
     }
     if (fd < 0) {
         const int erreur = errno;
-        if (Mefiance != nullptr) *Mefiance = RaisonRefus(Nom, erreur, Portee);
+        if (Mefiance != nullptr) *Mefiance = RaisonRefus(Nom, erreur);
         errno = erreur;
         return -1;
     }
@@ -209,17 +185,17 @@ int OuvrirFichierVerrou(const std::string& Nom, std::string* Mefiance, EPorteeVe
         errno = erreur;
         return -1;
     }
-    std::string mefiance = MefianceVerrou(dossier, fichier, Portee);
+    std::string mefiance = MefianceVerrou(dossier, fichier);
     // A file this account owns (any, for the superuser) that the others who take part may trust is brought to
     // the rule (an older lock file of mode 0644; one the superuser left as his own in another account's
     // folder). Never another account's file that is refused, nor one reached through another link.
-    const bool aLaRegle = (fichier.st_mode & 07777) == ModeDuVerrou(dossier, fichier, Portee) &&
+    const bool aLaRegle = (fichier.st_mode & 07777) == ModeDuVerrou(dossier, fichier) &&
                           (::geteuid() != 0 || fichier.st_uid != 0 ||
                            (dossier.st_uid == 0 && fichier.st_gid == dossier.st_gid));
     if (S_ISREG(fichier.st_mode) && fichier.st_nlink == 1 && CompteDuDossier(fichier.st_uid, dossier) &&
         (::geteuid() == 0 || fichier.st_uid == ::geteuid()) && !aLaRegle) {
-        MettreALaRegle(fd, Nom, dossier, Portee);
-        if (::fstat(fd, &fichier) == 0) mefiance = MefianceVerrou(dossier, fichier, Portee);
+        MettreALaRegle(fd, Nom, dossier);
+        if (::fstat(fd, &fichier) == 0) mefiance = MefianceVerrou(dossier, fichier);
     }
     if (!mefiance.empty()) {
         ::close(fd);

@@ -1,24 +1,16 @@
 // Lock files between the processes of the program: a plain file that only the accounts taking part may open
-// (those allowed to write its folder; for the program's single instance, in a folder only the superuser
-// writes, every account that runs the program), locked with flock (which the system drops when the process
-// ends, however it ends), so that no other account of the machine can hold the program's start or its saves.
+// (those allowed to write its folder), locked with flock (which the system drops when the process ends,
+// however it ends), so that no other account of the machine can hold the program's saves.
 //
-// OuvrirFichierVerrou(Nom, Mefiance, Portee): opens the lock file Nom without following a symbolic link, for
-// reading and writing; for the program's lock (Portee Programme) an account that may not write the file opens
-// it for reading (flock needs no more), so that in a program folder only the superuser writes, the service's
-// account takes part beside the superuser's window. Who takes part:
-//   Ecrivains  the accounts that may write the folder (the superuser, its owner, the members of its group
-//   where
-//              it gives its group write); no other account can open the file;
-//   Programme  the same, and in a folder of the superuser's that no other account may write and every account
-//              may enter, every account (any of them may run the program from it: one that holds the lock is
-//              named by the single-instance check, instance_unique.h).
+// OuvrirFichierVerrou(Nom, Mefiance): opens the lock file Nom without following a symbolic link, for reading
+// and writing. The accounts that take part are those that may write the folder (the superuser, its owner,
+// the members of its group where it gives its group write); no other account can open the file.
 //   A missing file is made whole before it has its name: an unnamed file of the folder (O_TMPFILE) given its
 //   owner, group and mode, then linked at the name (never over a file made meanwhile, which is then opened),
 //   so that a process killed meanwhile leaves nothing; where the file system has no unnamed files, it is made
 //   at its name in one step (O_CREAT | O_EXCL) and given them at once. Its mode: 0600; 0660 where the folder
 //   gives its group write and the file has the folder's group (a process that is not the superuser gives it
-//   that group when it belongs to it); 0644 for the program's lock in a folder only the superuser writes.
+//   that group when it belongs to it).
 //   Made by the superuser, it takes the folder's owner and group (proprietaire_herite.h). A file found there
 //   is used only when it can be trusted: a plain file with no other link (st_nlink 1), owned by an account
 //   that may write the folder anyway (the superuser, the folder's owner, a member of the folder's group where
@@ -34,10 +26,8 @@
 //   folder), or EPERM for a file not trusted. Mefiance (when not null) is then the reason in UTF-8 for
 //   whatever stands at the name and cannot be used ("c'est un lien symbolique", "c'est un dossier", "ce n'est
 //   pas un fichier ordinaire", "ce compte ne peut pas l'ouvrir (uid <n>, mode <mode>)", "il a <n> liens :
-//   ...", "il est d'un autre compte (uid <n>)", "d'autres comptes peuvent l'ouvrir", ...), and, for the
-//   program's lock, for a missing file this account may not make ("il manque et ce compte ne peut pas le
-//   créer dans son dossier"); it stays empty where nothing is there, and for the lock of a folder's writers
-//   where this account may not write the folder (it takes no part).
+//   ...", "il est d'un autre compte (uid <n>)", "d'autres comptes peuvent l'ouvrir", ...); it stays empty
+//   where nothing is there, and where this account may not write the folder (it takes no part).
 //
 // PrendreVerrou(Descripteur, Exclusif, Attendre): takes the lock (flock, shared or exclusive) without ever
 // blocking: tried at once, then, with Attendre, again every 20 ms for at most kBorneAttenteVerrouMs (a held
@@ -65,14 +55,7 @@ namespace plateforme {
 
 inline constexpr int kBorneAttenteVerrouMs = 1000;
 
-// Who takes part in a lock file (see above).
-enum class EPorteeVerrou {
-    Ecrivains,  // the accounts that may write its folder
-    Programme,  // those, and in a folder only the superuser writes, every account that runs the program
-};
-
-int OuvrirFichierVerrou(const std::string& Nom, std::string* Mefiance,
-                        EPorteeVerrou Portee = EPorteeVerrou::Ecrivains);
+int OuvrirFichierVerrou(const std::string& Nom, std::string* Mefiance);
 
 enum class EPriseVerrou { Tenu, Occupe, Arret, Impossible };
 

@@ -41,12 +41,12 @@ class FichierVerrou : public DossierEssai {
     }
     // Opens the lock file as the service's account in a child: 0 when it was opened, 1 when it was refused
     // and said, 2 when it was refused without a word.
-    int OuvertureDuService(const std::string& verrou, EPorteeVerrou portee) const {
+    int OuvertureDuService(const std::string& verrou) const {
         const pid_t enfant = ::fork();
         if (enfant == 0) {
             if (!compte_essai::DevenirAutreCompte(*service_)) ::_exit(100);
             std::string mefiance;
-            const int fd = OuvrirFichierVerrou(verrou, &mefiance, portee);
+            const int fd = OuvrirFichierVerrou(verrou, &mefiance);
             ::_exit(fd >= 0 ? 0 : mefiance.empty() ? 2 : 1);
         }
         return compte_essai::IssueEnfant(enfant);
@@ -61,29 +61,25 @@ class FichierVerrou : public DossierEssai {
 };
 
 // A hard link planted at the lock's name in the service's folder leads to a file of the superuser's (root:adm
-// 0640 elsewhere): refused and said, the linked file keeps its owner, group and mode, whoever takes part.
+// 0640 elsewhere): refused and said, the linked file keeps its owner, group and mode, whoever opens it.
 TEST_F(FichierVerrou, NothingReachedThroughAHardLinkIsChanged) {
     const std::string dossier = Dossier("service", service_->Uid, service_->Gid, 0755);
     const std::string cible = dossier_ + "cible";
     { std::ofstream(cible) << "secret\n"; }
     ASSERT_EQ(::chown(cible.c_str(), 0, 4), 0);
     ASSERT_EQ(::chmod(cible.c_str(), 0640), 0);
-    for (const EPorteeVerrou portee : {EPorteeVerrou::Ecrivains, EPorteeVerrou::Programme}) {
-        SCOPED_TRACE(portee == EPorteeVerrou::Programme ? "the program's lock" : "a folder's writers' lock");
-        const std::string verrou = dossier + "/lien.verrou";
-        ASSERT_EQ(::link(cible.c_str(), verrou.c_str()), 0);
-        std::string mefiance;
-        const int fd = OuvrirFichierVerrou(verrou, &mefiance, portee);
-        EXPECT_LT(fd, 0);
-        if (fd >= 0) ::close(fd);
-        EXPECT_NE(mefiance.find("liens"), std::string::npos) << mefiance;
-        const struct stat etat = Etat(cible);
-        EXPECT_EQ(etat.st_uid, 0u);
-        EXPECT_EQ(etat.st_gid, 4u);
-        EXPECT_EQ(etat.st_mode & 07777, 0640u);
-        EXPECT_EQ(OuvertureDuService(verrou, portee), 1);
-        ASSERT_EQ(::unlink(verrou.c_str()), 0);
-    }
+    const std::string verrou = dossier + "/lien.verrou";
+    ASSERT_EQ(::link(cible.c_str(), verrou.c_str()), 0);
+    std::string mefiance;
+    const int fd = OuvrirFichierVerrou(verrou, &mefiance);
+    EXPECT_LT(fd, 0);
+    if (fd >= 0) ::close(fd);
+    EXPECT_NE(mefiance.find("liens"), std::string::npos) << mefiance;
+    const struct stat etat = Etat(cible);
+    EXPECT_EQ(etat.st_uid, 0u);
+    EXPECT_EQ(etat.st_gid, 4u);
+    EXPECT_EQ(etat.st_mode & 07777, 0640u);
+    EXPECT_EQ(OuvertureDuService(verrou), 1);
 }
 
 // Whatever stands at the lock's name and cannot be used is said, and left as it is: a symbolic link, a
@@ -113,27 +109,25 @@ TEST_F(FichierVerrou, WhateverCannotBeUsedIsSaidAndLeftAsItIs) {
     ASSERT_EQ(::chmod(cas[3].Verrou.c_str(), 0644), 0);
     { std::ofstream(cas[4].Verrou) << ""; }
     ASSERT_EQ(::chmod(cas[4].Verrou.c_str(), 0600), 0);
-    for (const EPorteeVerrou portee : {EPorteeVerrou::Ecrivains, EPorteeVerrou::Programme}) {
-        for (const auto& c : cas) {
-            SCOPED_TRACE(c.Nom);
-            const struct stat avant = Etat(c.Verrou);
-            if (c.Service) {
-                EXPECT_EQ(OuvertureDuService(c.Verrou, portee), 1);
-            } else {
-                std::string mefiance;
-                const int fd = OuvrirFichierVerrou(c.Verrou, &mefiance, portee);
-                EXPECT_LT(fd, 0);
-                if (fd >= 0) ::close(fd);
-                EXPECT_FALSE(mefiance.empty());
-            }
-            const struct stat apres = Etat(c.Verrou);
-            EXPECT_EQ(apres.st_mode, avant.st_mode);
-            EXPECT_EQ(apres.st_uid, avant.st_uid);
-            EXPECT_EQ(apres.st_gid, avant.st_gid);
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        const struct stat avant = Etat(c.Verrou);
+        if (c.Service) {
+            EXPECT_EQ(OuvertureDuService(c.Verrou), 1);
+        } else {
+            std::string mefiance;
+            const int fd = OuvrirFichierVerrou(c.Verrou, &mefiance);
+            EXPECT_LT(fd, 0);
+            if (fd >= 0) ::close(fd);
+            EXPECT_FALSE(mefiance.empty());
         }
+        const struct stat apres = Etat(c.Verrou);
+        EXPECT_EQ(apres.st_mode, avant.st_mode);
+        EXPECT_EQ(apres.st_uid, avant.st_uid);
+        EXPECT_EQ(apres.st_gid, avant.st_gid);
     }
     // A missing lock file the service may not make (a folder of the superuser's): its settings go on unsaid.
-    EXPECT_EQ(OuvertureDuService(racine + "/absent.verrou", EPorteeVerrou::Ecrivains), 2);
+    EXPECT_EQ(OuvertureDuService(racine + "/absent.verrou"), 2);
 }
 
 // A lock file the superuser left as his own in the service's folder (an earlier version killed between its
@@ -144,42 +138,38 @@ TEST_F(FichierVerrou, ALockFileLeftToTheSuperuserIsGivenBack) {
     const std::string verrou = dossier + "/reste.verrou";
     { std::ofstream(verrou) << ""; }
     ASSERT_EQ(::chmod(verrou.c_str(), 0600), 0);
-    EXPECT_EQ(OuvertureDuService(verrou, EPorteeVerrou::Ecrivains), 1);
+    EXPECT_EQ(OuvertureDuService(verrou), 1);
     const int fd = OuvrirFichierVerrou(verrou, nullptr);
     ASSERT_GE(fd, 0);
     ::close(fd);
     const struct stat etat = Etat(verrou);
     EXPECT_EQ(etat.st_uid, service_->Uid);
     EXPECT_EQ(etat.st_mode & 07777, 0600u);
-    EXPECT_EQ(OuvertureDuService(verrou, EPorteeVerrou::Ecrivains), 0);
+    EXPECT_EQ(OuvertureDuService(verrou), 0);
 }
 
 // In a folder shared through its group, a lock file one member made is trusted by the superuser and the
-// others, for the settings' lock as for the program's; a new lock file is made whole, nothing else left in
-// the folder.
+// others; a new lock file is made whole, nothing else left in the folder.
 TEST_F(FichierVerrou, AGroupMembersLockFileIsTrustedInItsGroupsFolder) {
     for (const mode_t mode : {mode_t{0775}, mode_t{02775}}) {
         SCOPED_TRACE(mode);
         const std::string dossier = Dossier("groupe" + std::to_string(mode), 0, service_->Gid, mode);
-        for (const EPorteeVerrou portee : {EPorteeVerrou::Ecrivains, EPorteeVerrou::Programme}) {
-            const std::string verrou =
-                dossier + (portee == EPorteeVerrou::Programme ? "/programme.verrou" : "/reglages.verrou");
-            EXPECT_EQ(OuvertureDuService(verrou, portee), 0);
-            const struct stat etat = Etat(verrou);
-            EXPECT_EQ(etat.st_uid, service_->Uid);
-            EXPECT_EQ(etat.st_gid, service_->Gid);
-            EXPECT_EQ(etat.st_mode & 07777, 0660u);
-            std::string mefiance;
-            const int fd = OuvrirFichierVerrou(verrou, &mefiance, portee);
-            EXPECT_GE(fd, 0) << mefiance;
-            if (fd >= 0) ::close(fd);
-        }
+        const std::string verrou = dossier + "/reglages.verrou";
+        EXPECT_EQ(OuvertureDuService(verrou), 0);
+        const struct stat etat = Etat(verrou);
+        EXPECT_EQ(etat.st_uid, service_->Uid);
+        EXPECT_EQ(etat.st_gid, service_->Gid);
+        EXPECT_EQ(etat.st_mode & 07777, 0660u);
+        std::string mefiance;
+        const int fd = OuvrirFichierVerrou(verrou, &mefiance);
+        EXPECT_GE(fd, 0) << mefiance;
+        if (fd >= 0) ::close(fd);
         std::size_t noms = 0;
         for (const auto& entree : std::filesystem::directory_iterator(dossier)) {
             static_cast<void>(entree);
             ++noms;
         }
-        EXPECT_EQ(noms, 2u);
+        EXPECT_EQ(noms, 1u);
     }
 }
 

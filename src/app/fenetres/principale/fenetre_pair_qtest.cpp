@@ -36,7 +36,6 @@
 #include "clientserver/userbase/base_utilisateurs.h"
 #include "i18n/dictionnaire.h"
 #include "platform/attente_test.h"
-#include "platform/files/dossier_programme.h"
 #include "platform/instance_unique.h"
 #include "ui/controls/bouton_image_plat.h"
 #include "ui/module_francais_essai_test.h"
@@ -326,13 +325,9 @@ TEST_F(FenetreContrePair, ASecondCopyFromTheSameFolderBringsTheWindowToTheFront)
     std::filesystem::create_directories(programme);
     std::filesystem::copy_file(TV_MODULE_FR, programme / "Traduction-fr.rcc");
     std::filesystem::copy_file(TV_CONFIG_LNG, programme / "Config.lng");
-    const std::string nom = CalculerMD5Minuscules(programme.string() + "/");
-    // The lock is a file of the program folder: taken with that folder as this process's own.
-    const std::string dossierAvant = plateforme::DossierProgramme();
-    plateforme::DefinirDossierProgramme(programme.string());
-    const bool deja = plateforme::InstanceDejaLancee(nom, "");
-    plateforme::DefinirDossierProgramme(dossierAvant);
-    ASSERT_FALSE(deja);
+    // The program's name for that folder: the digest of what the folder is.
+    const std::string nom = CalculerMD5Minuscules(plateforme::IdentiteDossier(programme.string()));
+    ASSERT_FALSE(plateforme::InstanceDejaLancee(nom, ""));
     TFenetreClientNouveau* fenetre = Fenetre.get();
     int demandes = 0;
     plateforme::SetSurDemandePremierPlan([fenetre, &demandes] {
