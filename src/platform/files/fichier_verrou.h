@@ -3,10 +3,12 @@
 // writes, every account that runs the program), locked with flock (which the system drops when the process
 // ends, however it ends), so that no other account of the machine can hold the program's start or its saves.
 //
-// OuvrirFichierVerrou(Nom, Mefiance, Portee): opens the lock file Nom without following a symbolic link, for
-// reading and writing; for the program's lock (Portee Programme) an account that may not write the file opens
-// it for reading (flock needs no more), so that in a program folder only the superuser writes, the service's
-// account takes part beside the superuser's window. Who takes part:
+// OuvrirFichierVerrou(Nom, Mefiance, Portee): opens the lock file Nom without following a symbolic link (its
+// folder reached through trusted links only: platform/files/chemin_fiable.h; another account's link on the
+// way is refused, EACCES, Mefiance saying which link and whose), for reading and writing; for the program's
+// lock (Portee Programme) an account that may not write the file opens it for reading (flock needs no more),
+// so that in a program folder only the superuser writes, the service's account takes part beside the
+// superuser's window. Who takes part:
 //   Ecrivains  the accounts that may write the folder (the superuser, its owner, the members of its group
 //   where
 //              it gives its group write); no other account can open the file;
