@@ -227,6 +227,11 @@ int OuvrirParChemin(const std::string& Nom, int Drapeaux, unsigned Mode, TPlaceF
             errno = erreur;
             return -1;
         }
+        // O_EXCL: a link at the name is a name taken, as the system has it.
+        if ((Drapeaux & (O_CREAT | O_EXCL)) == (O_CREAT | O_EXCL) && Place.LienAuBout) {
+            errno = EEXIST;
+            return -1;
+        }
         int fd = -1;
         do {
             fd = ::openat(Place.Dossier, Place.Nom.c_str(), Drapeaux | O_NOFOLLOW | O_CLOEXEC,

@@ -30,8 +30,9 @@
 // Drapeaux | O_NOFOLLOW | O_CLOEXEC, Mode) (EINTR tried again; a link that appeared meanwhile makes it judge
 // the path again, a few times). Answers the descriptor, or -1 with errno set (EACCES with Refus for a link
 // not followed; Refus is empty otherwise). O_CREAT and O_EXCL keep their meaning: O_CREAT | O_EXCL never
-// opens an existing name (EEXIST). Place stays filled when the path was resolved, even when the open failed
-// (a missing file to create by another way).
+// opens an existing name (EEXIST), a link at the name (even a trusted one, even dangling) included. Place
+// stays filled when the path was resolved, even when the open failed (a missing file to create by another
+// way).
 //
 // LienFiable(Proprietaire): whether a link owned by that account is followed (see above).
 //
