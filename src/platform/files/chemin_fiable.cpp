@@ -110,7 +110,7 @@ bool LienFiable(uid_t Proprietaire) {
     return Proprietaire == 0 || Proprietaire == ::geteuid();
 }
 
-int ResoudreChemin(const std::string& Nom, TPlaceFichier& Place, std::string& Refus) {
+int ResoudreChemin(const std::string& Nom, TPlaceFichier& Place, std::string& Refus, bool SuivreLeBout) {
     Refus.clear();
     Place = TPlaceFichier();
     if (Nom.empty()) return ENOENT;
@@ -161,6 +161,14 @@ int ResoudreChemin(const std::string& Nom, TPlaceFichier& Place, std::string& Re
             }
             ::close(dossier);
             return erreur;
+        }
+        if (S_ISLNK(etat.st_mode) && dernier && !SuivreLeBout) {
+            ::close(element);
+            Place.Dossier = dossier;
+            Place.Nom = partie;
+            Place.Chemin = lienSuivi ? texte.Avec(partie) : Nom;
+            Place.LienAuBout = true;
+            return 0;
         }
         if (S_ISLNK(etat.st_mode)) {
             const std::string lien = lienSuivi ? texte.Avec(partie) : dernier ? Nom : texte.Avec(partie);

@@ -24,7 +24,9 @@
 // folder on the way is missing), ENOTDIR, ELOOP, ENAMETOOLONG, or EACCES for a link not followed, Refus then
 // saying which link and whose (UTF-8: "le lien symbolique \"<path>\" est d'un autre compte (<name>, uid <n>)
 // : il n'est pas suivi") and Place.Chemin naming that link. An empty Nom answers ENOENT; a Nom that names a
-// folder ("/", ".", "a/..") answers EISDIR.
+// folder ("/", ".", "a/..") answers EISDIR. With SuivreLeBout false, a link at the end of the path is not
+// followed, whoever owns it: Place is then that link (LienAuBout true), to be replaced, never written
+// through.
 //
 // OuvrirParChemin(Nom, Drapeaux, Mode, Place, Refus): ResoudreChemin, then openat(Place.Dossier, Place.Nom,
 // Drapeaux | O_NOFOLLOW | O_CLOEXEC, Mode) (EINTR tried again; a link that appeared meanwhile makes it judge
@@ -65,7 +67,8 @@ class TPlaceFichier {
 
 bool LienFiable(uid_t Proprietaire);
 
-int ResoudreChemin(const std::string& Nom, TPlaceFichier& Place, std::string& Refus);
+int ResoudreChemin(const std::string& Nom, TPlaceFichier& Place, std::string& Refus,
+                   bool SuivreLeBout = true);
 
 int OuvrirParChemin(const std::string& Nom, int Drapeaux, unsigned Mode, TPlaceFichier& Place,
                     std::string& Refus);
