@@ -117,7 +117,7 @@ void TTraceSimple::Ecrire(std::string_view texte) {
     plateforme::TFichierEnAjout fichier;
     bool vide = false;
     int erreur = fichier.Ouvrir(fichier_, vide);
-    if (erreur == ENOENT && chemin.has_parent_path()) {
+    if ((erreur == ENOENT || erreur == ENOTDIR) && chemin.has_parent_path()) {
         std::string refus;
         if (const int e = plateforme::CreerDossiersHerites(chemin.parent_path().string(), &refus))
             raison = "dossier impossible à créer (" +

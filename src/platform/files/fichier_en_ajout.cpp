@@ -58,7 +58,8 @@ int TFichierEnAjout::Ouvrir(const std::string& Nom, bool& Vide) {
         ::close(d);
         return e;
     }
-    if (!S_ISREG(ouvert.st_mode)) {
+    // A plain file, or a character device an administrator named (/dev/null, /dev/full).
+    if (!S_ISREG(ouvert.st_mode) && !S_ISCHR(ouvert.st_mode)) {
         ::close(d);
         return EISDIR;
     }
