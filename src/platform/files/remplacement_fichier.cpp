@@ -187,8 +187,10 @@ void RemplacerFichier(const std::string& Nom, std::string_view Contenu) {
             throw EFCreateError("Impossible d'écrire le fichier \"" + Nom + "\" : " + refus + garde);
         // Missing: created below; a folder in the way: the rename below refuses it.
         if ((erreur != 0 && erreur != ENOENT && erreur != EISDIR) || place.Dossier < 0)
-            throw EFCreateError("Impossible d'écrire le fichier \"" + Nom +
-                                "\" : " + TexteRaison(erreur != 0 ? erreur : ENOENT) + garde);
+            throw EFCreateError((place.Dossier < 0 && erreur == ENOENT
+                                     ? "Impossible de créer le fichier \""
+                                     : "Impossible d'écrire le fichier \"") +
+                                Nom + "\" : " + TexteRaison(erreur != 0 ? erreur : ENOENT) + garde);
         if (existant >= 0 && (::fstat(existant, &ancien) != 0 || !S_ISREG(ancien.st_mode))) {
             ::close(existant);
             existant = -1;
