@@ -100,12 +100,6 @@ TPlaceFichier& TPlaceFichier::operator=(TPlaceFichier&& Autre) noexcept {
     return *this;
 }
 
-std::string TPlaceFichier::DossierTexte() const {
-    const std::size_t barre = Chemin.rfind('/');
-    if (barre == std::string::npos) return ".";
-    return barre == 0 ? std::string("/") : Chemin.substr(0, barre);
-}
-
 bool LienFiable(uid_t Proprietaire) {
     return Proprietaire == 0 || Proprietaire == ::geteuid();
 }

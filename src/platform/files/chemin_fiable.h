@@ -36,6 +36,9 @@
 // stays filled when the path was resolved, even when the open failed (a missing file to create by another
 // way).
 //
+// Both take at most two descriptors at once: the folder's (kept by Place) and a component's, or the folder's
+// and the file's (the one OuvrirParChemin answers).
+//
 // LienFiable(Proprietaire): whether a link owned by that account is followed (see above).
 //
 // Thread-safe.
@@ -58,11 +61,10 @@ class TPlaceFichier {
     TPlaceFichier(const TPlaceFichier&) = delete;
     TPlaceFichier& operator=(const TPlaceFichier&) = delete;
 
-    int Dossier = -1;                  // the folder reached (O_PATH), -1 when none
-    std::string Nom;                   // the last name, in Dossier
-    std::string Chemin;                // the path as text (see above)
-    bool LienAuBout = false;           // the last name of the path asked was a (trusted) link, followed
-    std::string DossierTexte() const;  // the folder of Chemin as text
+    int Dossier = -1;         // the folder reached (O_PATH), -1 when none
+    std::string Nom;          // the last name, in Dossier
+    std::string Chemin;       // the path as text (see above)
+    bool LienAuBout = false;  // the last name of the path asked was a (trusted) link, followed
 };
 
 bool LienFiable(uid_t Proprietaire);

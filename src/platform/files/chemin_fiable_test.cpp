@@ -277,9 +277,14 @@ TEST_F(CheminFiableResolution, ResolvesPathsAsTheSystemDoes) {
         EXPECT_EQ(place.LienAuBout, c.LienAuBout);
         EXPECT_GE(place.Dossier, 0);
     }
-    // O_EXCL takes a link at the name for a name taken, as the system does.
+    // A link at the end left as it is, to be replaced: its own place.
     TPlaceFichier place;
     std::string refus;
+    ASSERT_EQ(ResoudreChemin(dossier_ + "a/l2", place, refus, false), 0);
+    EXPECT_EQ(place.Chemin, dossier_ + "a/l2");
+    EXPECT_EQ(place.Nom, "l2");
+    EXPECT_TRUE(place.LienAuBout);
+    // O_EXCL takes a link at the name for a name taken, as the system does.
     fs::create_symlink(dossier_ + "a/b/absent", dossier_ + "a/pendant");
     EXPECT_EQ(OuvrirParChemin(dossier_ + "a/pendant", O_WRONLY | O_CREAT | O_EXCL, 0600, place, refus), -1);
     EXPECT_EQ(errno, EEXIST);
