@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QCryptographicHash>
-#include <QSaveFile>
 #include <QString>
 
 #include <memory>
@@ -14,6 +13,8 @@
 #include "i18n/fichier_entier.h"
 #include "i18n/module_rcc.h"
 #include "i18n/telechargement.h"
+#include "platform/files/remplacement_fichier.h"
+#include "platform/streams/flux_erreurs.h"
 
 namespace {
 
@@ -29,17 +30,15 @@ std::string Sha256Hexa(const std::string& octets) {
 }
 
 // Writes the bytes to a temporary file of the target's folder, then renames it over the target: the target
-// is either the old file or the whole new one.
+// is either the old file or the whole new one; never through another account's link
+// (platform/files/remplacement_fichier.h).
 bool RemplacerFichier(const std::string& nomFichier, const std::string& octets) {
-    QSaveFile fichier(QString::fromStdString(nomFichier));
-    fichier.setDirectWriteFallback(false);
-    if (!fichier.open(QIODevice::WriteOnly)) return false;
-    if (fichier.write(octets.data(), static_cast<qint64>(octets.size())) !=
-        static_cast<qint64>(octets.size())) {
-        fichier.cancelWriting();
+    try {
+        plateforme::RemplacerFichier(nomFichier, octets);
+        return true;
+    } catch (const plateforme::EStreamError&) {
         return false;
     }
-    return fichier.commit();
 }
 
 // The checks a downloaded copy passes before it replaces the module file.

@@ -40,13 +40,19 @@ bool DescripteursEpuises() noexcept {
 }
 
 void TDescripteurReserve::Liberer() noexcept {
-    if (descripteur_ >= 0) ::close(descripteur_);
-    descripteur_ = -1;
+    for (int& descripteur : descripteurs_) {
+        if (descripteur >= 0) ::close(descripteur);
+        descripteur = -1;
+    }
 }
 
 bool TDescripteurReserve::Reprendre() noexcept {
-    if (descripteur_ < 0) descripteur_ = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-    return descripteur_ >= 0;
+    // Held in order, so that Tenu (the first) tells whether any is.
+    for (int& descripteur : descripteurs_) {
+        if (descripteur < 0) descripteur = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+        if (descripteur < 0) return false;
+    }
+    return true;
 }
 
 }  // namespace plateforme

@@ -9,10 +9,12 @@
 // DescripteursEpuises answers whether the process cannot open one more descriptor now (it tries to open
 // and closes /dev/null): true only for a lack of descriptors (EMFILE, ENFILE).
 //
-// TDescripteurReserve holds one descriptor back (/dev/null, closed on exec) from its construction, for a
-// write that must get through when the process has no other left (the error journal, which opens its file
-// for each line): Liberer gives it back to the system just before that write opens its file, Reprendre holds
-// one again afterwards (nothing when none is free then; the next Reprendre tries again). One thread at a
+// TDescripteurReserve holds kDescripteursReserve descriptors back (/dev/null, closed on exec) from its
+// construction, for a write that must get through when the process has no other left (the error journal,
+// which opens its file for each line; a file opened by name holds its folder's descriptor beside the one it
+// opens, files/chemin_fiable.h): Liberer gives them back to the system just before that write opens its file,
+// Reprendre holds them again afterwards (those it can: none is taken when none is free then; the next
+// Reprendre tries again). Tenu: at least one is held. One thread at a
 // time uses an object; another thread may take the freed descriptor first, and the write then fails as it
 // would have without the reserve.
 #pragma once
@@ -33,12 +35,14 @@ class TDescripteurReserve {
     TDescripteurReserve(const TDescripteurReserve&) = delete;
     TDescripteurReserve& operator=(const TDescripteurReserve&) = delete;
 
-    bool Tenu() const noexcept { return descripteur_ >= 0; }
+    static constexpr int kDescripteursReserve = 2;
+
+    bool Tenu() const noexcept { return descripteurs_[0] >= 0; }
     void Liberer() noexcept;
     bool Reprendre() noexcept;
 
   private:
-    int descripteur_ = -1;
+    int descripteurs_[kDescripteursReserve] = {-1, -1};
 };
 
 }  // namespace plateforme

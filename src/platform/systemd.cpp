@@ -8,12 +8,17 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <set>
+
+#include "platform/files/chemin_fiable.h"
+#include "platform/files/proprietaire_herite.h"
+#include "platform/interface_utilisateur.h"
 
 namespace plateforme::systemd {
 
@@ -115,18 +120,34 @@ std::string DossierIdentifiants() {
 
 bool EcrireFichier(const std::string& Chemin, std::string_view Contenu, unsigned Mode) {
     const std::filesystem::path chemin(Chemin);
-    std::error_code erreur;
-    if (chemin.has_parent_path()) {
-        std::filesystem::create_directories(chemin.parent_path(), erreur);
-        if (erreur) return false;
+    std::string refus;
+    const auto refuser = [&] {
+        if (!refus.empty()) JournaliserLigne("Service : \"" + Chemin + "\" n'est pas écrit : " + refus);
+        return false;
+    };
+    if (chemin.has_parent_path() && CreerDossiersHerites(chemin.parent_path().string(), &refus) != 0)
+        return refuser();
+    // Its folder reached through trusted links only (chemin_fiable.h); a link at the name is replaced by the
+    // rename, never followed; the new file made in that folder, never through a link.
+    TPlaceFichier place;
+    if (ResoudreChemin(Chemin, place, refus, false) != 0) return refuser();
+    static std::atomic<unsigned> compteur{0};
+    std::string temporaire;
+    int fd = -1;
+    for (int essai = 0; essai < 100 && fd < 0; ++essai) {
+        temporaire = "." + place.Nom + "." + std::to_string(getpid()) + "-" + std::to_string(compteur++);
+        do {
+            fd = openat(place.Dossier, temporaire.c_str(),
+                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        } while (fd < 0 && errno == EINTR);
+        if (fd < 0 && errno != EEXIST) return false;
     }
-    std::string temporaire = Chemin + ".XXXXXX";
-    const int fd = mkstemp(temporaire.data());
     if (fd < 0) return false;
     const bool ecrit = fchmod(fd, Mode) == 0 && EcrireTout(fd, Contenu) && fsync(fd) == 0;
     const bool ferme = close(fd) == 0;
-    if (!ecrit || !ferme || std::rename(temporaire.c_str(), Chemin.c_str()) != 0) {
-        unlink(temporaire.c_str());
+    if (!ecrit || !ferme ||
+        renameat(place.Dossier, temporaire.c_str(), place.Dossier, place.Nom.c_str()) != 0) {
+        unlinkat(place.Dossier, temporaire.c_str(), 0);
         return false;
     }
     return true;

@@ -15,7 +15,9 @@
 //
 // EcrireFichier writes a whole file atomically (a temporary file in the same folder, then a rename), with the
 // given permission bits set before any byte is written, creating the folder (0755) when absent; false on
-// any failure, the previous file then left as it was.
+// any failure, the previous file then left as it was. The folder is reached through trusted links only
+// (platform/files/chemin_fiable.h): another account's symbolic link on the way is refused, said in the
+// journal (JournaliserLigne), and nothing is written; a link at the name is replaced, never followed.
 //
 // Texts placed in a unit file: ArgumentExecStart quotes one command-line argument for ExecStart= (double
 // quotes; "\" and '"' escaped with "\"; control characters and bytes from 0x7F up as \xHH, so that the

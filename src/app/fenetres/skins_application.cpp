@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "app/registre.h"
+#include "platform/files/copie_fichier.h"
 #include "platform/files/magasin_reglages.h"
 #include "ui/images/images_module.h"
 #include "ui/skin/jeux_couleurs.h"
@@ -167,7 +168,9 @@ std::string ActualiserFichierSkin(const std::string& DossierProgramme, const std
             const bool localExiste = fs::exists(local, e);
             const bool plusRecent =
                 !localExiste || fs::last_write_time(local, e) < fs::last_write_time(source, e);
-            if (plusRecent && fs::copy_file(source, local, fs::copy_options::overwrite_existing, e))
+            // A new file renamed over the local copy, never written through a link of another account
+            // (copie_fichier.h): the program folder may be the service account's.
+            if (plusRecent && plateforme::CopierFichier(source.string(), local.string(), true))
                 fs::permissions(local, fs::perms::owner_write, fs::perm_options::add, e);
         }
     }

@@ -1,13 +1,14 @@
 #include "clientserver/codec/trace_simple.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "clientserver/codec/horloge.h"
 #include "foundation/results/puits_erreurs.h"
 #include "platform/files/dossier_programme.h"
+#include "platform/files/fichier_en_ajout.h"
 #include "platform/files/magasin_reglages.h"
 #include "platform/files/proprietaire_herite.h"
 #include "platform/non_detruit.h"
@@ -106,36 +107,28 @@ void TTraceSimple::Ecrire(std::string_view texte) {
 
     std::lock_guard<std::mutex> v(verrou_);
     namespace fs = std::filesystem;
-    std::error_code erreur;
     const fs::path chemin(fichier_);
     std::string raison;
-    if (!fs::exists(chemin, erreur)) {
-        // Made as every file and folder of the program: a superuser's window tracing in a service's folder
-        // leaves them to the folder's account (proprietaire_herite.h).
-        if (chemin.has_parent_path()) {
-            if (const int e = plateforme::CreerDossiersHerites(chemin.parent_path().string()))
-                raison = "dossier impossible à créer (" + std::string(std::strerror(e)) + ")";
-        }
-        if (raison.empty()) plateforme::CreerFichierHerite(fichier_);  // else the open below says why
+    // The file is reached through trusted links only (platform/files/chemin_fiable.h): another account's
+    // link planted at its name or on its way is refused and said, never written through. A missing file and
+    // its folders are made as every file and folder of the program: a superuser's window tracing in a
+    // service's folder leaves them to the folder's account (proprietaire_herite.h). A last line cut short
+    // (a full disk, a kill) is ended first, so that this one starts on its own (fichier_en_ajout.h).
+    plateforme::TFichierEnAjout fichier;
+    bool vide = false;
+    int erreur = fichier.Ouvrir(fichier_, vide);
+    if ((erreur == ENOENT || erreur == ENOTDIR) && chemin.has_parent_path()) {
+        std::string refus;
+        if (const int e = plateforme::CreerDossiersHerites(chemin.parent_path().string(), &refus))
+            raison = "dossier impossible à créer (" +
+                     (refus.empty() ? std::string(std::strerror(e)) : refus) + ")";
+        else
+            erreur = fichier.Ouvrir(fichier_, vide);
     }
-    if (raison.empty()) {
-        // A last line cut short (a full disk, a kill) is ended first, so that this one starts on its own.
-        {
-            std::ifstream existant(chemin, std::ios::binary | std::ios::ate);
-            char dernier = '\n';
-            if (existant && existant.tellg() > 0 && existant.seekg(-1, std::ios::end).get(dernier) &&
-                dernier != '\n')
-                ligne.insert(0, "\r\n");
-        }
-        std::ofstream f(chemin, std::ios::binary | std::ios::app);
-        if (!f) {
-            raison = "ouverture impossible";
-        } else {
-            f.write(ligne.data(), static_cast<std::streamsize>(ligne.size()));
-            f.close();
-            if (!f) raison = "écriture incomplète";
-        }
-    }
+    if (raison.empty() && erreur != 0)
+        raison = "ouverture impossible (" +
+                 (fichier.Refus().empty() ? std::string(std::strerror(erreur)) : fichier.Refus()) + ")";
+    if (raison.empty() && fichier.Ecrire(ligne) != 0) raison = "écriture incomplète";
     // A lost line is reported once for a run of losses: a full disk would otherwise report every line. The
     // text is UTF-8, as the system's reason and the file name are.
     if (!raison.empty() && !enEchec_)

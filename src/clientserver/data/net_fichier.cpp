@@ -13,6 +13,7 @@
 #include "clientserver/network/ordre_reseau.h"
 #include "foundation/serialization/binary_formatter_with_size.h"
 #include "foundation/serialization/codage_fixe.h"
+#include "platform/files/copie_fichier.h"
 #include "platform/streams/flux_erreurs.h"
 #include "platform/streams/flux_memoire.h"
 #include "platform/streams/flux_vue.h"
@@ -78,9 +79,9 @@ TCustomNetDonnee* TNetFichier::GetDonnee(int32_t Indice) const {
 TErreur* TNetFichier::CopierVersExtension(const std::string& AutreExtension) {
     if (!Existe()) return nullptr;
     const std::string cible = fs::path(NomFichier).replace_extension(AutreExtension).string();
-    std::error_code ec;
-    fs::copy_file(NomFichier, cible, fs::copy_options::overwrite_existing, ec);
-    if (ec) return TErreur::Creer("Impossible de copier le fichier " + NomFichier + " en " + cible);
+    // A new file renamed over the copy, in its folder reached through trusted links only (copie_fichier.h).
+    if (!plateforme::CopierFichier(NomFichier, cible, true))
+        return TErreur::Creer("Impossible de copier le fichier " + NomFichier + " en " + cible);
     return nullptr;
 }
 

@@ -4,13 +4,14 @@
 #include <QDir>
 #include <QStandardPaths>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "clientserver/codec/envoi_host.h"
 #include "clientserver/userbase/base_utilisateurs.h"
 #include "dataengines/xi/xi.h"
 #include "i18n/dictionnaire.h"
+#include "platform/files/remplacement_fichier.h"
+#include "platform/streams/flux_erreurs.h"
 #include "platform/text/texte_cp1252.h"
 
 namespace {
@@ -119,16 +120,11 @@ int CreerRaccourci(std::string_view Nom, std::string_view Cible, const std::vect
         if (!DossierTravail.empty()) contenu += "Path=" + EchapperChaine(VersUtf8(DossierTravail)) + "\n";
         if (!Icone.empty()) contenu += "Icon=" + EchapperChaine(VersUtf8(Icone)) + "\n";
         contenu += "Terminal=false\n";
-        {
-            std::ofstream f(chemin, std::ios::binary | std::ios::out | std::ios::trunc);
-            if (!f) return kRaccourciErreurSysteme;
-            f << contenu;
-            f.flush();
-            if (!f) {
-                f.close();
-                fs::remove(chemin, ec);
-                return kRaccourciErreurSysteme;
-            }
+        // Written whole, never through another account's link (platform/files/remplacement_fichier.h).
+        try {
+            plateforme::RemplacerFichier(chemin.string(), contenu);
+        } catch (const plateforme::EStreamError&) {
+            return kRaccourciErreurSysteme;
         }
         fs::permissions(chemin, fs::perms::owner_exec, fs::perm_options::add, ec);
         return kRaccourciCree;

@@ -4,9 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
-#include <filesystem>
+#include <string>
 #include <vector>
+
+#include "platform/files/chemin_fiable.h"
 
 namespace plateforme {
 
@@ -76,26 +79,37 @@ bool CopierFichier(const std::string& Source, const std::string& Destination, bo
     if (::fstat(source.fd(), &etat) != 0 || !S_ISREG(etat.st_mode)) return false;
     const mode_t droits = etat.st_mode & 0777;
 
+    // Destination's folder reached through trusted links only (chemin_fiable.h): nothing is made through
+    // another account's link; a link at the name is a name taken (no overwrite), or replaced by the rename.
+    TPlaceFichier place;
+    std::string refus;
+    if (ResoudreChemin(Destination, place, refus, false) != 0) return false;
+
     if (!Ecraser) {
-        Descripteur cible(::open(Destination.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, droits));
+        Descripteur cible(::openat(place.Dossier, place.Nom.c_str(),
+                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, droits));
         if (!cible.valide()) return false;
         // The creation mode went through the umask; the copy takes the source's bits as they are.
         if (::fchmod(cible.fd(), droits) == 0 && CopierEtFermer(source.fd(), cible)) return true;
-        ::unlink(Destination.c_str());
+        ::unlinkat(place.Dossier, place.Nom.c_str(), 0);
         return false;
     }
 
     // A new file in Destination's folder, so that the rename that puts it in place stays on one file system.
-    const std::filesystem::path destination(Destination);
-    const std::filesystem::path dossier = destination.parent_path();
-    std::string temporaire(1, '.');
-    temporaire.append(destination.filename().string()).append(".XXXXXX");
-    std::string modele = (dossier / temporaire).string();
-    Descripteur cible(::mkostemp(modele.data(), O_CLOEXEC));
+    static std::atomic<unsigned> compteur{0};
+    std::string temporaire;
+    int fd = -1;
+    for (int essai = 0; essai < 100 && fd < 0; ++essai) {
+        temporaire = "." + place.Nom + "." + std::to_string(::getpid()) + "-" + std::to_string(compteur++);
+        fd = ::openat(place.Dossier, temporaire.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                      0600);
+        if (fd < 0 && errno != EEXIST) return false;
+    }
+    Descripteur cible(fd);
     if (!cible.valide()) return false;
     const bool ok = ::fchmod(cible.fd(), droits) == 0 && CopierEtFermer(source.fd(), cible) &&
-                    ::rename(modele.c_str(), Destination.c_str()) == 0;
-    if (!ok) ::unlink(modele.c_str());
+                    ::renameat(place.Dossier, temporaire.c_str(), place.Dossier, place.Nom.c_str()) == 0;
+    if (!ok) ::unlinkat(place.Dossier, temporaire.c_str(), 0);
     return ok;
 }
 

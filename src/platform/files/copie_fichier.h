@@ -2,7 +2,8 @@
 //
 // CopierFichier (Source, Destination, Ecraser) copies the bytes of the regular file Source to Destination
 // and answers whether the copy was made; the new file takes Source's permission bits. Names are POSIX paths
-// passed to the system byte for byte; symbolic links are followed.
+// passed to the system byte for byte; symbolic links are followed, but on Destination's way only trusted
+// ones (platform/files/chemin_fiable.h): another account's link there makes the copy fail, nothing written.
 //   - Ecraser false: Destination is created exclusively (O_EXCL), so an existing Destination (file,
 //     directory or link, even one made by another process at the same moment) makes the copy fail and is
 //     left as it was. A copy that fails after the creation removes the file it created.

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/files/chemin_fiable.h"
 #include "platform/files/place_disque.h"
 #include "platform/files/proprietaire_herite.h"
 
@@ -32,17 +33,20 @@ int TFichierEnAjout::Ouvrir(const std::string& Nom, bool& Vide) {
         }
     }
     Fermer();
-    // Read access too, to look at the last byte; a file that cannot be read is still written. A missing file
-    // is created in one step, so that only a file made here is given its folder's owner
+    // Read access too, to look at the last byte; a file that cannot be read is still written. The path is
+    // walked through trusted links only, the file opened without following a link (chemin_fiable.h). A
+    // missing file is created in one step, so that only a file made here is given its folder's owner
     // (proprietaire_herite.h).
     int d = -1;
+    TPlaceFichier place;
     for (int essai = 0; essai < 2; ++essai) {
-        d = ::open(Nom.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
-        if (d < 0 && errno == EACCES) d = ::open(Nom.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-        if (d >= 0 || errno != ENOENT) break;
-        d = ::open(Nom.c_str(), O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        d = OuvrirParChemin(Nom, O_RDWR | O_APPEND, 0, place, refus_);
+        if (d < 0 && errno == EACCES && refus_.empty())
+            d = OuvrirParChemin(Nom, O_WRONLY | O_APPEND, 0, place, refus_);
+        if (d >= 0 || errno != ENOENT || place.Dossier < 0) break;
+        d = OuvrirParChemin(Nom, O_RDWR | O_APPEND | O_CREAT | O_EXCL, 0644, place, refus_);
         if (d >= 0) {
-            DonnerProprietaireDuDossier(d, Nom);
+            DonnerProprietaireDuDossierOuvert(d, place.Dossier);
             break;
         }
         if (errno != EEXIST) break;  // else made meanwhile by another: opened as it is
@@ -54,7 +58,8 @@ int TFichierEnAjout::Ouvrir(const std::string& Nom, bool& Vide) {
         ::close(d);
         return e;
     }
-    if (!S_ISREG(ouvert.st_mode)) {
+    // A plain file, or a character device an administrator named (/dev/null, /dev/full).
+    if (!S_ISREG(ouvert.st_mode) && !S_ISCHR(ouvert.st_mode)) {
         ::close(d);
         return EISDIR;
     }

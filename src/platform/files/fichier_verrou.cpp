@@ -16,6 +16,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/files/chemin_fiable.h"
 #include "platform/files/proprietaire_herite.h"
 #include "platform/signal_arret.h"
 
@@ -26,12 +27,6 @@ namespace {
 std::atomic<int> borneVerrouMs{kBorneAttenteVerrouMs};
 
 constexpr int kCommun = O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-
-std::string DossierDuVerrou(const std::string& nom) {
-    const std::size_t barre = nom.rfind('/');
-    if (barre == std::string::npos) return ".";
-    return barre == 0 ? std::string("/") : nom.substr(0, barre);
-}
 
 // The group may read and write the lock file only where the folder gives its group write, and only the
 // folder's group.
@@ -88,12 +83,12 @@ std::string MefianceVerrou(const struct stat& dossier, const struct stat& fichie
 // Gives the lock file this process holds open its owner, group and mode: the folder's owner and group when
 // the superuser makes it or finds his own among another account's (proprietaire_herite.h), the folder's group
 // when another account makes it and belongs to that group; then the mode of the rule.
-void MettreALaRegle(int fd, const std::string& nom, const struct stat& dossier) {
+void MettreALaRegle(int fd, const TPlaceFichier& place, const struct stat& dossier) {
     struct stat fichier {};
     if (::fstat(fd, &fichier) != 0) return;
     if (::geteuid() == 0) {
         if (fichier.st_uid == 0 && (dossier.st_uid != 0 || fichier.st_gid != dossier.st_gid))
-            DonnerProprietaireDuDossier(fd, nom);
+            DonnerProprietaireDuDossierOuvert(fd, place.Dossier);
     } else if ((dossier.st_mode & S_IWGRP) != 0 && fichier.st_gid != dossier.st_gid) {
         // The folder's group when this account belongs to it; else the file keeps its own.
         const int retour = ::fchown(fd, static_cast<uid_t>(-1), dossier.st_gid);
@@ -109,19 +104,19 @@ void MettreALaRegle(int fd, const std::string& nom, const struct stat& dossier) 
 // superuser's that the folder's account cannot open). Where the file system has no unnamed files, it is made
 // at its name in one step (O_EXCL) and given them then. Answers the descriptor, or -1 with errno (EEXIST:
 // made meanwhile by another).
-int CreerVerrou(const std::string& nom) {
-    const std::string dossierNom = DossierDuVerrou(nom);
+int CreerVerrou(const TPlaceFichier& place) {
     struct stat dossier {};
     int fd = -1;
     do {
-        fd = ::open(dossierNom.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        fd = ::openat(place.Dossier, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     } while (fd < 0 && errno == EINTR);
     if (fd >= 0) {
-        if (::stat(dossierNom.c_str(), &dossier) == 0) MettreALaRegle(fd, nom, dossier);
-        if (::linkat(fd, "", AT_FDCWD, nom.c_str(), AT_EMPTY_PATH) == 0) return fd;
+        if (::fstat(place.Dossier, &dossier) == 0) MettreALaRegle(fd, place, dossier);
+        if (::linkat(fd, "", place.Dossier, place.Nom.c_str(), AT_EMPTY_PATH) == 0) return fd;
         if (errno != EEXIST) {
             const std::string chemin = "/proc/self/fd/" + std::to_string(fd);
-            if (::linkat(AT_FDCWD, chemin.c_str(), AT_FDCWD, nom.c_str(), AT_SYMLINK_FOLLOW) == 0) return fd;
+            if (::linkat(AT_FDCWD, chemin.c_str(), place.Dossier, place.Nom.c_str(), AT_SYMLINK_FOLLOW) == 0)
+                return fd;
         }
         const int erreur = errno;
         ::close(fd);
@@ -134,25 +129,23 @@ int CreerVerrou(const std::string& nom) {
         return -1;
     }
     do {
-        fd = ::open(nom.c_str(), O_RDWR | kCommun | O_CREAT | O_EXCL, 0600);
+        fd = ::openat(place.Dossier, place.Nom.c_str(), O_RDWR | kCommun | O_CREAT | O_EXCL, 0600);
     } while (fd < 0 && errno == EINTR);
-    if (fd >= 0 && ::stat(dossierNom.c_str(), &dossier) == 0) MettreALaRegle(fd, nom, dossier);
+    if (fd >= 0 && ::fstat(place.Dossier, &dossier) == 0) MettreALaRegle(fd, place, dossier);
     return fd;
 }
 
 // What stands at the name when it could not be opened (Erreur, the open's errno), said as the reason not to
 // use it; empty where nothing is there, and where this account may not write the folder (it takes no part).
-std::string RaisonRefus(const std::string& nom, int erreur) {
+std::string RaisonRefus(const TPlaceFichier& place, int erreur) {
     struct stat etat {};
-    if (::lstat(nom.c_str(), &etat) != 0) {
-        return {};
-    }
+    if (::fstatat(place.Dossier, place.Nom.c_str(), &etat, AT_SYMLINK_NOFOLLOW) != 0) return {};
     if (S_ISLNK(etat.st_mode)) return "c'est un lien symbolique";
     if (S_ISDIR(etat.st_mode)) return "c'est un dossier";
     if (!S_ISREG(etat.st_mode)) return "ce n'est pas un fichier ordinaire";
     if (erreur != EACCES && erreur != EPERM)
         return "ouverture impossible (" + std::string(std::strerror(erreur)) + ")";
-    if (::faccessat(AT_FDCWD, DossierDuVerrou(nom).c_str(), W_OK | X_OK, AT_EACCESS) != 0) return {};
+    if (::faccessat(place.Dossier, ".", W_OK | X_OK, AT_EACCESS) != 0) return {};
     char mode[8];
     std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(etat.st_mode & 07777));
     return "ce compte ne peut pas l'ouvrir (uid " + std::to_string(etat.st_uid) + ", mode " + mode + ")";
@@ -162,24 +155,39 @@ std::string RaisonRefus(const std::string& nom, int erreur) {
 
 int OuvrirFichierVerrou(const std::string& Nom, std::string* Mefiance) {
     if (Mefiance != nullptr) Mefiance->clear();
+    // Its folder reached through trusted links only (chemin_fiable.h); the file itself is never a link.
+    TPlaceFichier place;
+    {
+        std::string refus;
+        const int erreur = ResoudreChemin(Nom, place, refus);
+        if (erreur != 0 || place.LienAuBout) {
+            if (Mefiance != nullptr)
+                *Mefiance = !refus.empty() ? refus
+                            : erreur == 0  ? std::string("c'est un lien symbolique")
+                                           : std::string();
+            errno = erreur != 0 ? erreur : ELOOP;
+            return -1;
+        }
+    }
     int fd = -1;
     for (int essai = 0; essai < 3; ++essai) {
         do {
-            fd = ::open(Nom.c_str(), O_RDWR | kCommun);
+            fd = ::openat(place.Dossier, place.Nom.c_str(), O_RDWR | kCommun);
         } while (fd < 0 && errno == EINTR);
         if (fd >= 0) break;
         if (errno != ENOENT) break;
-        fd = CreerVerrou(Nom);
+        fd = CreerVerrou(place);
         if (fd >= 0 || errno != EEXIST) break;  // else made meanwhile by another: opened as it is
     }
     if (fd < 0) {
         const int erreur = errno;
-        if (Mefiance != nullptr) *Mefiance = RaisonRefus(Nom, erreur);
+        if (Mefiance != nullptr) *Mefiance = RaisonRefus(place, erreur);
         errno = erreur;
         return -1;
     }
-    struct stat dossier {}, fichier {};
-    if (::stat(DossierDuVerrou(Nom).c_str(), &dossier) != 0 || ::fstat(fd, &fichier) != 0) {
+    struct stat dossier {
+    }, fichier{};
+    if (::fstat(place.Dossier, &dossier) != 0 || ::fstat(fd, &fichier) != 0) {
         const int erreur = errno;
         ::close(fd);
         errno = erreur;
@@ -194,7 +202,7 @@ int OuvrirFichierVerrou(const std::string& Nom, std::string* Mefiance) {
                            (dossier.st_uid == 0 && fichier.st_gid == dossier.st_gid));
     if (S_ISREG(fichier.st_mode) && fichier.st_nlink == 1 && CompteDuDossier(fichier.st_uid, dossier) &&
         (::geteuid() == 0 || fichier.st_uid == ::geteuid()) && !aLaRegle) {
-        MettreALaRegle(fd, Nom, dossier);
+        MettreALaRegle(fd, place, dossier);
         if (::fstat(fd, &fichier) == 0) mefiance = MefianceVerrou(dossier, fichier);
     }
     if (!mefiance.empty()) {

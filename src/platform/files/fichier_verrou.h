@@ -2,9 +2,11 @@
 // (those allowed to write its folder), locked with flock (which the system drops when the process ends,
 // however it ends), so that no other account of the machine can hold the program's saves.
 //
-// OuvrirFichierVerrou(Nom, Mefiance): opens the lock file Nom without following a symbolic link, for reading
-// and writing. The accounts that take part are those that may write the folder (the superuser, its owner,
-// the members of its group where it gives its group write); no other account can open the file.
+// OuvrirFichierVerrou(Nom, Mefiance): opens the lock file Nom without following a symbolic link (its folder
+// reached through trusted links only: platform/files/chemin_fiable.h; another account's link on the way is
+// refused, EACCES, Mefiance saying which link and whose), for reading and writing. The accounts that take
+// part are those that may write the folder (the superuser, its owner, the members of its group where it
+// gives its group write); no other account can open the file.
 //   A missing file is made whole before it has its name: an unnamed file of the folder (O_TMPFILE) given its
 //   owner, group and mode, then linked at the name (never over a file made meanwhile, which is then opened),
 //   so that a process killed meanwhile leaves nothing; where the file system has no unnamed files, it is made

@@ -27,7 +27,8 @@
 //
 // A write reads the file's bytes, sets or removes the value and writes the whole text again through
 // RemplacerFichier (platform/files/remplacement_fichier.h: whole or not at all, every step checked, a
-// link's target written (a dangling link's target created), the file's owner, group and mode kept, a file
+// trusted link's target written (a dangling link's target created; another account's link refused,
+// chemin_fiable.h), the file's owner, group and mode kept, a file
 // the user may not write refused, a writable file in a folder he may not write written in place). A write
 // that fails (a full disk, no right, a folder that cannot be created, a file that cannot be read) answers
 // False and leaves the file as it was; MessageEchecReglages then says why, naming the file (UTF-8:

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "platform/files/chemin_fiable.h"
+
 namespace plateforme {
 
 namespace {
@@ -19,12 +21,10 @@ std::string DossierParent(const std::string& Nom) {
     return barre == 0 ? "/" : Nom.substr(0, barre);
 }
 
-}  // namespace
-
-int DonnerProprietaireDuDossier(int Descripteur, const std::string& Nom) {
-    if (::geteuid() != 0) return 0;
-    struct stat dossier {}, fait {};
-    if (::stat(DossierParent(Nom).c_str(), &dossier) != 0 || ::fstat(Descripteur, &fait) != 0) return errno;
+// Gives what was made (Descripteur) the owner, group and group rights of the folder Dossier (its stat).
+int DonnerProprietaire(int Descripteur, const struct stat& dossier) {
+    struct stat fait {};
+    if (::fstat(Descripteur, &fait) != 0) return errno;
     // A file another name leads to is never given away: what was made here has no other link.
     if (!S_ISDIR(fait.st_mode) && fait.st_nlink > 1) return EMLINK;
     if ((fait.st_uid != dossier.st_uid || fait.st_gid != dossier.st_gid) &&
@@ -38,41 +38,71 @@ int DonnerProprietaireDuDossier(int Descripteur, const std::string& Nom) {
     return ::fchmod(Descripteur, (fait.st_mode & 07777) | groupe) == 0 ? 0 : errno;
 }
 
-int CreerDossierHerite(const std::string& Nom) {
-    if (::mkdir(Nom.c_str(), 0777) != 0) {
+}  // namespace
+
+int DonnerProprietaireDuDossier(int Descripteur, const std::string& Nom) {
+    if (::geteuid() != 0) return 0;
+    struct stat dossier {};
+    if (::stat(DossierParent(Nom).c_str(), &dossier) != 0) return errno;
+    return DonnerProprietaire(Descripteur, dossier);
+}
+
+int DonnerProprietaireDuDossierOuvert(int Descripteur, int Dossier) {
+    if (::geteuid() != 0) return 0;
+    struct stat dossier {};
+    if (::fstat(Dossier, &dossier) != 0) return errno;
+    return DonnerProprietaire(Descripteur, dossier);
+}
+
+int CreerDossierHerite(const std::string& Nom, std::string* Refus) {
+    // The folder that holds it is reached without another account's link (chemin_fiable.h): the folder is
+    // made where the name leads through trusted links only.
+    TPlaceFichier place;
+    std::string refus;
+    if (const int erreur = ResoudreChemin(Nom, place, refus)) {
+        if (Refus != nullptr) *Refus = refus;
+        return erreur == EISDIR ? 0 : erreur;
+    }
+    if (::mkdirat(place.Dossier, place.Nom.c_str(), 0777) != 0) {
         const int erreur = errno;
         struct stat etat {};
-        if (erreur == EEXIST && ::stat(Nom.c_str(), &etat) == 0 && S_ISDIR(etat.st_mode)) return 0;
+        if (erreur == EEXIST &&
+            ::fstatat(place.Dossier, place.Nom.c_str(), &etat, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISDIR(etat.st_mode))
+            return 0;
         return erreur;
     }
     if (::geteuid() != 0) return 0;
-    const int d = ::open(Nom.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int d = ::openat(place.Dossier, place.Nom.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     // Made, and kept even when it cannot be given (no descriptor left, replaced meanwhile by a link).
     if (d < 0) return 0;
-    DonnerProprietaireDuDossier(d, Nom);
+    DonnerProprietaireDuDossierOuvert(d, place.Dossier);
     ::close(d);
     return 0;
 }
 
-int CreerDossiersHerites(const std::string& Nom) {
+int CreerDossiersHerites(const std::string& Nom, std::string* Refus) {
     std::string::size_type fin = 0;
     for (;;) {
         fin = Nom.find('/', fin + 1);
         const std::string chemin = Nom.substr(0, fin);
         if (!chemin.empty() && chemin.back() != '/') {
-            if (const int erreur = CreerDossierHerite(chemin)) return erreur;
+            if (const int erreur = CreerDossierHerite(chemin, Refus)) return erreur;
         }
         if (fin == std::string::npos) return 0;
     }
 }
 
-int CreerFichierHerite(const std::string& Nom) {
-    int d = -1;
-    do {
-        d = ::open(Nom.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-    } while (d < 0 && errno == EINTR);
-    if (d < 0) return errno;
-    DonnerProprietaireDuDossier(d, Nom);
+int CreerFichierHerite(const std::string& Nom, std::string* Refus) {
+    TPlaceFichier place;
+    std::string refus;
+    const int d = OuvrirParChemin(Nom, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY, 0666, place, refus);
+    if (d < 0) {
+        const int erreur = errno;
+        if (Refus != nullptr) *Refus = refus;
+        return erreur;
+    }
+    DonnerProprietaireDuDossierOuvert(d, place.Dossier);
     ::close(d);
     return 0;
 }

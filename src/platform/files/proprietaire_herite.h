@@ -9,7 +9,9 @@
 //
 // The owner is given through the descriptor of what was made, never by its name: a file is created in one
 // step (O_EXCL: never an existing file, never through a link), a folder is opened again without following a
-// link, so that whatever the folder's owner puts in its place meanwhile is never given away.
+// link, so that whatever the folder's owner puts in its place meanwhile is never given away. The folder
+// that holds what is made is reached through trusted links only (chemin_fiable.h): another account's
+// symbolic link on the way is refused (EACCES, Refus, when given, saying which link and whose).
 //
 // CreerDossierHerite(Nom): creates the folder Nom (mode 0777 less the umask) when missing. Answers 0 when a
 //   folder is there afterwards (made now or before), else the system's error number (ENOENT: a folder on the
@@ -24,15 +26,17 @@
 //   and holds open as Descripteur the owner, group and group rights of Nom's folder, under the rule above.
 //   Answers 0 (nothing to do included) or the system's error number (the file then stays as it was made); a
 //   file with more than one link (another name leads to it) is never changed: EMLINK.
+// DonnerProprietaireDuDossierOuvert(Descripteur, Dossier): the same, the folder given as a descriptor.
 #pragma once
 
 #include <string>
 
 namespace plateforme {
 
-int CreerDossierHerite(const std::string& Nom);
-int CreerDossiersHerites(const std::string& Nom);
-int CreerFichierHerite(const std::string& Nom);
+int CreerDossierHerite(const std::string& Nom, std::string* Refus = nullptr);
+int CreerDossiersHerites(const std::string& Nom, std::string* Refus = nullptr);
+int CreerFichierHerite(const std::string& Nom, std::string* Refus = nullptr);
 int DonnerProprietaireDuDossier(int Descripteur, const std::string& Nom);
+int DonnerProprietaireDuDossierOuvert(int Descripteur, int Dossier);
 
 }  // namespace plateforme

@@ -13,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/files/chemin_fiable.h"
 #include "platform/files/place_disque.h"
 #include "platform/files/proprietaire_herite.h"
 #include "platform/streams/flux_erreurs.h"
@@ -46,40 +47,12 @@ std::string NomDe(const std::string& nom) {
     return barre == std::string::npos ? nom : nom.substr(barre + 1);
 }
 
-// A link another account may have planted: in a sticky folder every user may write (/tmp), a link that is
-// neither this process's own nor the folder owner's, which the system itself refuses to follow there
-// (fs.protected_symlinks), so that nobody turns a save onto a file of his choosing.
-bool LienEtranger(const std::string& lien, const struct stat& etat) {
-    struct stat dossier {};
-    return ::stat(DossierDe(lien).c_str(), &dossier) == 0 && (dossier.st_mode & S_ISVTX) != 0 &&
-           (dossier.st_mode & S_IWOTH) != 0 && etat.st_uid != ::geteuid() && etat.st_uid != dossier.st_uid;
-}
-
-// The end of the chain of links; answers 0, ELOOP for a chain too long (or a loop), or EACCES at a link not
-// followed (LienEtranger: Cible is then that link).
-int Resoudre(const std::string& nom, std::string& cible) {
-    cible = nom;
-    for (int lien = 0; lien < 40; ++lien) {
-        struct stat etat {};
-        if (::lstat(cible.c_str(), &etat) != 0 || !S_ISLNK(etat.st_mode)) return 0;
-        if (LienEtranger(cible, etat)) return EACCES;
-        char tampon[PATH_MAX];
-        const ssize_t n = ::readlink(cible.c_str(), tampon, sizeof tampon);
-        if (n < 0) return errno;
-        if (static_cast<std::size_t>(n) == sizeof tampon) return ENAMETOOLONG;
-        const std::string texte(tampon, static_cast<std::size_t>(n));
-        cible = !texte.empty() && texte[0] == '/' ? texte : DossierDe(cible) + "/" + texte;
-    }
-    return ELOOP;
-}
-
-// Creates the new file beside the file; answers its descriptor, or -1 with errno set.
-int CreerTemporaire(const std::string& cible, std::string& temporaire) {
+// Creates the new file beside the file, in the folder reached (never through a link); answers its
+// descriptor, or -1 with errno set. Temporaire: its name in that folder.
+int CreerTemporaire(const TPlaceFichier& place, std::string& temporaire) {
     static std::atomic<unsigned> compteur{0};
-    const std::size_t barre = cible.rfind('/');
-    const std::string debut = barre == std::string::npos ? std::string() : cible.substr(0, barre + 1);
     for (int essai = 0; essai < 100; ++essai) {
-        temporaire = debut + "." + NomDe(cible) + "." + std::to_string(::getpid()) + "-" +
+        temporaire = "." + place.Nom + "." + std::to_string(::getpid()) + "-" +
                      std::to_string(compteur.fetch_add(1)) + ".tmp";
         if (const int panne = Panne(EEtapeRemplacement::Creation)) {
             errno = panne;
@@ -87,7 +60,8 @@ int CreerTemporaire(const std::string& cible, std::string& temporaire) {
         }
         int fd = -1;
         do {
-            fd = ::open(temporaire.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+            fd = ::openat(place.Dossier, temporaire.c_str(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
         } while (fd < 0 && errno == EINTR);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
@@ -120,8 +94,8 @@ int Etape(EEtapeRemplacement etape, Appel appel) {
     return appel() == 0 ? 0 : errno;
 }
 
-void SynchroniserDossier(const std::string& dossier) {
-    const int fd = ::open(dossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+void SynchroniserDossier(const TPlaceFichier& place) {
+    const int fd = ::openat(place.Dossier, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
@@ -186,37 +160,37 @@ void EcrireSurPlace(const std::string& nom, int fd, const struct stat& ancien, s
 }  // namespace
 
 std::string CibleLiens(const std::string& Nom) {
-    std::string cible;
-    Resoudre(Nom, cible);
-    return cible;
+    TPlaceFichier place;
+    std::string refus;
+    ResoudreChemin(Nom, place, refus);
+    return place.Chemin.empty() ? Nom : place.Chemin;
 }
 
 void RemplacerFichier(const std::string& Nom, std::string_view Contenu) {
     const std::string garde = " ; l'ancien contenu est gardé";
-    std::string cible;
-    if (const int erreur = Resoudre(Nom, cible))
-        throw EFCreateError("Impossible d'écrire le fichier \"" + Nom + "\" : " + TexteRaison(erreur) +
-                            (erreur == EACCES ? " (le lien \"" + cible +
-                                                    "\" est d'un autre compte dans un dossier ouvert à tous)"
-                                              : std::string()) +
-                            garde);
-
-    // The existing file, opened for writing without emptying it: the check of the right to write it, and
+    // The file Nom leads to through trusted links only (chemin_fiable.h), and the existing file, opened for
+    // writing without emptying it and without following a link: the check of the right to write it, and
     // the descriptor of a write in place.
+    TPlaceFichier place;
+    std::string refus;
     int existant = -1;
     struct stat ancien {};
     {
         int erreur = Panne(EEtapeRemplacement::Ouverture);
         if (erreur == 0) {
-            do {
-                existant = ::open(cible.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
-            } while (existant < 0 && errno == EINTR);
+            existant = OuvrirParChemin(Nom, O_WRONLY | O_NOCTTY | O_NONBLOCK, 0, place, refus);
             if (existant < 0) erreur = errno;
+        } else if (const int resolution = ResoudreChemin(Nom, place, refus)) {
+            erreur = resolution;
         }
+        if (!refus.empty())
+            throw EFCreateError("Impossible d'écrire le fichier \"" + Nom + "\" : " + refus + garde);
         // Missing: created below; a folder in the way: the rename below refuses it.
-        if (erreur != 0 && erreur != ENOENT && erreur != EISDIR)
-            throw EFCreateError("Impossible d'écrire le fichier \"" + Nom + "\" : " + TexteRaison(erreur) +
-                                garde);
+        if ((erreur != 0 && erreur != ENOENT && erreur != EISDIR) || place.Dossier < 0)
+            throw EFCreateError((place.Dossier < 0 && erreur == ENOENT
+                                     ? "Impossible de créer le fichier \""
+                                     : "Impossible d'écrire le fichier \"") +
+                                Nom + "\" : " + TexteRaison(erreur != 0 ? erreur : ENOENT) + garde);
         if (existant >= 0 && (::fstat(existant, &ancien) != 0 || !S_ISREG(ancien.st_mode))) {
             ::close(existant);
             existant = -1;
@@ -228,7 +202,7 @@ void RemplacerFichier(const std::string& Nom, std::string_view Contenu) {
     };
 
     std::string temporaire;
-    const int fd = CreerTemporaire(cible, temporaire);
+    const int fd = CreerTemporaire(place, temporaire);
     if (fd < 0) {
         const int erreur = errno;
         if (existant >= 0 && (erreur == EACCES || erreur == EPERM))
@@ -242,7 +216,7 @@ void RemplacerFichier(const std::string& Nom, std::string_view Contenu) {
         erreur = GarderProprietaireEtDroits(fd, ancien);
     else
         // A new file made by the superuser: the folder's owner and group (a failure leaves it his own).
-        DonnerProprietaireDuDossier(fd, cible);
+        DonnerProprietaireDuDossierOuvert(fd, place.Dossier);
     if (erreur == 0) erreur = EcrireContenu(fd, Contenu, true);
     if (erreur == 0) erreur = Etape(EEtapeRemplacement::Synchronisation, [&] { return ::fsync(fd); });
     const int fermeture = Etape(EEtapeRemplacement::Fermeture, [&] { return ::close(fd); });
@@ -250,11 +224,13 @@ void RemplacerFichier(const std::string& Nom, std::string_view Contenu) {
     bool renommage = false;
     if (erreur == 0) {
         renommage = true;
-        erreur =
-            Etape(EEtapeRemplacement::Renommage, [&] { return ::rename(temporaire.c_str(), cible.c_str()); });
+        // In the folder reached: a link put at the name meanwhile is replaced, never followed.
+        erreur = Etape(EEtapeRemplacement::Renommage, [&] {
+            return ::renameat(place.Dossier, temporaire.c_str(), place.Dossier, place.Nom.c_str());
+        });
     }
     if (erreur != 0) {
-        ::unlink(temporaire.c_str());
+        ::unlinkat(place.Dossier, temporaire.c_str(), 0);
         // A folder that lets files be created there but not this one be replaced (sticky, the file another
         // user's): in place, as the file may be written.
         if (renommage && existant >= 0 && (erreur == EACCES || erreur == EPERM))
@@ -263,14 +239,22 @@ void RemplacerFichier(const std::string& Nom, std::string_view Contenu) {
         throw EWriteError("Impossible d'écrire le fichier \"" + Nom + "\" : " + TexteRaison(erreur) + garde);
     }
     fermerExistant();
-    SynchroniserDossier(DossierDe(cible));
+    SynchroniserDossier(place);
 }
 
 void RemplacerFichierPrive(const std::string& Nom, std::string_view Contenu) {
     const std::string garde = " ; l'ancien contenu est gardé";
+    // Its folder reached through trusted links only (chemin_fiable.h); the file itself is never a link.
+    TPlaceFichier place;
+    std::string refus;
+    const int resolution = ResoudreChemin(Nom, place, refus);
+    if (resolution != 0 || place.LienAuBout) {
+        if (refus.empty())
+            refus = resolution != 0 ? TexteRaison(resolution) : std::string("c'est un lien symbolique");
+        throw EFCreateError("Impossible d'écrire le fichier \"" + Nom + "\" : " + refus + garde);
+    }
     struct stat ancien {};
-    if (::lstat(Nom.c_str(), &ancien) == 0) {
-        std::string refus;
+    if (::fstatat(place.Dossier, place.Nom.c_str(), &ancien, AT_SYMLINK_NOFOLLOW) == 0) {
         if (S_ISLNK(ancien.st_mode))
             refus = "c'est un lien symbolique";
         else if (!S_ISREG(ancien.st_mode))
@@ -283,24 +267,25 @@ void RemplacerFichierPrive(const std::string& Nom, std::string_view Contenu) {
         throw EFCreateError("Impossible d'écrire le fichier \"" + Nom + "\" : " + TexteRaison(errno) + garde);
     }
     std::string temporaire;
-    const int fd = CreerTemporaire(Nom, temporaire);
+    const int fd = CreerTemporaire(place, temporaire);
     if (fd < 0)
         throw EFCreateError("Impossible de créer le fichier \"" + Nom + "\" : " + TexteRaison(errno) + garde);
     // The folder's owner and group when the superuser makes it; never its group's rights.
-    DonnerProprietaireDuDossier(fd, Nom);
+    DonnerProprietaireDuDossierOuvert(fd, place.Dossier);
     int erreur = Etape(EEtapeRemplacement::Droits, [&] { return ::fchmod(fd, S_IRUSR | S_IWUSR); });
     if (erreur == 0) erreur = EcrireContenu(fd, Contenu, true);
     if (erreur == 0) erreur = Etape(EEtapeRemplacement::Synchronisation, [&] { return ::fsync(fd); });
     const int fermeture = Etape(EEtapeRemplacement::Fermeture, [&] { return ::close(fd); });
     if (erreur == 0) erreur = fermeture;
     if (erreur == 0)
-        erreur =
-            Etape(EEtapeRemplacement::Renommage, [&] { return ::rename(temporaire.c_str(), Nom.c_str()); });
+        erreur = Etape(EEtapeRemplacement::Renommage, [&] {
+            return ::renameat(place.Dossier, temporaire.c_str(), place.Dossier, place.Nom.c_str());
+        });
     if (erreur != 0) {
-        ::unlink(temporaire.c_str());
+        ::unlinkat(place.Dossier, temporaire.c_str(), 0);
         throw EWriteError("Impossible d'écrire le fichier \"" + Nom + "\" : " + TexteRaison(erreur) + garde);
     }
-    SynchroniserDossier(DossierDe(Nom));
+    SynchroniserDossier(place);
 }
 
 void SupprimerRestesRemplacement(const std::string& Nom) {

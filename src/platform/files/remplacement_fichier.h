@@ -3,10 +3,11 @@
 // RemplacerFichier(Nom, Contenu) makes Contenu the content of the file Nom stands for, created when missing.
 // Nom may be a symbolic link (or a chain of them; a relative link is read from its own folder): the file at
 // the end of the chain is what is written, the links stay as they are (a link to a missing file creates
-// that file). A link in a sticky folder that every user may write (/tmp) is followed only when it is this
-// process's own or the folder owner's, as the system follows links there (fs.protected_symlinks): another
-// account's link is refused (EFCreateError, "Permission denied", naming the link), so that nobody makes a
-// save write a file of his choosing.
+// that file). A link, at the end of Nom or on its way, is followed only when it is the superuser's or this
+// process's own (for the superuser: only his own), in whatever folder it lies (chemin_fiable.h): another
+// account's link is refused (EFCreateError, saying which link and whose), so that nobody who may write the
+// folder makes a save write a file of his choosing; the new file is made, and renamed, in the folder that
+// trusted path reaches, never through a link.
 //
 // An existing file is written only when this process may open it for writing (tried without emptying it,
 // so that the superuser, whom the system refuses nothing, is treated as the system treats him): a file it
@@ -42,7 +43,8 @@
 // as it was.
 //
 // RemplacerFichierPrive(Nom, Contenu): the same replacement whole or not at all (steps 1, 3, 4 and 5), for a
-// file that only its owner is to read, never through a link: a symbolic link at Nom, a file there that
+// file that only its owner is to read, never through a link: its folder reached through trusted links only
+// (as above), a symbolic link at Nom (any), a file there that
 // another name also leads to (more than one link), or anything but a plain file is refused (EFCreateError,
 // saying which) and left as it is; the file is never written in place. The new file is made with mode 0600,
 // given, when the superuser makes it, the owner and group of its folder (proprietaire_herite.h), and keeps
@@ -53,7 +55,8 @@
 // the folder of the file it stands for, whose process number is no live process. Run at start; errors are
 // ignored (what cannot be removed stays).
 //
-// CibleLiens(Nom): the file Nom stands for (the end of its chain of links), Nom itself when it is no link.
+// CibleLiens(Nom): the file Nom stands for (the end of its chain of trusted links), Nom itself when it is no
+// link; at a link not followed, that link.
 //
 // TPanneRemplacementEssai(Etape, Erreur): for tests only, while it lives, every system call of that step
 // fails with the error number Erreur instead of being made. At most one at a time.

@@ -281,10 +281,9 @@ TEST_F(RemplacementFichier, AnOrdinaryUserKeepsWhatHeWasAllowed) {
     }
 }
 
-// In a sticky folder every user may write, a link is followed only as the system follows it there: when it
-// is this process's own or the folder owner's; another account's link, planted to turn root's save onto a
-// root-only file elsewhere, is refused with the reason and the file is left as it is. Elsewhere any link is
-// followed.
+// Root follows only his own links, in whatever folder they lie: another account's link, planted to turn
+// root's save onto a root-only file elsewhere (in a folder open to all, or in that account's own folder), is
+// refused with the reason and the file is left as it is.
 TEST_F(RemplacementFichier, AnotherAccountsLinkInASharedFolderIsNotFollowed) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a link to another account";
     const std::string secret = dossier_ + "secret";
@@ -296,10 +295,12 @@ TEST_F(RemplacementFichier, AnotherAccountsLinkInASharedFolderIsNotFollowed) {
         bool Suivi;
     } cas[] = {
         {"another account's link in a shared folder", 01777, 0, kAutre, false},
-        {"another account's link in his own shared folder", 01777, kAutre, kAutre, true},
+        {"another account's link in his own shared folder", 01777, kAutre, kAutre, false},
         {"root's own link in a shared folder", 01777, kAutre, 0, true},
-        {"another account's link in a folder open to all, not sticky", 0777, 0, kAutre, true},
-        {"another account's link in a sticky folder closed to others", 01755, 0, kAutre, true},
+        {"another account's link in a folder open to all, not sticky", 0777, 0, kAutre, false},
+        {"another account's link in a sticky folder closed to others", 01755, 0, kAutre, false},
+        {"another account's link in his own folder", 0755, kAutre, kAutre, false},
+        {"root's own link in another account's folder", 0755, kAutre, 0, true},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.Nom);
@@ -313,7 +314,7 @@ TEST_F(RemplacementFichier, AnotherAccountsLinkInASharedFolderIsNotFollowed) {
         const std::string lien = partage + "/Reglages.ini";
         fs::create_symlink(secret, lien);
         ASSERT_EQ(::lchown(lien.c_str(), c.Lien, c.Lien), 0);
-        EXPECT_EQ(Sauver(lien, "[a]\nb=1\n", c.Suivi ? nullptr : "Permission denied"), c.Suivi ? 0 : 1);
+        EXPECT_EQ(Sauver(lien, "[a]\nb=1\n", c.Suivi ? nullptr : "est d'un autre compte"), c.Suivi ? 0 : 1);
         EXPECT_EQ(Lire(secret), c.Suivi ? "[a]\nb=1\n" : "root:x:0:");
         EXPECT_TRUE(fs::is_symlink(lien));
         EXPECT_EQ(NombreFichiers(partage), 1u);

@@ -9,6 +9,7 @@
 #include <limits>
 #include <system_error>
 
+#include "platform/files/chemin_fiable.h"
 #include "platform/files/place_disque.h"
 #include "platform/streams/flux_erreurs.h"
 
@@ -113,16 +114,17 @@ std::string PrendreVerrous(int descripteur, const ModeDecode& m) {
 }  // namespace
 
 bool CreerFichierSiAbsent(const std::string& nomFichier) {
-    int descripteur = -1;
-    do {
-        descripteur = ::open(nomFichier.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-    } while (descripteur < 0 && errno == EINTR);
+    TPlaceFichier place;
+    std::string refus;
+    const int descripteur =
+        OuvrirParChemin(nomFichier, O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY, 0666, place, refus);
     if (descripteur >= 0) {
         ::close(descripteur);
         return true;
     }
     if (errno == EEXIST) return false;
-    throw EFCreateError("Impossible de créer le fichier \"" + nomFichier + "\" : " + TexteErreur(errno));
+    throw EFCreateError("Impossible de créer le fichier \"" + nomFichier +
+                        "\" : " + (refus.empty() ? TexteErreur(errno) : refus));
 }
 
 TFileStream::TFileStream(const std::string& nomFichier, std::uint16_t mode) : nomFichier_(nomFichier) {
@@ -139,13 +141,21 @@ TFileStream::TFileStream(const std::string& nomFichier, std::uint16_t mode) : no
     };
     if (!valide) echec("mode d'ouverture invalide (" + std::to_string(mode) + ")");
 
-    // Read locks need a descriptor open for reading, hence O_RDWR for every writing mode.
+    // Read locks need a descriptor open for reading, hence O_RDWR for every writing mode. A file written
+    // is reached through trusted links only, never through another account's (chemin_fiable.h).
     int drapeaux = (m.ecriture ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NOCTTY;
     if (m.creer) drapeaux |= O_CREAT;
-    do {
-        descripteur_ = ::open(nomFichier_.c_str(), drapeaux, 0666);
-    } while (descripteur_ < 0 && errno == EINTR);
-    if (descripteur_ < 0) echec(TexteErreur(errno));
+    if (m.ecriture) {
+        TPlaceFichier place;
+        std::string refus;
+        descripteur_ = OuvrirParChemin(nomFichier_, drapeaux, 0666, place, refus);
+        if (descripteur_ < 0) echec(refus.empty() ? TexteErreur(errno) : refus);
+    } else {
+        do {
+            descripteur_ = ::open(nomFichier_.c_str(), drapeaux, 0666);
+        } while (descripteur_ < 0 && errno == EINTR);
+        if (descripteur_ < 0) echec(TexteErreur(errno));
+    }
 
     struct stat etat {};
     if (fstat(descripteur_, &etat) != 0) echec(TexteErreur(errno));

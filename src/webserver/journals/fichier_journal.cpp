@@ -44,9 +44,11 @@ TEchecsJournaux& EchecsJournaux() {
 }
 
 void CreerDossier(const std::string& Dossier) {
-    const int erreur = plateforme::CreerDossierHerite(Dossier);
+    std::string refus;
+    const int erreur = plateforme::CreerDossierHerite(Dossier, &refus);
     if (erreur != 0)
-        throw EInOutError("Impossible de créer le dossier " + Dossier + " : " + std::strerror(erreur));
+        throw EInOutError("Impossible de créer le dossier " + Dossier + " : " +
+                          (refus.empty() ? std::string(std::strerror(erreur)) : refus));
 }
 
 }  // namespace
@@ -159,7 +161,11 @@ void EcrireMaintenant(std::string_view SousDossier, const std::string& Nom, std:
         }
         erreur = fichier->Ouvrir(Nom, vide);
     }
-    if (erreur != 0) throw EInOutError("Impossible d'ouvrir " + Nom + " : " + std::strerror(erreur), Nom);
+    if (erreur != 0)
+        throw EInOutError(
+            "Impossible d'ouvrir " + Nom + " : " +
+                (fichier->Refus().empty() ? std::string(std::strerror(erreur)) : fichier->Refus()),
+            Nom);
     // A new or empty file gets its header first.
     if (vide && !Entete.empty()) erreur = fichier->Ecrire(Entete);
     if (erreur == 0) erreur = fichier->Ecrire(Texte);

@@ -32,7 +32,10 @@ void THttpJournal::Ouvrir() {
     auto fichier = std::make_unique<plateforme::TFichierEnAjout>();
     bool vide = false;
     if (const int erreur = fichier->Ouvrir(nom, vide))
-        throw journaux::EInOutError("Impossible d'ouvrir " + nom + " : " + std::strerror(erreur), nom);
+        throw journaux::EInOutError(
+            "Impossible d'ouvrir " + nom + " : " +
+                (fichier->Refus().empty() ? std::string(std::strerror(erreur)) : fichier->Refus()),
+            nom);
     fichier_ = std::move(fichier);
 }
 
@@ -46,8 +49,8 @@ void THttpJournal::Ecrire(std::string_view Texte) {
     ligne += Texte;
     ligne += "\r\n";
     if (const int erreur = fichier_->Ecrire(ligne))
-        throw journaux::EInOutError("Erreur d'écriture dans " + fichier_->Nom() + " : " + std::strerror(erreur),
-                                    fichier_->Nom());
+        throw journaux::EInOutError(
+            "Erreur d'écriture dans " + fichier_->Nom() + " : " + std::strerror(erreur), fichier_->Nom());
     journaux::JournalEcrit(fichier_->Nom());
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -93,7 +94,8 @@ TEST_F(HttpJournalTest, AnotherAccountCannotHoldTheFile) {
     if (tenant == 0) {
         if (!compte_essai::DevenirAutreCompte(*autre)) ::_exit(100);
         try {
-            const plateforme::TFileStream tenu(j.NomFichier(), plateforme::fmOpenRead | plateforme::fmShareExclusive);
+            const plateforme::TFileStream tenu(j.NomFichier(),
+                                               plateforme::fmOpenRead | plateforme::fmShareExclusive);
             canal.Ecrire('T');
             for (;;)
                 ::pause();
@@ -110,6 +112,40 @@ TEST_F(HttpJournalTest, AnotherAccountCannotHoldTheFile) {
         j.Fermer();
     });
     EXPECT_EQ(Lire(j.NomFichier()), "09:05:03 | 1\r\n09:05:03 | 2\r\n");
+}
+
+// The service's account, owner of the journals' folders, plants a link as the day's file to a root file:
+// the superuser's journal refuses it, says which link and whose, and the root file keeps its bytes.
+TEST_F(HttpJournalTest, AnotherAccountsLinkAsTheDaysFileIsRefused) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root: the link is planted by another account";
+    const std::optional<compte_essai::TCompte> autre = compte_essai::AutreCompte();
+    if (!autre) GTEST_SKIP() << "no account \"daemon\" on this machine";
+    ASSERT_EQ(::chmod(dossier_.c_str(), 0755), 0);
+    const std::string secret = dossier_ + "secret";
+    std::ofstream(secret) << "root:x:0:0\n";
+    for (const char* sousDossier : {"Erreurs", "Saisies"}) {
+        SCOPED_TRACE(sousDossier);
+        THttpJournal j(sousDossier, "log", "", &horloge_);
+        const std::string dossier = dossier_ + "journaux/" + sousDossier;
+        std::filesystem::create_directories(dossier);
+        for (const std::string& d : {dossier_ + "journaux", dossier})
+            ASSERT_EQ(::chown(d.c_str(), autre->Uid, autre->Gid), 0);
+        const pid_t enfant = ::fork();
+        if (enfant == 0) {
+            if (!compte_essai::DevenirAutreCompte(*autre)) ::_exit(100);
+            ::_exit(::symlink(secret.c_str(), j.NomFichier().c_str()) == 0 ? 0 : 1);
+        }
+        ASSERT_EQ(compte_essai::IssueEnfant(enfant), 0);
+        try {
+            j.Ouvrir();
+            j.Ecrire("GET /?texte=choisi");
+            ADD_FAILURE() << "written through the link";
+        } catch (const EInOutError& e) {
+            EXPECT_NE(std::string(e.what()).find(j.NomFichier()), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find("d'un autre compte (daemon"), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(Lire(secret), "root:x:0:0\n");
+    }
 }
 
 }  // namespace
