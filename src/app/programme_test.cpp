@@ -175,15 +175,15 @@ TEST_F(Programme, ASecondInstanceEndsWithItsMessageAStopSignalEndsTheFirst) {
     EXPECT_EQ(premiere.exitCode(), 0);
 }
 
-// Whether the account can run the file: a child becomes it and asks the system (each folder above the file
-// crossed, the file executable). The child calls only what is safe after a fork.
-bool CompteAtteintProgramme(uid_t Uid, gid_t Gid, const std::filesystem::path& Fichier) {
+// Whether the account may use the file as Acces says (access(2)'s modes): a child becomes it and asks the
+// system (each folder above the file crossed). The child calls only what is safe after a fork.
+bool CompteAtteint(uid_t Uid, gid_t Gid, const std::filesystem::path& Fichier, int Acces) {
     const pid_t enfant = ::fork();
     if (enfant == 0) {
         if (::setgroups(0, nullptr) != 0 || ::setresgid(Gid, Gid, Gid) != 0 ||
             ::setresuid(Uid, Uid, Uid) != 0)
             ::_exit(2);
-        ::_exit(::access(Fichier.c_str(), X_OK) == 0 ? 0 : 1);
+        ::_exit(::access(Fichier.c_str(), Acces) == 0 ? 0 : 1);
     }
     if (enfant < 0) return false;
     int statut = 0;
@@ -227,11 +227,16 @@ TEST_F(Programme, RootAndTheServicesAccountRunOneInstanceInEveryLayout) {
     ASSERT_EQ(chown(runtimeService.c_str(), uidService, gidService), 0);
     ASSERT_EQ(chmod(runtimeService.c_str(), 0700), 0);
     ASSERT_EQ(chmod(Dossier->Chemin.c_str(), 0755), 0);
-    // The program as the service's account can run it: the build's own, or, in a checkout that account
-    // cannot enter (under /root, a home at 0700, a folder made by mktemp), the same file linked or copied
-    // into the test's folder, which it can. Both accounts run the same file.
+    // The program and its web files as the service's account can reach them: the build's own, or, in a
+    // checkout that account cannot enter (under /root, a home at 0700, a folder made by mktemp), the same
+    // program linked or copied into the test's folder, and a copy of the web files in the program folder.
+    // Both accounts run the same file.
     std::filesystem::path programme = TV_PROGRAMME;
-    if (!CompteAtteintProgramme(uidService, gidService, programme)) {
+    if (!CompteAtteint(uidService, gidService, TV_WWWROOT, R_OK | X_OK)) {
+        std::filesystem::remove(bin / "wwwroot");
+        std::filesystem::copy(TV_WWWROOT, bin / "wwwroot", std::filesystem::copy_options::recursive);
+    }
+    if (!CompteAtteint(uidService, gidService, programme, X_OK)) {
         const std::filesystem::path copie = Dossier->Chemin / "programme";
         std::filesystem::create_directory(copie);
         ASSERT_EQ(chmod(copie.c_str(), 0755), 0);
@@ -239,7 +244,7 @@ TEST_F(Programme, RootAndTheServicesAccountRunOneInstanceInEveryLayout) {
         std::error_code e;
         std::filesystem::create_hard_link(TV_PROGRAMME, programme, e);
         if (e) std::filesystem::copy_file(TV_PROGRAMME, programme, e);
-        if (e || !CompteAtteintProgramme(uidService, gidService, programme))
+        if (e || !CompteAtteint(uidService, gidService, programme, X_OK))
             GTEST_SKIP() << "the account \"daemon\" can run neither " << TV_PROGRAMME << " nor a copy at "
                          << programme << (e ? " (" + e.message() + ")" : std::string())
                          << ": a folder above them is closed to it";
