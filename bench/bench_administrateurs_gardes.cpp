@@ -5,8 +5,8 @@
 //                       nothing yet while the files hold the same list (the first read after a start);
 //   Relecture...        the same base read again, handed to the same keeper, its list unchanged (a re-read
 //                       after a cut);
-// and, for the keeper's own cost, the same each time up to the keeper's end of work (...JusquAuDisque: the
-// list checked, or found unchanged, and the files compared).
+// the read alone for reference (LectureSeule); and, for the keeper's own cost, the same each time up to the
+// keeper's end of work (...JusquAuDisque: the list checked, or found unchanged, and the files compared).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -77,6 +77,16 @@ void PreparerFichiers(int Administrateurs) {
     TBaseUtilisateurs base;
     LireBase(base, Administrateurs);
     GarderAdministrateurs(base);
+}
+
+// For reference: the read alone, nothing kept.
+void BM_LectureSeule(benchmark::State& State) {
+    DossierBanc();
+    const int n = static_cast<int>(State.range(0));
+    for (auto _ : State) {
+        TBaseUtilisateurs base;
+        LireBase(base, n);
+    }
 }
 
 void BM_LectureDepart(benchmark::State& State) {
@@ -152,9 +162,15 @@ void Tailles(benchmark::internal::Benchmark* B) {
     B->Arg(10)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 }
 
-BENCHMARK(BM_LectureDepart)->Apply(Tailles);
+// A start's read leaves the keeper seconds of checks at 2,000 administrators: a few reads, each one timed.
+void TaillesDepart(benchmark::internal::Benchmark* B) {
+    B->Arg(10)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+}
+
+BENCHMARK(BM_LectureSeule)->Apply(Tailles);
+BENCHMARK(BM_LectureDepart)->Apply(TaillesDepart);
 BENCHMARK(BM_Relecture)->Apply(Tailles);
-BENCHMARK(BM_LectureDepartJusquAuDisque)->Apply(Tailles);
+BENCHMARK(BM_LectureDepartJusquAuDisque)->Apply(TaillesDepart);
 BENCHMARK(BM_RelectureJusquAuDisque)->Apply(Tailles);
 
 }  // namespace

@@ -139,9 +139,10 @@ TAdministrateurBase::~TAdministrateurBase() {
 TAdministrateursBase AdministrateursDeLaBase(TBaseUtilisateurs& Base) {
     TAdministrateursBase liste;
     Base.Parcourir(TTableUtilisateurs::Utilisateurs, [&](const std::uint8_t* Ligne) {
+        // The flags first: the other users' fields are not read.
+        if (!UtilisateurAutoriseAdministration(Ligne) && !UtilisateurEstSuperviseur(Ligne)) return false;
         std::string code = TBaseUtilisateurs::CodeComparable(Base.LireUtilisateur(Ligne).Code);
         if (code.empty() || code == kCodeInvite) return false;
-        if (!UtilisateurAutoriseAdministration(Ligne) && !UtilisateurEstSuperviseur(Ligne)) return false;
         liste.emplace_back(std::move(code), Base.MotDePasseComparable(Ligne));
         return false;
     });
