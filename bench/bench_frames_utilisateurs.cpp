@@ -1,6 +1,7 @@
 // The users frame and the assignments frame over a large user base (users, 200 user profiles, 200 server
 // profiles, every user assigned on the first server profile), on the offscreen platform, at 1,000, 10,000
-// and 40,000 users (codes of 3 letters or digits). Measured, each time with the frame painted into an image as it would be shown:
+// and 40,000 users (codes of 3 letters or digits). Measured, each time with the frame painted into an image
+// as it would be shown:
 //   Ouverture...     the frame built, laid out and painted (the assignments frame with its first server
 //                    profile selected, so that every assignment is a row);
 //   Actualisation... one user-base modification order of the server (a user's name; an assignment's user
@@ -62,7 +63,8 @@ class TEcranBanc : public IEcranPrincipal {
 std::string CodeBanc(int I) {
     static const char kChiffres[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
     std::string c(3, '0');
-    for (int k = 2; k >= 0; --k, I /= 36) c[static_cast<std::size_t>(k)] = kChiffres[I % 36];
+    for (int k = 2; k >= 0; --k, I /= 36)
+        c[static_cast<std::size_t>(k)] = kChiffres[I % 36];
     return c;
 }
 
@@ -81,7 +83,8 @@ struct TBaseBanc {
             if (i == 0) {
                 u.Code = "KXF";
             } else {
-                do u.Code = CodeBanc(suivant++);
+                do
+                    u.Code = CodeBanc(suivant++);
                 while (u.Code == "KXF" || u.Code == "HWK");
             }
             u.Nom = "Utilisateur " + std::to_string(i);
@@ -105,7 +108,8 @@ struct TBaseBanc {
         }
         for (int i = 0; i < Nombre; ++i) {
             const int profil = i % 50 == 0 ? 1 : 2 + i % (kProfils - 1);
-            appliquer(CM_ENVOYER_AFFECTATION_UTIL, dbpeer::EnregistrementAffectation({i + 1, 1, profil, i + 1}));
+            appliquer(CM_ENVOYER_AFFECTATION_UTIL,
+                      dbpeer::EnregistrementAffectation({i + 1, 1, profil, i + 1}));
         }
     }
 };
@@ -119,6 +123,32 @@ TBaseBanc& BaseBanc(int Utilisateurs) {
 
 void Peindre(QWidget& Frame, QImage& Image) {
     Frame.render(&Image);
+}
+
+// A user's record as a user-base order carries it (TBaseUtilisateurs::LireUtilisateurSimple): the texts
+// plain, each an Int32 length and its characters; the password in its holder's serial form. The records of
+// the base's download are the scrambled ones (dbpeer::EnregistrementUtilisateur): read as an order's, their
+// scrambled code would become the user's code.
+std::vector<std::uint8_t> EnregistrementUtilisateurOrdre(const dbpeer::TUtilisateurScenario& U) {
+    std::vector<std::uint8_t> o;
+    const auto entier = [&o](std::int32_t V) {
+        std::uint8_t b[4];
+        octets_le::EcrireI32(b, V);
+        o.insert(o.end(), b, b + 4);
+    };
+    const auto texte = [&](const std::string& T) {
+        entier(static_cast<std::int32_t>(T.size()));
+        o.insert(o.end(), T.begin(), T.end());
+    };
+    entier(U.Numero);
+    texte(U.Nom);
+    texte(U.Code);
+    texte(U.Identifiant);
+    texte(TMotDePasse(U.MotDePasse).TexteCode());
+    o.push_back(U.MotDePasseModifiable ? 1 : 0);
+    texte(U.Texte.substr(0, 20));
+    o.push_back(U.PeutAdministrer ? 1 : 0);
+    return o;
 }
 
 // A modification order of the server: kind 1, table, number, then the record.
@@ -162,7 +192,15 @@ void BM_ActualisationListeUtilisateurs(benchmark::State& State) {
     for (int k = 0; k < 2; ++k) {
         dbpeer::TUtilisateurScenario u = b.Utilisateurs[static_cast<std::size_t>(n / 2)];
         u.Nom = k == 0 ? "Nouveau nom" : "Autre nom";
-        ordres[k] = OrdreBanc(TTableUtilisateurs::Utilisateurs, u.Numero, dbpeer::EnregistrementUtilisateur(u));
+        ordres[k] = OrdreBanc(TTableUtilisateurs::Utilisateurs, u.Numero, EnregistrementUtilisateurOrdre(u));
+    }
+    // The order renames the user and leaves his code as it was.
+    const std::string& code = b.Utilisateurs[static_cast<std::size_t>(n / 2)].Code;
+    if (!b.Base.AppliquerOrdreModifUtilisateur(ordres[0].data(),
+                                               static_cast<std::uint32_t>(ordres[0].size())) ||
+        !b.Base.ChercherUtilisateurParCode(code) || b.Base.LireUtilisateur().Nom != "Nouveau nom") {
+        State.SkipWithError("the order did not rename the user");
+        return;
     }
     int k = 0;
     for (auto _ : State) {
@@ -179,7 +217,8 @@ void BM_RelectureListeUtilisateurs(benchmark::State& State) {
     TBaseBanc& b = BaseBanc(static_cast<int>(State.range(0)));
     essai_admin::TOperationsEnregistrees operations;
     TModeleListeUtilisateurs modele(b.Base, operations, "KXF");
-    for (auto _ : State) modele.Remplir();
+    for (auto _ : State)
+        modele.Remplir();
 }
 
 void BM_OuvertureAffectations(benchmark::State& State) {
@@ -231,7 +270,8 @@ void BM_RelectureAffectations(benchmark::State& State) {
     essai_admin::TOperationsEnregistrees operations;
     TModeleAffectationUtilisateurs modele(b.Base, operations, "KXF");
     modele.SelectionnerProfilServeur(0);
-    for (auto _ : State) modele.Remplir();
+    for (auto _ : State)
+        modele.Remplir();
 }
 
 void Tailles(benchmark::internal::Benchmark* B) {

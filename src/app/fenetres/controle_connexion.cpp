@@ -164,11 +164,22 @@ std::string TexteAucunAdministrateurGarde() {
            "\340 la main dans le fichier Reglages.ini, puis relancez le programme.";
 }
 
+std::string TexteAdministrateursGardesRefuses() {
+    return "Aucun administrateur ne peut \352tre v\351rifi\351 : le serveur de donn\351es n'a jamais "
+           "r\351pondu et la liste des administrateurs gard\351e sur ce poste n'a pas pu \352tre lue "
+           "(ci-dessous). "
+           "Corrigez l'adresse et le port du serveur \340 la main dans le fichier Reglages.ini, puis "
+           "relancez le "
+           "programme.";
+}
+
 bool ControlerAdministrateurGarde(IInviteConnexion& Invite, const TAdministrateursGardes* Gardes,
                                   const std::string& AvisGardes, std::string& Code) {
     Code.clear();
     if (Gardes == nullptr || Gardes->Administrateurs.empty()) {
-        Invite.Message(TexteAucunAdministrateurGarde() + (AvisGardes.empty() ? "" : "\r\n" + AvisGardes));
+        // A kept file refused is no base never read: the box says which it was, and why.
+        Invite.Message(AvisGardes.empty() ? TexteAucunAdministrateurGarde()
+                                          : TexteAdministrateursGardesRefuses() + "\r\n" + AvisGardes);
         return false;
     }
     TGardeConnexion& garde = GardeConnexionFenetre();

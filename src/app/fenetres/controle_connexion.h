@@ -48,8 +48,9 @@
 // ControlerAdministrateurGarde(Invite, Gardes, AvisGardes, Code): at such a start, the login of an
 // administrator of the last user base read on this machine (administrateurs_gardes.h), for the connection
 // settings alone: nobody is connected by it. No list kept (Gardes nullptr or empty): the message
-// TexteAucunAdministrateurGarde (the hand edit of Reglages.ini to make), followed by AvisGardes (why a kept
-// file was not read) when there is one; nothing asked, no failure counted; false. Otherwise the dialog with
+// TexteAucunAdministrateurGarde (no base read on this machine; the hand edit of Reglages.ini to make), or,
+// when a kept file was refused, TexteAdministrateursGardesRefuses followed by AvisGardes (why it was not
+// read); nothing asked, no failure counted; false. Otherwise the dialog with
 // an empty code, up to three attempts, under the same slowing down and the same journal as above: a code and
 // password that match a kept administrator are accepted (the failures forgiven, "Connexion de <code> :
 // acceptée (administrateur de la dernière base lue ...)", Code the code); anything else is a wrong code or
@@ -90,6 +91,7 @@ bool ControlerAdministrateurGarde(IInviteConnexion& Invite, const TAdministrateu
                                   const std::string& AvisGardes, std::string& Code);
 std::string TexteAucunUtilisateurVerifiable();
 std::string TexteAucunAdministrateurGarde();
+std::string TexteAdministrateursGardesRefuses();
 
 // Where the lines of the attempts go; nullptr puts back the security journal.
 void DefinirJournalConnexions(std::function<void(const std::string& Ligne)> Sortie);

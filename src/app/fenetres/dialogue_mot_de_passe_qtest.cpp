@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "app/fenetres/dialogue_mot_de_passe.h"
-#include "clientserver/userbase/essai_lignes_utilisateurs_test.h"
 #include "app/fenetres/garde_connexion.h"
 #include "clientserver/userbase/administrateurs_gardes.h"
 #include "clientserver/userbase/base_utilisateurs.h"
+#include "clientserver/userbase/essai_lignes_utilisateurs_test.h"
 #include "clientserver/userbase/operations_utilisateurs.h"
 #include "platform/attente_test.h"
 #include "platform/interface_utilisateur_enregistreuse.h"
@@ -242,14 +242,22 @@ TEST_F(DialogueMotDePasseQt, AtAStartWithNoBaseOnlyTheKeptAdministratorsAreCheck
         int Affichages;
         int Echecs;
         const char* Message;  // nullptr: none
+        std::string Avis;     // why a kept file was not read
     };
     const std::string aucun = TexteAucunAdministrateurGarde();
+    // A kept file refused is no base never read on this machine: the box says so, and why.
+    const std::string avis =
+        "\"/x/Administrateurs.gardes\" n'est pas lu : son groupe ou les autres comptes "
+        "peuvent le lire.";
+    const std::string refusee = TexteAdministrateursGardesRefuses() + "\r\n" + avis;
+    EXPECT_EQ(refusee.find("aucune base"), std::string::npos);
     const TCas cas[] = {
-        {"kept administrator", true, {{"adm", "secret"}}, true, 1, 0, nullptr},
-        {"kept supervisor", true, {{"kxf", "maitre"}}, true, 1, 0, nullptr},
-        {"passer-by", true, {{"usr", "passe"}}, false, 2, 1, "Code ou mot de passe incorrect."},
-        {"wrong password", true, {{"adm", "faux"}}, false, 2, 1, "Code ou mot de passe incorrect."},
-        {"nothing kept", false, {{"adm", "secret"}}, false, 0, 0, aucun.c_str()},
+        {"kept administrator", true, {{"adm", "secret"}}, true, 1, 0, nullptr, {}},
+        {"kept supervisor", true, {{"kxf", "maitre"}}, true, 1, 0, nullptr, {}},
+        {"passer-by", true, {{"usr", "passe"}}, false, 2, 1, "Code ou mot de passe incorrect.", {}},
+        {"wrong password", true, {{"adm", "faux"}}, false, 2, 1, "Code ou mot de passe incorrect.", {}},
+        {"nothing kept", false, {{"adm", "secret"}}, false, 0, 0, aucun.c_str(), {}},
+        {"kept list refused", false, {{"adm", "secret"}}, false, 0, 0, refusee.c_str(), avis},
     };
     for (const TCas& c : cas) {
         SCOPED_TRACE(c.Nom);
@@ -259,7 +267,7 @@ TEST_F(DialogueMotDePasseQt, AtAStartWithNoBaseOnlyTheKeptAdministratorsAreCheck
         TPasswordDlgSkinee dialogue(vide);
         TUtilisateurMotDePasse utilisateur(dialogue, c.Reponses);
         std::string code;
-        EXPECT_EQ(ControlerAdministrateurGarde(dialogue, c.Garde ? &gardes : nullptr, std::string(), code),
+        EXPECT_EQ(ControlerAdministrateurGarde(dialogue, c.Garde ? &gardes : nullptr, c.Avis, code),
                   c.Permis);
         EXPECT_EQ(utilisateur.Affichages, c.Affichages);
         EXPECT_EQ(code,

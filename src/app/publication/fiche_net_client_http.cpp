@@ -23,7 +23,7 @@
 #include "clientserver/dataclient/fiche_net_client.h"
 #include "clientserver/dataclient/ordre_modification.h"
 #include "clientserver/session/ks_client.h"
-#include "clientserver/userbase/administrateurs_gardes.h"
+#include "clientserver/userbase/gardien_administrateurs.h"
 #include "clientserver/userbase/operations_utilisateurs.h"
 #include "dataengines/xi/verrou_xi.h"
 #include "dataengines/xi/xi.h"
@@ -701,15 +701,16 @@ void TFicheNetClientHttp::ClientDonneesSurLireStream(std::uint8_t Genre, bool Lu
 }
 
 void TFicheNetClientHttp::GarderAdministrateursBase() {
-    std::vector<std::string> echecs;
-    try {
-        echecs = GarderAdministrateurs(fiche_->BaseUtilisateurs());
-    } catch (const std::exception& e) {
-        echecs.emplace_back(e.what());
-    }
+    // The keeper takes the list and returns: its digests and files are its thread's (a failure there is its
+    // own to journal); only a failure to hand the list over is said here.
     std::string texte;
-    for (const std::string& echec : echecs)
-        texte += (texte.empty() ? "" : " ; ") + echec;
+    try {
+        if (!gardien_) gardien_ = std::make_unique<TGardienAdministrateurs>();
+        gardien_->Garder(fiche_->BaseUtilisateurs());
+    } catch (const std::exception& e) {
+        texte = e.what();
+        if (plateforme::DejaUtf8(texte)) texte = plateforme::Utf8VersCp1252(texte);
+    }
     // Said once in a run of failures for one reason, not at each base read.
     if (!texte.empty() && texte != echecGardesDit_)
         plateforme::JournaliserLigne("Administrateurs gard\xE9s non enregistr\xE9s : " + texte);

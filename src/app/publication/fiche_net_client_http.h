@@ -92,10 +92,11 @@
 //     published and the next try comes after DelaiReconnexion, at least a delay growing with the bases not
 //     read in a row up to a minute (TMachineEtatsClient); a base whose link was lost while its question
 //     showed or waited is only dropped (the lost link said and did the rest); read: the user information
-//     asked. User information (kind 1): read, the administrators of the user base kept
-//     beside the settings for a later start whose server never answers (GarderAdministrateurs,
-//     administrateurs_gardes.h; a failure journaled "Administrateurs gardés non enregistrés : ...", once
-//     for one reason), state 29;
+//     asked. User information (kind 1): read, the administrators of the user base handed to the keeper
+//     that keeps them beside the settings for a later start whose server never answers
+//     (TGardienAdministrateurs, gardien_administrateurs.h: on a thread of its own, which journals its
+//     failures "Administrateurs gardés non enregistrés : ...", once for one reason; the module's end waits
+//     for it at most 2 s), state 29;
 //   the server ends the connection (kinds 5, 6, 7: the address refused or black-listed): FermerBase(True),
 //     profile 0, BaseRecue cleared, the kept disconnection message; 5, 6, 7 set ErreurConnexion and
 //     ConnexionRefusee; 7 sets FinInterdiction to now + the duration;
@@ -149,6 +150,7 @@
 
 class TFicheNetClient;
 class TEcranClientNouveau;
+class TGardienAdministrateurs;
 class TJournalConnexion;
 class TNetBase;
 class TTraceSimple;
@@ -326,10 +328,11 @@ class TFicheNetClientHttp : public TObject {
     bool LoginSaisiDeLInvite(std::int32_t Utilisateur) const;
     // Publication stopped with its cause (DesActivationServiceWeb; the journal line while it ran).
     void ArreterPublication(const std::string& Cause);
-    // A base read: its administrators kept beside the settings (administrateurs_gardes.h); a failure to
-    // write them is journaled once in a run of failures for one reason.
+    // A base read: its administrators handed to the keeper (gardien_administrateurs.h), made at the first
+    // read; a failure to hand them over is journaled once in a run of failures for one reason.
     void GarderAdministrateursBase();
     std::string echecGardesDit_;
+    std::unique_ptr<TGardienAdministrateurs> gardien_;
     std::unique_ptr<TFicheNetClient> fiche_;
     TEcranClientNouveau& ecran_;
     std::unique_ptr<TJournalConnexion> journal_;

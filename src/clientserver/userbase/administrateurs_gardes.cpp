@@ -2,9 +2,11 @@
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
+#include <openssl/hmac.h>
 #include <openssl/rand.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -13,10 +15,12 @@
 
 #include "clientserver/userbase/base_utilisateurs.h"
 #include "clientserver/userbase/operations_utilisateurs.h"
+#include "platform/files/etat_fichier.h"
 #include "platform/files/lecture_privee.h"
 #include "platform/files/proprietaire_herite.h"
 #include "platform/files/remplacement_fichier.h"
 #include "platform/streams/flux_erreurs.h"
+#include "platform/text/texte_cp1252.h"
 
 namespace {
 
@@ -24,7 +28,12 @@ constexpr std::string_view kEnteteGardes = "TV-ADMINISTRATEURS 1 ";
 constexpr std::size_t kTailleMaxGardes = 1 << 20;
 constexpr std::uint32_t kIterationsMaxGardes = 10'000'000;
 
+std::atomic<std::uint64_t> empreintesGardes{0};
+thread_local std::uint64_t empreintesGardesFil = 0;
+
 std::string EmpreinteGarde(const std::string& MotDePasse, const std::string& Sel, std::uint32_t Iterations) {
+    empreintesGardes.fetch_add(1, std::memory_order_relaxed);
+    ++empreintesGardesFil;
     std::string empreinte(TAdministrateursGardes::kTailleEmpreinte, '\0');
     if (PKCS5_PBKDF2_HMAC(MotDePasse.data(), static_cast<int>(MotDePasse.size()),
                           reinterpret_cast<const unsigned char*>(Sel.data()), static_cast<int>(Sel.size()),
@@ -46,6 +55,24 @@ bool EmpreinteEgale(const TAdministrateurGarde& Garde, const std::string& MotDeP
 void EffacerTexteGarde(std::string& Texte) {
     OPENSSL_cleanse(Texte.data(), Texte.size());
     Texte.clear();
+}
+
+std::string OctetsAleatoiresGarde(std::size_t Taille) {
+    std::string octets(Taille, '\0');
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(octets.data()), static_cast<int>(Taille)) != 1)
+        throw std::runtime_error(
+            "RAND_bytes a \xE9"
+            "chou\xE9");
+    return octets;
+}
+
+TAdministrateurGarde NouvelleGarde(const std::string& Code, const std::string& MotDePasse) {
+    TAdministrateurGarde garde;
+    garde.Code = Code;
+    garde.Iterations = TAdministrateursGardes::kIterations;
+    garde.Sel = OctetsAleatoiresGarde(TAdministrateursGardes::kTailleSel);
+    garde.Empreinte = EmpreinteGarde(MotDePasse, garde.Sel, garde.Iterations);
+    return garde;
 }
 
 std::string HexaGarde(std::string_view Octets) {
@@ -105,39 +132,90 @@ std::string RaisonSysteme(int Erreur) {
 
 }  // namespace
 
+TAdministrateurBase::~TAdministrateurBase() {
+    OPENSSL_cleanse(MotDePasse.data(), MotDePasse.size());
+}
+
+TAdministrateursBase AdministrateursDeLaBase(TBaseUtilisateurs& Base) {
+    TAdministrateursBase liste;
+    Base.Parcourir(TTableUtilisateurs::Utilisateurs, [&](const std::uint8_t* Ligne) {
+        // The flags first: the other users' fields are not read.
+        if (!UtilisateurAutoriseAdministration(Ligne) && !UtilisateurEstSuperviseur(Ligne)) return false;
+        std::string code = TBaseUtilisateurs::CodeComparable(Base.LireUtilisateur(Ligne).Code);
+        if (code.empty() || code == kCodeInvite) return false;
+        liste.emplace_back(std::move(code), Base.MotDePasseComparable(Ligne));
+        return false;
+    });
+    return liste;
+}
+
 TAdministrateursGardes TAdministrateursGardes::DeLaBase(TBaseUtilisateurs& Base,
                                                         const TAdministrateursGardes* Anciens) {
     TAdministrateursGardes gardes;
     gardes.Date =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
             .count();
-    Base.Parcourir(TTableUtilisateurs::Utilisateurs, [&](const std::uint8_t* Ligne) {
-        const TUtilisateur u = Base.LireUtilisateur(Ligne);
-        const std::string code = TBaseUtilisateurs::CodeComparable(u.Code);
-        if (code.empty() || code == kCodeInvite) return false;
-        if (!UtilisateurAutoriseAdministration(Ligne) && !UtilisateurEstSuperviseur(Ligne)) return false;
-        std::string motDePasse = Base.MotDePasseComparable(Ligne);
+    for (const TAdministrateurBase& a : AdministrateursDeLaBase(Base)) {
         TAdministrateurGarde garde;
         if (Anciens != nullptr) {
-            for (const TAdministrateurGarde& a : Anciens->Administrateurs)
-                if (a.Code == code && EmpreinteEgale(a, motDePasse)) garde = a;
+            for (const TAdministrateurGarde& ancien : Anciens->Administrateurs)
+                if (ancien.Code == a.Code && EmpreinteEgale(ancien, a.MotDePasse)) garde = ancien;
         }
-        if (garde.Code.empty()) {
-            garde.Code = code;
-            garde.Iterations = kIterations;
-            garde.Sel.assign(kTailleSel, '\0');
-            if (RAND_bytes(reinterpret_cast<unsigned char*>(garde.Sel.data()),
-                           static_cast<int>(kTailleSel)) != 1)
-                throw std::runtime_error(
-                    "RAND_bytes a \xE9"
-                    "chou\xE9");
-            garde.Empreinte = EmpreinteGarde(motDePasse, garde.Sel, garde.Iterations);
-        }
-        EffacerTexteGarde(motDePasse);
+        if (garde.Code.empty()) garde = NouvelleGarde(a.Code, a.MotDePasse);
         gardes.Administrateurs.push_back(std::move(garde));
-        return false;
-    });
+    }
     return gardes;
+}
+
+TEmpreintesConnues::TEmpreintesConnues() : cle_(OctetsAleatoiresGarde(32)) {}
+
+TEmpreintesConnues::~TEmpreintesConnues() {
+    EffacerTexteGarde(cle_);
+}
+
+std::string TEmpreintesConnues::Marque(const TAdministrateurBase& Administrateur) const {
+    // The code cannot hold a NUL: code, NUL, password reads back one way only.
+    std::string message = Administrateur.Code + std::string(1, '\0') + Administrateur.MotDePasse;
+    std::string marque(EVP_MAX_MD_SIZE, '\0');
+    unsigned int taille = 0;
+    const bool fait = HMAC(EVP_sha256(), cle_.data(), static_cast<int>(cle_.size()),
+                           reinterpret_cast<const unsigned char*>(message.data()), message.size(),
+                           reinterpret_cast<unsigned char*>(marque.data()), &taille) != nullptr;
+    EffacerTexteGarde(message);
+    if (!fait)
+        throw std::runtime_error(
+            "HMAC a \xE9"
+            "chou\xE9");
+    marque.resize(taille);
+    return marque;
+}
+
+TAdministrateurGarde TEmpreintesConnues::Entree(const TAdministrateurBase& Administrateur,
+                                                const TAdministrateurGarde* Reference) {
+    std::string marque = Marque(Administrateur);
+    const auto connue = connues_.find(Administrateur.Code);
+    if (connue != connues_.end() && connue->second.Marque == marque) return connue->second.Garde;
+    // The entry known for this code was made from another password: the list on disk that holds it
+    // cannot match this one.
+    const bool referenceConnue =
+        connue != connues_.end() && Reference != nullptr && *Reference == connue->second.Garde;
+    TAdministrateurGarde garde;
+    if (Reference != nullptr && Reference->Code == Administrateur.Code && !referenceConnue &&
+        EmpreinteEgale(*Reference, Administrateur.MotDePasse))
+        garde = *Reference;
+    else
+        garde = NouvelleGarde(Administrateur.Code, Administrateur.MotDePasse);
+    connues_[Administrateur.Code] = TConnue{std::move(marque), garde};
+    return garde;
+}
+
+void TEmpreintesConnues::Restreindre(const TAdministrateursBase& Liste) {
+    std::map<std::string, TConnue> gardees;
+    for (const TAdministrateurBase& a : Liste) {
+        const auto connue = connues_.find(a.Code);
+        if (connue != connues_.end()) gardees.insert(*connue);
+    }
+    connues_ = std::move(gardees);
 }
 
 TypeResultatReponseLogin TAdministrateursGardes::Verifier(std::string_view Code,
@@ -230,44 +308,112 @@ std::optional<TAdministrateursGardes> ChargerAdministrateursGardes(std::string& 
     return choisie;
 }
 
-std::vector<std::string> GarderAdministrateurs(TBaseUtilisateurs& Base) {
+namespace {
+
+// Makes the folder of Fichier when missing and checks that this process may create files there: 0, or the
+// system's error number.
+int DossierGardeInscriptible(const std::string& Fichier) {
+    const std::size_t barre = Fichier.rfind('/');
+    const std::string dossier = barre == std::string::npos ? std::string(".")
+                                : barre == 0               ? std::string("/")
+                                                           : Fichier.substr(0, barre);
+    if (barre != std::string::npos && barre > 0)
+        if (const int erreur = plateforme::CreerDossiersHerites(dossier)) return erreur;
+    errno = 0;
+    if (!plateforme::DossierOuvertEnEcriture(dossier)) return errno != 0 ? errno : EACCES;
+    return 0;
+}
+
+// A failure's message in the program's code page (the stream errors speak UTF-8).
+std::string TexteEchecGarde(const std::string& Message) {
+    return plateforme::DejaUtf8(Message) ? plateforme::Utf8VersCp1252(Message) : Message;
+}
+
+struct TCopieGarde {
+    std::string Fichier;
+    bool Possible = false;
+    bool SansDroit = false;  // a folder this process has no right to write
+    std::string Echec;
+    std::optional<TAdministrateursGardes> Ancienne;
+};
+
+}  // namespace
+
+TResultatGarde GarderAdministrateurs(const TAdministrateursBase& Liste, TEmpreintesConnues& Connues,
+                                     const std::function<bool()>& Abandon) {
+    TResultatGarde resultat;
+    TCopieGarde copies[2];
     const plateforme::EPorteeReglages portees[] = {plateforme::EPorteeReglages::Machine,
                                                    plateforme::EPorteeReglages::Utilisateur};
-    // The lists kept now; the newest lends the entries that still match (one digest per administrator).
-    std::optional<TAdministrateursGardes> anciennes[2];
-    const TAdministrateursGardes* reference = nullptr;
     for (int i = 0; i < 2; ++i) {
-        std::string avis;
-        anciennes[i] = LireFichierAdministrateursGardes(FichierAdministrateursGardes(portees[i]), avis);
-        if (anciennes[i] && (reference == nullptr || anciennes[i]->Date > reference->Date))
-            reference = &*anciennes[i];
-    }
-    const TAdministrateursGardes gardes = TAdministrateursGardes::DeLaBase(Base, reference);
-    std::vector<std::string> echecs;
-    bool ecrit = false;
-    for (int i = 0; i < 2; ++i) {
-        const std::string fichier = FichierAdministrateursGardes(portees[i]);
-        if (anciennes[i] && anciennes[i]->Administrateurs == gardes.Administrateurs) {
-            ecrit = true;
-            continue;
+        TCopieGarde& c = copies[i];
+        c.Fichier = FichierAdministrateursGardes(portees[i]);
+        if (const int erreur = DossierGardeInscriptible(c.Fichier)) {
+            c.Echec =
+                "Impossible d'\xE9"
+                "crire le fichier \"" +
+                c.Fichier + "\" : " + RaisonSysteme(erreur);
+            c.SansDroit = erreur == EACCES || erreur == EPERM || erreur == EROFS;
+        } else {
+            c.Possible = true;
         }
-        const std::size_t barre = fichier.rfind('/');
-        if (barre != std::string::npos && barre > 0) {
-            if (const int erreur = plateforme::CreerDossiersHerites(fichier.substr(0, barre))) {
-                echecs.push_back(
-                    "Impossible d'\xE9"
-                    "crire le fichier \"" +
-                    fichier + "\" : " + RaisonSysteme(erreur));
+    }
+    // Neither copy can be written: no digest is worth computing.
+    if (copies[0].Possible || copies[1].Possible) {
+        // The lists kept now; the newest lends the entries that still match.
+        const TAdministrateursGardes* reference = nullptr;
+        for (TCopieGarde& c : copies) {
+            std::string avis;
+            c.Ancienne = LireFichierAdministrateursGardes(c.Fichier, avis);
+            if (c.Ancienne && (reference == nullptr || c.Ancienne->Date > reference->Date))
+                reference = &*c.Ancienne;
+        }
+        std::map<std::string, const TAdministrateurGarde*> parCode;
+        if (reference != nullptr)
+            for (const TAdministrateurGarde& a : reference->Administrateurs)
+                parCode[a.Code] = &a;
+        TAdministrateursGardes gardes;
+        gardes.Date = std::chrono::duration_cast<std::chrono::seconds>(
+                          std::chrono::system_clock::now().time_since_epoch())
+                          .count();
+        for (const TAdministrateurBase& a : Liste) {
+            if (Abandon && Abandon()) {
+                resultat.Abandonne = true;
+                return resultat;
+            }
+            const auto ancien = parCode.find(a.Code);
+            gardes.Administrateurs.push_back(
+                Connues.Entree(a, ancien != parCode.end() ? ancien->second : nullptr));
+        }
+        Connues.Restreindre(Liste);
+        for (TCopieGarde& c : copies) {
+            if (!c.Possible) continue;
+            if (c.Ancienne && c.Ancienne->Administrateurs == gardes.Administrateurs) {
+                resultat.AJour = true;
                 continue;
             }
-        }
-        try {
-            plateforme::RemplacerFichierPrive(fichier, gardes.Texte());
-            ecrit = true;
-        } catch (const plateforme::EStreamError& e) {
-            echecs.emplace_back(e.what());
+            try {
+                plateforme::RemplacerFichierPrive(c.Fichier, gardes.Texte());
+                resultat.AJour = true;
+            } catch (const plateforme::EStreamError& e) {
+                c.Echec = TexteEchecGarde(e.what());
+            }
         }
     }
-    if (ecrit) echecs.clear();
-    return echecs;
+    for (const TCopieGarde& c : copies)
+        if (!c.Echec.empty() && !(c.SansDroit && resultat.AJour)) resultat.Echecs.push_back(c.Echec);
+    return resultat;
+}
+
+std::vector<std::string> GarderAdministrateurs(TBaseUtilisateurs& Base) {
+    TEmpreintesConnues connues;
+    return GarderAdministrateurs(AdministrateursDeLaBase(Base), connues, {}).Echecs;
+}
+
+std::uint64_t EmpreintesCalculees() {
+    return empreintesGardes.load(std::memory_order_relaxed);
+}
+
+std::uint64_t EmpreintesCalculeesSurCeFil() {
+    return empreintesGardesFil;
 }

@@ -17,21 +17,48 @@
 // since 1970>", then one line per administrator, "<code> <iterations> <salt> <digest>", the code, salt and
 // digest in hexadecimal; Lire answers nothing for a text of another form (cut, another version, a bad line).
 //
-// The files: FichierAdministrateursGardes(Portee), "Administrateurs.gardes" beside the settings file of that
-// scope (plateforme::FichierReglages: the machine's and the user's). GarderAdministrateurs(Base): after each
-// base read, writes the list of Base in both files, each one through plateforme::RemplacerFichierPrive (whole
-// or not at all, mode 0600, the folder made when missing and, made by the superuser, the folder's owner and
-// group, never through a link); a file whose list is the same is not written again. Answers the failures,
-// one text per file that could not be written (empty when both were, or when the other one was: one copy is
-// enough). ChargerAdministrateursGardes(Avis): the newest list of the two files that can be read safely; a
-// file that is a symbolic link, has another name (more than one link), is not a plain file, may be written
-// by its group or others, is larger than 1 MiB or is not of the form above is not read, and Avis says so
-// (one sentence per such file); none found: nothing, Avis empty unless a file was refused.
+// AdministrateursDeLaBase(Base): Base's administrators in its order, each code and password in its compared
+// form (no digest: what the thread that reads the base pays). The passwords are wiped when the list goes.
 //
-// Main thread (the files of one process); the digests cost a few milliseconds each.
+// TEmpreintesConnues: what one process knows of the digests it made or checked: for each code, the entry
+// and a fingerprint of the password form it was made from (HMAC-SHA256 under a key drawn at random for the
+// object, held in memory only, never written: the files hold nothing a fast hash could be tried against).
+// Entree(Administrateur, Reference): the entry to keep for that administrator: the known one when his
+// password is the one it was made from (no digest); else Reference (the entry of the list kept on disk)
+// when it matches his password (one digest to check it, skipped when Reference is the entry known for
+// another password); else a new one (one digest). Restreindre(Liste): forgets the codes not in Liste.
+//
+// The files: FichierAdministrateursGardes(Portee), "Administrateurs.gardes" beside the settings file of that
+// scope (plateforme::FichierReglages: the machine's and the user's). GarderAdministrateurs(Liste, Connues,
+// Abandon): keeps Liste in both files, each one through plateforme::RemplacerFichierPrive (whole or not at
+// all, mode 0600, never through a link); a file whose list is the same is not written again. First, before
+// any digest, each file's folder is made when missing (made by the superuser: the owner and group of the
+// folder that holds it) and must be one where this process may create files; when neither may be written,
+// no digest is computed at all. Then the digests (Connues.Entree, against the newest list the two files
+// hold), Abandon asked before each: true gives the list up, nothing written (Abandonne). The answer: AJour
+// when one file at least holds the list now (written, or the same already); Echecs, the failures to say
+// (CP1252, each naming its file): a folder this process has no right to write (EACCES, EPERM, EROFS) when the
+// other file holds the list (the machine's folder, which only the superuser may write, is the usual case), is
+// not one of them; any other failure is (a link at the name, a full disk: that copy stays stale).
+// GarderAdministrateurs(Base): the same at once for Base, with nothing known before; answers Echecs.
+// ChargerAdministrateursGardes(Avis): the newest list of the two files that can be read safely; a file that
+// is a symbolic link, has another name (more than one link), is not a plain file, may be written by its
+// group or others, may be read by its group or others (its digests could have been copied: a list kept is
+// always written 0600; the next base read writes it again so), is larger than 1 MiB or is not of the form
+// above is not read, and Avis says so (one sentence per such file); none found: nothing, Avis empty unless
+// a file was refused.
+//
+// EmpreintesCalculees / EmpreintesCalculeesSurCeFil: the digests computed (made or checked) since the start,
+// by every thread / by the calling one (for the tests and the benchmark).
+//
+// Thread-safe but for one TEmpreintesConnues used by two threads at once; the digests cost a few
+// milliseconds each, which is why a program keeps its lists on a thread of their own
+// (gardien_administrateurs.h).
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -67,9 +94,56 @@ class TAdministrateursGardes {
     std::vector<TAdministrateurGarde> Administrateurs;
 };
 
+struct TAdministrateurBase {
+    std::string Code;        // compared form
+    std::string MotDePasse;  // compared form, wiped at destruction
+    TAdministrateurBase() = default;
+    TAdministrateurBase(std::string C, std::string M) : Code(std::move(C)), MotDePasse(std::move(M)) {}
+    TAdministrateurBase(const TAdministrateurBase&) = default;
+    TAdministrateurBase(TAdministrateurBase&&) = default;
+    TAdministrateurBase& operator=(const TAdministrateurBase&) = default;
+    TAdministrateurBase& operator=(TAdministrateurBase&&) = default;
+    ~TAdministrateurBase();
+};
+using TAdministrateursBase = std::vector<TAdministrateurBase>;
+
+TAdministrateursBase AdministrateursDeLaBase(TBaseUtilisateurs& Base);
+
+class TEmpreintesConnues {
+  public:
+    TEmpreintesConnues();
+    ~TEmpreintesConnues();
+    TEmpreintesConnues(const TEmpreintesConnues&) = delete;
+    TEmpreintesConnues& operator=(const TEmpreintesConnues&) = delete;
+
+    TAdministrateurGarde Entree(const TAdministrateurBase& Administrateur,
+                                const TAdministrateurGarde* Reference);
+    void Restreindre(const TAdministrateursBase& Liste);
+
+  private:
+    std::string Marque(const TAdministrateurBase& Administrateur) const;
+    struct TConnue {
+        std::string Marque;
+        TAdministrateurGarde Garde;
+    };
+    std::string cle_;
+    std::map<std::string, TConnue> connues_;
+};
+
+struct TResultatGarde {
+    bool Abandonne = false;
+    bool AJour = false;
+    std::vector<std::string> Echecs;
+};
+
 std::string FichierAdministrateursGardes(plateforme::EPorteeReglages Portee);
+TResultatGarde GarderAdministrateurs(const TAdministrateursBase& Liste, TEmpreintesConnues& Connues,
+                                     const std::function<bool()>& Abandon);
 std::vector<std::string> GarderAdministrateurs(TBaseUtilisateurs& Base);
 std::optional<TAdministrateursGardes> ChargerAdministrateursGardes(std::string& Avis);
 // One file, read as ChargerAdministrateursGardes reads each (Avis: why it was refused, empty when missing).
 std::optional<TAdministrateursGardes> LireFichierAdministrateursGardes(const std::string& Fichier,
                                                                        std::string& Avis);
+
+std::uint64_t EmpreintesCalculees();
+std::uint64_t EmpreintesCalculeesSurCeFil();

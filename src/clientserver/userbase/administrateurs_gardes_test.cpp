@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -18,58 +19,15 @@
 #include "clientserver/codec/codage.h"
 #include "clientserver/codec/protocole.h"
 #include "clientserver/userbase/base_utilisateurs.h"
-#include "clientserver/userbase/essai_lignes_utilisateurs_test.h"
+#include "clientserver/userbase/essai_administrateurs_gardes_test.h"
 #include "platform/files/remplacement_fichier.h"
+#include "platform/text/texte_cp1252.h"
 
 namespace {
 
-std::string LireTout(const std::string& Nom) {
-    std::ifstream f(Nom, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
+using essai_gardes::LireTout;
 
-// Both settings scopes in a folder of the test's own (the variables put back afterwards).
-class AdministrateursGardes : public testing::Test {
-  protected:
-    void SetUp() override {
-        for (const char* v :
-             {plateforme::kVariableReglagesMachine, plateforme::kVariableReglagesUtilisateur}) {
-            const char* avant = getenv(v);
-            anciens_.emplace_back(v, avant != nullptr ? std::optional<std::string>(avant) : std::nullopt);
-        }
-        std::string modele = (std::filesystem::temp_directory_path() / "tv-gardes-XXXXXX").string();
-        ASSERT_NE(mkdtemp(modele.data()), nullptr);
-        dossier_ = modele;
-        setenv(plateforme::kVariableReglagesMachine, (dossier_ + "/machine").c_str(), 1);
-        setenv(plateforme::kVariableReglagesUtilisateur, (dossier_ + "/utilisateur").c_str(), 1);
-        // The supervisor (its flag set by the base), an administrator, a user, the guest (given the flag, as
-        // a damaged base could), an administrator with an empty password.
-        essai_lignes::Utilisateur(Base, 1, "KXF", "MAITRE", false);
-        essai_lignes::Utilisateur(Base, 2, "ADM", "SECRET", true);
-        essai_lignes::Utilisateur(Base, 3, "USR", "PASSE", false);
-        essai_lignes::Utilisateur(Base, 4, "HWK", "", true);
-        essai_lignes::Utilisateur(Base, 5, "VID", ReglagesProtocole().SentinelleMotDePasse, true);
-    }
-    void TearDown() override {
-        for (const auto& [variable, valeur] : anciens_) {
-            if (valeur)
-                setenv(variable, valeur->c_str(), 1);
-            else
-                unsetenv(variable);
-        }
-        std::filesystem::remove_all(dossier_);
-    }
-    std::string Machine() const { return FichierAdministrateursGardes(plateforme::EPorteeReglages::Machine); }
-    std::string Utilisateur() const {
-        return FichierAdministrateursGardes(plateforme::EPorteeReglages::Utilisateur);
-    }
-
-    TBaseUtilisateurs Base;
-    std::string dossier_;
-    std::vector<std::pair<const char*, std::optional<std::string>>> anciens_;
-};
+class AdministrateursGardes : public essai_gardes::TReglagesGardes {};
 
 TEST_F(AdministrateursGardes, OnlyTheAdministratorsAreKeptAndCheckedAsTheUserBaseChecks) {
     const TAdministrateursGardes gardes = TAdministrateursGardes::DeLaBase(Base);
@@ -155,10 +113,7 @@ TEST_F(AdministrateursGardes, BothFilesAreWrittenPrivateAndOnlyWhenTheListChange
     EXPECT_EQ(apres.st_ino, avant.st_ino);
     EXPECT_EQ(LireTout(Machine()), contenu);
     // A password changed: written again, and the old password no longer passes.
-    ASSERT_TRUE(Base.ChercherUtilisateurParCode("ADM"));
-    TUtilisateur adm = Base.LireUtilisateur();
-    adm.MotDePasseCode = TMotDePasse("NOUVEAU").TexteCode();
-    ASSERT_TRUE(Base.ModifierLigneUtilisateur(adm));
+    ChangerMotDePasse("ADM", "NOUVEAU");
     EXPECT_TRUE(GarderAdministrateurs(Base).empty());
     std::string avis;
     const std::optional<TAdministrateursGardes> lue = ChargerAdministrateursGardes(avis);
@@ -205,15 +160,102 @@ TEST_F(AdministrateursGardes, NoLinkIsFollowedAndAnUnsafeFileIsNotRead) {
         EXPECT_FALSE(ChargerAdministrateursGardes(avis));
         EXPECT_NE(avis.find(c.Raison), std::string::npos) << avis;
     }
-    // A plain file its group may write: not read, said.
-    for (const std::string& f : {Machine(), Utilisateur()})
-        std::filesystem::remove(f);
-    ASSERT_TRUE(GarderAdministrateurs(Base).empty());
-    ASSERT_EQ(::chmod(Machine().c_str(), 0620), 0);
-    std::filesystem::remove(Utilisateur());
+    // A plain file its group may write, or that its group or the others may read (its digests could have
+    // been copied): not read, said; the next base read writes it again, private.
+    const struct {
+        mode_t Mode;
+        const char* Raison;
+    } modes[] = {{0620, "modifier"}, {0640, "lire"}, {0644, "lire"}, {0604, "lire"}};
+    for (const auto& m : modes) {
+        SCOPED_TRACE(m.Mode);
+        for (const std::string& f : {Machine(), Utilisateur()})
+            std::filesystem::remove(f);
+        ASSERT_TRUE(GarderAdministrateurs(Base).empty());
+        ASSERT_EQ(::chmod(Machine().c_str(), m.Mode), 0);
+        std::filesystem::remove(Utilisateur());
+        std::string avis;
+        EXPECT_FALSE(ChargerAdministrateursGardes(avis));
+        EXPECT_NE(avis.find(m.Raison), std::string::npos) << avis;
+        EXPECT_TRUE(GarderAdministrateurs(Base).empty());
+        struct stat etat {};
+        ASSERT_EQ(::stat(Machine().c_str(), &etat), 0);
+        EXPECT_EQ(etat.st_mode & 07777, 0600u);
+        EXPECT_TRUE(ChargerAdministrateursGardes(avis));
+        EXPECT_TRUE(avis.empty()) << avis;
+    }
+}
+
+// One copy written does not hide the other one left stale: a link at the machine copy's name is said (in
+// the program's code page, naming that file) though the user's copy holds the list.
+TEST_F(AdministrateursGardes, ACopyLeftStaleIsSaidInTheProgramsCodePage) {
+    const std::string ailleurs = dossier_ + "/ailleurs";
+    { std::ofstream(ailleurs) << "x\n"; }
+    std::filesystem::create_directories(std::filesystem::path(Machine()).parent_path());
+    ASSERT_EQ(::symlink(ailleurs.c_str(), Machine().c_str()), 0);
+    const std::vector<std::string> echecs = GarderAdministrateurs(Base);
+    ASSERT_EQ(echecs.size(), 1u);
+    EXPECT_NE(echecs[0].find(Machine()), std::string::npos) << echecs[0];
+    EXPECT_NE(echecs[0].find("\xE9"), std::string::npos) << echecs[0];
+    EXPECT_FALSE(plateforme::DejaUtf8(echecs[0])) << echecs[0];
     std::string avis;
-    EXPECT_FALSE(ChargerAdministrateursGardes(avis));
-    EXPECT_NE(avis.find("modifier"), std::string::npos) << avis;
+    const std::optional<TAdministrateursGardes> lue = LireFichierAdministrateursGardes(Utilisateur(), avis);
+    ASSERT_TRUE(lue);
+    EXPECT_EQ(lue->Verifier("ADM", "SECRET"), LoginOk);
+}
+
+// A digest is computed for what changed only, and only where a copy can be written: what a process made or
+// checked is known (TEmpreintesConnues), a list kept before is checked once by a new process and not
+// written again, a list given up writes nothing, and with neither folder writable nothing is computed.
+TEST_F(AdministrateursGardes, DigestsAreComputedForWhatChangedAndWhereACopyCanBeWritten) {
+    TEmpreintesConnues connues;
+    const auto garder = [&](TEmpreintesConnues& Connues, const std::function<bool()>& Abandon = {}) {
+        const std::uint64_t avant = EmpreintesCalculees();
+        const TResultatGarde r = GarderAdministrateurs(AdministrateursDeLaBase(Base), Connues, Abandon);
+        EXPECT_TRUE(r.Echecs.empty());
+        return std::make_pair(r, EmpreintesCalculees() - avant);
+    };
+    const auto inode = [](const std::string& F) {
+        struct stat etat {};
+        EXPECT_EQ(::stat(F.c_str(), &etat), 0) << F;
+        return etat.st_ino;
+    };
+    auto [premier, n] = garder(connues);
+    EXPECT_TRUE(premier.AJour);
+    EXPECT_EQ(n, 3u);  // KXF, ADM, VID: new
+    const ino_t machine = inode(Machine()), utilisateur = inode(Utilisateur());
+    EXPECT_EQ(garder(connues).second, 0u);  // the same list: nothing computed, nothing written
+    EXPECT_EQ(inode(Machine()), machine);
+    {
+        TEmpreintesConnues nouvelles;  // another process: the list on disk checked once, not written again
+        EXPECT_EQ(garder(nouvelles).second, 3u);
+        EXPECT_EQ(garder(nouvelles).second, 0u);
+        EXPECT_EQ(inode(Machine()), machine);
+        EXPECT_EQ(inode(Utilisateur()), utilisateur);
+    }
+    ChangerMotDePasse("ADM", "NOUVEAU");
+    const std::string avant = LireTout(Machine());
+    const auto [abandonne, aucune] = garder(connues, [] { return true; });
+    EXPECT_TRUE(abandonne.Abandonne);
+    EXPECT_EQ(aucune, 0u);
+    EXPECT_EQ(LireTout(Machine()), avant);
+    EXPECT_EQ(garder(connues).second, 1u);  // ADM alone
+    std::string avis;
+    std::optional<TAdministrateursGardes> lue = ChargerAdministrateursGardes(avis);
+    ASSERT_TRUE(lue);
+    EXPECT_EQ(lue->Verifier("ADM", "NOUVEAU"), LoginOk);
+    EXPECT_EQ(lue->Verifier("KXF", "MAITRE"), LoginOk);
+    // Neither folder can be made (a plain file on their way): both said, nothing computed.
+    { std::ofstream(dossier_ + "/fichier") << "x\n"; }
+    setenv(plateforme::kVariableReglagesMachine, (dossier_ + "/fichier/machine").c_str(), 1);
+    setenv(plateforme::kVariableReglagesUtilisateur, (dossier_ + "/fichier/utilisateur").c_str(), 1);
+    ChangerMotDePasse("ADM", "AUTRE");
+    TEmpreintesConnues vides;
+    const std::uint64_t total = EmpreintesCalculees();
+    const TResultatGarde r = GarderAdministrateurs(AdministrateursDeLaBase(Base), vides, {});
+    EXPECT_EQ(EmpreintesCalculees(), total);
+    EXPECT_FALSE(r.AJour);
+    ASSERT_EQ(r.Echecs.size(), 2u);
+    EXPECT_NE(r.Echecs[0].find("fichier/machine"), std::string::npos) << r.Echecs[0];
 }
 
 TEST_F(AdministrateursGardes, TheNewestOfTheTwoFilesIsReadAndNoneIsSaidByNothing) {

@@ -44,6 +44,8 @@ std::optional<std::string> LireFichierPrive(const std::string& Nom, std::size_t 
     if (etat.st_nlink > 1) return refus("un autre nom m\xE8ne au m\xEAme fichier");
     if ((etat.st_mode & (S_IWGRP | S_IWOTH)) != 0)
         return refus("son groupe ou les autres comptes peuvent le modifier");
+    if ((etat.st_mode & (S_IRGRP | S_IROTH)) != 0)
+        return refus("son groupe ou les autres comptes peuvent le lire");
     if (static_cast<std::size_t>(etat.st_size) > TailleMax) return refus("il est trop grand");
     std::string texte;
     char tampon[4096];
