@@ -717,6 +717,21 @@ test('the kept entry survives a click on its own tab', async () => {
     await page.context().close();
 });
 
+// «Se déconnecter» with an entry not validated: the page asks whether to validate it; once the teacher answered
+// «Non», the page leaves without the browser asking the same again.
+test('«Se déconnecter» with an entry asks once: «Non» to the page leaves without the browser asking again', async () => {
+    const { page } = await SaisieModifiee('reprises_deconnexion');
+    const dialogues = [];
+    page.on('dialog', (d) => { dialogues.push(d.type()); void d.accept(); });
+    await page.locator('button.Commande', { hasText: 'connecter' }).click();
+    await page.locator('.Fenetre', { hasText: 'Souhaitez-vous valider votre saisie ?' }).waitFor();
+    await page.locator('.Fenetre .BoutonsFenetre button', { hasText: 'Non' }).click();
+    await page.locator('.PanneauIdentification').waitFor();
+    assert.deepEqual(dialogues, [], "the browser's question after the page's");
+    assert.deepEqual(Erreurs('reprises_deconnexion'), []);
+    await page.context().close();
+});
+
 test('a half-day clicked back to what the page read leaves nothing to validate: leaving the tab asks nothing', async () => {
     const page = await SaisieOuverte('reprises_rien_a_valider');
     const [libre] = await DemiJourneesLibres(page);

@@ -219,6 +219,9 @@ export class Contexte {
     private texteSession: string | null = null;
     /** Whether the page is being reloaded at its own request (Recharger): a page keeping an entry asks nothing then. */
     rechargementDemande = false;
+    /** Whether the page leaves once the person answered its own question about the entry («Se déconnecter»): the
+     * browser does not ask the same again. */
+    departConfirme = false;
     /** While a save runs: where the keyboard was, where a window it opens gives the keyboard back. */
     private retourClavier: Element | null = null;
 

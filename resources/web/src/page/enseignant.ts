@@ -309,10 +309,11 @@ export class SaisieIndisponibilites {
     private readonly grille = el('div', { classe: 'GrilleIndispos' });
 
     constructor(private readonly ctx: Contexte) {
-        // Leaving the page with an entry not validated asks first; a reload the page asked for (its session lost)
-        // keeps the entry in the tab instead, offered again at the next opening of the tab.
+        // Leaving the page with an entry not validated asks first (but after the page's own question on leaving); a
+        // reload the page asked for (its session lost) keeps the entry in the tab instead, offered again at the next
+        // opening of the tab.
         window.addEventListener('beforeunload', (e) => {
-            if (!this.aValider || !this.element.isConnected) return;
+            if (!this.aValider || !this.element.isConnected || this.ctx.departConfirme) return;
             if (this.ctx.rechargementDemande && this.conserver()) return;
             e.preventDefault();
         });

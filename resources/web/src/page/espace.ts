@@ -286,6 +286,8 @@ export class PageEspace {
     private async deconnecter(): Promise<void> {
         if (this.saisie?.aValider && (await this.ctx.Confirmer(this.ctx.message('SouhaitezVousValiderSaisie', 'Souhaitez-vous valider votre saisie ?'))) &&
             !(await this.saisie.Valider())) return;
+        // The person answered about the entry: the browser does not ask again as the page leaves.
+        this.ctx.departConfirme = true;
         this.ctx.session.Oublier();
         this.ctx.cleCodee = null;
         this.ctx.clesEnSuspens = [];
