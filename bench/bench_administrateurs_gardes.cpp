@@ -105,17 +105,20 @@ void BM_LectureDepart(benchmark::State& State) {
     }
 }
 
+// A first read kept whole: the keeper then knows every administrator's digest.
+void PremiereLecture(TGardienAdministrateurs& Gardien, int Administrateurs) {
+    TBaseUtilisateurs base;
+    LireBase(base, Administrateurs);
+    Gardien.Garder(base);
+    Gardien.Attendre();
+}
+
 void BM_Relecture(benchmark::State& State) {
     DossierBanc();
     const int n = static_cast<int>(State.range(0));
     PreparerFichiers(n);
     TGardienAdministrateurs gardien;
-    {
-        TBaseUtilisateurs base;
-        LireBase(base, n);
-        gardien.Garder(base);
-        gardien.Attendre();
-    }
+    PremiereLecture(gardien, n);
     for (auto _ : State) {
         TBaseUtilisateurs base;
         LireBase(base, n);
@@ -144,12 +147,7 @@ void BM_RelectureJusquAuDisque(benchmark::State& State) {
     const int n = static_cast<int>(State.range(0));
     PreparerFichiers(n);
     TGardienAdministrateurs gardien;
-    {
-        TBaseUtilisateurs base;
-        LireBase(base, n);
-        gardien.Garder(base);
-        gardien.Attendre();
-    }
+    PremiereLecture(gardien, n);
     for (auto _ : State) {
         TBaseUtilisateurs base;
         LireBase(base, n);
