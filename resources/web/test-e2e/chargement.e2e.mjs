@@ -412,6 +412,9 @@ test('a file that never ends: the page says what it waits for within seconds, wa
             }
             if (coquille) await page.waitForFunction(() => typeof window.Start === 'function' && window.Start.length === 3);
             await relais.Demande();
+            // The page's other sheets come first: one still on its way when the clock is run on is rightly named
+            // among what the page waits for.
+            await Arrivees(page, fichier, true);
             await Tenir(page);
             await page.clock.runFor(AVIS + 1000);
             if (avis.titre) assert.match(await page.title(), avis.titre, nom);
