@@ -1472,10 +1472,16 @@ class TSessionEnseignant {
 // The web entries written back to the database server while it is silent (the peer's "silence 1").
 class SaisiesProgramme : public JournauxProgramme {
   protected:
-    // Starts the peer and the program (headless, or with the window through the probe logged in), waits for
-    // the publication, and logs the teacher MARTIN in.
+    // Starts the program (headless, or with the window through the probe logged in) and the peer, waits for the
+    // publication, and logs the teacher MARTIN in. The program's weekly update of the passed weeks, a timer's
+    // single run 400 ms after its start, must run before the base is read, when it sends nothing: run once the
+    // base is read, its request could be the one a test's silence leaves unanswered, the entry waiting behind
+    // it until the link is given up. Headless, the program connects within that time, so the peer starts only
+    // once the program has tried to connect and begun its reconnection delay (1 s, longer than the timer's
+    // wait). With the window, the first connection comes after the windows are made and the probe has logged
+    // in (a refused connection would show a box that holds the retry): the peer starts first.
     void Publier(bool Fenetre) {
-        DemarrerPair();
+        if (Fenetre) DemarrerPair();
         // The stop signals reach the program as a terminal's would, even when the tests run under nohup.
         Serveur.setChildProcessModifier([] { ::signal(SIGHUP, SIG_DFL); });
         if (Fenetre) {
@@ -1492,6 +1498,12 @@ class SaisiesProgramme : public JournauxProgramme {
             Serveur.start(QStringLiteral(TV_PROGRAMME), {});
         }
         ASSERT_TRUE(Serveur.waitForStarted(PlafondBorne(attente_essais::kPlafondMs)));
+        if (!Fenetre) {
+            ASSERT_TRUE(AttendreLigne("de RechercheControleurSuspendue \xC3\xA0 DeconnecteDuControleur",
+                                      kPlafondDemarrage))
+                << Journal;
+            DemarrerPair();
+        }
         // A whole start (connection, login, the base read, publication) under the sanitizers on busy cores,
         // with the window: minutes.
         ASSERT_TRUE(AttendreLigne("Journal : Publication d\xC3\xA9marr\xC3\xA9", kPlafondDemarrage))
