@@ -1472,14 +1472,15 @@ class TSessionEnseignant {
 // The web entries written back to the database server while it is silent (the peer's "silence 1").
 class SaisiesProgramme : public JournauxProgramme {
   protected:
-    // Starts the program (headless, or with the window through the probe logged in) and the peer, waits for the
-    // publication, and logs the teacher MARTIN in. The program's weekly update of the passed weeks, a timer's
-    // single run 400 ms after its start, must run before the base is read, when it sends nothing: run once the
-    // base is read, its request could be the one a test's silence leaves unanswered, the entry waiting behind
-    // it until the link is given up. Headless, the program connects within that time, so the peer starts only
-    // once the program has tried to connect and begun its reconnection delay (1 s, longer than the timer's
-    // wait). With the window, the first connection comes after the windows are made and the probe has logged
-    // in (a refused connection would show a box that holds the retry): the peer starts first.
+    // Starts the program (headless, or with the window through the probe logged in) and the peer, waits for
+    // the publication, and logs the teacher MARTIN in. The program's weekly update of the passed weeks, a
+    // timer's single run 400 ms after its start, must run before the base is read, when it sends nothing: run
+    // once the base is read, its request could be the one a test's silence leaves unanswered, the entry
+    // waiting behind it until the link is given up. Headless, the program may connect and read the base
+    // within that time, so the peer starts only once the program has tried to connect and begun its
+    // reconnection delay (1 s, longer than the timer's wait). With the window, the first connection comes
+    // after the windows are made and the probe has logged in (a refused connection would show a box that
+    // holds the retry): the peer starts first.
     void Publier(bool Fenetre) {
         if (Fenetre) DemarrerPair();
         // The stop signals reach the program as a terminal's would, even when the tests run under nohup.
