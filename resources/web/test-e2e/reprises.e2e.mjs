@@ -732,6 +732,53 @@ test('«Se déconnecter» with an entry asks once: «Non» to the page leaves wi
     await page.context().close();
 });
 
+// The question about an entry not validated, at «Se déconnecter» and at another tab, closed without an answer (its
+// cross, Escape): nothing happens, the teacher stays on the entry's tab with the entry; asked again, «Oui» saves it
+// and the page goes on where it was asked to.
+test('the question about an entry closed by its cross or by Escape keeps the teacher, the tab and the entry', async () => {
+    const questions = [
+        ['another tab', (page) => page.locator('.Onglet', { hasText: 'compte' }).click(), '.PanneauCompte'],
+        ['«Se déconnecter»', (page) => page.locator('button.Commande', { hasText: 'connecter' }).click(), '.PanneauIdentification'],
+    ];
+    const fermetures = [
+        ['its cross', (page) => page.locator('.Fenetre .TitreFenetre button').click()],
+        ['Escape', (page) => page.keyboard.press('Escape')],
+    ];
+    const ouverture = await SaisieModifiee('reprises_question_fermee');
+    const page = ouverture.page;
+    let changee = ouverture.changee;
+    const dialogues = [];
+    page.on('dialog', (d) => { dialogues.push(d.type()); void d.dismiss(); });
+    const question = page.locator('.Fenetre', { hasText: 'Souhaitez-vous valider votre saisie ?' });
+    for (const [quand, demander, ensuite] of questions) {
+        for (const [comment, fermer] of fermetures) {
+            const cas = `${quand}, closed by ${comment}`;
+            await demander(page);
+            await question.waitFor();
+            await fermer(page);
+            await question.waitFor({ state: 'detached' });
+            assert.equal(await page.locator('.PanneauIdentification').count(), 0, `${cas}: logged out`);
+            assert.match(await page.locator('.Onglet.OngletSelectionne').innerText(), /indisponibilit/, `${cas}: the tab left`);
+            assert.match(await changee.getAttribute('class'), /Etat-indisponible/, `${cas}: the entry lost`);
+        }
+        // Asked again, the entry still there: «Oui» saves it, then the page does what was asked.
+        await demander(page);
+        await question.locator('.BoutonsFenetre button', { hasText: 'Oui' }).click();
+        VerifierConfirmation(await TexteFenetre(page), ENREGISTREE);
+        await Fermer(page, await TexteFenetre(page));
+        await page.locator(ensuite).waitFor();
+        if (quand === 'another tab') {
+            // Back on the entry's tab, with a half-day changed, for the next question.
+            await page.locator('.Onglet', { hasText: 'indisponibilit' }).click();
+            await page.locator('.TableIndispos .CaseIndispo:not(.Vide)').first().waitFor();
+            changee = await Basculer(page);
+        }
+    }
+    assert.deepEqual(dialogues, [], "the browser's question");
+    assert.deepEqual(Erreurs('reprises_question_fermee'), []);
+    await page.context().close();
+});
+
 test('a half-day clicked back to what the page read leaves nothing to validate: leaving the tab asks nothing', async () => {
     const page = await SaisieOuverte('reprises_rien_a_valider');
     const [libre] = await DemiJourneesLibres(page);

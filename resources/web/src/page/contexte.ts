@@ -394,8 +394,13 @@ export class Contexte {
             'MessageInformation.png');
     }
 
-    async Confirmer(texte: string, titre = ''): Promise<boolean> {
-        return (await this.Fenetre(titre, Lignes(texte), [this.t('Oui'), this.t('Non')], 'MessageConfirmation.png')) === 0;
+    /**
+     * Asks a question: true for «Oui», false for «Non», null when the window was closed without an answer (its
+     * cross, Escape), which must then change nothing.
+     */
+    async Confirmer(texte: string, titre = ''): Promise<boolean | null> {
+        const reponse = await this.Fenetre(titre, Lignes(texte), [this.t('Oui'), this.t('Non')], 'MessageConfirmation.png');
+        return reponse < 0 ? null : reponse === 0;
     }
 
     /** Asks for a password in a modal window; null when cancelled. */

@@ -199,9 +199,11 @@ export class PageEspace {
         // tab again would read the grid from the server and drop it).
         if (this.saisie?.aValider && o.numero === ONGLET_SAISIE) return;
         if (this.saisie?.aValider && o.numero !== ONGLET_SAISIE) {
-            // An entry that was not saved stays on its tab (the save said why).
-            if (await ctx.Confirmer(ctx.message('SouhaitezVousValiderSaisie', 'Souhaitez-vous valider votre saisie ?'),
-                ctx.message('SaisieNonValidee', 'Saisie non validée')) && !(await this.saisie.Valider())) return;
+            // «Non» leaves the entry; the question closed without an answer stays on the entry's tab, as does an
+            // entry that was not saved (the save said why).
+            const valider = await ctx.Confirmer(ctx.message('SouhaitezVousValiderSaisie', 'Souhaitez-vous valider votre saisie ?'),
+                ctx.message('SaisieNonValidee', 'Saisie non validée'));
+            if (valider === null || (valider && !(await this.saisie.Valider()))) return;
         }
         if (o.avecMotDePasse && !this.ouverts.has(o.numero)) {
             const mdp = await ctx.DemanderMotDePasse(ctx.t('MessageCasMDPPourAccesOnglet'), o.libelle);
@@ -284,8 +286,12 @@ export class PageEspace {
     }
 
     private async deconnecter(): Promise<void> {
-        if (this.saisie?.aValider && (await this.ctx.Confirmer(this.ctx.message('SouhaitezVousValiderSaisie', 'Souhaitez-vous valider votre saisie ?'))) &&
-            !(await this.saisie.Valider())) return;
+        if (this.saisie?.aValider) {
+            // «Non» leaves without the entry; the question closed without an answer stays, with the entry, as
+            // does an entry that was not saved (the save said why).
+            const valider = await this.ctx.Confirmer(this.ctx.message('SouhaitezVousValiderSaisie', 'Souhaitez-vous valider votre saisie ?'));
+            if (valider === null || (valider && !(await this.saisie.Valider()))) return;
+        }
         // The person answered about the entry: the browser does not ask again as the page leaves.
         this.ctx.departConfirme = true;
         this.ctx.session.Oublier();
