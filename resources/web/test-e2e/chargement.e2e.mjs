@@ -10,8 +10,9 @@
 import assert from 'node:assert/strict';
 import http from 'node:http';
 import net from 'node:net';
+import path from 'node:path';
 import { test } from 'node:test';
-import { ATTENTE, Capture, Etape, NouvellePage, Plafond, Preparer, publication, SuivreFetchs } from './serveur.mjs';
+import { ATTENTE, Capture, Etape, NouvellePage, Plafond, Preparer, publication, sortie, SuivreFetchs } from './serveur.mjs';
 
 Preparer();
 
@@ -114,7 +115,7 @@ test('a style sheet that never answers: the space starts without the print sheet
         if (requise) {
             await Arrivees(page, feuille, scriptTenu);
             const texte = await AttendreAvis(page, SansReponse(page), PATIENCE - 10000, PATIENCE + 5000, fetchs);
-            assert.match(texte, /^La page n’a pas pu être chargée \(pas de réponse\)\. Nouvel essai automatique dans \d+ s\.$/, nom);
+            assert.match(texte, /^La page n’a pas pu être chargée \(pas de réponse\)\. Nouvel essai automatique dans \d+ s\. Réessayer$/, nom);
             await Capture(page, `chargement_feuille_${nom}`);
             await page.clock.resume();
         }
@@ -138,7 +139,7 @@ test('a long Retry-After is said in minutes and counted down', async () => {
     await page.route('**/Etudiant-50298.js', (route) =>
         route.fulfill({ status: 503, headers: { 'Retry-After': '831' }, body: 'Serveur occupé' }));
     await page.goto(publication.url + 'etudiant', { waitUntil: 'commit' });
-    const avis = page.locator('#chargement', { hasText: /\(serveur occupé\)\. Nouvel essai automatique dans \d+ min\.$/ });
+    const avis = page.locator('#chargement', { hasText: /\(serveur occupé\)\. Nouvel essai automatique dans \d+ min\.( Réessayer)?$/ });
     await avis.waitFor();
     const minutes = async () => Number(/dans (\d+) min/.exec(await avis.innerText())[1]);
     const annoncees = await minutes();
@@ -153,7 +154,7 @@ test('a long Retry-After is said in minutes and counted down', async () => {
     await page.clock.runFor((tenues - 2) * 60000);
     for (let t = 0; ; t += 5000) {
         const texte = await page.locator('#chargement').innerText();
-        const m = /\(serveur occupé\)\. Nouvel essai automatique dans (\d+) (s|min)\.$/.exec(texte);
+        const m = /\(serveur occupé\)\. Nouvel essai automatique dans (\d+) (s|min)\. Réessayer$/.exec(texte);
         assert.ok(m && t <= 120000, texte);
         if (m[2] === 's') {
             assert.ok(Number(m[1]) <= 60, texte);
@@ -230,6 +231,8 @@ async function Relais(fichier, couper = 0, sansFin = false) {
     return {
         url: `http://127.0.0.1:${serveur.address().port}/`,
         taille: source.corps.length,
+        /** The file's bytes, as the relay sends them. */
+        corps: source.corps,
         /** The requests of the file answered so far, and those still being sent. */
         demandes: () => demandes - couper,
         enCours: () => ouverts().length,
@@ -383,9 +386,11 @@ test('a file that never ends: the page says what it waits for within seconds, wa
     // Name, the file, how many of its first requests are cut, what the page says a few seconds in (its title, or
     // its message).
     const cas = [
-        ['balise', 'Etudiant-50298.js', 0, { titre: /^Chargement… Etudiant-50298\.js – / }],
-        ['chargeur', 'Etudiant-50298.js', 1, { message: /^La page n’a pas pu être chargée\. Nouvel essai en cours…$/ }],
-        ['coquille', 'etudiant', 0, { titre: /^Chargement… etudiant – /, message: /^Chargement de la page en cours, en attente de : etudiant\.$/ }],
+        ['balise', 'Etudiant-50298.js', 0, { titre: /^Chargement… le script de la page – /,
+            message: /^Chargement en cours, en attente de : le script de la page\. L’attente continue\. Réessayer$/ }],
+        ['chargeur', 'Etudiant-50298.js', 1, { message: /^La page n’a pas pu être chargée\. Nouvel essai en cours… Réessayer$/ }],
+        ['coquille', 'etudiant', 0, { titre: /^Chargement… la page des étudiants – /,
+            message: /^Chargement en cours, en attente de : la page des étudiants\. L’attente continue\. Réessayer$/ }],
     ];
     for (const [nom, fichier, couper, avis] of cas) {
         Etape(`a file that never ends (${nom})`);
@@ -443,17 +448,79 @@ test('a file that never ends: the page says what it waits for within seconds, wa
     }
 });
 
+// A page that does not come up, held by a file that keeps coming (its style sheet, its script) or by its own text (the
+// shell of which only the first bytes came, up to its body's start), on a phone and on a desk. The page's clock is
+// held from before its request: its time runs only as the test runs it on. Once the page's reading has come to the
+// file that holds it and the clock has been run on by the notice's delay and a second, the page says in itself what
+// it waits for, as a person names it, and that the wait goes on, with «Réessayer»; it is drawn (a capture is taken:
+// a page whose drawing is held takes none), its words on the screen, and «Réessayer» asks for the page again.
+test('a page held by a file or by its own text says within seconds, on the page drawn, what it waits for, with «Réessayer»', async () => {
+    // Name, the file held, what the page waits for.
+    const cas = [
+        ['feuille', 'EnseignantStyle-31064.css', 'la feuille de style'],
+        ['script', 'Enseignant-50298.js', 'le script de la page'],
+        ['coquille', 'enseignant', 'la page des enseignants'],
+    ];
+    for (const [nom, fichier, attendu] of cas) {
+        for (const [largeur, hauteur] of [[390, 844], [1366, 768]]) {
+            const quoi = `${nom} at ${largeur}x${hauteur}`;
+            Etape(`a page held (${quoi})`);
+            const relais = await Relais(fichier);
+            const page = await NouvellePage(`chargement_avis_${nom}_${largeur}`, { viewport: { width: largeur, height: hauteur } });
+            try {
+                await page.clock.install();
+                await page.clock.pauseAt(Date.now() + 1000);
+                const coquille = relais.url + 'enseignant';
+                const ouverture = page.goto(coquille, { waitUntil: 'commit' });
+                await relais.Demande();
+                if (fichier === 'enseignant') {
+                    // The shell's first bytes: up to the end of its body's start tag.
+                    const corps = relais.corps.indexOf('<body');
+                    await relais.Goutte(relais.corps.indexOf('>', corps) + 1);
+                    await ouverture;
+                    await page.waitForFunction(() => document.body !== null, null, { polling: 100, timeout: Plafond(ATTENTE) });
+                } else {
+                    // The file's first bytes; the page's reading come to its tag, the page's other files there.
+                    await relais.Goutte(64);
+                    await ouverture;
+                    await page.waitForFunction((f) => document.querySelector(`script[src="${f}"], link[href="${f}"]`) !== null, fichier,
+                        { polling: 100, timeout: Plafond(ATTENTE) });
+                    await Arrivees(page, fichier, fichier.endsWith('.js'));
+                }
+                await page.clock.runFor(AVIS + 1000);
+                const avis = page.locator('#chargement', { hasText: 'Réessayer' });
+                await avis.waitFor({ timeout: Plafond(ATTENTE) });
+                assert.equal(await avis.innerText(), `Chargement en cours, en attente de : ${attendu}. L’attente continue. Réessayer`, quoi);
+                await page.screenshot({ path: path.join(sortie, `chargement_avis_${nom}_${largeur}.png`), timeout: Plafond(ATTENTE) });
+                // On the screen: the words whole within its width, «Réessayer» within its height, a finger's height.
+                const zone = await avis.boundingBox();
+                const bouton = await avis.getByRole('button', { name: 'Réessayer' }).boundingBox();
+                assert.ok(zone.x >= 0 && zone.x + zone.width <= largeur, `${quoi}: ${JSON.stringify(zone)}`);
+                assert.ok(bouton.x >= 0 && bouton.x + bouton.width <= largeur && bouton.y >= 0 && bouton.y + bouton.height <= hauteur &&
+                    bouton.height >= 44, `${quoi}: ${JSON.stringify(bouton)}`);
+                assert.ok(await avis.evaluate((z) => z.scrollWidth <= z.clientWidth), `${quoi}: the words cut`);
+                const demande = page.waitForRequest(coquille, { timeout: Plafond(ATTENTE) });
+                await avis.getByRole('button', { name: 'Réessayer' }).click();
+                await demande;
+            } finally {
+                await page.context().close();
+                await relais.Fermer();
+            }
+        }
+    }
+});
+
 // The page given up at the loader's patience: its message, and the wait before its next try counted down, in
 // seconds after the first try, then in minutes from PATIENCE on, doubling (up to half more at random), held
 // while it is looked at. Answers the wait's most in ms.
 async function VoirReprise(page, texte, essai) {
     if (essai === 0) {
-        assert.match(texte, /^La page n’a pas pu être chargée \(pas de réponse\)\. Nouvel essai automatique dans \d+ s\.$/);
+        assert.match(texte, /^La page n’a pas pu être chargée \(pas de réponse\)\. Nouvel essai automatique dans \d+ s\. Réessayer$/);
         return 2000;
     }
     const avis = page.locator('#chargement');
     const minutes = async () => {
-        const m = /^La page n’a pas pu être chargée \(pas de réponse\)\. Nouvel essai automatique dans (\d+) min\.$/.exec(await avis.innerText());
+        const m = /^La page n’a pas pu être chargée \(pas de réponse\)\. Nouvel essai automatique dans (\d+) min\. Réessayer$/.exec(await avis.innerText());
         assert.ok(m, await avis.innerText());
         return Number(m[1]);
     };

@@ -415,7 +415,7 @@ test('a script that never answers: the loader gives up at its deadline, says so,
         await page.clock.runFor(500);
     }
     assert.equal(await avis.count(), 1, "no message within 130 s of the page's clock from the hold");
-    assert.match(await avis.innerText(), /^La page n’a pas pu être chargée \(pas de réponse\)\. Nouvel essai automatique dans \d+ s\.$/);
+    assert.match(await avis.innerText(), /^La page n’a pas pu être chargée \(pas de réponse\)\. Nouvel essai automatique dans \d+ s\. Réessayer$/);
     await Capture(page, 'reprises_script_muet');
     await page.clock.resume();
     await page.locator('.Onglet').first().waitFor();

@@ -1,8 +1,65 @@
 #include "webserver/publishing/chargement_coquille.h"
 
 #include "webserver/http/http_server.h"
+#include "webserver/publishing/gestion_fichier_js.h"
 
 namespace {
+
+// The notice (AvisChargement): afficher() draws texte (null: nothing) at the top of the page once its body has
+// begun, with "Reessayer" when bouton (a reload from the first try: the tab's count of automatic reloads, under
+// CLE with the path, cleared); its text changes without the button being drawn again, so that the button keeps
+// the keyboard. attente(noms): the words of a page that waits for what noms name. Until the loader has come
+// (chargeur), from AVIS ms of the page's clock on (counted from the request of the page) and each second after,
+// the page says that it waits for itself (page: PAGE).
+constexpr const char* kAvis = R"(<script>(function () {
+var avis = window.AvisChargement = { texte: null, bouton: false, chargeur: false, page: 'PAGE' };
+var zone = null, ligne = null, bouton = null;
+avis.attente = function (noms) {
+  return 'Chargement en cours, en attente de : ' + noms.join(', ') + '. L\u2019attente continue.';
+};
+avis.afficher = function () {
+  var corps = document.body, texte;
+  if (!corps) return;
+  if (avis.texte === null) {
+    if (zone) zone.remove();
+    zone = null;
+    return;
+  }
+  if (!zone || !zone.isConnected) {
+    zone = document.createElement('div');
+    zone.id = 'chargement';
+    zone.setAttribute('role', 'status');
+    zone.style.cssText = 'font:14px Verdana,Arial,sans-serif;margin:16px';
+    zone.appendChild(ligne = document.createTextNode(''));
+    corps.insertBefore(zone, corps.firstChild);
+    bouton = null;
+  }
+  texte = avis.texte + (avis.bouton && !/ $/.test(avis.texte) ? ' ' : '');
+  if (ligne.data !== texte) ligne.data = texte;
+  if (avis.bouton && !bouton) {
+    bouton = zone.appendChild(document.createElement('button'));
+    bouton.type = 'button';
+    bouton.textContent = 'R\u00e9essayer';
+    bouton.style.cssText = 'font:inherit;min-height:44px';
+    bouton.onclick = function () {
+      try { sessionStorage.removeItem('CLE' + location.pathname + location.search); } catch (e) {}
+      location.reload();
+    };
+  } else if (!avis.bouton && bouton) {
+    bouton.remove();
+    bouton = null;
+  }
+};
+(function attendre() {
+  if (avis.chargeur) return;
+  var reste = AVIS - performance.now();
+  if (reste > 0) return void setTimeout(attendre, reste);
+  avis.texte = avis.attente([avis.page]);
+  avis.bouton = true;
+  avis.afficher();
+  setTimeout(attendre, 1000);
+})();
+})();</script>)";
 
 // delai(n, apres): the wait in milliseconds after n tries that failed, apres the Retry-After of the last
 // answer (null when there is none to read: a tag, a connection cut). A countdown shows the time left, each
@@ -15,12 +72,15 @@ namespace {
 // page too), reset once the space has started or by a person's "Reessayer". coquille is the body's onload
 // (Start (space, kind, resource)), taken from the body once the document is read so that the space starts
 // as soon as its scripts and the sheets that apply to the screen are there (demarrer), without waiting for
-// the print sheet or images.
+// the print sheet or images. Its words are drawn by the notice (avis), which it takes over: message, with
+// "Reessayer" when reessayer, and from AVIS on while the page is not started.
 constexpr const char* kScript = R"(<script>(function () {
-var enAttente = [], essais = {}, message = null, reessayer = false, zone = null, compte = null, abandon = false;
+var avis = window.AvisChargement, message = avis.texte, reessayer = avis.bouton, annonce = message !== null;
+var enAttente = [], essais = {}, compte = null, abandon = false;
 var signe = Date.now(), coquille = null, demarre = false, cle = 'CLE' + location.pathname + location.search;
 var rechargements = 0, relances = 0, sondes = {}, venus = new WeakSet(), lecture = null;
-var debut = Date.now(), titrePage = document.title, annonce = false;
+var debut = Date.now(), titrePage = document.title;
+avis.chargeur = true;
 try { rechargements = +sessionStorage.getItem(cle) || 0; } catch (e) {}
 var patience = DELAI_PAGE;
 function noter(n) {
@@ -31,8 +91,9 @@ window.Start = attente;
 // The page's own reading is a sign too: the nodes its parser adds and the text it adds to them as its text comes
 // (but the loader's own changes: its message, the page's title it sets).
 function propre(r) {
-  var t = r.target;
-  return !!zone && (zone.contains(t) || r.addedNodes[0] === zone || r.removedNodes[0] === zone) ||
+  var t = r.target, zone = document.getElementById('chargement');
+  function message(n) { return !!n && n.id === 'chargement'; }
+  return !!zone && zone.contains(t) || message(r.addedNodes[0]) || message(r.removedNodes[0]) ||
       t.nodeName === 'TITLE' || !!t.parentNode && t.parentNode.nodeName === 'TITLE';
 }
 if (window.MutationObserver) {
@@ -51,31 +112,9 @@ function duree(ms) {
   return s <= 60 ? s + ' s' : Math.round(s / 60) + ' min';
 }
 function afficher() {
-  if (!document.body) return;
-  if (message === null) {
-    if (zone) zone.remove();
-    zone = null;
-    return;
-  }
-  if (!zone) {
-    zone = document.createElement('div');
-    zone.id = 'chargement';
-    zone.setAttribute('role', 'status');
-    zone.style.cssText = 'font:14px Verdana,Arial,sans-serif;margin:16px';
-    document.body.insertBefore(zone, document.body.firstChild);
-  }
-  zone.textContent = message;
-  if (reessayer) {
-    var b = document.createElement('button');
-    b.type = 'button';
-    b.textContent = 'R\u00e9essayer';
-    b.style.cssText = 'font:inherit;min-height:44px;margin-left:4px';
-    b.onclick = function () {
-      noter(0);
-      location.reload();
-    };
-    zone.appendChild(b);
-  }
+  avis.texte = message;
+  avis.bouton = reessayer || !demarre && performance.now() >= AVIS;
+  avis.afficher();
 }
 function dire(texte, bouton) { message = texte; reessayer = !!bouton; annonce = false; afficher(); }
 var echec = 'La page n\u2019a pas pu \u00eatre charg\u00e9e';
@@ -99,6 +138,7 @@ function demarrer() {
   }
   demarre = true;
   if (annonce) dire(null);
+  else afficher();
   document.title = titrePage;
   arreterSondes();
   if (lecture) lecture.disconnect();
@@ -169,9 +209,9 @@ function tenus() {
   for (i = 0; i < els.length; i++) {
     el = els[i];
     if (el.tagName === 'SCRIPT') {
-      if (!venus.has(el) && !essais[el.src] && enAttente.indexOf(el.src) < 0) l.push(el.src);
+      if (!venus.has(el) && !essais[el.src] && enAttente.indexOf(el.src) < 0) l.push({ url: el.src, script: true });
     } else if (!el.sheet && !essais[el.href] && matchMedia(el.media || 'all').matches) {
-      l.push(el.href);
+      l.push({ url: el.href, script: false });
     }
   }
   return l;
@@ -196,26 +236,34 @@ function dernierSigne() {
   for (u in sondes) t = Math.max(t, sondes[u].dernier);
   return t;
 }
-// What the page waits for, said within seconds of its start and each second after while it is not started (unless
-// the loader says something else): in its message, drawn when the browser draws the page, and in its title, which
-// the browser shows even while a file of the head holds the page. The files that hold it (tenus), or the page's
-// own text while it still comes.
+// What the page waits for, said from AVIS ms of its clock on and each second after while it is not started (unless
+// the loader says something else, drawn again then with "Reessayer" once AVIS is past), as a person names it: the
+// files that hold it (tenus: its scripts, its style sheets), or the page itself while its own text still comes;
+// and that the wait goes on. In its message, and in its title.
 function annoncer() {
   if (demarre || abandon) return;
   setTimeout(annoncer, 1000);
-  if (enAttente.length || (message !== null && !annonce)) return;
-  var noms = tenus().map(function (u) { return u.replace(/[?#].*$/, '').replace(/^.*\//, ''); });
-  if (!noms.length && document.readyState === 'loading') noms = [location.pathname.replace(/^.*\//, '') || '/'];
+  if (enAttente.length || (message !== null && !annonce)) return afficher();
+  var l = tenus(), n = { script: 0, feuille: 0 }, genres = [], noms, i, g;
+  for (i = 0; i < l.length; i++) {
+    g = l[i].script ? 'script' : 'feuille';
+    if (!n[g]++) genres.push(g);
+  }
+  noms = genres.map(function (g) {
+    return g === 'script' ? (n[g] > 1 ? 'les scripts de la page' : 'le script de la page')
+                          : (n[g] > 1 ? 'les feuilles de style' : 'la feuille de style');
+  });
+  if (!noms.length && document.readyState === 'loading') noms = [avis.page];
   if (!noms.length) {
     if (annonce) dire(null);
     document.title = titrePage;
     return;
   }
-  dire('Chargement de la page en cours, en attente de : ' + noms.join(', ') + '.');
+  dire(avis.attente(noms));
   annonce = true;
   document.title = 'Chargement\u2026 ' + noms.join(', ') + ' \u2013 ' + titrePage;
 }
-setTimeout(annoncer, AVIS);
+setTimeout(annoncer, Math.max(0, AVIS - performance.now()));
 // The page given up: its files are cut and the blank page replaced by the loader's message alone.
 function remplacer() {
   abandon = true;
@@ -226,7 +274,6 @@ function remplacer() {
   document.write('<!DOCTYPE html><html lang="fr"><head><title></title></head><body></body></html>');
   document.close();
   document.title = titrePage;
-  zone = null;
 }
 // A page not started whose files still come after DUREE_MAX (a link slower than any the page's files are meant
 // for, or a relay that never ends a file): given up, said so, with "Reessayer" (a reload would take as long).
@@ -272,7 +319,7 @@ setTimeout(function veiller() {
   if (abandon) return;
   // Half the patience without a sign: the files that hold the page are probed (once each).
   if (!demarre && !enAttente.length && reste <= patience / 2)
-    tenus().forEach(function (url) { if (!sondes[url]) sonder(url); });
+    tenus().forEach(function (t) { if (!sondes[t.url]) sonder(t.url); });
   // Its files still coming at the bound (a sign within the patience): too long.
   if (!demarre && !enAttente.length && reste > 0 && borne <= 0) return tropLong();
   if (reste > 0) {
@@ -313,13 +360,40 @@ setTimeout(function veiller() {
 
 }  // namespace
 
+namespace {
+
+// Every mark of the script s replaced by its value.
+void Remplacer(std::string& s, const std::string& Marque, const std::string& Valeur) {
+    for (auto i = s.find(Marque); i != std::string::npos; i = s.find(Marque, i + Valeur.size()))
+        s.replace(i, Marque.size(), Valeur);
+}
+
+// The space's page as a person names it (a JavaScript text of ASCII only).
+const char* NomPage(int Espace) {
+    switch (Espace) {
+        case kEspaceEnseignants: return "la page des enseignants";
+        case kEspaceEtudiants: return "la page des \\u00e9tudiants";
+        case kEspaceInvites: return "la page des invit\\u00e9s";
+        case kEspaceAccueil: return "la page d\\u2019accueil";
+        case kEspaceKRN: return "la page de l\\u2019emploi du temps";
+        default: return "la page";
+    }
+}
+
+}  // namespace
+
+std::string ScriptAvisChargement(int Espace) {
+    std::string s = kAvis;
+    Remplacer(s, "AVIS", std::to_string(kDelaiAvisChargementMs));
+    Remplacer(s, "CLE", THttpServer::kCleRechargements);
+    Remplacer(s, "PAGE", NomPage(Espace));
+    return s;
+}
+
 const std::string& ScriptChargementCoquille() {
     static const std::string script = [] {
         std::string s = kScript;
-        const auto remplacer = [&s](const std::string& Marque, const std::string& Valeur) {
-            for (auto i = s.find(Marque); i != std::string::npos; i = s.find(Marque, i + Valeur.size()))
-                s.replace(i, Marque.size(), Valeur);
-        };
+        const auto remplacer = [&s](const std::string& Marque, const std::string& Valeur) { Remplacer(s, Marque, Valeur); };
         remplacer("ESSAIS_IMAGE", std::to_string(kEssaisImageMax));
         remplacer("DUREE_MAX", std::to_string(kDureeChargementMaxMs));
         remplacer("AVIS", std::to_string(kDelaiAvisChargementMs));

@@ -1,5 +1,13 @@
-// The loader of a space page's shell: a small script written inline in the shell's head, before the tags
-// of its web files, so that a page whose files do not come never stays blank.
+// The loader of a space page's shell, in two scripts written inline so that a page whose files do not come never
+// stays blank nor silent:
+// - the notice (ScriptAvisChargement), in the shell's first bytes (its head holds nothing else that could hold
+//   it), which draws the loader's words at the top of the page once the body has begun, and says by itself,
+//   from kDelaiAvisChargementMs of the page's clock on and until the loader has come, that the page waits for
+//   itself (a shell still arriving), with "Reessayer";
+// - the loader (ScriptChargementCoquille), the first element of the shell's body, before the tags of its web
+//   files, which the shell writes in its body so that the page is drawn while one of them holds it (a
+//   browser draws nothing while a script or a style sheet of the head holds the page: it waits for the body,
+//   and a sheet of the head holds the drawing; one of the body holds only what follows it).
 //
 // - The space's script (a <script src> that fails: a refusal such as the server's busy answer, or a
 //   connection cut): the page says, in French, that it could not be loaded and why, and fetches the script
@@ -38,9 +46,11 @@
 //   there too) and cleared once the space has started and by "Reessayer".
 // - Started, a style sheet still not there at the patience's end (the print sheet) is asked again under
 //   another address (an "essai" query), the patience doubling each time.
-// - A page not started says within seconds what it waits for (the files that hold it, or its own text still
-//   coming), each second after: in its message, drawn when the browser draws the page, and in its title,
-//   which the browser shows even while a file of the head holds the page and nothing is drawn.
+// - A page not started says, from kDelaiAvisChargementMs of its clock on (counted from the request of the page)
+//   and each second after, what it waits for, as a person names it: "le script de la page", "la feuille de
+//   style" (plural when several), or the page itself while its own text still comes ("la page des
+//   enseignants"), and that the wait goes on; in its message and in its title. From then on, every message of
+//   the loader on a page not started offers "Reessayer" (a reload that starts again from the first try).
 // - However its files keep coming (each byte a sign), a page not started and the loader's fetch of a
 //   script are given up after kDureeChargementMaxMs: the page says that its files were still coming
 //   ("chargement trop long") and offers "Reessayer", without an automatic reload (it would take as long).
@@ -48,7 +58,7 @@
 // - A style sheet or an image that fails is asked again on the same backoff (a tag cannot see headers), a
 //   style sheet until it comes, an image at most kEssaisImageMax times (a missing image stays missing).
 //
-// The script holds ASCII only (the shell is ISO-8859-1); texts enter the page as text, never as markup.
+// The scripts hold ASCII only (the shell is ISO-8859-1); texts enter the page as text, never as markup.
 #pragma once
 
 #include <string>
@@ -65,8 +75,11 @@ inline constexpr int kDelaiPageMuetteMs = 120000;
 // kB and the small demo script, some 105 kB, sharing the link) take 27 minutes at 64 bytes a second; 45
 // minutes still lets them come at 39 bytes a second, and ends a file that a relay never finishes.
 inline constexpr int kDureeChargementMaxMs = 45 * 60000;
-// A page not started says what it waits for this soon after its start.
+// A page not started says what it waits for this soon after it was asked for (the page's clock).
 inline constexpr int kDelaiAvisChargementMs = 3000;
 
-// The <script> element, written in the shell's head before the tags of its web files.
+// The notice's <script> element, written first in the shell's head, for the space (0 teachers, 1 students, 2
+// guests, 3 the home page, 4 a direct page), whose page it names.
+std::string ScriptAvisChargement(int Espace);
+// The loader's <script> element, written first in the shell's body, before the tags of its web files.
 const std::string& ScriptChargementCoquille();

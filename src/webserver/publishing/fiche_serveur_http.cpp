@@ -592,6 +592,8 @@ std::string TFicheServeurHttp::ComposePage(THttpConnection& Connexion, int Espac
     ligne("<html lang=\"fr\">");
     ligne(" <head id=\"head\">");
     ligne("  <meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">");
+    // In the shell's first bytes, so that the page says what it waits for however slowly the rest comes.
+    ligne("  " + ScriptAvisChargement(Espace));
     // A direct page's resource first, then the establishment's name the base fills ("Divers"), as the spaces'
     // headers show it, then the platform's title; " - " stands only between two texts that are there.
     std::string titrePage;
@@ -608,12 +610,13 @@ std::string TFicheServeurHttp::ComposePage(THttpConnection& Connexion, int Espac
     // d'accueil" leads there rather than to the root, which answers 404 once the home page has a name. A
     // name is one segment a browser sends as written (parametre_serveur_http.h), relative to the space's.
     ligne("  <link rel=\"home\" href=\"./" + journaux::EchapperHtml(parametres_->NomPageAccueil) + "\">");
-    // Before the web files' tags, so that it sees them fail.
-    ligne("  " + ScriptChargementCoquille());
-    if (auto* registre = GestionFichierjs()) s += registre->ComposerBalises(Espace);
     ligne(" </head>");
     ligne(" <body class=\"BodySansBordure Scroll\" onload=\"Start (" + std::to_string(Espace) + ", " +
           std::to_string(GenrePage) + ", " + std::to_string(Ressource) + ")\">");
+    // The web files' tags in the body, the loader before them so that it sees them fail: a browser draws nothing
+    // while a file of the head holds the page, the notice's words included.
+    ligne("  " + ScriptChargementCoquille());
+    if (auto* registre = GestionFichierjs()) s += registre->ComposerBalises(Espace);
     ligne("<div id=\"impression\" style=\"position:absolute; z-index:1100;\"></div>");
     ligne(
         "  <div id=\"bloquer\" class=\"BloquerInterface NePasImprimer\" style=\"display:None;\"><table "

@@ -268,13 +268,13 @@ class FicheServeurHttp : public journaux::test::DossierProgrammeTemporaire {
                   "6.0.7.2</div>\r\n"
                 : "";
         return "<!DOCTYPE html>\r\n<html lang=\"fr\">\r\n <head id=\"head\">\r\n"
-               "  <meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\r\n"
-               "  <title>Universit\xe9 de Test" +
+               "  <meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\r\n  " +
+               ScriptAvisChargement(Espace) + "\r\n  <title>Universit\xe9 de Test" +
                (titre.empty() ? "" : " - " + titre) + "</title>\r\n" +
-               "  <link rel=\"home\" href=\"./\">\r\n  " + ScriptChargementCoquille() + "\r\n" + Balises +
-               " </head>\r\n <body class=\"BodySansBordure Scroll\" onload=\"Start (" +
+               "  <link rel=\"home\" href=\"./\">\r\n </head>\r\n <body class=\"BodySansBordure Scroll\" onload=\"Start (" +
                std::to_string(Espace) + ", " + std::to_string(Genre) + ", " + std::to_string(Ressource) +
-               ")\">\r\n" + "<div id=\"impression\" style=\"position:absolute; z-index:1100;\"></div>\r\n" +
+               ")\">\r\n  " + ScriptChargementCoquille() + "\r\n" + Balises +
+               "<div id=\"impression\" style=\"position:absolute; z-index:1100;\"></div>\r\n" +
                "  <div id=\"bloquer\" class=\"BloquerInterface NePasImprimer\" "
                "style=\"display:None;\"><table "
                "width=\"100%\" height=\"100%\" border=\"0\" cellspacing=\"0\" "
