@@ -14,7 +14,7 @@ Preparer();
 const SATURE = 'Le serveur est saturé. Veuillez réessayer plus tard.';
 const COUPURE = 'La connexion avec le serveur a été interrompue. Veuillez réessayer.';
 const INJOIGNABLE = 'Le serveur est injoignable. Vérifiez votre connexion au réseau, puis réessayez.';
-const DELAI = 'Le serveur n’a pas répondu à temps. Veuillez réessayer.';
+const DELAI = 'La réponse du serveur n’est pas parvenue à temps. Veuillez réessayer.';
 // The server's per-address connection cap (parametreNet.txt's default).
 const PLAFOND = 256;
 // Past the deadline of a call (a minute).

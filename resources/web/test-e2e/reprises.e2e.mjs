@@ -31,10 +31,10 @@ const COMPTE_SESSION_PERDUE = 'La session a expiré : la modification de votre m
     'puis connectez-vous avec votre mot de passe actuel ; s’il est refusé, avec le nouveau. Recharger la page maintenant ?';
 const NON_CONFIRMEE = 'L’enregistrement de vos indisponibilités n’est pas encore confirmé : la base de données n’a pas encore répondu. ' +
     'Votre saisie est conservée ; validez-la de nouveau plus tard.';
-const INTERROMPUE = 'L’enregistrement de vos indisponibilités n’est pas confirmé : le serveur n’a pas répondu. ' +
+const INTERROMPUE = 'L’enregistrement de vos indisponibilités n’est pas confirmé : la réponse du serveur n’est pas parvenue à cette page. ' +
     'Votre saisie est conservée ; validez-la de nouveau plus tard.';
 // A password change that left the page, then a call of it failed: not known, and which password to use.
-const COMPTE_INTERROMPUE = 'La modification de votre mot de passe n’est pas confirmée : le serveur n’a pas répondu. ' +
+const COMPTE_INTERROMPUE = 'La modification de votre mot de passe n’est pas confirmée : la réponse du serveur n’est pas parvenue à cette page. ' +
     'Connectez-vous avec votre mot de passe actuel ; s’il est refusé, avec le nouveau.';
 const COMPTE_NON_CONFIRMEE = 'La modification de votre mot de passe n’est pas encore confirmée : la base de données n’a pas encore ' +
     'répondu. D’ici là, connectez-vous avec votre mot de passe actuel ; s’il est refusé, avec le nouveau.';

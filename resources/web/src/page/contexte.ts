@@ -53,7 +53,7 @@ const TEXTES_PAR_DEFAUT: Record<string, string> = {
     MessageSaturation: 'Le serveur est saturé. Veuillez réessayer plus tard.',
     MessageConnexionPerdue: 'La connexion avec le serveur a été interrompue. Veuillez réessayer.',
     MessageServeurInjoignable: 'Le serveur est injoignable. Vérifiez votre connexion au réseau, puis réessayez.',
-    MessageDelaiDepasse: 'Le serveur n’a pas répondu à temps. Veuillez réessayer.',
+    MessageDelaiDepasse: 'La réponse du serveur n’est pas parvenue à temps. Veuillez réessayer.',
     MessageErreurPage: 'La session a expiré. Veuillez recharger la page.',
     TitreSessionRefusee: 'Serveur occupé',
     QuestionRecharger: 'Recharger la page maintenant ?',
@@ -72,7 +72,8 @@ const TEXTES_PAR_DEFAUT: Record<string, string> = {
     SaisieEnregistree: 'Vos indisponibilités ont été enregistrées.',
     SaisieNonEnregistree: 'Vos indisponibilités n’ont pas été enregistrées : la base de données ne les a pas prises en compte. Votre saisie est conservée ; validez-la de nouveau.',
     SaisieNonConfirmee: 'L’enregistrement de vos indisponibilités n’est pas encore confirmé : la base de données n’a pas encore répondu. Votre saisie est conservée ; validez-la de nouveau plus tard.',
-    SaisieInterrompue: 'L’enregistrement de vos indisponibilités n’est pas confirmé : le serveur n’a pas répondu. Votre saisie est conservée ; validez-la de nouveau plus tard.',
+    SaisieInterrompue: 'L’enregistrement de vos indisponibilités n’est pas confirmé : la réponse du serveur n’est pas parvenue à cette page. ' +
+        'Votre saisie est conservée ; validez-la de nouveau plus tard.',
     SaisieSessionPerdue: 'La session a expiré : vos indisponibilités n’ont pas été envoyées. Votre saisie est conservée dans cet onglet : ' +
         'rechargez la page, reconnectez-vous et validez-la de nouveau. Recharger la page maintenant ?',
     SaisieSessionPerdueApresEnvoi: 'La session a expiré : l’enregistrement de vos indisponibilités n’est pas confirmé. Votre saisie est ' +

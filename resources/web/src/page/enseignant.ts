@@ -648,7 +648,8 @@ export function PanneauCompte(ctx: Contexte): HTMLElement {
         try {
             issue = await ctx.Figer(async (): Promise<IssueMotDePasse> => {
                 ctx.EnvoiParti(t('MessageInterruptionModificationPwd', 'La modification de votre mot de passe n’est pas confirmée : ' +
-                    'le serveur n’a pas répondu. Connectez-vous avec votre mot de passe actuel ; s’il est refusé, avec le nouveau.'),
+                    'la réponse du serveur n’est pas parvenue à cette page. Connectez-vous avec votre mot de passe actuel ; s’il est refusé, ' +
+                    'avec le nouveau.'),
                 // The session lost (the server restarted): the page can only go on reloaded, which the window offers.
                 t('MessageSessionPerdueModificationPwd', 'La session a expiré : la modification de votre mot de passe n’est pas ' +
                     'confirmée. Rechargez la page, puis connectez-vous avec votre mot de passe actuel ; s’il est refusé, avec le ' +

@@ -37,7 +37,7 @@ export function DecouperReponse(texte: string): ReponseTramee | null {
 /**
  * Why a call got no answer: the server refused it because it is busy (503), an answer with another HTTP
  * error, the connection lost on the way while the server still answers, the server out of reach, or no
- * answer within the deadline.
+ * answer within the deadline (late from the server, the network or the browser itself: the page cannot tell).
  */
 export type RaisonTransport = 'saturation' | 'http' | 'coupure' | 'injoignable' | 'delai';
 
