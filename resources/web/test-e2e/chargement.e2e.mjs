@@ -474,8 +474,8 @@ test('a page held by a file or by its own text says within seconds, on the page 
                 const ouverture = page.goto(coquille, { waitUntil: 'commit' });
                 await relais.Demande();
                 if (fichier === 'enseignant') {
-                    // The shell's first bytes: up to the end of its body's start tag.
-                    const corps = relais.corps.indexOf('<body');
+                    // The shell's first bytes: up to the end of its body's start tag (the loader writes another).
+                    const corps = relais.corps.indexOf('<body class=');
                     await relais.Goutte(relais.corps.indexOf('>', corps) + 1);
                     await ouverture;
                     await page.waitForFunction(() => document.body !== null, null, { polling: 100, timeout: Plafond(ATTENTE) });
