@@ -377,14 +377,13 @@ test('a script trickling at 64 bytes a second through the tag, then through the 
 
 // A file that never ends (a relay that never closes it), its bytes coming at 64 a second in steps of 50 s: the
 // space's script through its tag, the same fetched again by the loader, the page's shell itself. Each says within
-// seconds what the page waits for (its title names the file, which the browser shows while nothing is drawn; the
-// loader's message on a page drawn), is waited for however long up to the bound, never said silent, then given up
-// with the true word and «Réessayer».
+// seconds what the page waits for (in its message, with «Réessayer», and in its title), is waited for however long
+// up to the bound, never said silent, then given up with the true word and «Réessayer».
 test('a file that never ends: the page says what it waits for within seconds, waits up to its bound, then gives up saying why, with «Réessayer»', async () => {
     const DEBIT = 64;
     const PAS = 50;
-    // Name, the file, how many of its first requests are cut, what the page says a few seconds in (its title, or
-    // its message).
+    // Name, the file, how many of its first requests are cut, what the page says a few seconds in (its title, its
+    // message).
     const cas = [
         ['balise', 'Etudiant-50298.js', 0, { titre: /^Chargement… le script de la page – /,
             message: /^Chargement en cours, en attente de : le script de la page\. L’attente continue\. Réessayer$/ }],

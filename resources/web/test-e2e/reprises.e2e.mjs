@@ -768,9 +768,13 @@ test('the question about an entry closed by its cross or by Escape keeps the tea
         await Fermer(page, await TexteFenetre(page));
         await page.locator(ensuite).waitFor();
         if (quand === 'another tab') {
-            // Back on the entry's tab, with a half-day changed, for the next question.
+            // Back on the entry's tab, with a free half-day changed, for the next question.
             await page.locator('.Onglet', { hasText: 'indisponibilit' }).click();
             await page.locator('.TableIndispos .CaseIndispo:not(.Vide)').first().waitFor();
+            for (let n = 0; (await page.locator(LIBRE).count()) === 0; n++) {
+                assert.ok(n < 52, 'no week with a free half-day');
+                await page.locator('.SaisieIndispos').getByRole('button', { name: 'Semaine suivante' }).click();
+            }
             changee = await Basculer(page);
         }
     }
