@@ -5,12 +5,12 @@
 
 namespace {
 
-// The notice (AvisChargement): afficher() draws texte (null: nothing) at the top of the page once its body has
-// begun, with "Reessayer" when bouton (a reload from the first try: the tab's count of automatic reloads, under
-// CLE with the path, cleared); its text changes without the button being drawn again, so that the button keeps
-// the keyboard. attente(noms): the words of a page that waits for what noms name. Until the loader has come
-// (chargeur), from AVIS ms of the page's clock on (counted from the request of the page) and each second after,
-// the page says that it waits for itself (page: PAGE).
+// The notice (AvisChargement): afficher() draws texte (null: nothing) at the top of the page once its body
+// has begun, with "Reessayer" when bouton (a reload from the first try: the tab's count of automatic reloads,
+// under CLE with the path, cleared); its text changes without the button being drawn again, so that the
+// button keeps the keyboard. attente(noms): the words of a page that waits for what noms name. Until the
+// loader has come (chargeur), from AVIS ms of the page's clock on (counted from the request of the page) and
+// each second after, the page says that it waits for itself (page: PAGE).
 constexpr const char* kAvis = R"(<script>(function () {
 var avis = window.AvisChargement = { texte: null, bouton: false, chargeur: false, page: 'PAGE' };
 var zone = null, ligne = null, bouton = null;
@@ -92,8 +92,8 @@ window.Start = attente;
 // (but the loader's own changes: its message, the page's title it sets).
 function propre(r) {
   var t = r.target, zone = document.getElementById('chargement');
-  function message(n) { return !!n && n.id === 'chargement'; }
-  return !!zone && zone.contains(t) || message(r.addedNodes[0]) || message(r.removedNodes[0]) ||
+  function estZone(n) { return !!n && n.id === 'chargement'; }
+  return !!zone && zone.contains(t) || estZone(r.addedNodes[0]) || estZone(r.removedNodes[0]) ||
       t.nodeName === 'TITLE' || !!t.parentNode && t.parentNode.nodeName === 'TITLE';
 }
 if (window.MutationObserver) {
@@ -358,10 +358,6 @@ setTimeout(function veiller() {
 }, patience / 2);
 })();</script>)";
 
-}  // namespace
-
-namespace {
-
 // Every mark of the script s replaced by its value.
 void Remplacer(std::string& s, const std::string& Marque, const std::string& Valeur) {
     for (auto i = s.find(Marque); i != std::string::npos; i = s.find(Marque, i + Valeur.size()))
@@ -371,12 +367,18 @@ void Remplacer(std::string& s, const std::string& Marque, const std::string& Val
 // The space's page as a person names it (a JavaScript text of ASCII only).
 const char* NomPage(int Espace) {
     switch (Espace) {
-        case kEspaceEnseignants: return "la page des enseignants";
-        case kEspaceEtudiants: return "la page des \\u00e9tudiants";
-        case kEspaceInvites: return "la page des invit\\u00e9s";
-        case kEspaceAccueil: return "la page d\\u2019accueil";
-        case kEspaceKRN: return "la page de l\\u2019emploi du temps";
-        default: return "la page";
+        case kEspaceEnseignants:
+            return "la page des enseignants";
+        case kEspaceEtudiants:
+            return "la page des \\u00e9tudiants";
+        case kEspaceInvites:
+            return "la page des invit\\u00e9s";
+        case kEspaceAccueil:
+            return "la page d\\u2019accueil";
+        case kEspaceKRN:
+            return "la page de l\\u2019emploi du temps";
+        default:
+            return "la page";
     }
 }
 
@@ -393,7 +395,9 @@ std::string ScriptAvisChargement(int Espace) {
 const std::string& ScriptChargementCoquille() {
     static const std::string script = [] {
         std::string s = kScript;
-        const auto remplacer = [&s](const std::string& Marque, const std::string& Valeur) { Remplacer(s, Marque, Valeur); };
+        const auto remplacer = [&s](const std::string& Marque, const std::string& Valeur) {
+            Remplacer(s, Marque, Valeur);
+        };
         remplacer("ESSAIS_IMAGE", std::to_string(kEssaisImageMax));
         remplacer("DUREE_MAX", std::to_string(kDureeChargementMaxMs));
         remplacer("AVIS", std::to_string(kDelaiAvisChargementMs));

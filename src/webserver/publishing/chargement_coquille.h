@@ -1,13 +1,13 @@
-// The loader of a space page's shell, in two scripts written inline so that a page whose files do not come never
-// stays blank nor silent:
-// - the notice (ScriptAvisChargement), in the shell's first bytes (its head holds nothing else that could hold
-//   it), which draws the loader's words at the top of the page once the body has begun, and says by itself,
-//   from kDelaiAvisChargementMs of the page's clock on and until the loader has come, that the page waits for
-//   itself (a shell still arriving), with "Reessayer";
-// - the loader (ScriptChargementCoquille), the first element of the shell's body, before the tags of its web
-//   files, which the shell writes in its body so that the page is drawn while one of them holds it (a
-//   browser draws nothing while a script or a style sheet of the head holds the page: it waits for the body,
-//   and a sheet of the head holds the drawing; one of the body holds only what follows it).
+// The loader of a space page's shell, in two scripts written inline so that a page whose files do not come
+// never stays blank nor silent:
+// - the notice (ScriptAvisChargement), in the shell's first bytes (nothing before it in the head can hold
+//   the page), which draws the loader's words at the top of the page once the body has begun, and says by
+//   itself, from kDelaiAvisChargementMs of the page's clock on and until the loader has come, that the page
+//   waits for itself (a shell still arriving), with "Reessayer";
+// - the loader (ScriptChargementCoquille), the first element of the shell's body, before the tags of its
+//   web files, which the shell writes in its body so that the page is drawn while one of them holds it (a
+//   browser draws nothing while a script or a style sheet of the head holds the page: it waits for the
+//   body, and a sheet of the head holds the drawing; one of the body holds only what follows it).
 //
 // - The space's script (a <script src> that fails: a refusal such as the server's busy answer, or a
 //   connection cut): the page says, in French, that it could not be loaded and why, and fetches the script
@@ -26,31 +26,31 @@
 //   so that the space's script is known to have run once it has defined the real one.
 // - A page not started (its scripts not being fetched again) that gives no sign for its patience
 //   (kDelaiPageMuetteMs; a script or style sheet that never answers holds the browser's reading of the page
-//   or the space's start, and the browser draws nothing meanwhile: neither a parser held by a script of the
-//   head nor a style sheet of the head lets a page be drawn): the loader gives up on it, replaces the blank
-//   page by its message ("pas de reponse") and reloads the page once the countdown ends. The signs: a file's
-//   load or failure, a node or text the browser's reading of the page adds, and a chunk of a probe. A tag
-//   shows no progress of its file, so after half the patience without a sign the loader asks for each file
-//   that holds the page (a script tag not yet run, a screen sheet not yet there) once, and reads that answer
-//   chunk by chunk: Chromium gives a request for a file it is still receiving the bytes of the same download
-//   as they come (checked: the server sees one request), another browser may fetch it again. A probe read
-//   whole leaves its tag a second more to come (a tag still held then is stuck); the probes end when their
-//   tags come, at the start or at the give-up. So "pas de reponse" means silence: a file still arriving keeps
-//   the page. A crowd's slow answers (tens of seconds each on busy cores, a page of 30 opened at once from
-//   one address once without a sign for over a minute) keep the page going. Each try has the same patience;
-//   the waits between the tries are the loader's, counted down on the page given up: a second or so after the
-//   first try, then kDelaiPageMuetteMs, doubling at each automatic reload of the page in the tab (up to half
-//   more at random, as every wait). After THttpServer::kRechargementsMax reloads the page says so and offers
-//   "Reessayer" instead, which starts again from the first try. The count is kept in the tab's session
-//   storage (THttpServer::kCleRechargements, shared with the server's busy page, which counts its reloads
-//   there too) and cleared once the space has started and by "Reessayer".
+//   or the space's start): the loader gives up on it, replaces the page by its message ("pas de reponse") and
+//   reloads the page once the countdown ends. The signs: a file's load or failure, a node or text the
+//   browser's reading of the page adds, and a chunk of a probe. A tag shows no progress of its file, so after
+//   half the patience without a sign the loader asks for each file that holds the page (a script tag not yet
+//   run, a screen sheet not yet there) once, and reads that answer chunk by chunk: Chromium gives a request
+//   for a file it is still receiving the bytes of the same download as they come (checked: the server sees
+//   one request), another browser may fetch it again. A probe read whole leaves its tag a second more to come
+//   (a tag still held then is stuck); the probes end when their tags come, at the start or at the give-up. So
+//   "pas de reponse" means silence: a file still arriving keeps the page. A crowd's slow answers (tens of
+//   seconds each on busy cores, a page of 30 opened at once from one address once without a sign for over a
+//   minute) keep the page going. Each try has the same patience; the waits between the tries are the
+//   loader's, counted down on the page given up: a second or so after the first try, then kDelaiPageMuetteMs,
+//   doubling at each automatic reload of the page in the tab (up to half more at random, as every wait).
+//   After THttpServer::kRechargementsMax reloads the page says so and offers "Reessayer" instead, which
+//   starts again from the first try. The count is kept in the tab's session storage
+//   (THttpServer::kCleRechargements, shared with the server's busy page, which counts its reloads there too)
+//   and cleared once the space has started and by "Reessayer".
 // - Started, a style sheet still not there at the patience's end (the print sheet) is asked again under
 //   another address (an "essai" query), the patience doubling each time.
-// - A page not started says, from kDelaiAvisChargementMs of its clock on (counted from the request of the page)
-//   and each second after, what it waits for, as a person names it: "le script de la page", "la feuille de
-//   style" (plural when several), or the page itself while its own text still comes ("la page des
-//   enseignants"), and that the wait goes on; in its message and in its title. From then on, every message of
-//   the loader on a page not started offers "Reessayer" (a reload that starts again from the first try).
+// - A page not started says, from kDelaiAvisChargementMs of its clock on (counted from the request of the
+//   page) and each second after, what it waits for, as a person names it: "le script de la page", "la
+//   feuille de style" (plural when several), or the page itself while its own text still comes ("la page
+//   des enseignants"), and that the wait goes on; in its message and in its title. From then on, every
+//   message of the loader on a page not started offers "Reessayer" (a reload that starts again from the
+//   first try).
 // - However its files keep coming (each byte a sign), a page not started and the loader's fetch of a
 //   script are given up after kDureeChargementMaxMs: the page says that its files were still coming
 //   ("chargement trop long") and offers "Reessayer", without an automatic reload (it would take as long).

@@ -613,8 +613,8 @@ std::string TFicheServeurHttp::ComposePage(THttpConnection& Connexion, int Espac
     ligne(" </head>");
     ligne(" <body class=\"BodySansBordure Scroll\" onload=\"Start (" + std::to_string(Espace) + ", " +
           std::to_string(GenrePage) + ", " + std::to_string(Ressource) + ")\">");
-    // The web files' tags in the body, the loader before them so that it sees them fail: a browser draws nothing
-    // while a file of the head holds the page, the notice's words included.
+    // The web files' tags in the body, the loader before them so that it sees them fail: a browser draws
+    // nothing while a file of the head holds the page, the notice's words included.
     ligne("  " + ScriptChargementCoquille());
     if (auto* registre = GestionFichierjs()) s += registre->ComposerBalises(Espace);
     ligne("<div id=\"impression\" style=\"position:absolute; z-index:1100;\"></div>");

@@ -271,7 +271,8 @@ class FicheServeurHttp : public journaux::test::DossierProgrammeTemporaire {
                "  <meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\r\n  " +
                ScriptAvisChargement(Espace) + "\r\n  <title>Universit\xe9 de Test" +
                (titre.empty() ? "" : " - " + titre) + "</title>\r\n" +
-               "  <link rel=\"home\" href=\"./\">\r\n </head>\r\n <body class=\"BodySansBordure Scroll\" onload=\"Start (" +
+               "  <link rel=\"home\" href=\"./\">\r\n </head>\r\n"
+               " <body class=\"BodySansBordure Scroll\" onload=\"Start (" +
                std::to_string(Espace) + ", " + std::to_string(Genre) + ", " + std::to_string(Ressource) +
                ")\">\r\n  " + ScriptChargementCoquille() + "\r\n" + Balises +
                "<div id=\"impression\" style=\"position:absolute; z-index:1100;\"></div>\r\n" +
