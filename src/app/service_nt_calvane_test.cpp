@@ -500,8 +500,8 @@ std::optional<std::string> Valeur(plateforme::EPorteeReglages Portee, const char
 }
 
 // Root's window took its server from root's user file (a save of an earlier session); the machine file, which
-// the service reads, holds another value only (written at the window's start). "Créer le service système
-// associé" gives the service the connection the window uses: written to the machine file (its date and
+// the service reads, holds another value only (written at the window's start). "CrÃ©er le service systÃ¨me
+// associÃ©" gives the service the connection the window uses: written to the machine file (its date and
 // other values left, root's user file untouched), said in the line the box adds, and read by the service
 // (its account's own user folder empty). Also a port typed in the window and not yet saved, a machine file
 // that holds it already (nothing written), and a hand-edited value the machine file holds and the reading
