@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "platform/files/dossier_programme.h"
+#include "platform/signal_arret.h"
 
 namespace plateforme {
 
@@ -105,7 +107,11 @@ bool Contacter(const TAdresse& adresse, TPorteurInstance& porteur) {
 // listening, or its queue full): the name's socket inodes in /proc/net/unix (an abstract name shown as "@"
 // and its bytes), then the first process with one of them among its descriptors (/proc/<pid>/fd, which the
 // superuser may read for every process, another account for its own), and its effective uid, as the
-// connection would have given it (/proc/<pid>/status). False when none is found.
+// connection would have given it (/proc/<pid>/status). False when none is found, or when the search ends
+// unfinished: past kBorneRecherchePorteur (processes holding a great many descriptors, which any account may
+// open) or on a stop request, so that the refusal is said at once all the same.
+constexpr auto kBorneRecherchePorteur = std::chrono::seconds(3);
+
 bool ChercherPorteur(const std::string& nomAbstrait, TPorteurInstance& porteur) {
     std::vector<std::string> liens;
     if (std::FILE* table = std::fopen("/proc/net/unix", "re")) {
@@ -135,8 +141,9 @@ bool ChercherPorteur(const std::string& nomAbstrait, TPorteurInstance& porteur) 
     if (liens.empty()) return false;
     DIR* processus = ::opendir("/proc");
     if (processus == nullptr) return false;
+    const auto fin = std::chrono::steady_clock::now() + kBorneRecherchePorteur;
     bool trouve = false;
-    while (!trouve) {
+    while (!trouve && !ArretDemande() && std::chrono::steady_clock::now() < fin) {
         const dirent* entree = ::readdir(processus);
         if (entree == nullptr) break;
         const std::string pid = entree->d_name;

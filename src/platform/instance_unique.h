@@ -21,7 +21,8 @@
 // processes: the inode of the name's socket in /proc/net/unix, then the process that holds that socket among
 // its descriptors (/proc/<pid>/fd: the superuser sees every process's, another account its own), with its
 // effective uid (/proc/<pid>/status); found, it is named as a holder that answers is. Not found (another
-// account's process, seen by an account that is not the superuser; a process of another pid namespace),
+// account's process, seen by an account that is not the superuser; a process of another pid namespace; a
+// search cut after 3 s, as processes holding a great many descriptors would make it, or by a stop request),
 // Porteur.Connu is false and the line says "par un processus qui ne répond pas".
 //
 // What another account can do: the abstract namespace has no rights, so any local account (of the same

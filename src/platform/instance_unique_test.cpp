@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -25,6 +26,7 @@
 #include "platform/application_plateforme.h"
 #include "platform/attente_test.h"
 #include "platform/files/compte_essai_test.h"
+#include "platform/signal_arret.h"
 
 namespace plateforme {
 namespace {
@@ -125,19 +127,31 @@ TEST_F(InstanceUnique, TheSecondAskerIsRefusedWithTheHolderNamedAndTheHolderHear
 
 // A name bound without anyone listening (a holder between its bind and its listen, or another account's
 // socket that never answers) refuses all the same; its holder, found by its socket, is named (here this
-// process).
+// process). With a stop requested (SIGTERM) the holder is not looked for: refused at once, unnamed.
 TEST_F(InstanceUnique, ANameHeldWithoutAnAnswerStillRefuses) {
     const int prise = PrendreLeNom(base_, false);
     ASSERT_GE(prise, 0);
     TPorteurInstance porteur;
     testing::internal::CaptureStderr();
     EXPECT_TRUE(InstanceDejaLancee(base_, "", &porteur));
-    const std::string erreur = testing::internal::GetCapturedStderr();
+    std::string erreur = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(porteur.Connu);
     EXPECT_EQ(porteur.Pid, static_cast<long>(getpid()));
     EXPECT_NE(erreur.find("@tv-instance/" + base_ + " est tenu par le processus " + std::to_string(getpid())),
               std::string::npos)
         << erreur;
+    {
+        TAttenteArret arret;
+        ASSERT_EQ(::raise(SIGTERM), 0);
+        ASSERT_TRUE(ArretDemande());
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(InstanceDejaLancee(base_, "", &porteur));
+        erreur = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(porteur.Connu);
+        EXPECT_NE(erreur.find("@tv-instance/" + base_ + " est tenu par un processus qui ne r\xC3\xA9pond pas"),
+                  std::string::npos)
+            << erreur;
+    }
     ::close(prise);
     // Once its holder lets it go (or ends), the name is free.
     EXPECT_FALSE(InstanceDejaLancee(base_, ""));
