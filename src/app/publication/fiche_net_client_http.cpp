@@ -33,6 +33,7 @@
 #include "foundation/text/majuscules_ascii.h"
 #include "foundation/trace/traceur_format.h"
 #include "i18n/dictionnaire.h"
+#include "platform/files/magasin_reglages.h"
 #include "platform/heure_locale.h"
 #include "platform/interface_utilisateur.h"
 #include "platform/streams/flux_memoire.h"
@@ -471,8 +472,10 @@ bool TFicheNetClientHttp::DonnerConnexionAuService(std::string& Compte) {
                 return r.Nom == v.Nom && r.Fichier == fichierMachine && r.Remplacant == v.Tenue;
             });
         if (!v.Regle || remplacant) continue;
-        const std::string machine = Registres.LireChaineMachine(v.Nom, std::string());
-        if (Registres.Echec() || machine != v.Tenue) Registres.EcrireChaineMachine(v.Nom, v.Tenue);
+        // One read of the file each (a value its rule accepts is never empty: a missing one differs).
+        if (plateforme::LireTexteReglage(plateforme::EPorteeReglages::Machine, Registres.GetRacine(), v.Nom,
+                                         std::string()) != v.Tenue)
+            Registres.EcrireChaineMachine(v.Nom, v.Tenue);
     }
     Registres.EnregistrerLot();
     const bool ecrit = !Registres.Echec();
