@@ -78,7 +78,9 @@ bool Systemctl(const std::vector<std::string>& arguments, std::string* Raison) {
         std::string commande = "systemctl";
         for (const std::string& a : arguments)
             commande += " " + a;
-        *Raison = "La commande \"" + commande + "\" a \xe9" "chou\xe9" +
+        *Raison = "La commande \"" + commande +
+                  "\" a \xe9"
+                  "chou\xe9" +
                   (resultat.Code >= 0 ? " (code " + std::to_string(resultat.Code) + ")" : std::string()) +
                   (resultat.Erreurs.empty() ? std::string() : " : " + VersAnsi(resultat.Erreurs)) + ".";
     }
@@ -91,7 +93,10 @@ bool EcrireFichierService(const std::string& Fichier, std::string_view Contenu, 
     std::string pourquoi;
     if (plateforme::systemd::EcrireFichier(Fichier, Contenu, Mode, &pourquoi)) return true;
     if (Raison != nullptr)
-        *Raison = "Le fichier \"" + Fichier + "\" ne peut pas \xeatre \xe9" "crit : " + VersAnsi(pourquoi) + ".";
+        *Raison = "Le fichier \"" + Fichier +
+                  "\" ne peut pas \xeatre \xe9"
+                  "crit : " +
+                  VersAnsi(pourquoi) + ".";
     return false;
 }
 
@@ -312,7 +317,9 @@ bool TServiceControlManager::InstallerService(TServiceNTCalvane& Service, std::s
     std::string& raison = Raison != nullptr ? *Raison : ignoree;
     raison.clear();
     if (Service.ModeService) {
-        raison = "Le programme est lanc\xe9 comme service syst\xe8me : il ne cr\xe9" "e pas de service.";
+        raison =
+            "Le programme est lanc\xe9 comme service syst\xe8me : il ne cr\xe9"
+            "e pas de service.";
         return false;
     }
     const std::string unite = NomUnite(Service.NomService);

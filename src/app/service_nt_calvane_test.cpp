@@ -514,7 +514,7 @@ TEST_F(ControleServices, TheServiceCreatedFromAWindowGetsTheServerTheWindowUses)
         bool MachineEcrite;  // the machine file written (when false: left byte for byte)
         std::function<void()> Fichiers;
         std::function<void(TCopieFenetre&)> Fenetre;  // what the window does before the creation
-        const char* Adresse;                           // the server the window and the service use
+        const char* Adresse;                          // the server the window and the service use
         const char* Port;
         const char* AdresseMachine;  // the address the machine file holds afterwards
     } cas[] = {
@@ -522,12 +522,12 @@ TEST_F(ControleServices, TheServiceCreatedFromAWindowGetsTheServerTheWindowUses)
          [] {
              plateforme::EcrireTexteReglage(EPorteeReglages::Machine, "Software\\Ombrelys\\Session",
                                             "NombreBasesMemorisees", "10");
-             plateforme::EcrireTexteReglage(EPorteeReglages::Utilisateur, kCleConnexion, "Derniere Sauvegarde",
-                                            "01/02/2024 10:00:00");
+             plateforme::EcrireTexteReglage(EPorteeReglages::Utilisateur, kCleConnexion,
+                                            "Derniere Sauvegarde", "01/02/2024 10:00:00");
              plateforme::EcrireTexteReglage(EPorteeReglages::Utilisateur, kCleConnexion,
                                             "Adresse IP du Serveur", "10.1.2.3");
-             plateforme::EcrireTexteReglage(EPorteeReglages::Utilisateur, kCleConnexion, "Port TCP du Serveur",
-                                            "50123");
+             plateforme::EcrireTexteReglage(EPorteeReglages::Utilisateur, kCleConnexion,
+                                            "Port TCP du Serveur", "50123");
          },
          nullptr, "10.1.2.3", "50123", "10.1.2.3"},
         {"a port typed in the window, not yet saved", true,
@@ -558,7 +558,8 @@ TEST_F(ControleServices, TheServiceCreatedFromAWindowGetsTheServerTheWindowUses)
     for (const auto& c : cas) {
         SCOPED_TRACE(c.Nom);
         const std::string dossier = (Dossier.Chemin / ("reglages" + std::to_string(++numero))).string();
-        const TVariableTemporaire machine(plateforme::kVariableReglagesMachine, (dossier + "/machine").c_str());
+        const TVariableTemporaire machine(plateforme::kVariableReglagesMachine,
+                                          (dossier + "/machine").c_str());
         std::optional<TVariableTemporaire> utilisateur;
         utilisateur.emplace(plateforme::kVariableReglagesUtilisateur, (dossier + "/racine").c_str());
         c.Fichiers();
@@ -577,9 +578,10 @@ TEST_F(ControleServices, TheServiceCreatedFromAWindowGetsTheServerTheWindowUses)
             ASSERT_TRUE(services.Installer(detail));
         }
         EXPECT_TRUE(std::filesystem::exists(Dossier.Chemin / "unites" / "netzr60service3.service"));
-        EXPECT_EQ(detail, "Serveur de donn\xe9"
-                          "es du service : " +
-                              std::string(c.Adresse) + ", port " + c.Port + " (" + fichierMachine + ").");
+        EXPECT_EQ(detail,
+                  "Serveur de donn\xe9"
+                  "es du service : " +
+                      std::string(c.Adresse) + ", port " + c.Port + " (" + fichierMachine + ").");
         EXPECT_EQ(Lire(plateforme::FichierReglages(EPorteeReglages::Utilisateur)), avantUtilisateur);
         if (!c.MachineEcrite) EXPECT_EQ(Lire(fichierMachine), avantMachine);
         EXPECT_EQ(Valeur(EPorteeReglages::Machine, "Adresse IP du Serveur"), c.AdresseMachine);
@@ -650,13 +652,19 @@ TEST_F(ControleServices, ACreationThatFailsSaysWhy) {
          "La commande \"systemctl daemon-reload\" a \xe9"
          "chou\xe9 : systemctl n'a pas pu \xeatre lanc\xe9 ("},
         {"the unit's name taken by a folder", [&] { std::filesystem::create_directories(unite); },
-         "Le fichier \"" + unite.string() + "\" ne peut pas \xeatre \xe9" "crit : " + std::strerror(EISDIR) +
-             "."},
-        {"the credentials' name taken by a folder", [&] { std::filesystem::create_directories(identifiants); },
-         "Le fichier \"" + identifiants.string() + "\" ne peut pas \xeatre \xe9" "crit : " +
+         "Le fichier \"" + unite.string() +
+             "\" ne peut pas \xeatre \xe9"
+             "crit : " +
+             std::strerror(EISDIR) + "."},
+        {"the credentials' name taken by a folder",
+         [&] { std::filesystem::create_directories(identifiants); },
+         "Le fichier \"" + identifiants.string() +
+             "\" ne peut pas \xeatre \xe9"
+             "crit : " +
              std::strerror(EISDIR) + "."},
         {"run as a service", [&] { application.ServiceNT->ModeService = true; },
-         "Le programme est lanc\xe9 comme service syst\xe8me : il ne cr\xe9" "e pas de service."},
+         "Le programme est lanc\xe9 comme service syst\xe8me : il ne cr\xe9"
+         "e pas de service."},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.Nom);

@@ -132,7 +132,8 @@ bool ChercherPorteur(const std::string& nomAbstrait, TPorteurInstance& porteur) 
                 if (champ == 6) inode = texte.substr(p, fin == std::string::npos ? fin : fin - p);
                 p = fin;
             }
-            if (p != std::string::npos && texte.compare(p + 1, std::string::npos, chemin) == 0 && !inode.empty())
+            if (p != std::string::npos && texte.compare(p + 1, std::string::npos, chemin) == 0 &&
+                !inode.empty())
                 liens.push_back("socket:[" + inode + "]");
         }
         std::free(ligne);
@@ -154,8 +155,7 @@ bool ChercherPorteur(const std::string& nomAbstrait, TPorteurInstance& porteur) 
         while (const dirent* fd = ::readdir(descripteurs)) {
             if (fd->d_name[0] == '.') continue;
             char cible[64];
-            const ssize_t n =
-                ::readlinkat(::dirfd(descripteurs), fd->d_name, cible, sizeof cible - 1);
+            const ssize_t n = ::readlinkat(::dirfd(descripteurs), fd->d_name, cible, sizeof cible - 1);
             if (n <= 0) continue;
             if (std::find(liens.begin(), liens.end(), std::string(cible, static_cast<std::size_t>(n))) ==
                 liens.end())

@@ -1,8 +1,8 @@
 // The single-instance check: the first holder of a name gets false, a second asker true with the holder named
 // (process, account), and the holder hears the request to come to the front from its own account only; a
-// name held without an answer still refuses, its holder found by its socket and named; long names are cut. A folder's identity is the same whatever
-// its spelling and for every account that reaches it (its group given by the process or by /etc/group), and
-// a name taken by another account refuses the program and is named.
+// name held without an answer still refuses, its holder found by its socket and named; long names are cut. A
+// folder's identity is the same whatever its spelling and for every account that reaches it (its group given
+// by the process or by /etc/group), and a name taken by another account refuses the program and is named.
 #include "platform/instance_unique.h"
 
 #include <gtest/gtest.h>
@@ -148,8 +148,9 @@ TEST_F(InstanceUnique, ANameHeldWithoutAnAnswerStillRefuses) {
         EXPECT_TRUE(InstanceDejaLancee(base_, "", &porteur));
         erreur = testing::internal::GetCapturedStderr();
         EXPECT_FALSE(porteur.Connu);
-        EXPECT_NE(erreur.find("@tv-instance/" + base_ + " est tenu par un processus qui ne r\xC3\xA9pond pas"),
-                  std::string::npos)
+        EXPECT_NE(
+            erreur.find("@tv-instance/" + base_ + " est tenu par un processus qui ne r\xC3\xA9pond pas"),
+            std::string::npos)
             << erreur;
     }
     ::close(prise);
@@ -300,10 +301,10 @@ TEST_F(InstanceUnique, ANameTakenByAnotherProcessIsNamedWhetherItListensOrNot) {
         EXPECT_EQ(porteur.Pid, static_cast<long>(porteurPid));
         EXPECT_EQ(porteur.Uid, uid);
         EXPECT_EQ(porteur.Compte, NomDuCompte(uid));
-        EXPECT_NE(erreur.find("@tv-instance/" + base_ + " est tenu par le processus " +
-                              std::to_string(porteurPid) + " du compte " + NomDuCompte(uid) + " (uid " +
-                              std::to_string(uid) + ")"),
-                  std::string::npos)
+        EXPECT_NE(
+            erreur.find("@tv-instance/" + base_ + " est tenu par le processus " + std::to_string(porteurPid) +
+                        " du compte " + NomDuCompte(uid) + " (uid " + std::to_string(uid) + ")"),
+            std::string::npos)
             << erreur;
     }
 }

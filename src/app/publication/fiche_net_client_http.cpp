@@ -467,10 +467,9 @@ bool TFicheNetClientHttp::DonnerConnexionAuService(std::string& Compte) {
     };
     Registres.DebuterLot();
     for (const auto& v : valeurs) {
-        const bool remplacant =
-            std::any_of(refuses_.begin(), refuses_.end(), [&](const TReglageRefuse& r) {
-                return r.Nom == v.Nom && r.Fichier == fichierMachine && r.Remplacant == v.Tenue;
-            });
+        const bool remplacant = std::any_of(refuses_.begin(), refuses_.end(), [&](const TReglageRefuse& r) {
+            return r.Nom == v.Nom && r.Fichier == fichierMachine && r.Remplacant == v.Tenue;
+        });
         if (!v.Regle || remplacant) continue;
         // One read of the file each (a value its rule accepts is never empty: a missing one differs).
         if (plateforme::LireTexteReglage(plateforme::EPorteeReglages::Machine, Registres.GetRacine(), v.Nom,
@@ -483,13 +482,20 @@ bool TFicheNetClientHttp::DonnerConnexionAuService(std::string& Compte) {
     if (!ecrit) {
         // The store's reason names the file (UTF-8); the registry component has said it in the journal.
         const std::string raison = plateforme::MessageEchecReglages();
-        Compte = raison.empty() ? fichierMachine + " n'a pas pu \xeatre \xe9" "crit"
+        Compte = raison.empty() ? fichierMachine +
+                                      " n'a pas pu \xeatre \xe9"
+                                      "crit"
                                 : plateforme::Utf8VersCp1252(raison);
-        Compte = "Le serveur de donn\xe9" "es du service ne peut pas lui \xeatre donn\xe9 : " + Compte + ".";
+        Compte =
+            "Le serveur de donn\xe9"
+            "es du service ne peut pas lui \xeatre donn\xe9 : " +
+            Compte + ".";
         return false;
     }
-    Compte = "Serveur de donn\xe9" "es du service : " + c.AdresseIpServeur() + ", port " + c.PortTcpServeur() +
-             " (" + fichierMachine + ").";
+    Compte =
+        "Serveur de donn\xe9"
+        "es du service : " +
+        c.AdresseIpServeur() + ", port " + c.PortTcpServeur() + " (" + fichierMachine + ").";
     return true;
 }
 

@@ -1481,12 +1481,15 @@ TEST_F(FicheServeurHttp, ServiceCommands) {
         bool Reussite;
         const char* Detail;
     } details[] = {
-        {true, "Serveur de donn\xe9"
-               "es du service : 10.1.2.3, port 50123 (/etc/Torvendalique/Reglages.ini)."},
-        {false, "La commande \"systemctl enable netzr60service3.service\" a \xe9"
-                "chou\xe9 (code 1) : Failed to enable unit: Access denied."},
-        {false, "Le fichier \"/etc/systemd/system/netzr60service3.service\" ne peut pas \xeatre \xe9"
-                "crit : No space left on device."},
+        {true,
+         "Serveur de donn\xe9"
+         "es du service : 10.1.2.3, port 50123 (/etc/Torvendalique/Reglages.ini)."},
+        {false,
+         "La commande \"systemctl enable netzr60service3.service\" a \xe9"
+         "chou\xe9 (code 1) : Failed to enable unit: Access denied."},
+        {false,
+         "Le fichier \"/etc/systemd/system/netzr60service3.service\" ne peut pas \xeatre \xe9"
+         "crit : No space left on device."},
     };
     for (const auto& d : details) {
         services.Reussite = d.Reussite;
