@@ -202,8 +202,8 @@ void TApplicationCalvane::ArreterModeService() {
     if (ServiceNT->Arreter() != 0) SignalerEchec();
 }
 
-bool TApplicationCalvane::InstallerService() {
-    return TServiceControlManager::InstallerService(*ServiceNT);
+bool TApplicationCalvane::InstallerService(std::string* Raison) {
+    return TServiceControlManager::InstallerService(*ServiceNT, Raison);
 }
 
 bool TApplicationCalvane::SupprimerService() {

@@ -90,7 +90,8 @@ class TApplicationCalvane : public TObjetAbonne {
 
     void DemarrerModeService();
     void ArreterModeService();
-    bool InstallerService();
+    // Raison (when given): why the service was not created (TServiceControlManager::InstallerService).
+    bool InstallerService(std::string* Raison = nullptr);
     bool SupprimerService();
     std::int32_t EtatServiceWindows();
     void SetNomService(const std::string& Valeur);

@@ -30,11 +30,15 @@ std::string TexteDroitsServices(const std::string& Dossier) {
 
 namespace {
 
-// Without the rights to write the service folders, says so once and answers false: nothing is written.
-bool VerifierDroitsServices(TApplicationCommuneCalvane& Application) {
+// Without the rights to write the service folders, says so once (in Raison when given, else in a box) and
+// answers false: nothing is written.
+bool VerifierDroitsServices(TApplicationCommuneCalvane& Application, std::string* Raison = nullptr) {
     std::string dossier;
     if (TServiceControlManager::DroitsServices(dossier)) return true;
-    Application.AfficherMessage(kTitreDroitsServices, TexteDroitsServices(dossier));
+    if (Raison != nullptr)
+        *Raison = TexteDroitsServices(dossier);
+    else
+        Application.AfficherMessage(kTitreDroitsServices, TexteDroitsServices(dossier));
     return false;
 }
 
@@ -91,10 +95,11 @@ void TApplicationCommuneCalvane::SignalerErreurBase(TObject* Document) {
         texte);
 }
 
-bool TApplicationCommuneCalvane::InstallerServiceWindows() {
+bool TApplicationCommuneCalvane::InstallerServiceWindows(std::string* Raison) {
     ResultatInstallation = false;
-    if (!VerifierDroitsServices(*this)) return false;
-    ResultatInstallation = ExecuterAvecPatience(kTexteCreationService, [this] { return InstallerService(); });
+    if (!VerifierDroitsServices(*this, Raison)) return false;
+    ResultatInstallation =
+        ExecuterAvecPatience(kTexteCreationService, [this, Raison] { return InstallerService(Raison); });
     return ResultatInstallation;
 }
 

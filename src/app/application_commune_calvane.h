@@ -14,7 +14,9 @@
 // The three service commands run the control operations and answer their outcome; the texts of their wait
 // ("CrÃ©ation du service système en cours ...", "Suppression de services système en cours ...") are logged.
 // Without the rights to write the service folders (TServiceControlManager::DroitsServices) each command
-// shows TexteDroitsServices of the folder, titled "Droits insuffisants", answers false and writes nothing.
+// shows TexteDroitsServices of the folder, titled "Droits insuffisants", answers false and writes nothing;
+// InstallerServiceWindows given Raison puts there, instead of a box, that text or why the creation failed
+// (for the caller's own box).
 #pragma once
 
 #include <string>
@@ -30,7 +32,7 @@ class TApplicationCommuneCalvane : public TApplicationNetlib {
     void SignalerErreurBase(TObject* Document) override;
     void SurChangementEtatService() override {}
 
-    bool InstallerServiceWindows();
+    bool InstallerServiceWindows(std::string* Raison = nullptr);
     bool SupprimerServiceWindows();
     void SupprimerTousServicesWindows(const std::string& Texte);
 

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "app/application_calvane.h"
+#include "app/application_commune_calvane.h"
 #include "app/demarrage.h"
 #include "foundation/text/chaine_unicode.h"
 #include "platform/application_plateforme.h"
@@ -67,6 +68,36 @@ bool UniteValide(const std::string& unite) {
 
 bool Systemctl(const std::vector<std::string>& arguments) {
     return plateforme::systemd::Systemctl(arguments).Code == 0;
+}
+
+// The same, with why it failed in Raison (CP1252) when given: the command, its exit code and what it said.
+bool Systemctl(const std::vector<std::string>& arguments, std::string* Raison) {
+    const plateforme::systemd::TResultatCommande resultat = plateforme::systemd::Systemctl(arguments);
+    if (resultat.Code == 0) return true;
+    if (Raison != nullptr) {
+        std::string commande = "systemctl";
+        for (const std::string& a : arguments)
+            commande += " " + a;
+        *Raison = "La commande \"" + commande +
+                  "\" a \xe9"
+                  "chou\xe9" +
+                  (resultat.Code >= 0 ? " (code " + std::to_string(resultat.Code) + ")" : std::string()) +
+                  (resultat.Erreurs.empty() ? std::string() : " : " + VersAnsi(resultat.Erreurs)) + ".";
+    }
+    return false;
+}
+
+// The write of one of the service's files, with why it failed in Raison (CP1252) when given.
+bool EcrireFichierService(const std::string& Fichier, std::string_view Contenu, unsigned Mode,
+                          std::string* Raison) {
+    std::string pourquoi;
+    if (plateforme::systemd::EcrireFichier(Fichier, Contenu, Mode, &pourquoi)) return true;
+    if (Raison != nullptr)
+        *Raison = "Le fichier \"" + Fichier +
+                  "\" ne peut pas \xeatre \xe9"
+                  "crit : " +
+                  VersAnsi(pourquoi) + ".";
+    return false;
 }
 
 // The blocks "Key=value" lines of "systemctl show", one map per unit (blocks are separated by blank lines).
@@ -281,11 +312,26 @@ std::string TexteUniteService(const TServiceNTCalvane& Service, const std::strin
     return texte;
 }
 
-bool TServiceControlManager::InstallerService(TServiceNTCalvane& Service) {
-    if (Service.ModeService) return false;
+bool TServiceControlManager::InstallerService(TServiceNTCalvane& Service, std::string* Raison) {
+    std::string ignoree;
+    std::string& raison = Raison != nullptr ? *Raison : ignoree;
+    raison.clear();
+    if (Service.ModeService) {
+        raison =
+            "Le programme est lanc\xe9 comme service syst\xe8me : il ne cr\xe9"
+            "e pas de service.";
+        return false;
+    }
     const std::string unite = NomUnite(Service.NomService);
     std::string dossier;
-    if (!UniteValide(unite) || !DroitsServices(dossier)) return false;
+    if (!UniteValide(unite)) {
+        raison = "\"" + unite + "\" n'est pas un nom d'unit\xe9 systemd.";
+        return false;
+    }
+    if (!DroitsServices(dossier)) {
+        raison = TexteDroitsServices(dossier);
+        return false;
+    }
     const std::string executable = plateforme::CheminExecutable();
     const std::string fichierUnite = CheminUnite(unite);
     const std::string fichierIdentifiants =
@@ -297,14 +343,13 @@ bool TServiceControlManager::InstallerService(TServiceNTCalvane& Service) {
         chiffres = plateforme::systemd::ChiffrerIdentifiant("identifiants", Service.Identifiants,
                                                             fichierIdentifiants);
         if (!chiffres)
-            reussi = plateforme::systemd::EcrireFichier(fichierIdentifiants, Service.Identifiants, 0600);
+            reussi = EcrireFichierService(fichierIdentifiants, Service.Identifiants, 0600, &raison);
     }
-    reussi = reussi && plateforme::systemd::EcrireFichier(
-                           fichierUnite,
-                           TexteUniteService(Service, executable, CompteService(executable),
-                                             fichierIdentifiants, chiffres),
-                           0644);
-    reussi = reussi && Systemctl({"daemon-reload"}) && Systemctl({"enable", unite});
+    reussi = reussi && EcrireFichierService(fichierUnite,
+                                            TexteUniteService(Service, executable, CompteService(executable),
+                                                              fichierIdentifiants, chiffres),
+                                            0644, &raison);
+    reussi = reussi && Systemctl({"daemon-reload"}, &raison) && Systemctl({"enable", unite}, &raison);
     if (!reussi) {
         std::error_code ignoree;
         std::filesystem::remove(fichierUnite, ignoree);

@@ -21,7 +21,8 @@
 //   (AmbientCapabilities, CapabilityBoundingSet, NoNewPrivileges); LimitNOFILE=65536 lets it hold many
 //   clients at once (each holds a descriptor).
 // Then "systemctl daemon-reload" and "systemctl enable <unit>" (automatic start). Any failure removes what
-// was written and answers false.
+// was written and answers false, with why (the file and the system's reason, or the command and what it
+// said) for the caller's box.
 //
 // Running as a service ("-svc" or "/svc" in any case on the command line, and a service name): Demarrer
 // starts TServiceStartThread, the dispatcher. The service manager is reached when the process runs under
@@ -119,7 +120,9 @@ class TServiceControlManager {
     // parent when it is still to be made); false with Dossier the first one it may not. Installing and
     // removing refuse at once without these rights, before anything is written or disabled.
     static bool DroitsServices(std::string& Dossier);
-    static bool InstallerService(TServiceNTCalvane& Service);
+    // Raison (when given; CP1252): why the service was not created (the program run as a service, a name
+    // that is no unit name, the rights, a file not written, a systemctl command failed), empty on success.
+    static bool InstallerService(TServiceNTCalvane& Service, std::string* Raison = nullptr);
     static bool SupprimerService(TServiceNTCalvane& Service);
     // Disables the unit, removes its file and its credential file, reloads systemd; true when the unit file
     // was removed and systemd reloaded.

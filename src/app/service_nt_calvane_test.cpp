@@ -1,10 +1,12 @@
 // Service mode on systemd: the "svc" switch, the unit and its escaping, and the control operations against
-// a fake systemctl first on PATH (it logs its arguments and answers from files the test writes).
+// a fake systemctl first on PATH (it logs its arguments and answers from files the test writes); the
+// connection a service created from a window is given, in the settings files of the test's own folders.
 #include "app/service_nt_calvane.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -14,7 +16,12 @@
 #include "app/application_serveur_http.h"
 #include "app/environnement_test.h"
 #include "app/publication/dependances_publication.h"
+#include "app/publication/ecran_client_nouveau.h"
+#include "app/publication/fiche_net_client_http.h"
+#include "clientserver/dataclient/fiche_net_client.h"
+#include "clientserver/transport/minuteur.h"
 #include "platform/files/dossier_programme.h"
+#include "platform/files/magasin_reglages.h"
 #include "platform/interface_utilisateur_enregistreuse.h"
 #include "platform/systemd.h"
 
@@ -139,6 +146,7 @@ class ControleServices : public testing::Test {
         Ecrire(bin / "systemctl",
                "#!/bin/sh\n"
                "echo \"$*\" >> \"$FAUX/journal\"\n"
+               "[ -f \"$FAUX/erreur_$1\" ] && cat \"$FAUX/erreur_$1\" >&2\n"
                "case \"$1\" in\n"
                "  list-unit-files) cat \"$FAUX/liste\" ;;\n"
                "  show) case \"$*\" in *LoadState*) cat \"$FAUX/etat\" ;; *) cat \"$FAUX/show\" ;; esac ;;\n"
@@ -358,7 +366,8 @@ TEST_F(ControleServices, TheDataModulesCommandsNeedTheRightsToWriteTheServiceFol
     const auto unite = Dossier.Chemin / "unites" / "netzr60service3.service";
     {
         plateforme::TInterfaceUtilisateurEnregistreuse interface;
-        EXPECT_TRUE(services.Installer());
+        std::string detail;
+        EXPECT_TRUE(services.Installer(detail));
         EXPECT_TRUE(std::filesystem::exists(unite));
         EXPECT_TRUE(services.Supprimer());
         EXPECT_FALSE(std::filesystem::exists(unite));
@@ -374,12 +383,14 @@ TEST_F(ControleServices, TheDataModulesCommandsNeedTheRightsToWriteTheServiceFol
     std::string dossier;
     EXPECT_FALSE(TServiceControlManager::DroitsServices(dossier));
     EXPECT_EQ(dossier, interdit);
+    // The creation gives the reason to the data module, whose box of the failure says it; the removals
+    // show it in a box of their own.
     struct Cas {
         const char* nom;
         std::function<bool()> commande;
     };
+    std::string detail;
     const Cas cas[] = {
-        {"install", [&] { return services.Installer(); }},
         {"remove", [&] { return services.Supprimer(); }},
         {"remove all",
          [&] {
@@ -396,6 +407,12 @@ TEST_F(ControleServices, TheDataModulesCommandsNeedTheRightsToWriteTheServiceFol
         EXPECT_EQ(message.Genre, E::Message) << c.nom;
         EXPECT_EQ(message.Titre, "Droits insuffisants") << c.nom;
         EXPECT_EQ(message.Texte, TexteDroitsServices(interdit)) << c.nom;
+    }
+    {
+        plateforme::TInterfaceUtilisateurEnregistreuse interface;
+        EXPECT_FALSE(services.Installer(detail));
+        EXPECT_TRUE(interface.Evenements().empty());
+        EXPECT_EQ(detail, TexteDroitsServices(interdit));
     }
     EXPECT_FALSE(std::filesystem::exists(Dossier.Chemin / "journal"));
     EXPECT_FALSE(
@@ -438,8 +455,12 @@ TEST_F(ControleServices, TheMenusAnswersAreAskedOnceUntilACommandChangesTheServi
     };
     const TEtape etapes[] = {
         {"first refreshes", nullptr, "LoadState=not-found\nActiveState=inactive\n", false},
-        {"installed", [&] { EXPECT_TRUE(services.Installer()); }, "LoadState=loaded\nActiveState=inactive\n",
-         true},
+        {"installed",
+         [&] {
+             std::string detail;
+             EXPECT_TRUE(services.Installer(detail));
+         },
+         "LoadState=loaded\nActiveState=inactive\n", true},
         {"removed", [&] { EXPECT_TRUE(services.Supprimer()); }, "LoadState=not-found\nActiveState=inactive\n",
          false},
     };
@@ -456,6 +477,213 @@ TEST_F(ControleServices, TheMenusAnswersAreAskedOnceUntilACommandChangesTheServi
             EXPECT_TRUE(services.ExisteServices("ZR"));
         }
         EXPECT_EQ(Journal(), demandes);
+    }
+}
+
+// A copy of the program as its window holds the connection: its client data module, which reads the settings
+// files of the folders in force at its construction.
+struct TCopieFenetre {
+    THorlogeManuelle Horloge;
+    std::unique_ptr<TFicheNetClient> Fiche = std::make_unique<TFicheNetClient>(&Horloge);
+    TFicheNetClient& F = *Fiche;
+    TEcranClientNouveau Ecran{&F};
+    TFicheNetClientHttp Module{std::move(Fiche), Ecran};
+    TKsClientDonnees& Client() { return F.ClientDonnees(); }
+};
+
+constexpr const char* kCleConnexion = "Software\\Ombrelys\\Torvendalique\\Serveur Http\\Connexion";
+
+// A value of a settings file, none when it holds none.
+std::optional<std::string> Valeur(plateforme::EPorteeReglages Portee, const char* Nom) {
+    if (!plateforme::ReglageExiste(Portee, kCleConnexion, Nom)) return std::nullopt;
+    return plateforme::LireTexteReglage(Portee, kCleConnexion, Nom, "");
+}
+
+// Root's window took its server from root's user file (a save of an earlier session); the machine file, which
+// the service reads, holds another value only (written at the window's start). "Créer le service système
+// associé" gives the service the connection the window uses: written to the machine file (its date and
+// other values left, root's user file untouched), said in the line the box adds, and read by the service
+// (its account's own user folder empty). Also a port typed in the window and not yet saved, a machine file
+// that holds it already (nothing written), and a hand-edited value the machine file holds and the reading
+// refused (kept, not the default that stands in for it). A machine file that cannot be written creates no
+// service, and says why.
+TEST_F(ControleServices, TheServiceCreatedFromAWindowGetsTheServerTheWindowUses) {
+    using plateforme::EPorteeReglages;
+    const struct {
+        const char* Nom;
+        bool MachineEcrite;  // the machine file written (when false: left byte for byte)
+        std::function<void()> Fichiers;
+        std::function<void(TCopieFenetre&)> Fenetre;  // what the window does before the creation
+        const char* Adresse;                          // the server the window and the service use
+        const char* Port;
+        const char* AdresseMachine;  // the address the machine file holds afterwards
+    } cas[] = {
+        {"the server of root's user file", true,
+         [] {
+             plateforme::EcrireTexteReglage(EPorteeReglages::Machine, "Software\\Ombrelys\\Session",
+                                            "NombreBasesMemorisees", "10");
+             plateforme::EcrireTexteReglage(EPorteeReglages::Utilisateur, kCleConnexion,
+                                            "Derniere Sauvegarde", "01/02/2024 10:00:00");
+             plateforme::EcrireTexteReglage(EPorteeReglages::Utilisateur, kCleConnexion,
+                                            "Adresse IP du Serveur", "10.1.2.3");
+             plateforme::EcrireTexteReglage(EPorteeReglages::Utilisateur, kCleConnexion,
+                                            "Port TCP du Serveur", "50123");
+         },
+         nullptr, "10.1.2.3", "50123", "10.1.2.3"},
+        {"a port typed in the window, not yet saved", true,
+         [] {
+             plateforme::EcrireTexteReglage(EPorteeReglages::Utilisateur, kCleConnexion,
+                                            "Adresse IP du Serveur", "10.1.2.3");
+         },
+         [](TCopieFenetre& f) { f.Client().SetPortTcpServeur("50999"); }, "10.1.2.3", "50999", "10.1.2.3"},
+        {"a machine file that holds it already", false,
+         [] {
+             for (const auto& [nom, valeur] : {std::pair{"Derniere Sauvegarde", "01/02/2020 10:00:00"},
+                                               {"Adresse IP du Serveur", "10.1.2.4"},
+                                               {"Port TCP du Serveur", "50124"},
+                                               {"Mode Connexion Serveur", "2"}})
+                 plateforme::EcrireTexteReglage(EPorteeReglages::Machine, kCleConnexion, nom, valeur);
+         },
+         nullptr, "10.1.2.4", "50124", "10.1.2.4"},
+        {"a hand-edited address of the machine file, refused", true,
+         [] {
+             plateforme::EcrireTexteReglage(EPorteeReglages::Machine, kCleConnexion, "Adresse IP du Serveur",
+                                            "10.1.2.5\\");
+         },
+         nullptr, "127.0.0.1", "49300", "10.1.2.5\\"},
+    };
+    TApplicationServeurHttp application;
+    DecrireService(application);
+    int numero = 0;
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        const std::string dossier = (Dossier.Chemin / ("reglages" + std::to_string(++numero))).string();
+        const TVariableTemporaire machine(plateforme::kVariableReglagesMachine,
+                                          (dossier + "/machine").c_str());
+        std::optional<TVariableTemporaire> utilisateur;
+        utilisateur.emplace(plateforme::kVariableReglagesUtilisateur, (dossier + "/racine").c_str());
+        c.Fichiers();
+        const std::string fichierMachine = plateforme::FichierReglages(EPorteeReglages::Machine);
+        const std::string avantMachine = Lire(fichierMachine);
+        const std::string avantUtilisateur = Lire(plateforme::FichierReglages(EPorteeReglages::Utilisateur));
+        std::filesystem::remove_all(Dossier.Chemin / "unites");
+        std::string detail;
+        {
+            TCopieFenetre fenetre;
+            if (c.Fenetre) c.Fenetre(fenetre);
+            EXPECT_EQ(fenetre.Client().AdresseIpServeur(), c.Adresse);
+            EXPECT_EQ(fenetre.Client().PortTcpServeur(), c.Port);
+            TServicesSystemePublication services(application, [&fenetre] { return &fenetre.Module; });
+            plateforme::TInterfaceUtilisateurEnregistreuse interface;
+            ASSERT_TRUE(services.Installer(detail));
+        }
+        EXPECT_TRUE(std::filesystem::exists(Dossier.Chemin / "unites" / "netzr60service3.service"));
+        EXPECT_EQ(detail,
+                  "Serveur de donn\xe9"
+                  "es du service : " +
+                      std::string(c.Adresse) + ", port " + c.Port + " (" + fichierMachine + ").");
+        EXPECT_EQ(Lire(plateforme::FichierReglages(EPorteeReglages::Utilisateur)), avantUtilisateur);
+        if (!c.MachineEcrite) EXPECT_EQ(Lire(fichierMachine), avantMachine);
+        EXPECT_EQ(Valeur(EPorteeReglages::Machine, "Adresse IP du Serveur"), c.AdresseMachine);
+        EXPECT_EQ(Valeur(EPorteeReglages::Machine, "Port TCP du Serveur"), c.Port);
+        EXPECT_EQ(Valeur(EPorteeReglages::Machine, "Mode Connexion Serveur"), "2");
+        if (numero == 1) {
+            EXPECT_EQ(Valeur(EPorteeReglages::Machine, "Derniere Sauvegarde"), std::nullopt);
+            EXPECT_EQ(plateforme::LireTexteReglage(EPorteeReglages::Machine, "Software\\Ombrelys\\Session",
+                                                   "NombreBasesMemorisees", ""),
+                      "10");
+        }
+        // The service: the machine file, and its account's own user folder.
+        utilisateur.reset();
+        utilisateur.emplace(plateforme::kVariableReglagesUtilisateur, (dossier + "/service").c_str());
+        TCopieFenetre service;
+        EXPECT_EQ(service.Client().AdresseIpServeur(), c.Adresse);
+        EXPECT_EQ(service.Client().PortTcpServeur(), c.Port);
+    }
+    // A machine file that cannot be written (its folder under a plain file): no service, and why.
+    Ecrire(Dossier.Chemin / "fichier", "");
+    const TVariableTemporaire machine(plateforme::kVariableReglagesMachine,
+                                      (Dossier.Chemin / "fichier" / "machine").c_str());
+    std::filesystem::remove_all(Dossier.Chemin / "unites");
+    std::filesystem::remove(Dossier.Chemin / "journal");
+    TCopieFenetre fenetre;
+    TServicesSystemePublication services(application, [&fenetre] { return &fenetre.Module; });
+    std::string detail;
+    plateforme::TInterfaceUtilisateurEnregistreuse interface;
+    EXPECT_FALSE(services.Installer(detail));
+    EXPECT_EQ(detail.find("Le serveur de donn\xe9"
+                          "es du service ne peut pas lui \xeatre donn\xe9 : Impossible d'\xe9"
+                          "crire le fichier \"" +
+                          plateforme::FichierReglages(EPorteeReglages::Machine) + "\""),
+              0u)
+        << detail;
+    EXPECT_NE(detail.find("son dossier ne peut pas \xeatre cr\xe9\xe9"), std::string::npos) << detail;
+    EXPECT_FALSE(std::filesystem::exists(Dossier.Chemin / "unites" / "netzr60service3.service"));
+    EXPECT_FALSE(std::filesystem::exists(Dossier.Chemin / "journal"));
+}
+
+// A creation that fails says why, for the data module's box: the command of systemctl that failed with what
+// it said, systemctl missing, a file of the service that cannot be written and the system's reason, the
+// program run as a service. Nothing is left of the service.
+TEST_F(ControleServices, ACreationThatFailsSaysWhy) {
+    TApplicationServeurHttp application;
+    DecrireService(application);
+    TServicesSystemePublication services(application);
+    const auto unite = Dossier.Chemin / "unites" / "netzr60service3.service";
+    const auto identifiants = Dossier.Chemin / "identifiants" / "netzr60service3.service.identifiants";
+    const std::filesystem::path vide = Dossier.Chemin / "vide";
+    std::filesystem::create_directories(vide);
+    const struct {
+        const char* Nom;
+        std::function<void()> Panne;  // undone by the case's end (the folder's files removed)
+        std::string Raison;           // the beginning of the reason
+    } cas[] = {
+        {"enable refused",
+         [&] {
+             Ecrire(Dossier.Chemin / "code_enable", "1");
+             Ecrire(Dossier.Chemin / "erreur_enable", "Failed to enable unit: Access denied\n");
+         },
+         "La commande \"systemctl enable netzr60service3.service\" a \xe9"
+         "chou\xe9 (code 1) : Failed to enable unit: Access denied."},
+        {"daemon-reload refused", [&] { Ecrire(Dossier.Chemin / "code_daemon-reload", "4"); },
+         "La commande \"systemctl daemon-reload\" a \xe9"
+         "chou\xe9 (code 4)."},
+        {"no systemctl", [] {},
+         "La commande \"systemctl daemon-reload\" a \xe9"
+         "chou\xe9 : systemctl n'a pas pu \xeatre lanc\xe9 ("},
+        {"the unit's name taken by a folder", [&] { std::filesystem::create_directories(unite); },
+         "Le fichier \"" + unite.string() +
+             "\" ne peut pas \xeatre \xe9"
+             "crit : " +
+             std::strerror(EISDIR) + "."},
+        {"the credentials' name taken by a folder",
+         [&] { std::filesystem::create_directories(identifiants); },
+         "Le fichier \"" + identifiants.string() +
+             "\" ne peut pas \xeatre \xe9"
+             "crit : " +
+             std::strerror(EISDIR) + "."},
+        {"run as a service", [&] { application.ServiceNT->ModeService = true; },
+         "Le programme est lanc\xe9 comme service syst\xe8me : il ne cr\xe9"
+         "e pas de service."},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        c.Panne();
+        std::optional<TVariableTemporaire> chemin;
+        if (std::string(c.Nom) == "no systemctl") chemin.emplace("PATH", vide.c_str());
+        std::string detail;
+        {
+            plateforme::TInterfaceUtilisateurEnregistreuse interface;
+            EXPECT_FALSE(services.Installer(detail));
+        }
+        EXPECT_EQ(detail.substr(0, c.Raison.size()), c.Raison) << detail;
+        EXPECT_FALSE(std::filesystem::is_regular_file(unite));
+        EXPECT_FALSE(std::filesystem::is_regular_file(identifiants));
+        application.ServiceNT->ModeService = false;
+        for (const char* f : {"code_enable", "erreur_enable", "code_daemon-reload"})
+            std::filesystem::remove(Dossier.Chemin / f);
+        std::filesystem::remove_all(Dossier.Chemin / "unites");
+        std::filesystem::remove_all(Dossier.Chemin / "identifiants");
     }
 }
 

@@ -1,5 +1,6 @@
 #include "platform/instance_unique.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/socket.h>
@@ -11,14 +12,18 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <vector>
 
 #include "platform/files/dossier_programme.h"
+#include "platform/signal_arret.h"
 
 namespace plateforme {
 
@@ -96,6 +101,90 @@ bool Contacter(const TAdresse& adresse, TPorteurInstance& porteur) {
     ::close(prise);
     // Any other failure (EAGAIN: its queue is full) leaves a holder that does not answer.
     return retour == 0 || erreur != ECONNREFUSED;
+}
+
+// The process that holds a socket bound to the name, for a holder that did not answer (bound without
+// listening, or its queue full): the name's socket inodes in /proc/net/unix (an abstract name shown as "@"
+// and its bytes), then the first process with one of them among its descriptors (/proc/<pid>/fd, which the
+// superuser may read for every process, another account for its own), and its effective uid, as the
+// connection would have given it (/proc/<pid>/status). False when none is found, or when the search ends
+// unfinished: past kBorneRecherchePorteur (processes holding a great many descriptors, which any account may
+// open) or on a stop request, so that the refusal is said at once all the same.
+constexpr auto kBorneRecherchePorteur = std::chrono::seconds(3);
+
+bool ChercherPorteur(const std::string& nomAbstrait, TPorteurInstance& porteur) {
+    std::vector<std::string> liens;
+    if (std::FILE* table = std::fopen("/proc/net/unix", "re")) {
+        const std::string chemin = "@" + nomAbstrait;
+        char* ligne = nullptr;
+        std::size_t taille = 0;
+        ssize_t lus;
+        // "Num: RefCount Protocol Flags Type St Inode Path"; the path is what follows the seventh field.
+        while ((lus = ::getline(&ligne, &taille, table)) > 0) {
+            std::string texte(ligne, static_cast<std::size_t>(lus));
+            if (!texte.empty() && texte.back() == '\n') texte.pop_back();
+            std::size_t p = 0;
+            std::string inode;
+            for (int champ = 0; champ < 7 && p != std::string::npos; ++champ) {
+                p = texte.find_first_not_of(' ', p);
+                if (p == std::string::npos) break;
+                const std::size_t fin = texte.find(' ', p);
+                if (champ == 6) inode = texte.substr(p, fin == std::string::npos ? fin : fin - p);
+                p = fin;
+            }
+            if (p != std::string::npos && texte.compare(p + 1, std::string::npos, chemin) == 0 &&
+                !inode.empty())
+                liens.push_back("socket:[" + inode + "]");
+        }
+        std::free(ligne);
+        std::fclose(table);
+    }
+    if (liens.empty()) return false;
+    DIR* processus = ::opendir("/proc");
+    if (processus == nullptr) return false;
+    const auto fin = std::chrono::steady_clock::now() + kBorneRecherchePorteur;
+    bool trouve = false;
+    while (!trouve && !ArretDemande() && std::chrono::steady_clock::now() < fin) {
+        const dirent* entree = ::readdir(processus);
+        if (entree == nullptr) break;
+        const std::string pid = entree->d_name;
+        if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        const std::string dossierFd = "/proc/" + pid + "/fd";
+        DIR* descripteurs = ::opendir(dossierFd.c_str());
+        if (descripteurs == nullptr) continue;
+        while (const dirent* fd = ::readdir(descripteurs)) {
+            if (fd->d_name[0] == '.') continue;
+            char cible[64];
+            const ssize_t n = ::readlinkat(::dirfd(descripteurs), fd->d_name, cible, sizeof cible - 1);
+            if (n <= 0) continue;
+            if (std::find(liens.begin(), liens.end(), std::string(cible, static_cast<std::size_t>(n))) ==
+                liens.end())
+                continue;
+            trouve = true;
+            break;
+        }
+        ::closedir(descripteurs);
+        if (!trouve) continue;
+        // The effective uid: the second number of the line "Uid:".
+        trouve = false;
+        if (std::FILE* statut = std::fopen(("/proc/" + pid + "/status").c_str(), "re")) {
+            char ligne[256];
+            unsigned reel = 0, effectif = 0;
+            while (std::fgets(ligne, sizeof ligne, statut) != nullptr)
+                if (std::sscanf(ligne, "Uid: %u %u", &reel, &effectif) == 2) {
+                    porteur.Connu = true;
+                    porteur.Pid = std::stol(pid);
+                    porteur.Uid = effectif;
+                    porteur.Compte = NomDuCompte(effectif);
+                    trouve = true;
+                    break;
+                }
+            std::fclose(statut);
+        }
+        // A process that ended meanwhile: the others are looked at.
+    }
+    ::closedir(processus);
+    return trouve;
 }
 
 void DirePorteur(const std::string& nomAbstrait, const TPorteurInstance& porteur) {
@@ -181,6 +270,8 @@ bool InstanceDejaLancee(const std::string& NomSemaphore, const std::string& /*No
         porteur = TPorteurInstance{};
         if (Contacter(adresse, porteur)) break;
     }
+    // A holder that did not answer is looked for among the processes.
+    if (!porteur.Connu) ChercherPorteur(nomAbstrait, porteur);
     DirePorteur(nomAbstrait, porteur);
     if (Porteur != nullptr) *Porteur = porteur;
     return true;

@@ -17,8 +17,13 @@
 // caller's own message. That connection is the request to come to the front: the holder hears it
 // (SetSurDemandePremierPlan; by default nothing happens, as a headless program has no window) only from a
 // process of its own account; a connection from any other account is closed unheard. A holder that does not
-// answer (its queue full, or a name held without listening) still refuses: Porteur.Connu is then false and
-// the line says "par un processus qui ne répond pas".
+// answer (its queue full, or a name held without listening) still refuses, and is looked for among the
+// processes: the inode of the name's socket in /proc/net/unix, then the process that holds that socket among
+// its descriptors (/proc/<pid>/fd: the superuser sees every process's, another account its own), with its
+// effective uid (/proc/<pid>/status); found, it is named as a holder that answers is. Not found (another
+// account's process, seen by an account that is not the superuser; a process of another pid namespace; a
+// search cut after 3 s, as processes holding a great many descriptors would make it, or by a stop request),
+// Porteur.Connu is false and the line says "par un processus qui ne répond pas".
 //
 // What another account can do: the abstract namespace has no rights, so any local account (of the same
 // network namespace) may take a name first, and keep the program from starting under it while its process

@@ -1,12 +1,13 @@
 // The single-instance check: the first holder of a name gets false, a second asker true with the holder named
 // (process, account), and the holder hears the request to come to the front from its own account only; a
-// name held without an answer still refuses; long names are cut. A folder's identity is the same whatever
-// its spelling and for every account that reaches it (its group given by the process or by /etc/group), and
-// a name taken by another account refuses the program and is named.
+// name held without an answer still refuses, its holder found by its socket and named; long names are cut. A
+// folder's identity is the same whatever its spelling and for every account that reaches it (its group given
+// by the process or by /etc/group), and a name taken by another account refuses the program and is named.
 #include "platform/instance_unique.h"
 
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -15,6 +16,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -24,6 +26,7 @@
 #include "platform/application_plateforme.h"
 #include "platform/attente_test.h"
 #include "platform/files/compte_essai_test.h"
+#include "platform/signal_arret.h"
 
 namespace plateforme {
 namespace {
@@ -123,18 +126,33 @@ TEST_F(InstanceUnique, TheSecondAskerIsRefusedWithTheHolderNamedAndTheHolderHear
 }
 
 // A name bound without anyone listening (a holder between its bind and its listen, or another account's
-// socket that never answers) refuses all the same; the holder is then unknown, and said so.
+// socket that never answers) refuses all the same; its holder, found by its socket, is named (here this
+// process). With a stop requested (SIGTERM) the holder is not looked for: refused at once, unnamed.
 TEST_F(InstanceUnique, ANameHeldWithoutAnAnswerStillRefuses) {
     const int prise = PrendreLeNom(base_, false);
     ASSERT_GE(prise, 0);
     TPorteurInstance porteur;
     testing::internal::CaptureStderr();
     EXPECT_TRUE(InstanceDejaLancee(base_, "", &porteur));
-    const std::string erreur = testing::internal::GetCapturedStderr();
-    EXPECT_FALSE(porteur.Connu);
-    EXPECT_NE(erreur.find("@tv-instance/" + base_ + " est tenu par un processus qui ne r\xC3\xA9pond pas"),
+    std::string erreur = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(porteur.Connu);
+    EXPECT_EQ(porteur.Pid, static_cast<long>(getpid()));
+    EXPECT_NE(erreur.find("@tv-instance/" + base_ + " est tenu par le processus " + std::to_string(getpid())),
               std::string::npos)
         << erreur;
+    {
+        TAttenteArret arret;
+        ASSERT_EQ(::raise(SIGTERM), 0);
+        ASSERT_TRUE(ArretDemande());
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(InstanceDejaLancee(base_, "", &porteur));
+        erreur = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(porteur.Connu);
+        EXPECT_NE(
+            erreur.find("@tv-instance/" + base_ + " est tenu par un processus qui ne r\xC3\xA9pond pas"),
+            std::string::npos)
+            << erreur;
+    }
     ::close(prise);
     // Once its holder lets it go (or ends), the name is free.
     EXPECT_FALSE(InstanceDejaLancee(base_, ""));
@@ -240,35 +258,55 @@ TEST_F(InstanceUnique, TheServiceMeetsRootsNameInEveryLayoutHoweverItGetsItsGrou
 }
 
 // Any account can take a name first (the abstract namespace has no rights): the program is then refused,
-// and the refusal names that account's process, so that it can be ended.
-TEST_F(InstanceUnique, ANameTakenByAnotherAccountIsNamed) {
-    if (geteuid() != 0) GTEST_SKIP() << "needs root to run a child as another account";
-    const std::optional<compte_essai::TCompte> autre = compte_essai::AutreCompte();
-    if (!autre) GTEST_SKIP() << "no account \"daemon\" on this machine";
-    compte_essai::TCanalEssai canal;
-    const pid_t porteurPid = fork();
-    if (porteurPid == 0) {
-        if (!compte_essai::DevenirAutreCompte(*autre)) _exit(100);
-        if (PrendreLeNom(base_, true) < 0) _exit(101);
-        canal.Ecrire('T');
-        for (;;)
-            pause();
+// and the refusal names that account's process, so that it can be ended; whether that process listens on the
+// name (and answers) or only binds it (and never answers: it is found among the processes by its socket).
+TEST_F(InstanceUnique, ANameTakenByAnotherProcessIsNamedWhetherItListensOrNot) {
+    const struct {
+        const char* Nom;
+        bool Ecoute;
+        bool AutreCompte;
+    } cas[] = {
+        {"another account's process that listens", true, true},
+        {"another account's process bound without listening", false, true},
+        {"a process of this account bound without listening", false, false},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        std::optional<compte_essai::TCompte> autre;
+        if (c.AutreCompte) {
+            autre = compte_essai::AutreCompte();
+            if (geteuid() != 0 || !autre) {
+                std::printf("skipped: %s (needs root and the account \"daemon\")\n", c.Nom);
+                continue;
+            }
+        }
+        const uid_t uid = autre ? autre->Uid : geteuid();
+        compte_essai::TCanalEssai canal;
+        const pid_t porteurPid = fork();
+        if (porteurPid == 0) {
+            if (autre && !compte_essai::DevenirAutreCompte(*autre)) _exit(100);
+            if (PrendreLeNom(base_, c.Ecoute) < 0) _exit(101);
+            canal.Ecrire('T');
+            for (;;)
+                pause();
+        }
+        ASSERT_GT(porteurPid, 0);
+        const compte_essai::TEnfantTenant tenant(porteurPid);
+        ASSERT_EQ(canal.Lire(), 'T');
+        TPorteurInstance porteur;
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(InstanceDejaLancee(base_, "", &porteur));
+        const std::string erreur = testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(porteur.Connu);
+        EXPECT_EQ(porteur.Pid, static_cast<long>(porteurPid));
+        EXPECT_EQ(porteur.Uid, uid);
+        EXPECT_EQ(porteur.Compte, NomDuCompte(uid));
+        EXPECT_NE(
+            erreur.find("@tv-instance/" + base_ + " est tenu par le processus " + std::to_string(porteurPid) +
+                        " du compte " + NomDuCompte(uid) + " (uid " + std::to_string(uid) + ")"),
+            std::string::npos)
+            << erreur;
     }
-    ASSERT_GT(porteurPid, 0);
-    const compte_essai::TEnfantTenant tenant(porteurPid);
-    ASSERT_EQ(canal.Lire(), 'T');
-    TPorteurInstance porteur;
-    testing::internal::CaptureStderr();
-    EXPECT_TRUE(InstanceDejaLancee(base_, "", &porteur));
-    const std::string erreur = testing::internal::GetCapturedStderr();
-    EXPECT_TRUE(porteur.Connu);
-    EXPECT_EQ(porteur.Pid, static_cast<long>(porteurPid));
-    EXPECT_EQ(porteur.Uid, autre->Uid);
-    EXPECT_EQ(porteur.Compte, NomDuCompte(autre->Uid));
-    EXPECT_NE(erreur.find("est tenu par le processus " + std::to_string(porteurPid) + " du compte " +
-                          porteur.Compte + " (uid " + std::to_string(autre->Uid) + ")"),
-              std::string::npos)
-        << erreur;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <set>
@@ -44,17 +45,25 @@ bool EcrireTout(int fd, std::string_view contenu) {
     return true;
 }
 
-// Each line systemctl wrote on its standard error, once per process.
-void SignalerErreursSystemctl(const QByteArray& Erreurs) {
+// Each line systemctl wrote on its standard error, once per process; answers them all, joined by "; ".
+std::string SignalerErreursSystemctl(const QByteArray& Erreurs) {
     static std::mutex verrou;
     static std::set<std::string> dites;
     const std::lock_guard<std::mutex> garde(verrou);
+    std::string toutes;
     for (const QByteArray& ligne : Erreurs.split('\n')) {
         const std::string texte = ligne.trimmed().toStdString();
-        if (texte.empty() || !dites.insert(texte).second) continue;
+        if (texte.empty()) continue;
+        toutes += (toutes.empty() ? "" : "; ") + texte;
+        if (!dites.insert(texte).second) continue;
         std::fprintf(stderr, "systemctl : %s\n", texte.c_str());
     }
     std::fflush(stderr);
+    return toutes;
+}
+
+std::string TexteErreur(int Erreur) {
+    return std::strerror(Erreur);
 }
 
 }  // namespace
@@ -68,15 +77,22 @@ TResultatCommande Systemctl(const std::vector<std::string>& Arguments) {
     processus.setStandardInputFile(QProcess::nullDevice());
     processus.start(QStringLiteral("systemctl"), arguments, QIODevice::ReadOnly);
     TResultatCommande resultat;
-    if (!processus.waitForStarted(30000)) return resultat;
+    if (!processus.waitForStarted(30000)) {
+        resultat.Erreurs = "systemctl n'a pas pu être lancé (" + processus.errorString().toStdString() + ")";
+        return resultat;
+    }
     if (!processus.waitForFinished(30000)) {
         processus.kill();
         processus.waitForFinished(5000);
+        resultat.Erreurs = "systemctl n'a pas fini en 30 s : il est arrêté";
         return resultat;
     }
     resultat.Sortie = processus.readAllStandardOutput().toStdString();
-    SignalerErreursSystemctl(processus.readAllStandardError());
-    if (processus.exitStatus() == QProcess::NormalExit) resultat.Code = processus.exitCode();
+    resultat.Erreurs = SignalerErreursSystemctl(processus.readAllStandardError());
+    if (processus.exitStatus() == QProcess::NormalExit)
+        resultat.Code = processus.exitCode();
+    else if (resultat.Erreurs.empty())
+        resultat.Erreurs = "systemctl s'est arrêté sur un signal";
     return resultat;
 }
 
@@ -118,19 +134,23 @@ std::string DossierIdentifiants() {
     return Variable("TV_DOSSIER_IDENTIFIANTS_SERVICES", "/etc/ombrelys/services");
 }
 
-bool EcrireFichier(const std::string& Chemin, std::string_view Contenu, unsigned Mode) {
+bool EcrireFichier(const std::string& Chemin, std::string_view Contenu, unsigned Mode, std::string* Raison) {
     const std::filesystem::path chemin(Chemin);
     std::string refus;
-    const auto refuser = [&] {
+    // A link refused is said in the journal; every failure's reason goes to Raison.
+    const auto refuser = [&](std::string Pourquoi) {
         if (!refus.empty()) JournaliserLigne("Service : \"" + Chemin + "\" n'est pas écrit : " + refus);
+        if (Raison != nullptr) *Raison = refus.empty() ? std::move(Pourquoi) : refus;
         return false;
     };
-    if (chemin.has_parent_path() && CreerDossiersHerites(chemin.parent_path().string(), &refus) != 0)
-        return refuser();
+    if (chemin.has_parent_path()) {
+        if (const int erreur = CreerDossiersHerites(chemin.parent_path().string(), &refus))
+            return refuser("son dossier ne peut pas être créé (" + TexteErreur(erreur) + ")");
+    }
     // Its folder reached through trusted links only (chemin_fiable.h); a link at the name is replaced by the
     // rename, never followed; the new file made in that folder, never through a link.
     TPlaceFichier place;
-    if (ResoudreChemin(Chemin, place, refus, false) != 0) return refuser();
+    if (const int erreur = ResoudreChemin(Chemin, place, refus, false)) return refuser(TexteErreur(erreur));
     static std::atomic<unsigned> compteur{0};
     std::string temporaire;
     int fd = -1;
@@ -140,15 +160,17 @@ bool EcrireFichier(const std::string& Chemin, std::string_view Contenu, unsigned
             fd = openat(place.Dossier, temporaire.c_str(),
                         O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         } while (fd < 0 && errno == EINTR);
-        if (fd < 0 && errno != EEXIST) return false;
+        if (fd < 0 && errno != EEXIST) return refuser(TexteErreur(errno));
     }
-    if (fd < 0) return false;
+    if (fd < 0) return refuser(TexteErreur(EEXIST));
     const bool ecrit = fchmod(fd, Mode) == 0 && EcrireTout(fd, Contenu) && fsync(fd) == 0;
-    const bool ferme = close(fd) == 0;
-    if (!ecrit || !ferme ||
-        renameat(place.Dossier, temporaire.c_str(), place.Dossier, place.Nom.c_str()) != 0) {
+    int erreur = ecrit ? 0 : errno;
+    if (close(fd) != 0 && erreur == 0) erreur = errno;
+    if (erreur == 0 && renameat(place.Dossier, temporaire.c_str(), place.Dossier, place.Nom.c_str()) != 0)
+        erreur = errno;
+    if (erreur != 0) {
         unlinkat(place.Dossier, temporaire.c_str(), 0);
-        return false;
+        return refuser(TexteErreur(erreur));
     }
     return true;
 }

@@ -4,8 +4,10 @@
 // input closed, and answers its exit code and standard output; Code is -1 when it could not be started or did
 // not end within 30 seconds (it is then killed). What it writes on its standard error goes to the program's
 // standard error once per distinct line for the whole process ("systemctl : " and the line): without a system
-// bus every call fails the same way, and the menus ask at every state change. Tests put a fake systemctl
-// first on PATH.
+// bus every call fails the same way, and the menus ask at every state change. Erreurs (UTF-8) holds that
+// text of this call, its lines joined by "; ", or, with Code -1, why it gave none (not started, killed after
+// 30 s, ended by a signal), for a caller that says why a command failed. Tests put a fake systemctl first on
+// PATH.
 //
 // The folders (each overridable by an environment variable, as the tests do):
 //   DossierUnites        the unit files: TV_DOSSIER_UNITES_SYSTEMD, else "/etc/systemd/system"
@@ -15,9 +17,10 @@
 //
 // EcrireFichier writes a whole file atomically (a temporary file in the same folder, then a rename), with the
 // given permission bits set before any byte is written, creating the folder (0755) when absent; false on
-// any failure, the previous file then left as it was. The folder is reached through trusted links only
-// (platform/files/chemin_fiable.h): another account's symbolic link on the way is refused, said in the
-// journal (JournaliserLigne), and nothing is written; a link at the name is replaced, never followed.
+// any failure, the previous file then left as it was, with Raison (when given; UTF-8) why. The folder is
+// reached through trusted links only (platform/files/chemin_fiable.h): another account's symbolic link on
+// the way is refused, said in the journal (JournaliserLigne), and nothing is written; a link at the name is
+// replaced, never followed.
 //
 // Texts placed in a unit file: ArgumentExecStart quotes one command-line argument for ExecStart= (double
 // quotes; "\" and '"' escaped with "\"; control characters and bytes from 0x7F up as \xHH, so that the
@@ -36,6 +39,7 @@ namespace plateforme::systemd {
 struct TResultatCommande {
     int Code = -1;
     std::string Sortie;
+    std::string Erreurs;
 };
 
 TResultatCommande Systemctl(const std::vector<std::string>& Arguments);
@@ -43,7 +47,8 @@ TResultatCommande Systemctl(const std::vector<std::string>& Arguments);
 std::string DossierUnites();
 std::string DossierIdentifiants();
 
-bool EcrireFichier(const std::string& Chemin, std::string_view Contenu, unsigned Mode);
+bool EcrireFichier(const std::string& Chemin, std::string_view Contenu, unsigned Mode,
+                   std::string* Raison = nullptr);
 
 // ChiffrerIdentifiant writes Texte encrypted for systemd's credentials into Fichier: "systemd-creds encrypt
 // --name=<Nom> - -" (found on PATH, run without a shell, the text given on its standard input, never on its

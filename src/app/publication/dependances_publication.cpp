@@ -187,12 +187,34 @@ bool TServicesSystemePublication::ServiceExistePourExecutable() {
     return TServiceControlManager::ExisteServices("Serveur Http ZR", plateforme::CheminExecutable());
 }
 
-bool TServicesSystemePublication::Installer() {
-    const bool fait = [this] {
-        if (auto* commune = dynamic_cast<TApplicationCommuneCalvane*>(&application_))
-            return commune->InstallerServiceWindows();
-        TServiceNTCalvane* s = application_.ServiceNT.get();
-        return s != nullptr && TServiceControlManager::InstallerService(*s);
+bool TServicesSystemePublication::Installer(std::string& Detail) {
+    Detail.clear();
+    const bool fait = [&] {
+        // Nothing is written, the machine file included, without the rights to create the service.
+        std::string dossier;
+        if (!TServiceControlManager::DroitsServices(dossier)) {
+            Detail = TexteDroitsServices(dossier);
+            return false;
+        }
+        // The service is given the window's connection first: a service that would connect elsewhere is
+        // not made.
+        std::string connexion;
+        if (TFicheNetClientHttp* c = client_ ? client_() : nullptr) {
+            if (!c->DonnerConnexionAuService(connexion)) {
+                Detail = connexion;
+                return false;
+            }
+        }
+        std::string raison;
+        bool installe = false;
+        if (auto* commune = dynamic_cast<TApplicationCommuneCalvane*>(&application_)) {
+            installe = commune->InstallerServiceWindows(&raison);
+        } else {
+            TServiceNTCalvane* s = application_.ServiceNT.get();
+            installe = s != nullptr && TServiceControlManager::InstallerService(*s, &raison);
+        }
+        Detail = installe ? connexion : raison;
+        return installe;
     }();
     Oublier();
     return fait;

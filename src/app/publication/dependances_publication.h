@@ -21,7 +21,12 @@
 //                                    (service_nt_calvane.h), of the application it is given; the three
 //                                    commands are the application's, run under the wait window and refused
 //                                    with a message without the rights to write the service folders
-//                                    (application_commune_calvane.h). The answers that enable the window's
+//                                    (application_commune_calvane.h). Installer gives the service the
+//                                    window's connection first (the client data module's
+//                                    DonnerConnexionAuService: the machine file the service reads), then
+//                                    creates it; its Detail is that module's line on success, else why
+//                                    nothing was created (the rights, the machine file, the unit). The
+//                                    answers that enable the window's
 //                                    service commands (EstEnregistre, ExisteServices) are asked of the
 //                                    service manager once and kept until one of the three commands runs:
 //                                    the menus are refreshed at each step of the connection, and systemctl
@@ -105,12 +110,14 @@ class TFenetrePrincipalePublication : public TFenetrePrincipaleSansEcran {
 
 class TServicesSystemePublication : public TServicesSystemeAbsents {
   public:
-    explicit TServicesSystemePublication(TApplicationCalvane& Application) : application_(Application) {}
+    // Client: the client data module whose connection a service created is given (none: nothing given).
+    explicit TServicesSystemePublication(TApplicationCalvane& Application, TAccesNetClient Client = {})
+        : application_(Application), client_(std::move(Client)) {}
     bool ModeService() override;
     bool EstEnregistre() override;
     bool ExisteServices(std::string_view Filtre) override;
     bool ServiceExistePourExecutable() override;
-    bool Installer() override;
+    bool Installer(std::string& Detail) override;
     bool Supprimer() override;
     void SupprimerTous(std::string_view Filtre) override;
 
@@ -119,6 +126,7 @@ class TServicesSystemePublication : public TServicesSystemeAbsents {
     void Oublier();
 
     TApplicationCalvane& application_;
+    TAccesNetClient client_;
     // The answers kept: the registered state with the service name it was asked for, and per filter.
     std::optional<std::pair<std::string, bool>> enregistre_;
     std::map<std::string, bool, std::less<>> existe_;

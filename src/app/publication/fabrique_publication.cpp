@@ -88,7 +88,7 @@ class THoteServeurHttp : public TObject, public IModulePublication {
     // through Client, Ecran and Application (the first two are created after this module).
     THoteServeurHttp(const TAccesNetClient& Client, const TAccesEcran& Ecran,
                      TApplicationCalvane& Application)
-        : fenetre_(Ecran), utilisateurs_(Client), profils_(Client), services_(Application) {
+        : fenetre_(Ecran), utilisateurs_(Client), profils_(Client), services_(Application, Client) {
         buffer_ = std::make_unique<TBufferRequetesTorvendalique>();
         SourcesPublication().MotCleEspace = [this](std::int32_t Espace) -> std::string {
             const Class_Parametre_serveur_http& p = fiche_->ParametresHttp();

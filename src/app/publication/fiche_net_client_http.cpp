@@ -33,6 +33,7 @@
 #include "foundation/text/majuscules_ascii.h"
 #include "foundation/trace/traceur_format.h"
 #include "i18n/dictionnaire.h"
+#include "platform/files/magasin_reglages.h"
 #include "platform/heure_locale.h"
 #include "platform/interface_utilisateur.h"
 #include "platform/streams/flux_memoire.h"
@@ -446,6 +447,56 @@ void TFicheNetClientHttp::EnregistrerParametresConnexion() {
         if (mode) lus_[kModeServeur] = modeTenu;
     }
     Registres.SetRacine(racine);
+}
+
+bool TFicheNetClientHttp::DonnerConnexionAuService(std::string& Compte) {
+    Compte.clear();
+    const std::string racine = Registres.GetRacine();
+    Registres.SetRacine(racine + "\\Connexion");
+    const TKsClientDonnees& c = fiche_->ClientDonnees();
+    const std::string fichierMachine = plateforme::FichierReglages(plateforme::EPorteeReglages::Machine);
+    const std::string modeTenu = std::to_string(ModeConnexion);
+    const struct {
+        const char* Nom;
+        std::string Tenue;
+        bool Regle;
+    } valeurs[] = {
+        {kAdresseServeur, c.AdresseIpServeur(), plateforme::AdresseReglage(c.AdresseIpServeur())},
+        {kPortServeur, c.PortTcpServeur(), plateforme::PortReglage(c.PortTcpServeur())},
+        {kModeServeur, modeTenu, true},
+    };
+    Registres.DebuterLot();
+    for (const auto& v : valeurs) {
+        const bool remplacant = std::any_of(refuses_.begin(), refuses_.end(), [&](const TReglageRefuse& r) {
+            return r.Nom == v.Nom && r.Fichier == fichierMachine && r.Remplacant == v.Tenue;
+        });
+        if (!v.Regle || remplacant) continue;
+        // One read of the file each (a value its rule accepts is never empty: a missing one differs).
+        if (plateforme::LireTexteReglage(plateforme::EPorteeReglages::Machine, Registres.GetRacine(), v.Nom,
+                                         std::string()) != v.Tenue)
+            Registres.EcrireChaineMachine(v.Nom, v.Tenue);
+    }
+    Registres.EnregistrerLot();
+    const bool ecrit = !Registres.Echec();
+    Registres.SetRacine(racine);
+    if (!ecrit) {
+        // The store's reason names the file (UTF-8); the registry component has said it in the journal.
+        const std::string raison = plateforme::MessageEchecReglages();
+        Compte = raison.empty() ? fichierMachine +
+                                      " n'a pas pu \xeatre \xe9"
+                                      "crit"
+                                : plateforme::Utf8VersCp1252(raison);
+        Compte =
+            "Le serveur de donn\xe9"
+            "es du service ne peut pas lui \xeatre donn\xe9 : " +
+            Compte + ".";
+        return false;
+    }
+    Compte =
+        "Serveur de donn\xe9"
+        "es du service : " +
+        c.AdresseIpServeur() + ", port " + c.PortTcpServeur() + " (" + fichierMachine + ").";
+    return true;
 }
 
 bool TFicheNetClientHttp::Change(const char* Nom, const std::string& Valeur) const {

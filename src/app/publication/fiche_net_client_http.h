@@ -204,6 +204,16 @@ class TFicheNetClientHttp : public TObject {
 
     void ChargerParametresConnexion();
     void EnregistrerParametresConnexion();
+    // The system service created from this window ("Créer le service système associé") reads the machine
+    // file: it is given the connection this copy uses. The address, the port and the mode this copy holds are
+    // written to the machine file (one save of that file alone, under its lock, its date left as it is), each
+    // one the machine file holds otherwise (a value equal to it writes nothing): the window may hold them
+    // from the user file, or changed and not yet saved, which "a save writes only what it changed" never
+    // brings to the machine file. Not written: a value its rule refuses (set by code), nor the default that
+    // stands in for a value of the machine file refused at reading (the hand-edited one stays). True with
+    // Compte the line the creation's box adds ("Serveur de données du service : <address>, port <port>
+    // (<file>)."), or False with Compte why the machine file could not be written (CP1252).
+    bool DonnerConnexionAuService(std::string& Compte);
     // A connection setting the last reading refused: its name, the notice that names the file, the key and
     // the value (CP1252, as sent to the error sink), and the text of the default that stands in for it.
     struct TReglageRefuse {

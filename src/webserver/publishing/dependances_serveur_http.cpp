@@ -80,8 +80,9 @@ bool TControleUtilisateursSansEcran::ControlerConnexion(int Mode, std::int32_t P
     return false;
 }
 
-bool TServicesSystemeAbsents::Installer() {
+bool TServicesSystemeAbsents::Installer(std::string& Detail) {
     JournaliserServeurHttp("aucun gestionnaire de services : installation impossible");
+    Detail = "Aucun gestionnaire de services.";
     return false;
 }
 

@@ -91,7 +91,9 @@ class IServicesSysteme {
     virtual bool EstEnregistre() = 0;  // this program is registered as a service
     virtual bool ExisteServices(std::string_view Filtre) = 0;
     virtual bool ServiceExistePourExecutable() = 0;  // a service "Serveur Http ZR" of this executable
-    virtual bool Installer() = 0;
+    // Creates the service of this program. Detail (CP1252, may be empty): on success what the service was
+    // given that its box adds; on failure why nothing was created.
+    virtual bool Installer(std::string& Detail) = 0;
     virtual bool Supprimer() = 0;
     virtual void SupprimerTous(std::string_view Filtre) = 0;
     virtual std::string TitreProduit() = 0;
@@ -246,7 +248,7 @@ class TServicesSystemeAbsents : public IServicesSysteme {
     bool EstEnregistre() override { return false; }
     bool ExisteServices(std::string_view) override { return false; }
     bool ServiceExistePourExecutable() override { return false; }
-    bool Installer() override;
+    bool Installer(std::string& Detail) override;
     bool Supprimer() override;
     void SupprimerTous(std::string_view Filtre) override;
     std::string TitreProduit() override { return "TORVENDALIQUE.net"; }

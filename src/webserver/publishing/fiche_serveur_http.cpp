@@ -471,16 +471,19 @@ void TFicheServeurHttp::CmdEnregistrerServiceNTClick() {
     } else if (d_.Services->ServiceExistePourExecutable()) {
         Message(TraductionFiche("EcrHttpPrincipalServiceInstallationEnDoubleImpossible"),
                 kTitreCreationImpossible);
-    } else if (d_.Services->Installer()) {
+    } else if (std::string detail; d_.Services->Installer(detail)) {
+        // What the service was given (its server) follows.
         Message(FormatMessage("Au prochain d\xe9marrage de l'ordinateur %s sera ex\xe9"
                               "cut\xe9 comme un service "
                               "syst\xe8me.",
-                              TraductionFiche("VelConstTorvendalique.net3")),
+                              TraductionFiche("VelConstTorvendalique.net3")) +
+                    (detail.empty() ? "" : "\r\n\r\n" + detail),
                 "Cr\xe9"
                 "ation du service syst\xe8me termin\xe9"
                 "e");
     } else {
-        Message(kRenouveler, kTitreCreationImpossible);
+        // Why it was not created, when known.
+        Message(detail.empty() ? std::string(kRenouveler) : detail, kTitreCreationImpossible);
     }
     ActualiserMenusServiceNT();
 }

@@ -196,6 +196,8 @@ class TFicheServeurHttp {
     // Service commands.
     void ActualiserMenusServiceNT();
     void ActualiserCommandes();
+    // The creation's box adds what the service was given (IServicesSysteme::Installer's Detail) after its
+    // text; a failure's box says why, "Veuillez renouveler l'opération plus tard." when that is unknown.
     void CmdEnregistrerServiceNTClick();
     void CmdDesenregistrerServiceNTClick();
     void CmdDesenregistrerServicesNTZRClick();

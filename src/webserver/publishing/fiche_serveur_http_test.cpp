@@ -112,13 +112,15 @@ class TProfilsEssai : public TProfilsServeurSansClient {
 class TServicesEssai : public TServicesSystemeAbsents {
   public:
     bool Service = false, Enregistre = false, Existe = false, Reussite = true;
+    std::string Detail;  // what the creation says it gave, or why it failed
     std::vector<std::string> Appels;
     bool ModeService() override { return Service; }
     bool EstEnregistre() override { return Enregistre; }
     bool ExisteServices(std::string_view) override { return Existe; }
     bool ServiceExistePourExecutable() override { return Existe; }
-    bool Installer() override {
+    bool Installer(std::string& detail) override {
         Appels.push_back("installer");
+        detail = Detail;
         return Reussite;
     }
     bool Supprimer() override {
@@ -1459,9 +1461,9 @@ TEST_F(FicheServeurHttp, ServiceCommands) {
               "ation du service syst\xe8me termin\xe9"
               "e");
     EXPECT_EQ(ev[2].Texte.find("Au prochain d\xe9marrage de l'ordinateur "), 0u);
+    EXPECT_EQ(ev[2].Texte.find("\r\n"), std::string::npos);
     EXPECT_EQ(ev[3].Texte, "Veuillez renouveler l'op\xe9ration plus tard.");
     EXPECT_EQ(services.Appels, (std::vector<std::string>{"installer", "installer"}));
-
     services.Service = true;
     f.CmdDesenregistrerServiceNTClick();
     f.CmdDesenregistrerServicesNTZRClick();
@@ -1475,6 +1477,38 @@ TEST_F(FicheServeurHttp, ServiceCommands) {
     EXPECT_EQ(ui.Evenements()[6].Texte, "Veuillez renouveler l'op\xe9ration plus tard.");
     f.CmdDesenregistrerServicesNTZRClick();
     EXPECT_EQ(services.Appels.back(), "tous:ZR");
+    // What the creation gave the service follows its box's text; a failure's reason is its box's text.
+    const struct {
+        bool Reussite;
+        const char* Detail;
+    } details[] = {
+        {true,
+         "Serveur de donn\xe9"
+         "es du service : 10.1.2.3, port 50123 (/etc/Torvendalique/Reglages.ini)."},
+        {false,
+         "La commande \"systemctl enable netzr60service3.service\" a \xe9"
+         "chou\xe9 (code 1) : Failed to enable unit: Access denied."},
+        {false,
+         "Le fichier \"/etc/systemd/system/netzr60service3.service\" ne peut pas \xeatre \xe9"
+         "crit : No space left on device."},
+    };
+    for (const auto& d : details) {
+        services.Reussite = d.Reussite;
+        services.Detail = d.Detail;
+        f.CmdEnregistrerServiceNTClick();
+        const auto message = ui.Evenements().back();
+        if (d.Reussite) {
+            EXPECT_EQ(message.Texte.find("Au prochain d\xe9marrage de l'ordinateur "), 0u);
+            const std::size_t ligne = message.Texte.find("\r\n\r\n");
+            ASSERT_NE(ligne, std::string::npos) << message.Texte;
+            EXPECT_EQ(message.Texte.substr(ligne + 4), d.Detail);
+        } else {
+            EXPECT_EQ(message.Titre,
+                      "Cr\xe9"
+                      "ation du service syst\xE8me impossible");
+            EXPECT_EQ(message.Texte, d.Detail);
+        }
+    }
 }
 
 }  // namespace
