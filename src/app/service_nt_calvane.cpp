@@ -306,9 +306,8 @@ bool TServiceControlManager::InstallerService(TServiceNTCalvane& Service) {
                            0644);
     reussi = reussi && Systemctl({"daemon-reload"}) && Systemctl({"enable", unite});
     if (!reussi) {
-        std::error_code ignoree;
-        std::filesystem::remove(fichierUnite, ignoree);
-        if (!fichierIdentifiants.empty()) std::filesystem::remove(fichierIdentifiants, ignoree);
+        plateforme::systemd::SupprimerFichier(fichierUnite);
+        if (!fichierIdentifiants.empty()) plateforme::systemd::SupprimerFichier(fichierIdentifiants);
         Systemctl({"daemon-reload"});
     }
     return reussi;
@@ -322,10 +321,8 @@ bool TServiceControlManager::SupprimerServiceNomme(const std::string& Nom) {
     const std::string unite = NomUnite(Nom);
     std::string dossier;
     if (!UniteValide(unite) || !DroitsServices(dossier) || !Systemctl({"disable", unite})) return false;
-    std::error_code erreur;
-    const bool supprime = std::filesystem::remove(CheminUnite(unite), erreur) && !erreur;
-    std::error_code ignoree;
-    std::filesystem::remove(CheminIdentifiants(unite), ignoree);
+    const bool supprime = plateforme::systemd::SupprimerFichier(CheminUnite(unite));
+    plateforme::systemd::SupprimerFichier(CheminIdentifiants(unite));
     return Systemctl({"daemon-reload"}) && supprime;
 }
 

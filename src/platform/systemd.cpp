@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <set>
@@ -151,6 +152,15 @@ bool EcrireFichier(const std::string& Chemin, std::string_view Contenu, unsigned
         return false;
     }
     return true;
+}
+
+bool SupprimerFichier(const std::string& Chemin) {
+    std::string refus;
+    const int erreur = SupprimerParChemin(Chemin, refus);
+    if (erreur != 0 && erreur != ENOENT)
+        JournaliserLigne("Service : \"" + Chemin + "\" n'est pas supprimé : " +
+                         (refus.empty() ? std::string(std::strerror(erreur)) : refus));
+    return erreur == 0;
 }
 
 std::string ArgumentExecStart(std::string_view Texte) {
