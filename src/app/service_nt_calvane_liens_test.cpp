@@ -92,7 +92,8 @@ TEST_F(ServiceLiens, NothingIsDeletedThroughAnotherAccountsLink) {
     EXPECT_EQ(Lire(victime), "[Unit]\nDescription=root\n");
     EXPECT_FALSE(fs::exists(racine_ + "identifiants/netzr60service3.service.identifiants"));
 
-    // Nor does the removal of the service.
+    // Nor does the removal of the service (the file written again: this step judged on its own).
+    std::ofstream(victime) << "[Unit]\nDescription=root\n";
     EXPECT_FALSE(TServiceControlManager::SupprimerService(Service_));
     EXPECT_EQ(Lire(victime), "[Unit]\nDescription=root\n");
     EXPECT_TRUE(fs::is_symlink(racine_ + "service/unites"));
