@@ -59,9 +59,10 @@ int DonnerProprietaireDuDossierOuvert(int Descripteur, int Dossier) {
 
 int CreerDossierHerite(const std::string& Nom, std::string* Refus) {
     // The folder that holds it is reached without another account's link (chemin_fiable.h): the folder is
-    // made where the name leads through trusted links only. A folder's name may end with "/".
-    const std::string::size_type fin = Nom.find_last_not_of('/');
-    const std::string nom = fin == std::string::npos ? Nom : Nom.substr(0, fin + 1);
+    // made where the name leads through trusted links only. A folder's name may end with "/" or "/.".
+    std::string nom = Nom;
+    while (nom.size() > 1 && (nom.back() == '/' || nom.compare(nom.size() - 2, 2, "/.") == 0))
+        nom.pop_back();
     TPlaceFichier place;
     std::string refus;
     for (int essai = 0;; ++essai) {
