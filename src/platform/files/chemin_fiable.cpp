@@ -8,7 +8,6 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <deque>
 #include <vector>
@@ -20,8 +19,9 @@ namespace {
 // Tries of an open that found a link put at the name after the path was judged.
 constexpr int kEssaisOuverture = 8;
 
-// The action a test runs at the moment a path has been judged (TCourseCheminEssai); null when none.
-std::atomic<const std::function<void(const TPlaceFichier&)>*> courseEssai{nullptr};
+// The action a test runs at the moment a path has been judged (TCourseCheminEssai), on the thread that set
+// it; null when none.
+thread_local const std::function<void(const TPlaceFichier&)>* courseEssai = nullptr;
 
 // Whether a path's text names a folder: it ends with "/" or "/." (or is "."), as the system reads it.
 bool FinitEnDossier(const std::string& texte) {
@@ -326,16 +326,16 @@ std::string TexteNomChange(const std::string& Chemin) {
 }
 
 void PointDeCourseChemin(const TPlaceFichier& Place) {
-    if (const auto* action = courseEssai.load()) (*action)(Place);
+    if (courseEssai != nullptr) (*courseEssai)(Place);
 }
 
 TCourseCheminEssai::TCourseCheminEssai(std::function<void(const TPlaceFichier&)> Action)
     : action_(std::move(Action)) {
-    courseEssai.store(&action_);
+    courseEssai = &action_;
 }
 
 TCourseCheminEssai::~TCourseCheminEssai() {
-    courseEssai.store(nullptr);
+    courseEssai = nullptr;
 }
 
 }  // namespace plateforme

@@ -58,11 +58,11 @@
 // replacing or removing it between the judgement of the path and the open, at every try): "le nom
 // \"<Chemin>\" a changé pendant son ouverture (un autre processus l'a remplacé ou retiré)", UTF-8.
 //
-// TCourseCheminEssai(Action): for tests only, while it lives, Action runs with the place found each time a
-// path has been judged and before the file is opened, made or removed there (the moment another process may
-// change the name: OuvrirParChemin, CreerParChemin, SupprimerParChemin, and the units that call
-// PointDeCourseChemin(Place) at such a moment), so that a test plays a race at a set step. At most one at a
-// time.
+// TCourseCheminEssai(Action): for tests only, while it lives and on the thread that made it, Action runs with
+// the place found each time a path has been judged and before the file is opened, made or removed there (the
+// moment another process may change the name: OuvrirParChemin, CreerParChemin, SupprimerParChemin, and the
+// units that call PointDeCourseChemin(Place) at such a moment), so that a test plays a race at a set step. At
+// most one at a time.
 //
 // Each takes at most two descriptors at once: the folder's (kept by Place) and a component's, or the folder's
 // and the file's (the one OuvrirParChemin answers).
