@@ -351,9 +351,8 @@ bool TServiceControlManager::InstallerService(TServiceNTCalvane& Service, std::s
                                             0644, &raison);
     reussi = reussi && Systemctl({"daemon-reload"}, &raison) && Systemctl({"enable", unite}, &raison);
     if (!reussi) {
-        std::error_code ignoree;
-        std::filesystem::remove(fichierUnite, ignoree);
-        if (!fichierIdentifiants.empty()) std::filesystem::remove(fichierIdentifiants, ignoree);
+        plateforme::systemd::SupprimerFichier(fichierUnite);
+        if (!fichierIdentifiants.empty()) plateforme::systemd::SupprimerFichier(fichierIdentifiants);
         Systemctl({"daemon-reload"});
     }
     return reussi;
@@ -367,10 +366,8 @@ bool TServiceControlManager::SupprimerServiceNomme(const std::string& Nom) {
     const std::string unite = NomUnite(Nom);
     std::string dossier;
     if (!UniteValide(unite) || !DroitsServices(dossier) || !Systemctl({"disable", unite})) return false;
-    std::error_code erreur;
-    const bool supprime = std::filesystem::remove(CheminUnite(unite), erreur) && !erreur;
-    std::error_code ignoree;
-    std::filesystem::remove(CheminIdentifiants(unite), ignoree);
+    const bool supprime = plateforme::systemd::SupprimerFichier(CheminUnite(unite));
+    plateforme::systemd::SupprimerFichier(CheminIdentifiants(unite));
     return Systemctl({"daemon-reload"}) && supprime;
 }
 

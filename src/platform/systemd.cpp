@@ -175,6 +175,15 @@ bool EcrireFichier(const std::string& Chemin, std::string_view Contenu, unsigned
     return true;
 }
 
+bool SupprimerFichier(const std::string& Chemin) {
+    std::string refus;
+    const int erreur = SupprimerParChemin(Chemin, refus);
+    if (erreur != 0 && erreur != ENOENT)
+        JournaliserLigne("Service : \"" + Chemin + "\" n'est pas supprimé : " +
+                         (refus.empty() ? std::string(std::strerror(erreur)) : refus));
+    return erreur == 0;
+}
+
 std::string ArgumentExecStart(std::string_view Texte) {
     static const char hexa[] = "0123456789abcdef";
     std::string resultat = "\"";

@@ -22,6 +22,11 @@
 // the way is refused, said in the journal (JournaliserLigne), and nothing is written; a link at the name is
 // replaced, never followed.
 //
+// SupprimerFichier removes a unit or credential file by name, in its folder reached through trusted links only
+// (SupprimerParChemin, chemin_fiable.h): another account's symbolic link on the way is refused, said in the
+// journal, and nothing is removed; a link at the name is itself removed, never followed. True when the file
+// was removed; false when it was missing (said nowhere) or could not be removed (said in the journal).
+//
 // Texts placed in a unit file: ArgumentExecStart quotes one command-line argument for ExecStart= (double
 // quotes; "\" and '"' escaped with "\"; control characters and bytes from 0x7F up as \xHH, so that the
 // program gets its own bytes back and the unit file stays plain ASCII; "%" doubled, as systemd expands
@@ -49,6 +54,8 @@ std::string DossierIdentifiants();
 
 bool EcrireFichier(const std::string& Chemin, std::string_view Contenu, unsigned Mode,
                    std::string* Raison = nullptr);
+
+bool SupprimerFichier(const std::string& Chemin);
 
 // ChiffrerIdentifiant writes Texte encrypted for systemd's credentials into Fichier: "systemd-creds encrypt
 // --name=<Nom> - -" (found on PATH, run without a shell, the text given on its standard input, never on its

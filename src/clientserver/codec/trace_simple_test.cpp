@@ -88,8 +88,8 @@ TEST_F(TraceSimpleTest, FormatNiveauxEtIndentation) {
 
 // A line the file cannot take is lost without stopping anything; the loss goes to the error sink once for a
 // run of losses, and again after a line went through.
-// A trace the superuser's window starts in a service account's folder (a folder on its way missing): the folder
-// and the file it makes are that account's, which goes on writing them.
+// A trace the superuser's window starts in a service account's folder (a folder on its way missing): the
+// folder and the file it makes are that account's, which goes on writing them.
 TEST_F(TraceSimpleTest, CeQueLeSuperutilisateurCreeResteAuCompteDuDossier) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to make files for another account";
     const std::optional<compte_essai::TCompte> service = compte_essai::AutreCompte();
@@ -162,6 +162,33 @@ TEST_F(TraceSimpleTest, UneLigneCoupeeNEstPasColleeALaSuivante) {
     EXPECT_EQ(lignes[1], "coup");
     EXPECT_NE(lignes[2].find("suivante"), std::string::npos) << lignes[2];
     EXPECT_NE(lignes[3].find("encore"), std::string::npos) << lignes[3];
+}
+
+// A trace the administrator linked elsewhere: a link to no file yet has that file made, one to the standard
+// error writes there, even where that is a pipe; the lines land, nothing is said lost.
+TEST_F(TraceSimpleTest, UnLienDeLAdministrateurEstSuiviCommeLeSystemeLeFerait) {
+    fs::create_directories(dossier_ / "ailleurs");
+    fs::create_symlink(dossier_ / "ailleurs" / "pendant.traces", dossier_ / "pendant.traces");
+    fs::create_symlink("/dev/stderr", dossier_ / "erreurs.traces");
+    int tube[2] = {-1, -1};
+    ASSERT_EQ(pipe(tube), 0);
+    TPuitsErreursCollecteur puits;
+    for (const char* nom : {"pendant.traces", "erreurs.traces"}) {
+        const int erreurs = dup(2);
+        ASSERT_EQ(dup2(tube[1], 2), 2);
+        TTraceSimple t("Lien", false, false, (dossier_ / nom).string());
+        t.SetNiveau(1);
+        t.Tracer(nom, 1);
+        dup2(erreurs, 2);
+        close(erreurs);
+    }
+    close(tube[1]);
+    EXPECT_TRUE(puits.Erreurs().empty()) << puits.Erreurs()[0].Texte;
+    EXPECT_EQ(Lignes(dossier_ / "ailleurs" / "pendant.traces"), (std::vector<std::string>{"pendant.traces"}));
+    char octets[64] = {};
+    const ssize_t n = read(tube[0], octets, sizeof octets);
+    close(tube[0]);
+    EXPECT_EQ(std::string(octets, n > 0 ? static_cast<std::size_t>(n) : 0), "erreurs.traces\r\n");
 }
 
 TEST_F(TraceSimpleTest, ListeDesTraces) {

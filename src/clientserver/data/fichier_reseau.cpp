@@ -5,6 +5,7 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/files/chemin_fiable.h"
 #include "platform/streams/flux_fichier.h"
 
 TV_DEFINIR_CLASSE(TFichierReseau, TObjetInterfacable)
@@ -31,7 +32,9 @@ std::unique_ptr<TFichierReseau> TFichierReseau::CreateFichier(const std::string&
         throw plateforme::EFCreateError("Impossible de créer le fichier " +
                                         (complet.empty() ? NomFichier : complet));
     }
-    if (Ecraser && existe) std::filesystem::remove(NomFichier, ec);
+    // In its folder reached through trusted links only (chemin_fiable.h).
+    std::string refus;
+    if (Ecraser && existe) plateforme::SupprimerParChemin(NomFichier, refus);
     std::unique_ptr<TFichierReseau> fichier(new TFichierReseau());
     for (int32_t essai = 1;; ++essai) {
         try {

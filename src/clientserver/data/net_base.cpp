@@ -13,6 +13,7 @@
 #include "foundation/serialization/binary_formatter_with_size.h"
 #include "foundation/services/service_verification.h"
 #include "foundation/text/majuscules_ascii.h"
+#include "platform/files/chemin_fiable.h"
 #include "platform/streams/flux_memoire.h"
 
 TV_DEFINIR_CLASSE(TNetSessionDeTravail, TObjetEvent)
@@ -313,8 +314,9 @@ bool TNetBase::SupprimerBase() {
         const bool courte = !ext.empty() && ext.size() <= 3;  // the dot and at most two characters
         const bool compagnon = MajusculesAscii(ext) == ".BAK";
         if (p.stem().string() == radical && (courte || compagnon)) {
-            std::error_code e2;
-            if (!fs::remove(p, e2)) tout = false;
+            // In its folder reached through trusted links only (chemin_fiable.h).
+            std::string refus;
+            if (plateforme::SupprimerParChemin(p.string(), refus) != 0) tout = false;
         }
     }
     return tout;

@@ -13,6 +13,7 @@
 #include "clientserver/network/ordre_reseau.h"
 #include "foundation/serialization/binary_formatter_with_size.h"
 #include "foundation/serialization/codage_fixe.h"
+#include "platform/files/chemin_fiable.h"
 #include "platform/files/copie_fichier.h"
 #include "platform/streams/flux_erreurs.h"
 #include "platform/streams/flux_memoire.h"
@@ -67,8 +68,9 @@ bool TNetFichier::Existe() const {
 bool TNetFichier::Supprimer() {
     Fermer();
     if (!Existe()) return true;
-    std::error_code ec;
-    return fs::remove(NomFichier, ec) && !ec;
+    // In its folder reached through trusted links only (chemin_fiable.h).
+    std::string refus;
+    return plateforme::SupprimerParChemin(NomFichier, refus) == 0;
 }
 
 TCustomNetDonnee* TNetFichier::GetDonnee(int32_t Indice) const {

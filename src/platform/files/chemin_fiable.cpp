@@ -2,8 +2,10 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <linux/magic.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -16,6 +18,22 @@ namespace {
 
 // Tries of an open that found a link put at the name after the path was judged.
 constexpr int kEssaisOuverture = 8;
+
+// The action a test runs at the moment a path has been judged (TCourseCheminEssai), on the thread that set
+// it; null when none.
+thread_local const std::function<void(const TPlaceFichier&)>* courseEssai = nullptr;
+
+// Whether a path's text names a folder: it ends with "/" or "/." (or is "."), as the system reads it.
+bool FinitEnDossier(const std::string& texte) {
+    return texte == "." || (!texte.empty() && texte.back() == '/') ||
+           (texte.size() >= 2 && texte.compare(texte.size() - 2, 2, "/.") == 0);
+}
+
+// Whether the link (opened O_PATH | O_NOFOLLOW) is one of the system's process files (/proc).
+bool LienDeProc(int lien) {
+    struct statfs systeme {};
+    return ::fstatfs(lien, &systeme) == 0 && systeme.f_type == PROC_SUPER_MAGIC;
+}
 
 int OuvrirChemin(int dossier, const char* nom, int drapeaux) {
     int fd = -1;
@@ -84,7 +102,8 @@ TPlaceFichier::TPlaceFichier(TPlaceFichier&& Autre) noexcept
     : Dossier(Autre.Dossier),
       Nom(std::move(Autre.Nom)),
       Chemin(std::move(Autre.Chemin)),
-      LienAuBout(Autre.LienAuBout) {
+      LienAuBout(Autre.LienAuBout),
+      LienDuSysteme(Autre.LienDuSysteme) {
     Autre.Dossier = -1;
 }
 
@@ -95,6 +114,7 @@ TPlaceFichier& TPlaceFichier::operator=(TPlaceFichier&& Autre) noexcept {
         Nom = std::move(Autre.Nom);
         Chemin = std::move(Autre.Chemin);
         LienAuBout = Autre.LienAuBout;
+        LienDuSysteme = Autre.LienDuSysteme;
         Autre.Dossier = -1;
     }
     return *this;
@@ -111,6 +131,8 @@ int ResoudreChemin(const std::string& Nom, TPlaceFichier& Place, std::string& Re
     TTexte texte;
     texte.Absolu = Nom[0] == '/';
     bool lienSuivi = false;
+    // "f/": the last name must be a folder (the system refuses a file there, and creates no file).
+    bool dossierExige = FinitEnDossier(Nom);
     int dossier = OuvrirChemin(AT_FDCWD, texte.Absolu ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (dossier < 0) return errno;
     const auto changerDossier = [&](int nouveau) {
@@ -146,6 +168,10 @@ int ResoudreChemin(const std::string& Nom, TPlaceFichier& Place, std::string& Re
         if (element < 0 || ::fstat(element, &etat) != 0) {
             const int erreur = errno;
             if (element >= 0) ::close(element);
+            if (erreur == ENOENT && dernier && dossierExige) {
+                ::close(dossier);
+                return EISDIR;
+            }
             if (erreur == ENOENT && dernier) {
                 // A missing file: its place is known.
                 Place.Dossier = dossier;
@@ -156,7 +182,7 @@ int ResoudreChemin(const std::string& Nom, TPlaceFichier& Place, std::string& Re
             ::close(dossier);
             return erreur;
         }
-        if (S_ISLNK(etat.st_mode) && dernier && !SuivreLeBout) {
+        if (S_ISLNK(etat.st_mode) && dernier && !SuivreLeBout && !dossierExige) {
             ::close(element);
             Place.Dossier = dossier;
             Place.Nom = partie;
@@ -176,6 +202,16 @@ int ResoudreChemin(const std::string& Nom, TPlaceFichier& Place, std::string& Re
                 Place.Chemin = lien;
                 return EACCES;
             }
+            if (dernier && !dossierExige && LienDeProc(element)) {
+                // /proc/self/fd/2 and its kin: what it stands for is known to the system alone.
+                ::close(element);
+                Place.Dossier = dossier;
+                Place.Nom = partie;
+                Place.Chemin = texte.Avec(partie);
+                Place.LienAuBout = true;
+                Place.LienDuSysteme = true;
+                return 0;
+            }
             char cible[PATH_MAX];
             const ssize_t n = ++liens > kLiensMax ? -2 : ::readlinkat(element, "", cible, sizeof cible);
             const int erreur = n == -2 ? ELOOP : n < 0 ? errno : ENAMETOOLONG;
@@ -186,7 +222,10 @@ int ResoudreChemin(const std::string& Nom, TPlaceFichier& Place, std::string& Re
             }
             const std::string vers(cible, static_cast<std::size_t>(n));
             lienSuivi = true;
-            if (dernier) Place.LienAuBout = true;
+            if (dernier) {
+                Place.LienAuBout = true;
+                dossierExige = dossierExige || FinitEnDossier(vers);
+            }
             if (!vers.empty() && vers[0] == '/') {
                 const int racine = OuvrirChemin(AT_FDCWD, "/", O_PATH | O_DIRECTORY | O_CLOEXEC);
                 if (racine < 0) {
@@ -204,6 +243,11 @@ int ResoudreChemin(const std::string& Nom, TPlaceFichier& Place, std::string& Re
                 return vers.empty() ? ENOENT : EISDIR;
             }
             continue;
+        }
+        if (dernier && dossierExige) {
+            ::close(element);
+            ::close(dossier);
+            return S_ISDIR(etat.st_mode) ? EISDIR : ENOTDIR;
         }
         if (dernier) {
             ::close(element);
@@ -234,14 +278,64 @@ int OuvrirParChemin(const std::string& Nom, int Drapeaux, unsigned Mode, TPlaceF
             errno = EEXIST;
             return -1;
         }
+        PointDeCourseChemin(Place);
         int fd = -1;
         do {
-            fd = ::openat(Place.Dossier, Place.Nom.c_str(), Drapeaux | O_NOFOLLOW | O_CLOEXEC,
+            fd = ::openat(Place.Dossier, Place.Nom.c_str(),
+                          Drapeaux | (Place.LienDuSysteme ? 0 : O_NOFOLLOW) | O_CLOEXEC,
                           static_cast<mode_t>(Mode));
         } while (fd < 0 && errno == EINTR);
         // ELOOP: a link put at the name since it was judged; judged again.
-        if (fd >= 0 || errno != ELOOP || essai + 1 >= kEssaisOuverture) return fd;
+        if (fd >= 0 || errno != ELOOP) return fd;
+        if (essai + 1 >= kEssaisOuverture) {
+            Refus = TexteNomChange(Place.Chemin);
+            errno = ELOOP;
+            return -1;
+        }
     }
+}
+
+int CreerParChemin(const std::string& Nom, int Drapeaux, unsigned Mode, TPlaceFichier& Place,
+                   std::string& Refus) {
+    if (const int erreur = ResoudreChemin(Nom, Place, Refus)) {
+        errno = erreur;
+        return -1;
+    }
+    // Place: the name, or, past a trusted link that leads nowhere, the file that link names; made there,
+    // never over anything that stands there meanwhile.
+    PointDeCourseChemin(Place);
+    int fd = -1;
+    do {
+        fd = ::openat(Place.Dossier, Place.Nom.c_str(), Drapeaux | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                      static_cast<mode_t>(Mode));
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+int SupprimerParChemin(const std::string& Nom, std::string& Refus) {
+    TPlaceFichier place;
+    if (const int erreur = ResoudreChemin(Nom, place, Refus, false)) return erreur;
+    PointDeCourseChemin(place);
+    return ::unlinkat(place.Dossier, place.Nom.c_str(), 0) == 0 ? 0 : errno;
+}
+
+std::string TexteNomChange(const std::string& Chemin) {
+    return "le nom \"" + Chemin +
+           "\" a chang\xC3\xA9 pendant son ouverture (un autre processus l'a remplac\xC3\xA9 ou "
+           "retir\xC3\xA9)";
+}
+
+void PointDeCourseChemin(const TPlaceFichier& Place) {
+    if (courseEssai != nullptr) (*courseEssai)(Place);
+}
+
+TCourseCheminEssai::TCourseCheminEssai(std::function<void(const TPlaceFichier&)> Action)
+    : action_(std::move(Action)) {
+    courseEssai = &action_;
+}
+
+TCourseCheminEssai::~TCourseCheminEssai() {
+    courseEssai = nullptr;
 }
 
 }  // namespace plateforme

@@ -237,6 +237,51 @@ TEST_F(CheminFiable, RootsOwnLinkIsFollowed) {
     }
 }
 
+// Removals by name: another account's link on the way is never gone through (the root file of that name
+// stays), a link at the name is itself removed, never followed; root's own link on the way is followed.
+// The leftovers of a killed save are removed by the same rule.
+TEST_F(CheminFiable, RemovalsNeverGoThroughAnotherAccountsLink) {
+    const pid_t enfant = ::fork();
+    if (enfant == 0) ::_exit(0);
+    ASSERT_EQ(compte_essai::IssueEnfant(enfant), 0);
+    const std::string reste = ".Reglages.ini." + std::to_string(enfant) + "-1.tmp";
+    const std::string admin = dossier_ + "admin/";
+    fs::create_directory(admin);
+    for (const bool partage : {false, true}) {
+        SCOPED_TRACE(partage ? "group-shared folder" : "service's folder");
+        const std::string dossier = Dossier(partage);
+        const std::string cible = FichierRoot(secret_ + "unite.service");
+        const std::string contenu = Lire(cible);
+        FichierRoot(secret_ + reste);
+
+        // In place of the folder.
+        ASSERT_TRUE(PlanterCommeAutre(secret_, dossier + "unites"));
+        std::string refus;
+        EXPECT_EQ(SupprimerParChemin(dossier + "unites/unite.service", refus), EACCES);
+        EXPECT_NE(refus.find(dossier + "unites"), std::string::npos) << refus;
+        EXPECT_NE(refus.find("d'un autre compte (daemon"), std::string::npos) << refus;
+        AttendreIntact(cible, contenu);
+        SupprimerRestesRemplacement(dossier + "unites/Reglages.ini");
+        AttendreIntact(secret_ + reste, contenu);
+
+        // At the name: the link goes, never what it leads to.
+        ASSERT_TRUE(PlanterCommeAutre(cible, dossier + "unite.service"));
+        EXPECT_EQ(SupprimerParChemin(dossier + "unite.service", refus), 0) << refus;
+        EXPECT_FALSE(fs::is_symlink(dossier + "unite.service"));
+        AttendreIntact(cible, contenu);
+
+        // Root's own link in place of the folder: followed.
+        FichierRoot(admin + "unite.service");
+        FichierRoot(admin + reste);
+        fs::create_symlink(admin, dossier + "admin");
+        EXPECT_EQ(SupprimerParChemin(dossier + "admin/unite.service", refus), 0) << refus;
+        EXPECT_FALSE(fs::exists(admin + "unite.service"));
+        SupprimerRestesRemplacement(dossier + "admin/Reglages.ini");
+        EXPECT_FALSE(fs::exists(admin + reste));
+        EXPECT_TRUE(fs::is_symlink(dossier + "admin"));
+    }
+}
+
 class CheminFiableResolution : public DossierEssai {};
 
 // The path is judged one component at a time: relative paths, "..", chains of links, loops, and what the
@@ -264,6 +309,13 @@ TEST_F(CheminFiableResolution, ResolvesPathsAsTheSystemDoes) {
         {dossier_ + "a/b/f/g", ENOTDIR, "", false},
         {dossier_ + "a/..", EISDIR, "", false},
         {"/", EISDIR, "", false},
+        // A name that ends with "/" names a folder, as the system has it: never the file without it.
+        {dossier_ + "a/b/f/", ENOTDIR, "", false},
+        {dossier_ + "a/b/f/.", ENOTDIR, "", false},
+        {dossier_ + "a/l2/", ENOTDIR, "", false},
+        {dossier_ + "a/b/", EISDIR, "", false},
+        {dossier_ + "a/lb/", EISDIR, "", false},
+        {dossier_ + "a/b/nouveau/", EISDIR, "", false},
         {"", ENOENT, "", false},
     };
     for (const auto& c : cas) {
@@ -289,6 +341,115 @@ TEST_F(CheminFiableResolution, ResolvesPathsAsTheSystemDoes) {
     EXPECT_EQ(OuvrirParChemin(dossier_ + "a/pendant", O_WRONLY | O_CREAT | O_EXCL, 0600, place, refus), -1);
     EXPECT_EQ(errno, EEXIST);
     EXPECT_FALSE(fs::exists(dossier_ + "a/b/absent"));
+}
+
+// Each writer, given a file's name followed by "/", refuses it as the system does: the file is neither
+// written nor created.
+TEST_F(CheminFiableResolution, ANameEndingWithASlashIsNoFile) {
+    for (const TEcrivain& e : kEcrivains) {
+        SCOPED_TRACE(e.Nom);
+        const std::string nom = dossier_ + e.Nom;
+        std::ofstream(nom) << "avant";
+        EXPECT_FALSE(e.Ecrire(nom + "/").Ecrit);
+        EXPECT_EQ(Lire(nom), "avant");
+        EXPECT_FALSE(e.Ecrire(dossier_ + "nouveau-" + e.Nom + "/").Ecrit);
+        EXPECT_FALSE(fs::exists(dossier_ + "nouveau-" + e.Nom));
+    }
+}
+
+// Races played at a set step (TCourseCheminEssai): another process changes the name between the judgement of
+// the path and the open, at every try. The refusal says so, and names the name, never the system's error
+// alone ("Too many levels of symbolic links", "File exists") nor a wrong reason.
+class CheminFiableCourses : public DossierEssai {
+  protected:
+    static void AttendreNomChange(const std::string& message, const std::string& nom) {
+        EXPECT_NE(message.find("a chang\xC3\xA9 pendant son ouverture"), std::string::npos) << message;
+        EXPECT_NE(message.find(nom), std::string::npos) << message;
+        for (const char* faux : {"Too many levels", "File exists", "liens :"})
+            EXPECT_EQ(message.find(faux), std::string::npos) << message;
+    }
+};
+
+// A link put at the name after each judgement (a trusted one, leading one name further each time).
+TEST_F(CheminFiableCourses, ALinkPutAtTheNameAtEveryTryIsSaid) {
+    for (const TEcrivain& e : kEcrivains) {
+        if (!e.SuitLesLiens) continue;
+        SCOPED_TRACE(e.Nom);
+        const std::string nom = dossier_ + e.Nom;
+        std::ofstream(nom) << "avant";
+        TIssue issue;
+        {
+            TCourseCheminEssai course([](const TPlaceFichier& place) {
+                ::unlinkat(place.Dossier, place.Nom.c_str(), 0);
+                ASSERT_EQ(::symlinkat((place.Nom + "x").c_str(), place.Dossier, place.Nom.c_str()), 0);
+            });
+            issue = e.Ecrire(nom);
+        }
+        EXPECT_FALSE(issue.Ecrit);
+        AttendreNomChange(issue.Message, nom);
+    }
+}
+
+// A journal's day file made by another process and removed again, at every try.
+TEST_F(CheminFiableCourses, AFileMadeAndRemovedAtEveryTryIsSaid) {
+    const std::string nom = dossier_ + "2026-12-17.log";
+    int appels = 0;
+    TCourseCheminEssai course([&](const TPlaceFichier& place) {
+        // The open finds nothing; the creation finds the name taken.
+        if (++appels % 2 == 1)
+            ::unlinkat(place.Dossier, place.Nom.c_str(), 0);
+        else
+            ::close(::openat(place.Dossier, place.Nom.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644));
+    });
+    TFichierEnAjout journal;
+    bool vide = false;
+    EXPECT_EQ(journal.Ouvrir(nom, vide), EEXIST);
+    AttendreNomChange(journal.Refus(), nom);
+}
+
+// The lock file removed while it is opened: opened again; removed at every try, said.
+TEST_F(CheminFiableCourses, ALockFileRemovedWhileOpenedIsOpenedAgainOrSaid) {
+    for (const int retraits : {1, 1000}) {
+        SCOPED_TRACE(retraits);
+        const std::string nom = dossier_ + std::to_string(retraits) + ".verrou";
+        int reste = retraits;
+        TCourseCheminEssai course([&](const TPlaceFichier& place) {
+            if (reste-- > 0) ::unlinkat(place.Dossier, place.Nom.c_str(), 0);
+        });
+        std::string mefiance;
+        const int fd = OuvrirFichierVerrou(nom, &mefiance);
+        if (retraits == 1) {
+            EXPECT_GE(fd, 0) << mefiance;
+            struct stat etat {};
+            EXPECT_TRUE(::fstat(fd, &etat) == 0 && etat.st_nlink == 1);
+            if (fd >= 0) ::close(fd);
+            continue;
+        }
+        EXPECT_EQ(fd, -1);
+        AttendreNomChange(mefiance, nom);
+    }
+}
+
+// A link put at a folder's name while it is made: judged again (a trusted link is followed); put at every
+// try, said.
+TEST_F(CheminFiableCourses, ALinkPutAtAFoldersNameIsJudgedAgainOrSaid) {
+    for (const int liens : {1, 1000}) {
+        SCOPED_TRACE(liens);
+        const std::string nom = dossier_ + "journaux" + std::to_string(liens);
+        int reste = liens;
+        TCourseCheminEssai course([&](const TPlaceFichier& place) {
+            if (reste-- > 0) ::symlinkat((place.Nom + "x").c_str(), place.Dossier, place.Nom.c_str());
+        });
+        std::string refus;
+        const int erreur = CreerDossierHerite(nom, &refus);
+        if (liens == 1) {
+            EXPECT_EQ(erreur, 0) << refus;
+            EXPECT_TRUE(fs::is_directory(nom + "x"));
+            continue;
+        }
+        EXPECT_EQ(erreur, EEXIST);
+        AttendreNomChange(refus, nom);
+    }
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ int TFichierEnAjout::Ouvrir(const std::string& Nom, bool& Vide) {
     // Read access too, to look at the last byte; a file that cannot be read is still written. The path is
     // walked through trusted links only, the file opened without following a link (chemin_fiable.h). A
     // missing file is created in one step, so that only a file made here is given its folder's owner
-    // (proprietaire_herite.h).
+    // (proprietaire_herite.h); past a trusted link that leads nowhere, the file it names.
     int d = -1;
     TPlaceFichier place;
     for (int essai = 0; essai < 2; ++essai) {
@@ -44,22 +44,42 @@ int TFichierEnAjout::Ouvrir(const std::string& Nom, bool& Vide) {
         if (d < 0 && errno == EACCES && refus_.empty())
             d = OuvrirParChemin(Nom, O_WRONLY | O_APPEND, 0, place, refus_);
         if (d >= 0 || errno != ENOENT || place.Dossier < 0) break;
-        d = OuvrirParChemin(Nom, O_RDWR | O_APPEND | O_CREAT | O_EXCL, 0644, place, refus_);
+        d = CreerParChemin(Nom, O_RDWR | O_APPEND, 0644, place, refus_);
         if (d >= 0) {
             DonnerProprietaireDuDossierOuvert(d, place.Dossier);
             break;
         }
         if (errno != EEXIST) break;  // else made meanwhile by another: opened as it is
     }
-    if (d < 0) return errno;
+    if (d < 0) {
+        const int erreur = errno;
+        // Made by another, then gone again, at each try: said as such, not as a name taken.
+        if (erreur == EEXIST) refus_ = TexteNomChange(place.Chemin);
+        return erreur;
+    }
     struct stat ouvert {};
     if (::fstat(d, &ouvert) != 0) {
         const int e = errno;
         ::close(d);
         return e;
     }
-    // A plain file, or a character device an administrator named (/dev/null, /dev/full).
-    if (!S_ISREG(ouvert.st_mode) && !S_ISCHR(ouvert.st_mode)) {
+    if (S_ISFIFO(ouvert.st_mode) && place.LienDuSysteme) {
+        // The pipe the process writes to (/dev/stderr): written as the process writes it, never read from
+        // here (a reader's descriptor would keep it open once its reader is gone, and writes would wait for
+        // good); opened without waiting for a reader (a named pipe's open would).
+        ::close(d);
+        d = OuvrirParChemin(Nom, O_WRONLY | O_APPEND | O_NONBLOCK, 0, place, refus_);
+        if (d < 0) return errno;
+        if (::fcntl(d, F_SETFL, ::fcntl(d, F_GETFL) & ~O_NONBLOCK) != 0 || ::fstat(d, &ouvert) != 0) {
+            const int e = errno;
+            ::close(d);
+            return e;
+        }
+    }
+    // A plain file, or a character device an administrator named (/dev/null, /dev/full), or the process's
+    // own pipe.
+    if (!S_ISREG(ouvert.st_mode) && !S_ISCHR(ouvert.st_mode) &&
+        !(S_ISFIFO(ouvert.st_mode) && place.LienDuSysteme)) {
         ::close(d);
         return EISDIR;
     }

@@ -10,7 +10,9 @@
 //
 // The file is reached through trusted links only and opened without following a link (chemin_fiable.h): a
 // symbolic link of another account on its path, planted to have the superuser append to a file of its
-// choosing, is refused (EACCES, and Refus says which link and whose).
+// choosing, is refused (EACCES, and Refus says which link and whose). A trusted link that leads to no file
+// has the file it names created; one to the process's own standard error (/dev/stderr) writes there, a
+// pipe included, as the process writes it (opened for writing only: its reader gone, EPIPE).
 //
 // Errors are answered as errno values (0: success): ENOENT from Ouvrir means a missing folder.
 //
@@ -37,7 +39,8 @@ class TFichierEnAjout {
     void Fermer();
     bool Ouvert() const { return descripteur_ >= 0; }
     const std::string& Nom() const { return nom_; }
-    // Why the last Ouvrir refused a link on the path (empty when it did not).
+    // Why the last Ouvrir failed where the system's error does not say it (empty otherwise): a link on the
+    // path refused (which and whose), the name changing at every try.
     const std::string& Refus() const { return refus_; }
 
   private:

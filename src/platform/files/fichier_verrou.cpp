@@ -67,6 +67,9 @@ bool CompteDuDossier(uid_t uid, const struct stat& dossier) {
 // Why the open file is not to be trusted; empty when it is.
 std::string MefianceVerrou(const struct stat& dossier, const struct stat& fichier) {
     if (!S_ISREG(fichier.st_mode)) return "ce n'est pas un fichier ordinaire";
+    if (fichier.st_nlink == 0)
+        return "il a perdu son nom pendant son ouverture (un autre processus l'a retir\xC3\xA9 ou "
+               "remplac\xC3\xA9)";
     if (fichier.st_nlink != 1)
         return "il a " + std::to_string(fichier.st_nlink) +
                " liens : un autre nom m\xC3\xA8ne au m\xC3\xAAme fichier";
@@ -139,8 +142,12 @@ int CreerVerrou(const TPlaceFichier& place) {
 // use it; empty where nothing is there, and where this account may not write the folder (it takes no part).
 std::string RaisonRefus(const TPlaceFichier& place, int erreur) {
     struct stat etat {};
-    if (::fstatat(place.Dossier, place.Nom.c_str(), &etat, AT_SYMLINK_NOFOLLOW) != 0) return {};
+    // ELOOP without a link there now, EEXIST at every try: the name changed while it was opened.
+    const bool change = erreur == EEXIST || erreur == ELOOP;
+    if (::fstatat(place.Dossier, place.Nom.c_str(), &etat, AT_SYMLINK_NOFOLLOW) != 0)
+        return change ? TexteNomChange(place.Chemin) : std::string();
     if (S_ISLNK(etat.st_mode)) return "c'est un lien symbolique";
+    if (change) return TexteNomChange(place.Chemin);
     if (S_ISDIR(etat.st_mode)) return "c'est un dossier";
     if (!S_ISREG(etat.st_mode)) return "ce n'est pas un fichier ordinaire";
     if (erreur != EACCES && erreur != EPERM)
@@ -170,26 +177,33 @@ int OuvrirFichierVerrou(const std::string& Nom, std::string* Mefiance) {
         }
     }
     int fd = -1;
+    struct stat dossier {
+    }, fichier{};
     for (int essai = 0; essai < 3; ++essai) {
         do {
             fd = ::openat(place.Dossier, place.Nom.c_str(), O_RDWR | kCommun);
         } while (fd < 0 && errno == EINTR);
-        if (fd >= 0) break;
-        if (errno != ENOENT) break;
-        fd = CreerVerrou(place);
-        if (fd >= 0 || errno != EEXIST) break;  // else made meanwhile by another: opened as it is
+        if (fd < 0 && errno == ENOENT) {
+            fd = CreerVerrou(place);
+            if (fd < 0 && errno == EEXIST) continue;  // made meanwhile by another: opened as it is
+        }
+        if (fd < 0) break;
+        PointDeCourseChemin(place);
+        if (::fstat(place.Dossier, &dossier) != 0 || ::fstat(fd, &fichier) != 0) {
+            const int erreur = errno;
+            ::close(fd);
+            errno = erreur;
+            return -1;
+        }
+        if (fichier.st_nlink != 0) break;
+        // Removed, or replaced, since it was opened: a lock nobody else would take; opened again.
+        ::close(fd);
+        fd = -1;
+        errno = EEXIST;
     }
     if (fd < 0) {
         const int erreur = errno;
         if (Mefiance != nullptr) *Mefiance = RaisonRefus(place, erreur);
-        errno = erreur;
-        return -1;
-    }
-    struct stat dossier {
-    }, fichier{};
-    if (::fstat(place.Dossier, &dossier) != 0 || ::fstat(fd, &fichier) != 0) {
-        const int erreur = errno;
-        ::close(fd);
         errno = erreur;
         return -1;
     }

@@ -23,13 +23,15 @@
 //   an earlier version), then the bits outside the rule are dropped (an older lock file of mode 0644). A file
 //   that is not trusted is never changed, nor one another name leads to (a hard link planted there). A
 //   process that opened the file before a repair keeps its descriptor: the repair bars only the opens that
-//   follow. Answers the descriptor (close-on-exec), or -1 with errno set: the system's error of the open
-//   (ENOENT: a missing folder; EACCES: no right to make or open it; ELOOP: a symbolic link; EISDIR: a
-//   folder), or EPERM for a file not trusted. Mefiance (when not null) is then the reason in UTF-8 for
-//   whatever stands at the name and cannot be used ("c'est un lien symbolique", "c'est un dossier", "ce n'est
-//   pas un fichier ordinaire", "ce compte ne peut pas l'ouvrir (uid <n>, mode <mode>)", "il a <n> liens :
-//   ...", "il est d'un autre compte (uid <n>)", "d'autres comptes peuvent l'ouvrir", ...); it stays empty
-//   where nothing is there, and where this account may not write the folder (it takes no part).
+//   follow. A file removed or replaced while it was opened (no name left) is opened again. Answers the
+//   descriptor (close-on-exec), or -1 with errno set: the system's error of the open (ENOENT: a missing
+//   folder; EACCES: no right to make or open it; ELOOP: a symbolic link; EISDIR: a folder), EEXIST when the
+//   name changed while it was opened at every try, or EPERM for a file not trusted. Mefiance (when not null)
+//   is then the reason in UTF-8 for whatever stands at the name and cannot be used ("c'est un lien
+//   symbolique", "c'est un dossier", "ce n'est pas un fichier ordinaire", "ce compte ne peut pas l'ouvrir
+//   (uid <n>, mode <mode>)", "il a <n> liens : ...", "il est d'un autre compte (uid <n>)", "d'autres comptes
+//   peuvent l'ouvrir", the name changed while it was opened (chemin_fiable.h: TexteNomChange), ...); it stays
+//   empty where nothing is there, and where this account may not write the folder (it takes no part).
 //
 // PrendreVerrou(Descripteur, Exclusif, Attendre): takes the lock (flock, shared or exclusive) without ever
 // blocking: tried at once, then, with Attendre, again every 20 ms for at most kBorneAttenteVerrouMs (a held

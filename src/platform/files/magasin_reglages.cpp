@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/files/chemin_fiable.h"
 #include "platform/files/fichier_temporaire.h"
 #include "platform/files/fichier_verrou.h"
 #include "platform/files/format_ini.h"
@@ -95,8 +96,9 @@ TFichierIni::TChemin Chemin(std::string_view cle, std::string_view nom) {
 }
 
 // Creates the folder and the folders on its way that are missing, each under the rule of the files the
-// superuser makes (proprietaire_herite.h). Answers 0 or the system's error number.
-int CreerDossiersReglages(const std::string& dossier) {
+// superuser makes (proprietaire_herite.h). Answers 0 or the system's error number; Refus then says which link
+// was refused and whose, when one was (chemin_fiable.h).
+int CreerDossiersReglages(const std::string& dossier, std::string& refus) {
     std::string chemin;
     std::size_t debut = 0;
     while (debut <= dossier.size()) {
@@ -104,7 +106,7 @@ int CreerDossiersReglages(const std::string& dossier) {
         if (fin == std::string::npos) fin = dossier.size();
         chemin = dossier.substr(0, fin);
         if (fin > debut) {
-            if (const int erreur = CreerDossierHerite(chemin)) return erreur;
+            if (const int erreur = CreerDossierHerite(chemin, &refus)) return erreur;
         }
         debut = fin + 1;
     }
@@ -323,8 +325,10 @@ bool Enregistrer(EPorteeReglages portee, std::vector<TChangement> changements) {
     std::unique_lock<std::mutex> v(Verrou());
     messageEchec.clear();
     const std::string chemin = FichierReglages(portee);
-    if (const int erreur = CreerDossiersReglages(DossierDuFichier(chemin)))
-        return Echouer(chemin, "son dossier ne peut pas être créé (" + Raison(erreur) + ")");
+    std::string refus;
+    if (const int erreur = CreerDossiersReglages(DossierDuFichier(chemin), refus))
+        return Echouer(
+            chemin, "son dossier ne peut pas être créé (" + (refus.empty() ? Raison(erreur) : refus) + ")");
     TEtatEnregistrement& etat = Etats()[chemin];
     if (etat.Attente) {
         for (TChangement& c : changements)
@@ -622,14 +626,15 @@ void SupprimerRestesReglages() {
     std::lock_guard<std::mutex> v(Verrou());
     for (const EPorteeReglages portee : {EPorteeReglages::Machine, EPorteeReglages::Utilisateur})
         SupprimerRestesRemplacement(FichierReglages(portee));
-    // An earlier version's copies: this account's own plain files only.
+    // An earlier version's copies: this account's own plain files only, removed in their folder reached
+    // through trusted links only.
     std::error_code ec;
     for (fs::directory_iterator i(DossierTemporaire(), ec), fin; !ec && i != fin; i.increment(ec)) {
         struct stat etat {};
         if (CopieAncienneVersion(i->path().filename().string()) && ::lstat(i->path().c_str(), &etat) == 0 &&
             S_ISREG(etat.st_mode) && etat.st_uid == ::geteuid()) {
-            std::error_code e;
-            fs::remove(i->path(), e);
+            std::string refus;
+            SupprimerParChemin(i->path().string(), refus);
         }
     }
 }

@@ -88,6 +88,29 @@ TEST_F(MagasinReglagesLiens, AnotherAccountsLinkIsRefusedAndSaid) {
     }
 }
 
+// The settings folder reached through the other account's link in place of a folder on its way: the save is
+// refused, and the refusal names that link and its owner; nothing is made where it leads.
+TEST_F(MagasinReglagesLiens, AFolderRefusedThroughALinkIsSaid) {
+    const std::string dossier = racine_ + "service";
+    fs::create_directory(dossier);
+    ASSERT_EQ(::chown(dossier.c_str(), autre_.Uid, autre_.Gid), 0);
+    const std::string lien = dossier + "/reglages";
+    const pid_t enfant = ::fork();
+    if (enfant == 0) {
+        if (!compte_essai::DevenirAutreCompte(autre_)) ::_exit(100);
+        ::_exit(::symlink((racine_ + "secret").c_str(), lien.c_str()) == 0 ? 0 : 1);
+    }
+    ASSERT_EQ(compte_essai::IssueEnfant(enfant), 0);
+    ::setenv(kVariableReglagesMachine, (lien + "/machine").c_str(), 1);
+    EXPECT_FALSE(EcrireTexteReglage(EPorteeReglages::Machine, "Software\\Essai", "Nom", "valeur"));
+    const std::string message = MessageEchecReglages();
+    EXPECT_NE(message.find("son dossier ne peut pas \xC3\xAAtre cr\xC3\xA9\xC3\xA9"), std::string::npos)
+        << message;
+    EXPECT_NE(message.find("\"" + lien + "\""), std::string::npos) << message;
+    EXPECT_NE(message.find("d'un autre compte (daemon"), std::string::npos) << message;
+    EXPECT_FALSE(fs::exists(racine_ + "secret/machine"));
+}
+
 TEST_F(MagasinReglagesLiens, RootsOwnLinkIsFollowed) {
     const std::string dossier = racine_ + "service";
     fs::create_directory(dossier);

@@ -12,6 +12,9 @@ namespace plateforme {
 
 namespace {
 
+// Tries of a folder's creation that found a link put at its name after the path was judged.
+constexpr int kEssaisDossier = 8;
+
 // The folder that holds Nom ("." for a bare name), trailing slashes of Nom left aside.
 std::string DossierParent(const std::string& Nom) {
     std::string::size_type fin = Nom.find_last_not_of('/');
@@ -56,21 +59,31 @@ int DonnerProprietaireDuDossierOuvert(int Descripteur, int Dossier) {
 
 int CreerDossierHerite(const std::string& Nom, std::string* Refus) {
     // The folder that holds it is reached without another account's link (chemin_fiable.h): the folder is
-    // made where the name leads through trusted links only.
+    // made where the name leads through trusted links only. A folder's name may end with "/" or "/.".
+    std::string nom = Nom;
+    while (nom.size() > 1 && (nom.back() == '/' || nom.compare(nom.size() - 2, 2, "/.") == 0))
+        nom.pop_back();
     TPlaceFichier place;
     std::string refus;
-    if (const int erreur = ResoudreChemin(Nom, place, refus)) {
-        if (Refus != nullptr) *Refus = refus;
-        return erreur == EISDIR ? 0 : erreur;
-    }
-    if (::mkdirat(place.Dossier, place.Nom.c_str(), 0777) != 0) {
+    for (int essai = 0;; ++essai) {
+        if (const int erreur = ResoudreChemin(nom, place, refus)) {
+            if (Refus != nullptr) *Refus = refus;
+            return erreur == EISDIR ? 0 : erreur;
+        }
+        PointDeCourseChemin(place);
+        if (::mkdirat(place.Dossier, place.Nom.c_str(), 0777) == 0) break;
         const int erreur = errno;
         struct stat etat {};
-        if (erreur == EEXIST &&
-            ::fstatat(place.Dossier, place.Nom.c_str(), &etat, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISDIR(etat.st_mode))
-            return 0;
-        return erreur;
+        if (erreur != EEXIST || ::fstatat(place.Dossier, place.Nom.c_str(), &etat, AT_SYMLINK_NOFOLLOW) != 0)
+            return erreur;
+        if (S_ISDIR(etat.st_mode)) return 0;
+        // A link put at the name since it was judged (a trusted one is followed, another refused): judged
+        // again; one that keeps coming back is said as such.
+        if (!S_ISLNK(etat.st_mode)) return erreur;
+        if (essai + 1 >= kEssaisDossier) {
+            if (Refus != nullptr) *Refus = TexteNomChange(place.Chemin);
+            return erreur;
+        }
     }
     if (::geteuid() != 0) return 0;
     const int d = ::openat(place.Dossier, place.Nom.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);

@@ -15,7 +15,8 @@
 //
 // CreerDossierHerite(Nom): creates the folder Nom (mode 0777 less the umask) when missing. Answers 0 when a
 //   folder is there afterwards (made now or before), else the system's error number (ENOENT: a folder on the
-//   way is missing; EEXIST: something else than a folder has the name).
+//   way is missing; EEXIST: something else than a folder has the name, or a link was put there after the path
+//   was judged, at every try, Refus then saying so). Nom may end with "/".
 // CreerDossiersHerites(Nom): creates the folder Nom and each missing folder on its way, each one under the
 // rule
 //   above (the owner and group of the folder that holds it). Answers 0 when the folder is there afterwards,

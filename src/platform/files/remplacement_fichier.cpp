@@ -309,8 +309,11 @@ void SupprimerRestesRemplacement(const std::string& Nom) {
                 continue;
             const pid_t pid = static_cast<pid_t>(std::stol(milieu.substr(0, tiret)));
             if (pid <= 0 || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+            // Removed in its folder reached through trusted links only (chemin_fiable.h).
             std::error_code e;
-            if (fs::is_regular_file(fs::symlink_status(i->path(), e))) fs::remove(i->path(), e);
+            std::string refus;
+            if (fs::is_regular_file(fs::symlink_status(i->path(), e)))
+                SupprimerParChemin(i->path().string(), refus);
         }
     }
 }

@@ -1,12 +1,14 @@
 #include "timetable/global/registre.h"
 
 #include <charconv>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include "foundation/results/puits_erreurs.h"
 #include "platform/files/magasin_reglages.h"
 #include "platform/files/proprietaire_herite.h"
+#include "platform/text/texte_cp1252.h"
 
 namespace registre_application {
 
@@ -29,16 +31,21 @@ bool TRegistre::EcrireMachine(std::string_view Chemin, std::string_view Nom, std
     const std::string fichier = plateforme::FichierReglages(plateforme::EPorteeReglages::Machine);
     const std::filesystem::path dossier = std::filesystem::path(fichier).parent_path();
     // Each folder made on the way is its parent folder's account's (a window run by root among a service's
-    // folders).
+    // folders); a folder refused (another account's link on the way) is said with the refusal: which link,
+    // whose.
     std::error_code ec;
-    if (plateforme::CreerDossiersHerites(dossier.string()) != 0 ||
-        !std::filesystem::is_directory(dossier, ec)) {
+    std::string refus;
+    const int erreur = plateforme::CreerDossiersHerites(dossier.string(), &refus);
+    if (erreur != 0 || !std::filesystem::is_directory(dossier, ec)) {
         Erreur = true;
         MessageErreur = "CreateKey failed for path " + Guillemets(Chemin);
+        if (plateforme::DejaUtf8(refus)) refus = plateforme::Utf8VersCp1252(refus);
+        if (refus.empty() && erreur != 0) refus = std::strerror(erreur);
         const std::string raison =
             "Impossible d'\xe9"
             "crire le fichier \"" +
-            fichier + "\" : son dossier ne peut pas \xeatre cr\xe9\xe9";
+            fichier + "\" : son dossier ne peut pas \xeatre cr\xe9\xe9" +
+            (refus.empty() ? "" : " (" + refus + ")");
         if (plateforme::EchecReglagesADire(fichier, raison)) SignalerErreur("Reglages", raison);
         return false;
     }

@@ -129,6 +129,36 @@ TEST_F(Registre, TheFoldersTheSuperuserMakesAreTheFoldersAccounts) {
     }
 }
 
+// The machine scope's folder reached through the other account's link in place of a folder on its way: the
+// write is refused, and the failure said names that link and its owner; nothing is made where it leads.
+TEST_F(Registre, AFolderRefusedThroughALinkIsSaid) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root: the link is planted by another account";
+    const std::optional<compte_essai::TCompte> service = compte_essai::AutreCompte();
+    if (!service) GTEST_SKIP() << "no account \"daemon\" on this machine";
+    fs::create_directories(racine_ / "service");
+    fs::create_directories(racine_ / "secret");
+    ASSERT_EQ(chmod(racine_.c_str(), 0755), 0);
+    ASSERT_EQ(chmod((racine_ / "secret").c_str(), 0700), 0);
+    ASSERT_EQ(chown((racine_ / "service").c_str(), service->Uid, service->Gid), 0);
+    const fs::path lien = racine_ / "service" / "Ombrelys";
+    const pid_t enfant = fork();
+    if (enfant == 0) {
+        if (!compte_essai::DevenirAutreCompte(*service)) _exit(100);
+        _exit(symlink((racine_ / "secret").c_str(), lien.c_str()) == 0 ? 0 : 1);
+    }
+    ASSERT_EQ(compte_essai::IssueEnfant(enfant), 0);
+    setenv(plateforme::kVariableReglagesMachine, (lien / "machine").c_str(), 1);
+    TPuitsErreursCollecteur puits;
+    TRegistre r;
+    EXPECT_FALSE(r.EcrireMachine(kSession, "Cle", "valeur"));
+    ASSERT_EQ(puits.Erreurs().size(), 1u);
+    const std::string texte = puits.Erreurs()[0].Texte;
+    EXPECT_NE(texte.find("son dossier ne peut pas \xeatre cr\xe9\xe9"), std::string::npos) << texte;
+    EXPECT_NE(texte.find("\"" + lien.string() + "\""), std::string::npos) << texte;
+    EXPECT_NE(texte.find("d'un autre compte (daemon"), std::string::npos) << texte;
+    EXPECT_FALSE(fs::exists(racine_ / "secret" / "machine"));
+}
+
 TEST_F(Registre, FailuresSetTheFlagAndMessageAndReadEmpty) {
     TRegistre r;
     r.CleApplication = CleApplicationDeVersion(version_);

@@ -1,9 +1,8 @@
 #include "webserver/http/debordement_reponses.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
+#include "platform/files/chemin_fiable.h"
 #include "platform/files/fichier_temporaire.h"
 #include "platform/streams/flux_erreurs.h"
 
@@ -25,13 +24,14 @@ std::unique_ptr<TFluxDebordement> DeborderReponse(plateforme::TCustomMemoryStrea
     try {
         flux = std::make_unique<TFluxDebordement>(chemin, taille - debut);
     } catch (...) {
-        std::error_code ignoree;
-        std::filesystem::remove(chemin, ignoree);
+        std::string refus;
+        plateforme::SupprimerParChemin(chemin, refus);
         throw;
     }
-    // Nameless from here: the file goes with its descriptor.
-    std::error_code ignoree;
-    std::filesystem::remove(chemin, ignoree);
+    // Nameless from here: the file goes with its descriptor. Its name removed in the folder reached through
+    // trusted links only (chemin_fiable.h), as it was opened.
+    std::string refus;
+    plateforme::SupprimerParChemin(chemin, refus);
     if (taille > debut) {
         flux->SetPosition(debut);
         flux->WriteBuffer(Memoire.Memory() + debut, taille - debut);

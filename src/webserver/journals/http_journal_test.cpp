@@ -114,6 +114,20 @@ TEST_F(HttpJournalTest, AnotherAccountCannotHoldTheFile) {
     EXPECT_EQ(Lire(j.NomFichier()), "09:05:03 | 1\r\n09:05:03 | 2\r\n");
 }
 
+// The administrator's own link as the day's file, to a file not made yet: the file it names is made, and the
+// lines land there.
+TEST_F(HttpJournalTest, OwnLinkToNoFileAsTheDaysFileMakesIt) {
+    THttpJournal j("Saisies", "log", "", &horloge_);
+    std::filesystem::create_directories(dossier_ + "journaux/Saisies");
+    std::filesystem::create_directories(dossier_ + "ailleurs");
+    std::filesystem::create_symlink(dossier_ + "ailleurs/jour.log", j.NomFichier());
+    j.Ouvrir();
+    j.Ecrire("GET /");
+    j.Fermer();
+    EXPECT_EQ(Lire(dossier_ + "ailleurs/jour.log"), "09:05:03 | GET /\r\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(j.NomFichier()));
+}
+
 // The service's account, owner of the journals' folders, plants a link as the day's file to a root file:
 // the superuser's journal refuses it, says which link and whose, and the root file keeps its bytes.
 TEST_F(HttpJournalTest, AnotherAccountsLinkAsTheDaysFileIsRefused) {
