@@ -28,13 +28,15 @@
 // followed, whoever owns it: Place is then that link (LienAuBout true), to be replaced, never written
 // through.
 //
-// OuvrirParChemin(Nom, Drapeaux, Mode, Place, Refus): ResoudreChemin, then openat(Place.Dossier, Place.Nom,
-// Drapeaux | O_NOFOLLOW | O_CLOEXEC, Mode) (EINTR tried again; a link that appeared meanwhile makes it judge
-// the path again, a few times). Answers the descriptor, or -1 with errno set (EACCES with Refus for a link
-// not followed; Refus is empty otherwise). O_CREAT and O_EXCL keep their meaning: O_CREAT | O_EXCL never
-// opens an existing name (EEXIST), a link at the name (even a trusted one, even dangling) included. Place
-// stays filled when the path was resolved, even when the open failed (a missing file to create by another
-// way).
+// OuvrirParChemin(Nom, Drapeaux, Mode, Place, Refus, Peripheriques): ResoudreChemin, then
+// openat(Place.Dossier, Place.Nom, Drapeaux | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, Mode) (EINTR tried again;
+// a link that appeared meanwhile makes it judge the path again, a few times), then GarderFichierOrdinaire
+// (fichier_ordinaire.h): a regular file only (or a character device when Peripheriques), O_NONBLOCK cleared
+// unless asked, so that no fifo, socket or device is ever waited on. Answers the descriptor, or -1 with errno
+// set (EACCES with Refus for a link not followed, or for what is no regular file, said; EISDIR for a folder;
+// Refus is empty otherwise). O_CREAT and O_EXCL keep their meaning: O_CREAT | O_EXCL never opens an existing
+// name (EEXIST), a link at the name (even a trusted one, even dangling) included. Place stays filled when the
+// path was resolved, even when the open failed (a missing file to create by another way).
 //
 // Both take at most two descriptors at once: the folder's (kept by Place) and a component's, or the folder's
 // and the file's (the one OuvrirParChemin answers).
@@ -73,6 +75,6 @@ int ResoudreChemin(const std::string& Nom, TPlaceFichier& Place, std::string& Re
                    bool SuivreLeBout = true);
 
 int OuvrirParChemin(const std::string& Nom, int Drapeaux, unsigned Mode, TPlaceFichier& Place,
-                    std::string& Refus);
+                    std::string& Refus, bool Peripheriques = false);
 
 }  // namespace plateforme

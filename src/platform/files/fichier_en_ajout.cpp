@@ -37,14 +37,16 @@ int TFichierEnAjout::Ouvrir(const std::string& Nom, bool& Vide) {
     // walked through trusted links only, the file opened without following a link (chemin_fiable.h). A
     // missing file is created in one step, so that only a file made here is given its folder's owner
     // (proprietaire_herite.h).
+    // Nothing at the name is waited on: a fifo, a socket or a block device is refused and said (Refus); a
+    // character device is written (chemin_fiable.h).
     int d = -1;
     TPlaceFichier place;
     for (int essai = 0; essai < 2; ++essai) {
-        d = OuvrirParChemin(Nom, O_RDWR | O_APPEND, 0, place, refus_);
+        d = OuvrirParChemin(Nom, O_RDWR | O_APPEND, 0, place, refus_, true);
         if (d < 0 && errno == EACCES && refus_.empty())
-            d = OuvrirParChemin(Nom, O_WRONLY | O_APPEND, 0, place, refus_);
+            d = OuvrirParChemin(Nom, O_WRONLY | O_APPEND, 0, place, refus_, true);
         if (d >= 0 || errno != ENOENT || place.Dossier < 0) break;
-        d = OuvrirParChemin(Nom, O_RDWR | O_APPEND | O_CREAT | O_EXCL, 0644, place, refus_);
+        d = OuvrirParChemin(Nom, O_RDWR | O_APPEND | O_CREAT | O_EXCL, 0644, place, refus_, true);
         if (d >= 0) {
             DonnerProprietaireDuDossierOuvert(d, place.Dossier);
             break;

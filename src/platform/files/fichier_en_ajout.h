@@ -10,7 +10,9 @@
 //
 // The file is reached through trusted links only and opened without following a link (chemin_fiable.h): a
 // symbolic link of another account on its path, planted to have the superuser append to a file of its
-// choosing, is refused (EACCES, and Refus says which link and whose).
+// choosing, is refused (EACCES, and Refus says which link and whose). Nothing at the name is waited on: a
+// fifo, a socket or a block device is refused at once (EACCES, Refus saying what it is), a folder answers
+// EISDIR.
 //
 // Errors are answered as errno values (0: success): ENOENT from Ouvrir means a missing folder.
 //
