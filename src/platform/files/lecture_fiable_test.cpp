@@ -83,8 +83,11 @@ TLecture LireReglage(const std::string& nom) {
     return l;
 }
 
-// Every way the program reads a file by name, as the readers it goes through; the file's name in its
-// folder is the one the program reads that way.
+// Every way the program reads a file by name, as the readers it goes through, each under the name of a file
+// the program reads that way: the settings store; the file streams (a served web file, a base); the private
+// reading of the kept administrators; the whole reading of parametreNet.txt, the language file, the
+// translation module, the skin file, the rich-text documents, the service's credentials; a file copy's
+// source (the skin's).
 struct TLecteur {
     const char* Nom;
     bool SuitLesLiens;  // whether a link at the name is followed at all (an administrator's)
@@ -93,7 +96,7 @@ struct TLecteur {
 
 const TLecteur kLecteurs[] = {
     {"Reglages.ini", true, LireReglage},
-    {"parametreNet.txt", true,
+    {"index.html", true,
      [](const std::string& nom) -> TLecture {
          try {
              TFileStream flux(nom, fmOpenRead | fmShareNoLock);
@@ -289,7 +292,7 @@ const TOuvreur kOuvreurs[] = {
                     ? std::string()
                     : MessageEchecReglages();
      }},
-    {"parametreNet.txt (lu)", false, [](const std::string& nom) { return Lecture(kLecteurs[1], nom); }},
+    {"index.html", false, [](const std::string& nom) { return Lecture(kLecteurs[1], nom); }},
     {"parametreNet.txt (écrit)", false,
      [](const std::string& nom) {
          try {
