@@ -1,8 +1,9 @@
-// The files a start reads by name, each read whole: the settings of both scopes, "parametreNet.txt", the
-// kept administrators, the language file, the translation module and the skin file, in a program folder and
-// settings folders six folders deep. Through the rule of the reads (plateforme::LireFichierParChemin: the
-// path walked one component at a time, a trusted link followed, a regular file only, never waited on)
-// against the plain open and read the program made before (open, read to the end, close).
+// The files a headless start reads by name, each read whole, as often as the start reads it: the settings of
+// both scopes (ten readings), "parametreNet.txt", the kept administrators, the language file, the translation
+// module, the skin file and the 45 shipped web files the start checks, in a program folder and settings
+// folders six folders deep. Through the rule of the reads (plateforme::LireFichierParChemin: the path walked
+// one component at a time, a trusted link followed, a regular file only, never waited on) against the plain
+// open and read the program made before (open, read to the end, close).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -22,12 +23,25 @@ namespace fs = std::filesystem;
 // The files and their sizes, as a start finds them (the settings a few values, the module and the skin as
 // the build makes them).
 const std::vector<std::pair<std::string, std::size_t>>& FichiersDemarrage() {
-    static const std::vector<std::pair<std::string, std::size_t>> fichiers = {
-        {"machine/Reglages.ini", 600}, {"utilisateur/Reglages.ini", 900},
-        {"bin/parametreNet.txt", 620}, {"machine/Administrateurs.gardes", 2000},
-        {"bin/Config.lng", 73},        {"bin/Traduction-fr.rcc", 60000},
-        {"bin/ZRSkin2008.skn", 920},
-    };
+    static const std::vector<std::pair<std::string, std::size_t>> fichiers = [] {
+        std::vector<std::pair<std::string, std::size_t>> f = {
+            {"bin/parametreNet.txt", 620}, {"machine/Administrateurs.gardes", 2000},
+            {"bin/Config.lng", 73},        {"bin/Traduction-fr.rcc", 60000},
+            {"bin/ZRSkin2008.skn", 920},
+        };
+        for (int i = 0; i < 5; ++i) {
+            f.emplace_back("machine/Reglages.ini", 600);
+            f.emplace_back("utilisateur/Reglages.ini", 900);
+        }
+        for (int i = 0; i < 45; ++i)
+            f.emplace_back("bin/wwwroot/" +
+                               std::string(i % 3 == 0   ? "script/"
+                                           : i % 3 == 1 ? "css/"
+                                                        : "images/") +
+                               "f" + std::to_string(i),
+                           6000);
+        return f;
+    }();
     return fichiers;
 }
 
