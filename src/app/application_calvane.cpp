@@ -58,15 +58,18 @@ bool EstUtf8(const std::string& texte) {
 
 }  // namespace
 
-void JournaliserTexte(const std::string& Texte) {
-    // The program's texts are CP1252; an exception's message may already be UTF-8.
-    std::string utf8 = Texte;
-    if (!EstUtf8(Texte)) {
-        try {
-            utf8 = TChaineUnicode::AnsiVersUTF8(Texte, 1252);
-        } catch (const std::exception&) {
-        }
+// The program's texts are CP1252; an exception's message may already be UTF-8.
+std::string EnUtf8(const std::string& Texte) {
+    if (EstUtf8(Texte)) return Texte;
+    try {
+        return TChaineUnicode::AnsiVersUTF8(Texte, 1252);
+    } catch (const std::exception&) {
+        return Texte;
     }
+}
+
+void JournaliserTexte(const std::string& Texte) {
+    const std::string utf8 = EnUtf8(Texte);
     std::fprintf(stderr, "%s\n", utf8.c_str());
     std::fflush(stderr);
 }
@@ -131,7 +134,9 @@ void TApplicationCalvane::Executer() {
         Initialiser();
     } catch (...) {
         SignalerEchec();
-        JournaliserTexte("D\xE9marrage interrompu : " + plateforme::TexteException(std::current_exception()));
+        // Each part in its own code page: the exception's message may be UTF-8, this text is CP1252.
+        JournaliserTexte(EnUtf8("D\xE9marrage interrompu : ") +
+                         EnUtf8(plateforme::TexteException(std::current_exception())));
         if (auto* plateforme = plateforme::TApplicationPlateforme::Instance()) plateforme->Terminer();
     }
     try {

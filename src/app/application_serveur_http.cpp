@@ -1,8 +1,6 @@
 #include "app/application_serveur_http.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <utility>
 
@@ -26,6 +24,7 @@
 #include "i18n/dictionnaire.h"
 #include "platform/application_plateforme.h"
 #include "platform/files/dossier_programme.h"
+#include "platform/files/lecture_fiable.h"
 #include "platform/files/magasin_reglages.h"
 #include "platform/files/remplacement_fichier.h"
 #include "platform/instance_unique.h"
@@ -85,16 +84,14 @@ std::vector<std::string> ParametresPositionnels() {
 }
 
 // Reads the credential file systemd gives the service; nullopt when there is none. The file is small:
-// anything past 4096 bytes is not credentials.
+// anything past 4096 bytes is not credentials. It is read as every file read by name (lecture_fiable.h:
+// through trusted links only, a regular file only, never waited on).
 std::optional<std::string> LireFichierIdentifiants() {
     const char* dossier = std::getenv("CREDENTIALS_DIRECTORY");
     if (dossier == nullptr || *dossier == '\0') return std::nullopt;
-    std::ifstream fichier(std::string(dossier) + "/identifiants", std::ios::binary);
-    if (!fichier) return std::nullopt;
-    std::string texte(4097, '\0');
-    fichier.read(texte.data(), static_cast<std::streamsize>(texte.size()));
-    texte.resize(static_cast<std::size_t>(fichier.gcount()));
-    if (texte.size() > 4096) return std::nullopt;
+    std::string texte, refus;
+    if (plateforme::LireFichierParChemin(std::string(dossier) + "/identifiants", texte, refus, 4096) != 0)
+        return std::nullopt;
     // A file written by hand may end with a line break, which is not part of the password.
     if (!texte.empty() && texte.back() == '\n') texte.pop_back();
     if (!texte.empty() && texte.back() == '\r') texte.pop_back();

@@ -153,6 +153,30 @@ TEST_F(Programme, WithoutTheTranslationModuleItEndsWithItsMessage) {
         << r.erreur;
 }
 
+// A fifo at a file the start reads (the web server's settings, the language file, the translation module),
+// as whoever may write the program folder can plant it: the headless start never waits on it, and ends at
+// once saying what the name holds.
+TEST_F(Programme, AFifoAtAFileTheStartReadsEndsItAtOnceAndIsSaid) {
+    InstallerModule();
+    const std::filesystem::path bin = Dossier->Chemin / "bin";
+    for (const char* nom : {"parametreNet.txt", "Config.lng", "Traduction-fr.rcc"}) {
+        SCOPED_TRACE(nom);
+        std::filesystem::remove(bin / "parametreNet.txt");
+        std::filesystem::remove(bin / "Config.lng");
+        std::filesystem::remove(bin / "Traduction-fr.rcc");
+        std::filesystem::copy_file(TV_MODULE_FR, bin / "Traduction-fr.rcc");
+        std::filesystem::copy_file(TV_CONFIG_LNG, bin / "Config.lng");
+        std::filesystem::remove(bin / nom);
+        ASSERT_EQ(::mkfifo((bin / nom).c_str(), 0666), 0);
+        const TResultat r = Executer({"--sans-fenetre"});
+        EXPECT_NE(r.code, 0);
+        EXPECT_NE(r.erreur.find((bin / nom).string() +
+                                "\" n'est pas un fichier ordinaire : c'est un tube nomm\xC3\xA9 (fifo)"),
+                  std::string::npos)
+            << r.erreur;
+    }
+}
+
 TEST_F(Programme, ASecondInstanceEndsWithItsMessageAStopSignalEndsTheFirst) {
     InstallerModule();
     QProcess premiere;

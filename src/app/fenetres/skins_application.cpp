@@ -3,13 +3,13 @@
 #include <QImage>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "app/registre.h"
 #include "platform/files/copie_fichier.h"
+#include "platform/files/lecture_fiable.h"
 #include "platform/files/magasin_reglages.h"
+#include "platform/interface_utilisateur.h"
 #include "ui/images/images_module.h"
 #include "ui/skin/jeux_couleurs.h"
 #include "ui/skin/paquet_skin.h"
@@ -168,13 +168,19 @@ std::string ActualiserFichierSkin(const std::string& DossierProgramme, const std
             const bool localExiste = fs::exists(local, e);
             const bool plusRecent =
                 !localExiste || fs::last_write_time(local, e) < fs::last_write_time(source, e);
-            // A new file renamed over the local copy, never written through a link of another account
-            // (copie_fichier.h): the program folder may be the service account's.
-            if (plusRecent && plateforme::CopierFichier(source.string(), local.string(), true))
+            // A new file renamed over the local copy, never written through a link of another account, nor
+            // read through one (copie_fichier.h): the program folder may be the service account's.
+            std::string refus;
+            if (plusRecent && plateforme::CopierFichier(source.string(), local.string(), true, &refus))
                 fs::permissions(local, fs::perms::owner_write, fs::perm_options::add, e);
+            else if (!refus.empty())
+                plateforme::JournaliserLigne("Skin : \"" + source.string() +
+                                             "\" n'est pas copi\xC3\xA9 : " + refus);
         }
     }
-    return fs::is_regular_file(local, e) ? local.string() : std::string();
+    // Whatever stands at the name is the skin file: what is no regular file, or is reached through another
+    // account's link, is refused and said when it is read (DefinirFichierSkin).
+    return fs::exists(local, e) ? local.string() : std::string();
 }
 
 std::string TrouverFichierSkin(const std::string& DossierProgramme, const std::string& CheminExecutable,
@@ -194,8 +200,12 @@ TSkinsApplication::~TSkinsApplication() = default;
 void TSkinsApplication::DefinirFichierSkin(const std::string& Chemin) {
     Octets_.clear();
     if (Chemin.empty()) return;
-    std::ifstream f(Chemin, std::ios::binary);
-    Octets_.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+    // Read as every file read by name (lecture_fiable.h): through trusted links only, a regular file only,
+    // never waited on; a refusal is said, and the sets go without skin file.
+    std::string refus;
+    if (const int erreur = plateforme::LireFichierParChemin(Chemin, Octets_, refus); erreur != 0)
+        plateforme::JournaliserLigne("Skin : \"" + Chemin +
+                                     "\" n'est pas lu : " + plateforme::RaisonLecture(erreur, refus));
 }
 
 TKSbsSkinData* TSkinsApplication::Creer(int Indice, const TJeuxCouleurs& Jeu) {

@@ -6,14 +6,19 @@
 // user settings key "Software\Ombrelys\Skin" names a source folder: the value named by the executable's full
 // path, or, when absent or empty, the value named "ZRSkin2008". When that folder holds the skin file, it is
 // copied over the local one unless the local one exists and is not older (a newer file replaces the local
-// copy at the next start, an older one does not); the copy is made writable by its owner. The answer is the
-// local file's path, or empty when it does not exist afterwards (the caller then shows the absence message
+// copy at the next start, an older one does not); the copy is made writable by its owner. The source is read
+// through trusted links only (platform/files/copie_fichier.h): a refused one is not copied, said through
+// plateforme::JournaliserLigne ("Skin : "<source>" n'est pas copié : <reason>"). The answer is the local
+// file's path, or empty when nothing is at its name afterwards (the caller then shows the absence message
 // once and the sets stay without skin file). No failure throws.
 //
-// TSkinsApplication owns the four sets. Creer(Indice, Jeu): frees a set of that index, makes a new one,
-// loads the skin file when one was found, turns skin effects off, adds the set's glyphs (loaded from the
-// translation module as bitmaps of the same name, never recoloured), applies the colour set. DonneesSkin
-// (Indice): the set at Indice modulo 128 when it exists, else nullptr. Main thread only.
+// TSkinsApplication owns the four sets. DefinirFichierSkin(Chemin) reads the skin file as every file read by
+// name (platform/files/lecture_fiable.h: through trusted links only, a regular file only, never waited on);
+// one that cannot be read is said through plateforme::JournaliserLigne ("Skin : "<file>" n'est pas lu :
+// <reason>") and the sets go without skin file. Creer(Indice, Jeu): frees a set of that index, makes a new
+// one, loads the skin file when one was found, turns skin effects off, adds the set's glyphs (loaded from
+// the translation module as bitmaps of the same name, never recoloured), applies the colour set.
+// DonneesSkin(Indice): the set at Indice modulo 128 when it exists, else nullptr. Main thread only.
 #pragma once
 
 #include <cstdint>

@@ -1,14 +1,25 @@
 #include "app/fenetres/skins_application.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QImage>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <map>
+#include <optional>
+#include <thread>
+#include <vector>
 
 #include "app/environnement_test.h"
+#include "platform/attente_test.h"
+#include "platform/files/compte_essai_test.h"
+#include "platform/interface_utilisateur_enregistreuse.h"
 #include "ui/skin/jeux_couleurs.h"
 #include "ui/skin/skin_data.h"
 
@@ -146,6 +157,67 @@ TEST(SkinsApplication, FichierSkinCopieQuandPlusRecent) {
             EXPECT_EQ(absences, 0);
         }
     }
+}
+
+// The skin file of a program folder another account may write: a fifo at its name, or that account's link to
+// a root-only copy, is not read (a fifo at once, never waited on) and is said; the sets go without skin file.
+// Should the reading wait on the fifo (the fault) past the tests' cap, a writer that comes and goes lets it
+// go.
+TEST(SkinsApplication, FichierSkinNiFifoNiLienDUnAutreCompte) {
+    TDossierTemporaire programme("skin_refus");
+    const fs::path local = programme.Chemin / "ZRSkin2008.skn";
+    ASSERT_EQ(::mkfifo(local.c_str(), 0666), 0);
+    int absences = 0;
+    EXPECT_EQ(TrouverFichierSkin(programme.Chemin.string(), "", nullptr, [&] { ++absences; }),
+              local.string());
+    EXPECT_EQ(absences, 0);
+    {
+        plateforme::TInterfaceUtilisateurEnregistreuse ui;
+        TSkinsApplication skins;
+        std::promise<void> fin;
+        std::thread lecture([&] {
+            skins.DefinirFichierSkin(local.string());
+            fin.set_value();
+        });
+        const bool seule = fin.get_future().wait_for(std::chrono::milliseconds(attente_essais::kPlafondMs)) ==
+                           std::future_status::ready;
+        if (!seule) {
+            const int ecrivain = ::open(local.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (ecrivain >= 0) ::close(ecrivain);
+        }
+        lecture.join();
+        EXPECT_TRUE(seule) << "waited on the fifo";
+        EXPECT_EQ(testing::PrintToString(ui.Journal()),
+                  testing::PrintToString(std::vector<std::string>{
+                      "Skin : \"" + local.string() + "\" n'est pas lu : \"" + local.string() +
+                      "\" n'est pas un fichier ordinaire : c'est un tube nomm\xC3\xA9 (fifo)"}));
+    }
+
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root: the link is planted by another account";
+    const std::optional<compte_essai::TCompte> autre = compte_essai::AutreCompte();
+    if (!autre) GTEST_SKIP() << "no account \"daemon\" on this machine";
+    fs::remove(local);
+    const fs::path secret = programme.Chemin / "secret";
+    fs::create_directory(secret);
+    ASSERT_EQ(::chmod(secret.c_str(), 0700), 0);
+    fs::copy_file(TV_SKIN_FICHIER, secret / "ZRSkin2008.skn");
+    ASSERT_EQ(::chmod((secret / "ZRSkin2008.skn").c_str(), 0600), 0);
+    ASSERT_EQ(::chown(programme.Chemin.c_str(), autre->Uid, autre->Gid), 0);
+    ASSERT_EQ(::chmod(programme.Chemin.c_str(), 0755), 0);
+    const pid_t enfant = ::fork();
+    if (enfant == 0) {
+        if (!compte_essai::DevenirAutreCompte(*autre)) ::_exit(100);
+        ::_exit(::symlink((secret / "ZRSkin2008.skn").c_str(), local.c_str()) == 0 ? 0 : 1);
+    }
+    ASSERT_EQ(compte_essai::IssueEnfant(enfant), 0);
+    plateforme::TInterfaceUtilisateurEnregistreuse ui;
+    TSkinsApplication skins;
+    skins.DefinirFichierSkin(local.string());
+    const std::vector<std::string> journal = ui.Journal();
+    ASSERT_EQ(journal.size(), 1u) << testing::PrintToString(journal);
+    EXPECT_NE(journal[0].find("le lien symbolique \"" + local.string() + "\" est d'un autre compte (daemon"),
+              std::string::npos)
+        << journal[0];
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // TFile: class-level questions about files (module KSFile), never instantiated; and CopierFichier.
 //
 // Names are POSIX paths ("/" separates folders), passed to the system byte for byte; symbolic links are
-// followed.
+// followed, where a file is read or written only trusted ones (platform/files/chemin_fiable.h).
 //
 // CopierFichier (Source, Destination, Ecraser) copies the bytes of the regular file Source to Destination
 // and answers whether the copy was made; the new file takes Source's permission bits. It never leaves a
@@ -13,7 +13,7 @@
 //     rename; on failure the new file is removed and Destination is left as it was. An existing link named
 //     Destination is replaced by the file, not written through; a directory named Destination makes the
 //     copy fail. Copying a file onto itself leaves it as it was and succeeds.
-// A missing or unreadable Source, or one that is not a regular file, makes the copy fail.
+// A missing or unreadable Source, or one that is not a regular file (never waited on), makes the copy fail.
 #pragma once
 
 #include <cstdint>

@@ -12,6 +12,8 @@
 #include <deque>
 #include <vector>
 
+#include "platform/files/fichier_ordinaire.h"
+
 namespace plateforme {
 
 namespace {
@@ -267,7 +269,7 @@ int ResoudreChemin(const std::string& Nom, TPlaceFichier& Place, std::string& Re
 }
 
 int OuvrirParChemin(const std::string& Nom, int Drapeaux, unsigned Mode, TPlaceFichier& Place,
-                    std::string& Refus) {
+                    std::string& Refus, bool Peripheriques) {
     for (int essai = 0;; ++essai) {
         if (const int erreur = ResoudreChemin(Nom, Place, Refus)) {
             errno = erreur;
@@ -282,16 +284,18 @@ int OuvrirParChemin(const std::string& Nom, int Drapeaux, unsigned Mode, TPlaceF
         int fd = -1;
         do {
             fd = ::openat(Place.Dossier, Place.Nom.c_str(),
-                          Drapeaux | (Place.LienDuSysteme ? 0 : O_NOFOLLOW) | O_CLOEXEC,
+                          Drapeaux | O_NONBLOCK | (Place.LienDuSysteme ? 0 : O_NOFOLLOW) | O_CLOEXEC,
                           static_cast<mode_t>(Mode));
         } while (fd < 0 && errno == EINTR);
         // ELOOP: a link put at the name since it was judged; judged again.
-        if (fd >= 0 || errno != ELOOP) return fd;
-        if (essai + 1 >= kEssaisOuverture) {
+        if (fd < 0 && errno == ELOOP) {
+            if (essai + 1 < kEssaisOuverture) continue;
             Refus = TexteNomChange(Place.Chemin);
             errno = ELOOP;
             return -1;
         }
+        // Nothing an open or a read waits on: a regular file only (fichier_ordinaire.h).
+        return GarderFichierOrdinaire(fd, Drapeaux, Peripheriques, Place, Refus);
     }
 }
 

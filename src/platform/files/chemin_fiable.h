@@ -34,14 +34,18 @@
 // With SuivreLeBout false, a link at the end of the path is not followed, whoever owns it: Place is then that
 // link (LienAuBout true), to be replaced or removed, never written through.
 //
-// OuvrirParChemin(Nom, Drapeaux, Mode, Place, Refus): ResoudreChemin, then openat(Place.Dossier, Place.Nom,
-// Drapeaux | O_NOFOLLOW | O_CLOEXEC, Mode) (O_NOFOLLOW left out for LienDuSysteme; EINTR tried again; a link
-// that appeared meanwhile makes it judge the path again, a few times). Answers the descriptor, or -1 with
-// errno set (EACCES with Refus for a link not followed; Refus is empty otherwise). O_CREAT and O_EXCL keep
-// their meaning: O_CREAT | O_EXCL never opens an existing name (EEXIST), a link at the name (even a trusted
-// one, even dangling) included. Place stays filled when the path was resolved, even when the open failed (a
-// missing file to create by another way). When a link keeps being put at the name after it was judged, every
-// try, the open answers ELOOP and Refus says so (TexteNomChange), not the system's loop.
+// OuvrirParChemin(Nom, Drapeaux, Mode, Place, Refus, Peripheriques): ResoudreChemin, then
+// openat(Place.Dossier, Place.Nom, Drapeaux | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, Mode) (O_NOFOLLOW left out
+// for LienDuSysteme; EINTR tried again; a link that appeared meanwhile makes it judge the path again, a few
+// times), then GarderFichierOrdinaire (fichier_ordinaire.h): a regular file only (or a character device when
+// Peripheriques, and the process's own pipe reached by LienDuSysteme), O_NONBLOCK cleared unless asked, so
+// that no fifo, socket or device is ever waited on. Answers the descriptor, or -1 with errno set (EACCES with
+// Refus for a link not followed, or for what is no regular file, said; EISDIR for a folder; Refus is empty
+// otherwise). O_CREAT and O_EXCL keep their meaning: O_CREAT | O_EXCL never opens an existing name (EEXIST),
+// a link at the name (even a trusted one, even dangling) included. Place stays filled when the path was
+// resolved, even when the open failed (a missing file to create by another way). When a link keeps being put
+// at the name after it was judged, every try, the open answers ELOOP and Refus says so (TexteNomChange), not
+// the system's loop.
 //
 // CreerParChemin(Nom, Drapeaux, Mode, Place, Refus): makes the file Nom, which is missing, as OuvrirParChemin
 // with O_CREAT | O_EXCL, but for a trusted link at the end that leads to no file: the file it names is made
@@ -103,7 +107,7 @@ int ResoudreChemin(const std::string& Nom, TPlaceFichier& Place, std::string& Re
                    bool SuivreLeBout = true);
 
 int OuvrirParChemin(const std::string& Nom, int Drapeaux, unsigned Mode, TPlaceFichier& Place,
-                    std::string& Refus);
+                    std::string& Refus, bool Peripheriques = false);
 
 int CreerParChemin(const std::string& Nom, int Drapeaux, unsigned Mode, TPlaceFichier& Place,
                    std::string& Refus);

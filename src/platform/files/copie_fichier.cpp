@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/files/chemin_fiable.h"
+#include "platform/files/lecture_fiable.h"
 
 namespace plateforme {
 
@@ -71,10 +72,18 @@ bool CopierEtFermer(int source, Descripteur& cible) {
 
 }  // namespace
 
-bool CopierFichier(const std::string& Source, const std::string& Destination, bool Ecraser) {
+bool CopierFichier(const std::string& Source, const std::string& Destination, bool Ecraser,
+                   std::string* Refus) {
+    if (Refus != nullptr) Refus->clear();
     if (Source.empty() || Destination.empty()) return false;
-    Descripteur source(::open(Source.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!source.valide()) return false;
+    // Source read as every file read by name (lecture_fiable.h): through trusted links only, a regular file
+    // only, never waited on.
+    std::string refusSource;
+    Descripteur source(OuvrirEnLecture(Source, refusSource));
+    if (!source.valide()) {
+        if (Refus != nullptr) *Refus = refusSource;
+        return false;
+    }
     struct stat etat {};
     if (::fstat(source.fd(), &etat) != 0 || !S_ISREG(etat.st_mode)) return false;
     const mode_t droits = etat.st_mode & 0777;

@@ -37,12 +37,14 @@ int TFichierEnAjout::Ouvrir(const std::string& Nom, bool& Vide) {
     // walked through trusted links only, the file opened without following a link (chemin_fiable.h). A
     // missing file is created in one step, so that only a file made here is given its folder's owner
     // (proprietaire_herite.h); past a trusted link that leads nowhere, the file it names.
+    // Nothing at the name is waited on: a fifo, a socket or a block device is refused and said (Refus); a
+    // character device is written, and the process's own pipe (chemin_fiable.h).
     int d = -1;
     TPlaceFichier place;
     for (int essai = 0; essai < 2; ++essai) {
-        d = OuvrirParChemin(Nom, O_RDWR | O_APPEND, 0, place, refus_);
+        d = OuvrirParChemin(Nom, O_RDWR | O_APPEND, 0, place, refus_, true);
         if (d < 0 && errno == EACCES && refus_.empty())
-            d = OuvrirParChemin(Nom, O_WRONLY | O_APPEND, 0, place, refus_);
+            d = OuvrirParChemin(Nom, O_WRONLY | O_APPEND, 0, place, refus_, true);
         if (d >= 0 || errno != ENOENT || place.Dossier < 0) break;
         d = CreerParChemin(Nom, O_RDWR | O_APPEND, 0644, place, refus_);
         if (d >= 0) {
@@ -68,7 +70,7 @@ int TFichierEnAjout::Ouvrir(const std::string& Nom, bool& Vide) {
         // here (a reader's descriptor would keep it open once its reader is gone, and writes would wait for
         // good); opened without waiting for a reader (a named pipe's open would).
         ::close(d);
-        d = OuvrirParChemin(Nom, O_WRONLY | O_APPEND | O_NONBLOCK, 0, place, refus_);
+        d = OuvrirParChemin(Nom, O_WRONLY | O_APPEND | O_NONBLOCK, 0, place, refus_, true);
         if (d < 0) return errno;
         if (::fcntl(d, F_SETFL, ::fcntl(d, F_GETFL) & ~O_NONBLOCK) != 0 || ::fstat(d, &ouvert) != 0) {
             const int e = errno;

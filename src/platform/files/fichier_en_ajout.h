@@ -12,7 +12,9 @@
 // symbolic link of another account on its path, planted to have the superuser append to a file of its
 // choosing, is refused (EACCES, and Refus says which link and whose). A trusted link that leads to no file
 // has the file it names created; one to the process's own standard error (/dev/stderr) writes there, a
-// pipe included, as the process writes it (opened for writing only: its reader gone, EPIPE).
+// pipe included, as the process writes it (opened for writing only: its reader gone, EPIPE). Nothing else at
+// the name is waited on: a fifo, a socket or a block device is refused at once (EACCES, Refus saying what it
+// is), a folder answers EISDIR.
 //
 // Errors are answered as errno values (0: success): ENOENT from Ouvrir means a missing folder.
 //

@@ -7,6 +7,9 @@
 #include <cerrno>
 #include <system_error>
 
+#include "platform/files/chemin_fiable.h"
+#include "platform/files/fichier_ordinaire.h"
+
 namespace plateforme {
 
 namespace {
@@ -24,15 +27,32 @@ std::optional<std::string> LireFichierPrive(const std::string& Nom, std::size_t 
         Refus = std::move(Raison);
         return std::nullopt;
     };
+    // The folders on the way reached through trusted links only (chemin_fiable.h); the file itself is no
+    // link at all.
     int fd = -1;
-    do {
-        fd = ::open(Nom.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
-        const int erreur = errno;
-        if (erreur == ENOENT) return std::nullopt;
-        if (erreur == ELOOP) return refus("c'est un lien symbolique");
-        return refus(RaisonSysteme(erreur));
+    {
+        TPlaceFichier place;
+        std::string lien;
+        const int resolution = ResoudreChemin(Nom, place, lien, false);
+        if (resolution == ENOENT) return std::nullopt;
+        if (resolution != 0) return refus(lien.empty() ? RaisonSysteme(resolution) : lien);
+        if (place.LienAuBout) return refus("c'est un lien symbolique");
+        do {
+            fd = ::openat(place.Dossier, place.Nom.c_str(),
+                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        } while (fd < 0 && errno == EINTR);
+        if (fd < 0) {
+            const int erreur = errno;
+            if (erreur == ENOENT) return std::nullopt;
+            if (erreur == ELOOP) return refus("c'est un lien symbolique");
+            // A socket cannot be opened: what it is is said.
+            struct stat nature {};
+            if (erreur == ENXIO &&
+                ::fstatat(place.Dossier, place.Nom.c_str(), &nature, AT_SYMLINK_NOFOLLOW) == 0 &&
+                !S_ISREG(nature.st_mode))
+                return refus("ce n'est pas un fichier ordinaire : c'est " + NatureFichier(nature.st_mode));
+            return refus(RaisonSysteme(erreur));
+        }
     }
     struct TFermeture {
         int Fd;
@@ -40,7 +60,8 @@ std::optional<std::string> LireFichierPrive(const std::string& Nom, std::size_t 
     } fermeture{fd};
     struct stat etat {};
     if (::fstat(fd, &etat) != 0) return refus(RaisonSysteme(errno));
-    if (!S_ISREG(etat.st_mode)) return refus("ce n'est pas un fichier ordinaire");
+    if (!S_ISREG(etat.st_mode))
+        return refus("ce n'est pas un fichier ordinaire : c'est " + NatureFichier(etat.st_mode));
     if (etat.st_nlink > 1) return refus("un autre nom m\xE8ne au m\xEAme fichier");
     if ((etat.st_mode & (S_IWGRP | S_IWOTH)) != 0)
         return refus("son groupe ou les autres comptes peuvent le modifier");

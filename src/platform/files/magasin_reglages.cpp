@@ -23,6 +23,7 @@
 #include "platform/files/fichier_temporaire.h"
 #include "platform/files/fichier_verrou.h"
 #include "platform/files/format_ini.h"
+#include "platform/files/lecture_fiable.h"
 #include "platform/files/proprietaire_herite.h"
 #include "platform/files/remplacement_fichier.h"
 #include "platform/files/tenant_verrou.h"
@@ -113,36 +114,16 @@ int CreerDossiersReglages(const std::string& dossier, std::string& refus) {
     return 0;
 }
 
-// The file's bytes, read itself (through its links). Answers false when it is missing (a dangling link
-// too); Erreur then empty. Another failure answers false with Erreur the reason.
+// The file's bytes, reached as the files written (lecture_fiable.h: through trusted links only, a regular
+// file only, never waited on). Answers false when it is missing (a dangling trusted link too); Erreur then
+// empty. Another failure answers false with Erreur the reason (another account's link or what is no regular
+// file, said with its name).
 bool LireOctets(const std::string& nom, std::string& octets, std::string& erreur) {
-    octets.clear();
     erreur.clear();
-    int fd = -1;
-    do {
-        fd = ::open(nom.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
-        if (errno != ENOENT) erreur = Raison(errno);
-        return false;
-    }
-    struct stat etat {};
-    if (::fstat(fd, &etat) != 0) {
-        erreur = Raison(errno);
-    } else if (!S_ISREG(etat.st_mode)) {
-        erreur = S_ISDIR(etat.st_mode) ? Raison(EISDIR) : "ce n'est pas un fichier ordinaire";
-    } else {
-        char tampon[65536];
-        for (;;) {
-            const ssize_t n = ::read(fd, tampon, sizeof tampon);
-            if (n < 0 && errno == EINTR) continue;
-            if (n < 0) erreur = Raison(errno);
-            if (n <= 0) break;
-            octets.append(tampon, static_cast<std::size_t>(n));
-        }
-    }
-    ::close(fd);
-    return erreur.empty();
+    std::string refus;
+    const int resultat = LireFichierParChemin(nom, octets, refus);
+    if (resultat != 0 && resultat != ENOENT) erreur = RaisonLecture(resultat, refus);
+    return resultat == 0;
 }
 
 // A change of a save: the value set, or removed (none).
@@ -196,14 +177,35 @@ bool LireVue(const std::string& fichier, TFichierIni& ini, std::string& erreur) 
     return true;
 }
 
+// Per settings file, the failure of its reading said last: a run of failures is said once per reason; a
+// reading that succeeds (or finds no file) ends the run.
+std::map<std::string, std::string>& LecturesDites() {
+    static auto* dites = new std::map<std::string, std::string>;
+    return *dites;
+}
+
 std::optional<std::string> Lire(EPorteeReglages portee, std::string_view cle, std::string_view nom) {
-    std::lock_guard<std::mutex> v(Verrou());
-    TFichierIni ini;
-    std::string erreur;
-    if (!LireVue(FichierReglages(portee), ini, erreur)) return std::nullopt;
-    const std::optional<std::u16string> valeur = ini.Valeur(Chemin(cle, nom));
-    if (!valeur) return std::nullopt;
-    return Utf16VersCp1252(*valeur);
+    std::string avis;
+    std::optional<std::string> texte;
+    {
+        std::lock_guard<std::mutex> v(Verrou());
+        TFichierIni ini;
+        std::string erreur;
+        const std::string fichier = FichierReglages(portee);
+        const bool lu = LireVue(fichier, ini, erreur);
+        std::string& dite = LecturesDites()[fichier];
+        if (erreur != dite && !erreur.empty())
+            avis = "Réglages : \"" + fichier + "\" n'est pas lu : " + erreur +
+                   " ; ses valeurs ne sont pas prises, chacune garde son défaut";
+        dite = erreur;
+        if (lu) {
+            const std::optional<std::u16string> valeur = ini.Valeur(Chemin(cle, nom));
+            if (valeur) texte = Utf16VersCp1252(*valeur);
+        }
+    }
+    // Said once the store is let go: the journal's own writing may read settings.
+    if (!avis.empty()) JournaliserLigne(avis);
+    return texte;
 }
 
 // The message of this thread's last write that answered False.

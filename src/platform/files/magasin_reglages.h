@@ -23,7 +23,11 @@
 // write stores such a line again in the store's own form, the text unchanged. A missing file (a dangling
 // link too) or value answers the default. Each read reads the file's bytes, so that it sees what the last
 // write left there (and the saves of this process kept while another holds the lock, below). Nothing goes
-// through the temporary folder.
+// through the temporary folder. The file is reached as the writes reach it (lecture_fiable.h): through
+// trusted links only, and read only when it is a regular file; one that cannot be read (another account's
+// link, a fifo, no right) answers the defaults, and is said once per run of the same failure through
+// JournaliserLigne, "Réglages : "<file>" n'est pas lu : <reason> ; ses valeurs ne sont pas prises, chacune
+// garde son défaut" (UTF-8); a write refuses it ("... lecture impossible (<reason>) ...").
 //
 // A write reads the file's bytes, sets or removes the value and writes the whole text again through
 // RemplacerFichier (platform/files/remplacement_fichier.h: whole or not at all, every step checked, a

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/files/chemin_fiable.h"
+#include "platform/files/fichier_ordinaire.h"
 #include "platform/files/place_disque.h"
 #include "platform/files/proprietaire_herite.h"
 #include "platform/streams/flux_erreurs.h"
@@ -258,7 +259,7 @@ void RemplacerFichierPrive(const std::string& Nom, std::string_view Contenu) {
         if (S_ISLNK(ancien.st_mode))
             refus = "c'est un lien symbolique";
         else if (!S_ISREG(ancien.st_mode))
-            refus = "ce n'est pas un fichier ordinaire";
+            refus = "ce n'est pas un fichier ordinaire : c'est " + NatureFichier(ancien.st_mode);
         else if (ancien.st_nlink > 1)
             refus = "un autre nom mène au même fichier (" + std::to_string(ancien.st_nlink) + " liens)";
         if (!refus.empty())

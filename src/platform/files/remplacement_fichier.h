@@ -12,7 +12,8 @@
 // An existing file is written only when this process may open it for writing (tried without emptying it,
 // so that the superuser, whom the system refuses nothing, is treated as the system treats him): a file it
 // may not write (mode 0444, another user's, a read-only file system) is refused, with EFCreateError, and
-// left as it is.
+// left as it is; so is anything but a regular file at the name (a fifo, a socket, a device: never waited on,
+// never replaced; chemin_fiable.h), the message saying what it is.
 //
 // Where the folder allows it, the file is replaced whole or not at all, so that whatever stops the program
 // or the machine meanwhile (a kill, a full disk, a power cut) leaves either the old content whole or the

@@ -141,20 +141,17 @@ TFileStream::TFileStream(const std::string& nomFichier, std::uint16_t mode) : no
     };
     if (!valide) echec("mode d'ouverture invalide (" + std::to_string(mode) + ")");
 
-    // Read locks need a descriptor open for reading, hence O_RDWR for every writing mode. A file written
-    // is reached through trusted links only, never through another account's (chemin_fiable.h).
+    // Read locks need a descriptor open for reading, hence O_RDWR for every writing mode. A file read or
+    // written is reached through trusted links only, never through another account's, and is never waited
+    // on (chemin_fiable.h): a regular file, or for a writing mode a character device (a trace sent to
+    // /dev/null).
     int drapeaux = (m.ecriture ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NOCTTY;
     if (m.creer) drapeaux |= O_CREAT;
-    if (m.ecriture) {
+    {
         TPlaceFichier place;
         std::string refus;
-        descripteur_ = OuvrirParChemin(nomFichier_, drapeaux, 0666, place, refus);
+        descripteur_ = OuvrirParChemin(nomFichier_, drapeaux, 0666, place, refus, m.ecriture);
         if (descripteur_ < 0) echec(refus.empty() ? TexteErreur(errno) : refus);
-    } else {
-        do {
-            descripteur_ = ::open(nomFichier_.c_str(), drapeaux, 0666);
-        } while (descripteur_ < 0 && errno == EINTR);
-        if (descripteur_ < 0) echec(TexteErreur(errno));
     }
 
     struct stat etat {};

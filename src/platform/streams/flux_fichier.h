@@ -36,10 +36,12 @@
 // protects. A read lock needs a descriptor open for reading, so fmOpenWrite opens the file for reading and
 // writing underneath (the stream still refuses to read: Read answers 0): the file must be readable too.
 //
-// A writing mode (and CreerFichierSiAbsent) reaches the file through trusted links only and never opens it
+// Every mode (and CreerFichierSiAbsent) reaches the file through trusted links only and never opens it
 // through a symbolic link of another account (platform/files/chemin_fiable.h): such a link, planted to have
-// the superuser write a file of its choosing, is refused with the error below, its message saying which
-// link and whose.
+// the superuser read or write a file of its choosing, is refused with the error below, its message saying
+// which link and whose. Nothing is waited on at the opening: a reading mode opens a regular file only, a
+// writing mode a regular file or a character device (a trace sent to /dev/null); a fifo, a socket or a
+// device otherwise is refused at once (EFOpenError / EFCreateError), the message saying what it is.
 //
 // Errors: a file that cannot be created raises EFCreateError, one that cannot be opened (missing, refused,
 // a directory, sharing conflict) EFOpenError; the message names the file and the reason. Read and Write

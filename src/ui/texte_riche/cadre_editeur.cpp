@@ -3,7 +3,6 @@
 #include <QAbstractTextDocumentLayout>
 #include <QDesktopServices>
 #include <QFile>
-#include <QFileInfo>
 #include <QPalette>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -12,9 +11,11 @@
 #include <QTextDocument>
 #include <QUrl>
 
+#include <cerrno>
 #include <cmath>
 
 #include "foundation/results/puits_erreurs.h"
+#include "platform/files/lecture_fiable.h"
 #include "ui/controls/skinnes/controles_skin.h"
 #include "ui/dialogs/boite_dialogue.h"
 #include "ui/texte_riche/ecrivain_rtf.h"
@@ -141,14 +142,20 @@ void TKSSkinCadreEditeur::SetFichierRTF(const QString& Nom) {
     FichierRTF_ = Nom;
     if (!Editeur_ || Nom.isEmpty()) return;
     const QString chemin = CheminDocumentRtf(Nom);
-    QFile fichier(chemin);
-    if (chemin.isEmpty() || !QFileInfo(chemin).isFile() || !fichier.open(QIODevice::ReadOnly)) {
+    // Read as every file read by name (platform/files/lecture_fiable.h): through trusted links only, a
+    // regular file only, never waited on; a refusal is said.
+    std::string octets, refus;
+    const int erreur = chemin.isEmpty()
+                           ? ENOENT
+                           : plateforme::LireFichierParChemin(QFile::encodeName(chemin).toStdString(), octets,
+                                                              refus, kTailleMaxDocumentRtf);
+    if (erreur != 0 && erreur != EFBIG) {
+        if (erreur != ENOENT)
+            SignalerErreur("TKSSkinCadreEditeur", "document \"" + Nom.toStdString() + "\" non lu : " +
+                                                      plateforme::RaisonLecture(erreur, refus));
         FichierRTF_.clear();
     } else {
-        const QByteArray octets = fichier.read(static_cast<qint64>(kTailleMaxDocumentRtf));
-        const TLectureRtf lu =
-            LireRtf(std::string_view(octets.constData(), static_cast<std::size_t>(octets.size())),
-                    *Editeur_->document());
+        const TLectureRtf lu = LireRtf(octets, *Editeur_->document());
         if (!lu.Ok())
             SignalerErreur("TKSSkinCadreEditeur",
                            "document \"" + Nom.toStdString() + "\" : lecture RTF arrêtée à l'octet " +

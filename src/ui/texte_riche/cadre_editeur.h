@@ -9,8 +9,11 @@
 //
 // FichierRTF := name loads "<program folder>documents/<name>.rtf" (CheminDocumentRtf) with the program's RTF
 // reader, replacing the document; a name refused or naming no readable file clears FichierRTF and leaves the
-// document as it was. A document that stops on malformed RTF keeps what was read and is reported to the
-// error sink. Files are read up to kTailleMaxDocumentRtf bytes. Then the frame is fitted to its page.
+// document as it was. The file is reached through trusted links only and read only when it is a regular
+// file (platform/files/lecture_fiable.h); one that is there but cannot be read (another account's link, a
+// fifo) is reported to the error sink. A document that stops on malformed RTF keeps what was read and is
+// reported to the error sink. Files are read up to kTailleMaxDocumentRtf bytes.
+// Then the frame is fitted to its page.
 // Fitting (AjusterALaPage): the editor takes the page's size in pixels; for KSAucun (or any kind outside
 // KSBoite..KSAide) the frame takes it too, for the four box kinds the nearest dialog box hosting the frame
 // (BoiteDeDialogueParente) gets it as its client size; then the layout.

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/files/dossier_programme.h"
+#include "platform/streams/flux_erreurs.h"
 #include "webserver/crypto/empreinte_md5.h"
 #include "webserver/http/outils_http.h"
 
@@ -124,7 +125,13 @@ std::string TGestionFichierjs::ListerFichiersAlteres(std::uint8_t Genre) const {
         const std::string chemin = CheminFichier(l.Url);
         std::error_code erreur;
         if (!std::filesystem::is_regular_file(chemin, erreur)) continue;
-        std::string calcule = CalculerMD5Fichier(chemin);
+        // A file refused (reached through another account's link) or that cannot be read is not the shipped
+        // one: it is listed.
+        std::string calcule;
+        try {
+            calcule = CalculerMD5Fichier(chemin);
+        } catch (const plateforme::EStreamError&) {
+        }
         std::transform(calcule.begin(), calcule.end(), calcule.begin(),
                        [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; });
         if (calcule != l.Empreinte) AjouterALaListe(liste, l.Url);

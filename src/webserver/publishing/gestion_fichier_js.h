@@ -78,7 +78,9 @@ class TGestionFichierjs {
     static std::string CheminFichier(std::string_view Url);
 
     // ", "-separated URLs of the rows of the kind whose file exists and has an expected digest that differs
-    // from the lower-cased computed one; and of those whose file does not exist.
+    // from the lower-cased computed one (a file refused, reached through another account's link, or that
+    // cannot be read, counts as such: platform/streams/flux_fichier.h); and of those whose file does not
+    // exist (anything but a regular file counts as missing).
     std::string ListerFichiersAlteres(std::uint8_t Genre) const;
     std::string ListerFichiersManquants(std::uint8_t Genre) const;
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
-#include <filesystem>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -13,8 +13,9 @@
 
 #include "foundation/results/puits_erreurs.h"
 #include "platform/files/dossier_programme.h"
+#include "platform/files/lecture_fiable.h"
 #include "platform/files/remplacement_fichier.h"
-#include "platform/streams/flux_fichier.h"
+#include "platform/streams/flux_erreurs.h"
 #include "platform/text/texte_cp1252.h"
 #include "platform/text/valeurs_reglages.h"
 #include "webserver/http/proxys_confiance.h"
@@ -154,13 +155,15 @@ void Class_Parametre_serveur_http::LireFichier(const std::string& Chemin) {
     const std::string nom(kNomFichier);
     std::string contenu;
     {
-        plateforme::TFileStream fichier(Chemin, plateforme::fmOpenRead | plateforme::fmShareNoLock);
-        char tampon[65536];
-        while (contenu.size() <= kTailleMaxFichier) {
-            const std::int64_t lus = fichier.Read(tampon, sizeof tampon);
-            if (lus <= 0) break;
-            contenu.append(tampon, static_cast<std::size_t>(lus));
-        }
+        // Reached through trusted links only, a regular file only, never waited on (lecture_fiable.h): what
+        // another account's link leads to is never read, nor quoted below. A missing file reads as the empty
+        // line.
+        std::string refus;
+        const int erreur = plateforme::LireFichierParChemin(Chemin, contenu, refus, kTailleMaxFichier + 1);
+        if (erreur == ENOENT) return;
+        if (erreur != 0 && erreur != EFBIG)
+            throw plateforme::EFOpenError("Impossible d'ouvrir le fichier \"" + Chemin +
+                                          "\" : " + plateforme::RaisonLecture(erreur, refus));
     }
     // The program's text is CP1252; a file saved in UTF-8 (an editor's, with the byte-order mark or
     // without it) reads as the same text in CP1252.
@@ -281,9 +284,7 @@ void Class_Parametre_serveur_http::Charger() {
     Ligne.clear();
     Avertissements.clear();
     ValeursRefusees.clear();
-    const std::string chemin = CheminFichier();
-    std::error_code erreur;
-    if (std::filesystem::exists(chemin, erreur)) LireFichier(chemin);
+    LireFichier(CheminFichier());
 
     // The items as the readers take them (Chercher): after the version text, up to the first empty piece;
     // of a type and key, the last one.
@@ -801,8 +802,7 @@ void Class_Parametre_serveur_http::Enregistrer() {
     actuel.muet_ = true;
     bool lu = true;
     try {
-        std::error_code erreur;
-        if (std::filesystem::exists(CheminFichier(), erreur)) actuel.LireFichier(CheminFichier());
+        actuel.LireFichier(CheminFichier());
     } catch (const std::exception&) {
         lu = false;  // unreadable now: the refused texts as they were read, this copy's values whole
     }

@@ -99,30 +99,34 @@
 // second reading says nothing in the log (the reading at start said what does not read); a file that cannot
 // be read then is written from this copy's values whole.
 //
-// Reading (Charger) opens the file without share locks (fmShareNoLock, platform/streams/flux_fichier.h): the
-// program replaces it whole, never writes it in place, so no other opening, of any account that may read it,
-// stops the reading. It joins the lines of the file into one (a missing file reads as the empty line): a line
-// ends at LF, CR LF or a CR alone; blank lines and the blanks around a line are skipped; the first line holds
-// the version text, and the items of each later line are read as if they followed on it, a line's end
-// ending its last item when it has no ";" (an item written on a line of its own, as a hand-edited file has
-// it, counts; Enregistrer writes them all back on the one line). The first ";"-separated piece (the version
-// text) is not checked, unless it reads as an item (a file without the version text), which is then read
-// as one; the items are the following pieces up to the first empty one. An item counts when its type and
-// key equal the wanted ones exactly (case-sensitive); its value is the text up to the next ":" or the rest;
-// the last item of a key wins. A Boolean or cardinal that is not a decimal number (or out of range) keeps
-// its default. Any content reads without error. A value cannot hold ":" or ";". Only the first 4 MiB are
-// read (up to their last line end). What is not read as written leaves one line in the program's log
-// (Avertissements) for each reading: a piece that is no "<type>:<key>:<value>" item of the three types (the
-// first three named, the others counted), text after an empty piece (said not read), a line without its
-// final ";" whose last piece is read as an item (the first three named, the others counted; an unreadable
-// piece or one after an empty piece has only its own line), a CR alone ending a line, a file without the
-// version text, a file past that size, a file that holds no line (empty or blank: every value its default).
-// Every text of the file a line of the log quotes (a piece, a refused value) is cut at 60 characters. The
-// file's text is CP1252, as the program writes it; a file in UTF-8 (one that starts with the byte-order mark,
-// or valid UTF-8 with a byte past ASCII) reads as the same text in CP1252, a character CP1252 lacks read as
+// Reading (Charger) takes no share lock (platform/streams/flux_fichier.h): the program replaces the file
+// whole, never writes it in place, so no other opening, of any account that may read it, stops the reading.
+// The file is reached through trusted links only and read only when it is a regular file
+// (platform/files/lecture_fiable.h): another account's link (the program folder may be a service account's),
+// a fifo, a socket or a device is refused at once, nothing of it read nor quoted. It joins the lines of the
+// file into one (a missing file reads as the empty line): a line ends at LF, CR LF or a CR alone; blank lines
+// and the blanks around a line are skipped; the first line holds the version text, and the items of each
+// later line are read as if they followed on it, a line's end ending its last item when it has no ";" (an
+// item written on a line of its own, as a hand-edited file has it, counts; Enregistrer writes them all back
+// on the one line). The first ";"-separated piece (the version text) is not checked, unless it reads as an
+// item (a file without the version text), which is then read as one; the items are the following pieces up to
+// the first empty one. An item counts when its type and key equal the wanted ones exactly (case-sensitive);
+// its value is the text up to the next ":" or the rest; the last item of a key wins. A Boolean or cardinal
+// that is not a decimal number (or out of range) keeps its default. Any content reads without error. A value
+// cannot hold ":" or ";". Only the first 4 MiB are read (up to their last line end). What is not read as
+// written leaves one line in the program's log (Avertissements) for each reading: a piece that is no
+// "<type>:<key>:<value>" item of the three types (the first three named, the others counted), text after an
+// empty piece (said not read), a line without its final ";" whose last piece is read as an item (the first
+// three named, the others counted; an unreadable piece or one after an empty piece has only its own line), a
+// CR alone ending a line, a file without the version text, a file past that size, a file that holds no line
+// (empty or blank: every value its default). Every text of the file a line of the log quotes (a piece, a
+// refused value) is cut at 60 characters. The file's text is CP1252, as the program writes it; a file in
+// UTF-8 (one that starts with the byte-order mark, or valid UTF-8 with a byte past ASCII) reads as the same
+// text in CP1252, a character CP1252 lacks read as
 // "?".
 //
-// A missing file reads as the empty line; a file that exists but cannot be read raises EFOpenError.
+// A missing file reads as the empty line; a file that exists but cannot be read, or is refused as above,
+// raises EFOpenError, naming the file and the reason (the link and its account, what the name holds).
 // Writing (Enregistrer) replaces the file whole or not at all (plateforme::RemplacerFichier): a kill, a power
 // cut or a full disk leaves the old file or the new one; a failure raises the file error (EFCreateError,
 // EWriteError) and leaves the old file as it was. A link's target is written, the owner, group and mode are

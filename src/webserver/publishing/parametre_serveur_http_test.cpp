@@ -1,16 +1,24 @@
 #include "webserver/publishing/parametre_serveur_http.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <future>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "foundation/results/puits_erreurs.h"
+#include "platform/attente_test.h"
 #include "platform/files/compte_essai_test.h"
+#include "platform/streams/flux_erreurs.h"
 #include "platform/streams/partage_tenu_test.h"
 #include "webserver/journals/journaux_test_outils.h"
 #include "webserver/publishing/pool_appels.h"
@@ -724,6 +732,84 @@ TEST_F(ParametreServeurHttp, AFileInUtf8ReadsAsTheSameText) {
             EXPECT_NE(p.Avertissements[0].find(c.Avis), std::string::npos) << p.Avertissements[0];
         }
     }
+}
+
+// The program folder of a service's account (the account owns it, or it is shared through its group): that
+// account replaces "parametreNet.txt" by a link to a root-only file of two shadow-like lines, or puts a fifo
+// there. Root's reading refuses both at once, naming the link and its account or what the name holds, and
+// quotes nothing of the file (no notice, no value). A link root made himself is followed.
+TEST_F(ParametreServeurHttp, NothingIsReadThroughAnotherAccountsLinkNorWaitedOnAFifo) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root: the link is planted by another account";
+    const std::optional<compte_essai::TCompte> autre = compte_essai::AutreCompte();
+    if (!autre) GTEST_SKIP() << "no account \"daemon\" on this machine";
+    const std::string secret = dossier_ + "secret/";
+    std::filesystem::create_directory(secret);
+    ASSERT_EQ(::chmod(secret.c_str(), 0700), 0);
+    std::ofstream(secret + "shadow") << "root:$6$sel$hache:19000:0:99999:7:::\ndaemon:*:19000:0:99999:7:::\n";
+    ASSERT_EQ(::chmod((secret + "shadow").c_str(), 0600), 0);
+    const std::string nom = dossier_ + "parametreNet.txt";
+    const auto rienCite = [](const std::string& Texte) {
+        return Texte.find("hache") == std::string::npos && Texte.find("daemon:*") == std::string::npos;
+    };
+    for (const bool partage : {false, true}) {
+        SCOPED_TRACE(partage ? "group-shared folder" : "service's folder");
+        ASSERT_EQ(::chown(dossier_.c_str(), partage ? 0 : autre->Uid, autre->Gid), 0);
+        ASSERT_EQ(::chmod(dossier_.c_str(), partage ? 02775 : 0755), 0);
+        std::filesystem::remove(nom);
+        const pid_t enfant = ::fork();
+        if (enfant == 0) {
+            if (!compte_essai::DevenirAutreCompte(*autre)) ::_exit(100);
+            ::_exit(::symlink((secret + "shadow").c_str(), nom.c_str()) == 0 ? 0 : 1);
+        }
+        ASSERT_EQ(compte_essai::IssueEnfant(enfant), 0);
+        TPuitsErreursCollecteur puits;
+        try {
+            Class_Parametre_serveur_http p;
+            ADD_FAILURE() << "read: " << p.Ligne;
+            for (const std::string& a : p.Avertissements)
+                EXPECT_TRUE(rienCite(a)) << a;
+        } catch (const plateforme::EFOpenError& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find(nom), std::string::npos) << message;
+            EXPECT_NE(message.find("d'un autre compte (daemon"), std::string::npos) << message;
+            EXPECT_TRUE(rienCite(message)) << message;
+        }
+        for (const std::string& texte : puits.Textes())
+            EXPECT_TRUE(rienCite(texte)) << texte;
+    }
+
+    // A fifo: the reading runs on a thread of its own; should it wait on the fifo (the fault) past the tests'
+    // cap, a writer that comes and goes lets it go.
+    std::filesystem::remove(nom);
+    ASSERT_EQ(::mkfifo(nom.c_str(), 0666), 0);
+    std::string message;
+    std::promise<void> fin;
+    std::thread lecture([&] {
+        try {
+            Class_Parametre_serveur_http p;
+        } catch (const plateforme::EFOpenError& e) {
+            message = e.what();
+        }
+        fin.set_value();
+    });
+    const bool seule = fin.get_future().wait_for(std::chrono::milliseconds(attente_essais::kPlafondMs)) ==
+                       std::future_status::ready;
+    if (!seule) {
+        const int ecrivain = ::open(nom.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (ecrivain >= 0) ::close(ecrivain);
+    }
+    lecture.join();
+    EXPECT_TRUE(seule) << "waited on the fifo";
+    EXPECT_NE(message.find("n'est pas un fichier ordinaire : c'est un tube nomm\xC3\xA9 (fifo)"),
+              std::string::npos)
+        << message;
+
+    // Root's own link.
+    std::filesystem::remove(nom);
+    std::ofstream(secret + "parametres") << "version1.0;STRING:Port:8080;";
+    std::filesystem::create_symlink(secret + "parametres", nom);
+    Class_Parametre_serveur_http p;
+    EXPECT_EQ(p.Port, "8080");
 }
 
 TEST_F(ParametreServeurHttp, AWriteFailureRaises) {

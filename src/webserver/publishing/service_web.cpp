@@ -1,11 +1,12 @@
 #include "webserver/publishing/service_web.h"
 
 #include <QCryptographicHash>
-#include <QFile>
 
 #include <algorithm>
 
 #include "foundation/system/file.h"
+#include "platform/streams/flux_erreurs.h"
+#include "platform/streams/flux_fichier.h"
 #include "platform/streams/flux_memoire.h"
 #include "webserver/http/deflate_brut.h"
 #include "webserver/http/outils_http.h"
@@ -15,13 +16,24 @@
 
 namespace {
 
-// The lower-case hexadecimal MD5 digest of a file; empty when it cannot be read.
+// The lower-case hexadecimal MD5 digest of a file; empty when it cannot be read. The file is reached as every
+// file read by name (platform/streams/flux_fichier.h): through trusted links only, a regular file only,
+// never waited on.
 std::string Md5Fichier(const std::string& Nom) {
-    QFile fichier(QString::fromStdString(Nom));
-    if (!fichier.open(QIODevice::ReadOnly)) return {};
-    QCryptographicHash hachage(QCryptographicHash::Md5);
-    if (!hachage.addData(&fichier)) return {};
-    return hachage.result().toHex().toStdString();
+    try {
+        plateforme::TFileStream fichier(Nom, plateforme::fmOpenRead | plateforme::fmShareNoLock);
+        QCryptographicHash hachage(QCryptographicHash::Md5);
+        char tampon[65536];
+        for (std::int64_t reste = fichier.Size(); reste > 0;) {
+            const std::int64_t n = std::min<std::int64_t>(reste, sizeof tampon);
+            fichier.ReadBuffer(tampon, n);
+            hachage.addData(QByteArrayView(tampon, static_cast<qsizetype>(n)));
+            reste -= n;
+        }
+        return hachage.result().toHex().toStdString();
+    } catch (const plateforme::EStreamError&) {
+        return {};
+    }
 }
 
 TMyHttpConnection* ConnexionDuService(THttpConnection& Connexion) {

@@ -1,14 +1,25 @@
 #include "webserver/publishing/service_web.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <QCryptographicHash>
 #include <QTcpServer>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <optional>
 #include <string>
+#include <thread>
 
 #include "foundation/results/puits_erreurs.h"
+#include "platform/attente_test.h"
+#include "platform/files/compte_essai_test.h"
 #include "platform/files/dossier_programme.h"
 #include "platform/files/place_disque.h"
 #include "webserver/http/banc_http_test.h"
@@ -280,6 +291,74 @@ TEST_F(ServiceWebTest, RegisteredFileStatusesAreJournaledAsAnswered) {
     EXPECT_EQ(LignesJournal(), Ligne("/script/a.js", "GET", 304) + Ligne("/script/autre.js", "GET", 404) +
                                    Ligne("/script/absent.js", "GET", 404) + Ligne("/mille.bin", "GET", 206) +
                                    Ligne("/script/ferme.js", "GET", 503) + Ligne("/a.txt", "DELETE", 501));
+}
+
+// The document folder of a service's account: that account puts there, under registered names, a link to a
+// root-only file and a fifo. The server answers at once and sends nothing of the file: an opening refused is
+// a 503, as any file there that cannot be opened; a tag's digest is never computed through the link either
+// (the name is not allowed: 404). Each request runs on a thread of its own: one that waits on the fifo (the
+// fault) past the tests' cap is let go by a writer that comes and goes.
+TEST_F(ServiceWebTest, NothingIsServedThroughAnotherAccountsLinkNorWaitedOnAFifo) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root: the link is planted by another account";
+    const std::optional<compte_essai::TCompte> autre = compte_essai::AutreCompte();
+    if (!autre) GTEST_SKIP() << "no account \"daemon\" on this machine";
+    const std::string secret = dossier.Racine() + "/prive";
+    std::filesystem::create_directory(secret);
+    ASSERT_EQ(::chmod(secret.c_str(), 0700), 0);
+    const std::string contenu = "root:$6$sel$hache:19000:0:99999:7:::\n";
+    std::ofstream(secret + "/shadow") << contenu;
+    ASSERT_EQ(::chmod((secret + "/shadow").c_str(), 0600), 0);
+    ASSERT_EQ(::chmod(dossier.Racine().c_str(), 0755), 0);
+    ASSERT_EQ(::chown(dossier.DocDir().c_str(), autre->Uid, autre->Gid), 0);
+    const pid_t enfant = ::fork();
+    if (enfant == 0) {
+        if (!compte_essai::DevenirAutreCompte(*autre)) ::_exit(100);
+        const std::string www = dossier.DocDir() + "/";
+        ::_exit(::symlink((secret + "/shadow").c_str(), (www + "lien.txt").c_str()) == 0 &&
+                        ::symlink((secret + "/shadow").c_str(), (www + "lien-tag.txt").c_str()) == 0 &&
+                        ::mkfifo((www + "fifo.txt").c_str(), 0666) == 0 &&
+                        ::mkfifo((www + "fifo-tag.txt").c_str(), 0666) == 0
+                    ? 0
+                    : 1);
+    }
+    ASSERT_EQ(compte_essai::IssueEnfant(enfant), 0);
+    const std::string md5 =
+        QCryptographicHash::hash(QByteArray::fromStdString(contenu), QCryptographicHash::Md5)
+            .toHex()
+            .toStdString();
+    service.AutoriserChemin(false, "lien.txt", "");
+    service.AutoriserChemin(false, "lien-tag.txt", md5);
+    service.AutoriserChemin(false, "fifo.txt", "");
+    service.AutoriserChemin(false, "fifo-tag.txt", md5);
+    const struct {
+        const char* Nom;
+        const char* Statut;
+    } cas[] = {
+        {"lien.txt", "HTTP/1.1 503"},
+        {"lien-tag.txt", "HTTP/1.1 404"},
+        {"fifo.txt", "HTTP/1.1 503"},
+        {"fifo-tag.txt", "HTTP/1.1 404"},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        std::string reponse;
+        std::promise<void> fin;
+        std::thread requete([&] {
+            reponse = Envoyer("GET /" + std::string(c.Nom) + " HTTP/1.1\r\nHost: h\r\n\r\n");
+            fin.set_value();
+        });
+        const bool seule = fin.get_future().wait_for(std::chrono::milliseconds(attente_essais::kPlafondMs)) ==
+                           std::future_status::ready;
+        if (!seule) {
+            const int ecrivain =
+                ::open((dossier.DocDir() + "/" + c.Nom).c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (ecrivain >= 0) ::close(ecrivain);
+        }
+        requete.join();
+        EXPECT_TRUE(seule) << "waited on the fifo";
+        EXPECT_EQ(reponse.substr(0, 12), c.Statut) << reponse;
+        EXPECT_EQ(reponse.find("hache"), std::string::npos) << reponse;
+    }
 }
 
 // A keyword's handler may answer 404: the status line says so, the text is its body.
