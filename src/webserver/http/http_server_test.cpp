@@ -937,6 +937,67 @@ TEST(ServeurHttpPlafond, LesNouveauxTenusAuPlafondSontBornes) {
     EXPECT_FALSE(b.Ferme);
 }
 
+// Each address has its own budget of newcomers held past its cap: a silent flood from one address (127.0.0.2:
+// its counted places, then its held ones, then refusals at once) takes nothing of another's. A school at its
+// cap (127.0.0.1, its connections busy) still has its newcomers held until their first request, then served
+// in the place of a connection of its own that became idle meanwhile; its newcomers past its own budget are
+// refused at once, as the flood's are.
+TEST(ServeurHttpPlafond, UneInondationDUneAdresseNePrendPasLesPlacesDAttenteDUneAutre) {
+    TDossierHttp dossier;
+    THttpServer serveur;
+    serveur.SetDocDir(dossier.DocDir());
+    serveur.SetAddr("127.0.0.1");
+    serveur.SetPort("0");
+    HorlogeDeTest(serveur);
+    serveur.Limites.ConnexionsParAdresseMax = 2;
+    serveur.Limites.NouveauxAuPlafondMax = 2;
+    serveur.ListenBacklog = 64;
+    serveur.Start();
+    // The school at its cap: two connections in the middle of a request.
+    std::vector<std::unique_ptr<TClientTest>> ecole;
+    for (std::size_t i = 0; i < 2; ++i) {
+        ecole.push_back(std::make_unique<TClientTest>(serveur.PortEcoute()));
+        ASSERT_TRUE(AttendreQue([&] { return serveur.ClientCount() == i + 1; }));
+        ecole.back()->Envoyer("GET /a.txt HTTP/1.1\r\n");
+        ASSERT_TRUE(AttendreQue([&] { return !serveur.Client(i).RequestLine.empty(); }));
+    }
+    // The flood: two counted, two held, the rest refused at once.
+    std::vector<std::unique_ptr<TConnexionBrute>> flot;
+    for (std::size_t i = 0; i < 4; ++i) {
+        flot.push_back(std::make_unique<TConnexionBrute>("127.0.0.2", serveur.PortEcoute()));
+        ASSERT_TRUE(AttendreQue([&] { return serveur.ClientCount() == 3 + i; })) << i;
+    }
+    for (int i = 0; i < 3; ++i) {
+        TConnexionBrute refusee("127.0.0.2", serveur.PortEcoute());
+        ASSERT_TRUE(AttendreQue([&] { return refusee.Fermee(); })) << i;
+        EXPECT_EQ(refusee.Recu, THttpServer::ReponseOccupe()) << i;
+    }
+    // The school's newcomers are held, two of them, not refused before they could write.
+    std::vector<std::unique_ptr<TClientTest>> nouvelles;
+    for (std::size_t i = 0; i < 2; ++i) {
+        nouvelles.push_back(std::make_unique<TClientTest>(serveur.PortEcoute()));
+        ASSERT_TRUE(AttendreQue([&] { return serveur.ClientCount() == 7 + i || nouvelles.back()->Ferme; }));
+        ASSERT_FALSE(nouvelles.back()->Ferme) << i << ": " << nouvelles.back()->Recu;
+    }
+    TClientTest refusee(serveur.PortEcoute());
+    ASSERT_TRUE(refusee.AttendreFermeture());
+    EXPECT_EQ(refusee.Recu, THttpServer::ReponseOccupe());
+    // A school connection answered and left idle gives its place to the first newcomer's request.
+    ecole[0]->Envoyer("Host: h\r\n\r\n");
+    ASSERT_TRUE(ecole[0]->Attendre("bonjour"));
+    ASSERT_TRUE(AttendreQue([&] { return serveur.Client(0).Inactive(); }));
+    nouvelles[0]->Envoyer("GET /a.txt HTTP/1.1\r\nHost: h\r\n\r\n");
+    ASSERT_TRUE(nouvelles[0]->Attendre("bonjour"));
+    EXPECT_EQ(nouvelles[0]->Recu.rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << nouvelles[0]->Recu;
+    ASSERT_TRUE(ecole[0]->AttendreFermeture());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(nouvelles[0]->Ferme);
+    EXPECT_FALSE(nouvelles[1]->Ferme);
+    EXPECT_FALSE(ecole[1]->Ferme);
+    for (auto& f : flot)
+        EXPECT_FALSE(f->Fermee());
+}
+
 // A flood of connections from one address at its cap (127.0.0.2), all waiting in the listen queue: the
 // server takes at most kAcceptationsParTour of them in a turn of its event loop and refuses them at once,
 // and a client of another address (127.0.0.1) is answered while the flood is still being taken.
