@@ -552,9 +552,16 @@ void THttpServer::ConnexionEnAttente(THttpConnection& Connexion) {
     const auto trouve = prive_->Index.find(&Connexion);
     if (trouve == prive_->Index.end()) return;
     TClient& client = *trouve->second;
-    if (client.Parti || !client.Comptee || client.EnAttente || Connexion.Fermeture()) return;
+    if (client.Parti || !client.Comptee || Connexion.Fermeture()) return;
+    std::list<TClient*>& attente = client.Siennes->Attente;
+    // Already there (its body read, before its answer; or its answer ending twice): it goes last, as ending
+    // its answer now.
+    if (client.EnAttente) {
+        attente.splice(attente.end(), attente, client.Place);
+        return;
+    }
     client.EnAttente = true;
-    client.Place = client.Siennes->Attente.insert(client.Siennes->Attente.end(), &client);
+    client.Place = attente.insert(attente.end(), &client);
 }
 
 void THttpServer::ConnexionOccupee(THttpConnection& Connexion) {

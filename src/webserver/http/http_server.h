@@ -236,8 +236,8 @@ class THttpServer {
     // is to be answered 503 (the refusal is counted).
     bool PlaceAuPremierRequete(THttpConnection& Connexion);
     // A connection's answer has ended: it waits for its next request, a candidate to make room at its
-    // address's cap from now on, after those that ended theirs before (see Room above). Nothing for a
-    // connection the server does not count (held, or not its own).
+    // address's cap from now on, after those that ended theirs before (see Room above); one already a
+    // candidate goes last. Nothing for a connection the server does not count (held, or not its own).
     void ConnexionEnAttente(THttpConnection& Connexion);
     // A connection that waited has begun its next request: no longer a candidate.
     void ConnexionOccupee(THttpConnection& Connexion);
