@@ -1344,6 +1344,67 @@ std::string CorpsMarque(std::size_t Taille) {
     return corps;
 }
 
+// A large answer composed in memory that does not fit beside what a non-reader holds goes to disk from its
+// first byte, whatever the connection sent before: on a kept-alive connection whose previous answer was
+// smaller, its status line and header are sent as composed (not the hole of a file moved from where the
+// previous answer ended); after a larger one, it is served, not refused with 503 as if nothing were left to
+// move.
+TEST_F(ServeurHttp, UneGrandeReponseDeborderSurUneConnexionReutiliseeEstEntiere) {
+    struct TCas {
+        const char* Nom;
+        const char* Avant;  // the request answered before on the same connection
+    };
+    const TCas cas[] = {
+        {"after a smaller file", "GET /a.txt HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n"},
+        {"after a larger answer", "GET /plus HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n"},
+    };
+    const std::string corps = CorpsMarque(1 << 20);
+    const std::string plus = CorpsMarque(2 << 20);
+    TPuitsErreursCollecteur puits;
+    TLimiteurLignes abandons("Connexions HTTP abandonnées : ", 100);
+    TLimiteurLignes refus("Connexions HTTP refusées : ", 100);
+    serveur.LimiteurRefus = &refus;
+    DemarrerEnMemoire(corps, 512 << 10, abandons, std::int64_t{1} << 30);
+    // /memoire (ServirEnMemoire), and /plus, a larger answer composed the same way.
+    const THttpGetEvent memoire = serveur.OnGetDocument;
+    serveur.OnGetDocument = [&](THttpServer& s, THttpConnection& c, THttpGetFlag& Flag) {
+        if (c.Path != "/plus") return memoire(s, c, Flag);
+        Flag = hgWillSendMySelf;
+        const std::string entete = c.Version + " 200 OK\r\nContent-Length: " + std::to_string(plus.size()) +
+                                   "\r\nConnection: Keep-Alive\r\n\r\n";
+        auto flux = std::make_unique<plateforme::TMemoryStream>();
+        flux->WriteBuffer(entete.data(), static_cast<std::int64_t>(entete.size()));
+        flux->WriteBuffer(plus.data(), static_cast<std::int64_t>(plus.size()));
+        flux->SetPosition(0);
+        c.DocStream = std::move(flux);
+        c.SendStream();
+    };
+    // A client that reads nothing: its answer goes to disk, the send buffers' bytes stay in memory.
+    TConnexionBrute muet("127.0.0.2", serveur.PortEcoute(), 4096, 1460);
+    muet.Envoyer(kRequeteMemoire);
+    ASSERT_TRUE(AttendreQue([&] { return muet.Commence("HTTP/1.1 200 OK\r\n"); }, 60000));
+    ASSERT_TRUE(AttendreQue([&] { return serveur.DisqueReponses() > 0; }, 60000));
+    for (const TCas& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        std::vector<std::unique_ptr<TConnexionBrute>> lecteur;
+        lecteur.push_back(std::make_unique<TConnexionBrute>("127.0.0.1", serveur.PortEcoute()));
+        TConnexionBrute& l = *lecteur.back();
+        l.Envoyer(c.Avant);
+        const std::string premier = c.Avant == cas[0].Avant ? std::string("bonjour") : plus;
+        ASSERT_NO_FATAL_FAILURE(LireReponsesEntieres(lecteur, premier));
+        l.Recu.clear();
+        l.Envoyer(kRequeteMemoire);
+        ASSERT_TRUE(AttendreQue([&] { return l.Fermee() || Corps(l.Recu).size() >= corps.size(); }, 60000));
+        EXPECT_EQ(l.Recu.rfind("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(corps.size()) + "\r\n", 0),
+                  0u)
+            << l.Recu.substr(0, 64);
+        EXPECT_EQ(Corps(l.Recu), corps);
+        EXPECT_FALSE(l.Fermee());
+    }
+    EXPECT_TRUE(puits.Textes().empty()) << puits.Textes().front();
+    EXPECT_FALSE(muet.Fermee());
+}
+
 // Clients that never read, with the system's default receive buffers, from four addresses, ask answers
 // composed in memory that hold far more than the bound, while list calls come: past the bound the waiting
 // answers go on from disk, so that no call is refused or cut. The readers get their lists whole, and so do
