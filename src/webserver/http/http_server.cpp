@@ -32,7 +32,9 @@ struct TAdresse;
 struct TClient {
     std::unique_ptr<THttpConnection> Connexion;
     std::string Adresse;
-    TAdresse* Siennes = nullptr;  // its address's bookkeeping
+    // Its address's bookkeeping while it is counted or held there (none once refused at its first request:
+    // the address may go without it).
+    TAdresse* Siennes = nullptr;
     bool Parti = false;
     bool SurPlafond = false;  // held past its address's cap until its first request (see Room)
     bool Comptee = false;     // counted with its address
@@ -416,7 +418,8 @@ void THttpServer::Accepter() {
         // allows, else refused now (see Room in the header).
         const bool surPlafond = !proxy && !PlacePourAdresse(adresse);
         TAdresse& siennes = prive_->ParAdresse[adresse];
-        if (surPlafond && siennes.Tenues >= static_cast<std::size_t>(std::max(Limites.NouveauxAuPlafondMax, 0))) {
+        if (surPlafond &&
+            siennes.Tenues >= static_cast<std::size_t>(std::max(Limites.NouveauxAuPlafondMax, 0))) {
             prive_->Refus.Compter(adresse, horloge_->Millisecondes());
             Refuser(socket);
             continue;
@@ -462,18 +465,17 @@ void THttpServer::Retirer(THttpConnection* Client) {
     client.Parti = true;
     --prive_->Presents;
     prive_->Partis.push_back(trouve->second);
-    TAdresse& siennes = *client.Siennes;
     if (client.SurPlafond) {
         client.SurPlafond = false;
-        --siennes.Tenues;
+        --client.Siennes->Tenues;
     }
     if (client.Comptee) {
         client.Comptee = false;
-        --siennes.Comptees;
+        --client.Siennes->Comptees;
     }
     if (client.EnAttente) {
         client.EnAttente = false;
-        siennes.Attente.erase(client.Place);
+        client.Siennes->Attente.erase(client.Place);
     }
     TriggerClientDisconnect(*Client, 0);
     // Its descriptors are closed: the lines that waited for one go now, before a new client takes it.
@@ -541,6 +543,7 @@ bool THttpServer::PlaceAuPremierRequete(THttpConnection& Connexion) {
     // Closing idle connections for it takes them off the lists (Retirer), not off the list of clients.
     if (!PlacePourAdresse(client.Adresse)) {
         prive_->Refus.Compter(client.Adresse, horloge_->Millisecondes());
+        client.Siennes = nullptr;
         return false;
     }
     client.Comptee = true;

@@ -1395,8 +1395,9 @@ TEST_F(ServeurHttp, UneGrandeReponseDeborderSurUneConnexionReutiliseeEstEntiere)
         l.Recu.clear();
         l.Envoyer(kRequeteMemoire);
         ASSERT_TRUE(AttendreQue([&] { return l.Fermee() || Corps(l.Recu).size() >= corps.size(); }, 60000));
-        EXPECT_EQ(l.Recu.rfind("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(corps.size()) + "\r\n", 0),
-                  0u)
+        EXPECT_EQ(
+            l.Recu.rfind("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(corps.size()) + "\r\n", 0),
+            0u)
             << l.Recu.substr(0, 64);
         EXPECT_EQ(Corps(l.Recu), corps);
         EXPECT_FALSE(l.Fermee());
