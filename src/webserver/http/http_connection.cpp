@@ -546,6 +546,11 @@ bool THttpConnection::Inactive() const {
     return repondu_ && Libre();
 }
 
+bool THttpConnection::ReponseEnRoute() const {
+    if (!socket_ || !socket_->Connecte()) return false;
+    return socket_->EnAttente() > 0 || ((fileAConsulter_ || fileVue_ != 0) && socket_->NonPrisParPair() > 0);
+}
+
 bool THttpConnection::SansPremiereRequete() const {
     return !repondu_ && !octetsDepuisAttente_ && Libre();
 }

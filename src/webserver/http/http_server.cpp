@@ -515,16 +515,22 @@ bool THttpServer::PlacePourAdresse(const std::string& Adresse) {
     // Only the address's idle kept-alive connections make room, the longest idle first: a browser sends again
     // a request it wrote on a reused connection that closed without answering, never one written on a new
     // connection (see Room in the header). The candidates are those whose answer ended, in that order; each
-    // is checked now. One whose last answer is still on its way to its peer (or whose next request has just
-    // arrived, unread) goes to the end of the list; a few such looked at, the search ends, so that its cost
-    // does not grow with the cap. Closing one takes it off the list and the count (Retirer).
+    // is checked now. One whose last answer is still on its way to its peer goes to the end of the list; one
+    // whose next bytes have come (a request begun, or arrived unread) leaves it until its next answer ends;
+    // a few such looked at, the search ends, so that its cost does not grow with the cap. Closing one takes
+    // it off the list and the count (Retirer).
     const std::int64_t maintenant = horloge_->Millisecondes();
     std::size_t vues = 0;
     while (siennes.Comptees >= plafond && !siennes.Attente.empty() && vues < kCandidatsPlaceMax) {
         TClient* candidat = siennes.Attente.front();
         ++vues;
         if (!candidat->Connexion->Inactive()) {
-            siennes.Attente.splice(siennes.Attente.end(), siennes.Attente, candidat->Place);
+            if (candidat->Connexion->ReponseEnRoute()) {
+                siennes.Attente.splice(siennes.Attente.end(), siennes.Attente, candidat->Place);
+            } else {
+                candidat->EnAttente = false;
+                siennes.Attente.erase(candidat->Place);
+            }
             continue;
         }
         candidat->Connexion->Abandonner();

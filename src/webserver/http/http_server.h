@@ -51,13 +51,13 @@
 // its connections, that of its held newcomers, and the list of its connections whose answer has ended,
 // in that order (ConnexionEnAttente; a request begun takes one off, ConnexionOccupee); a search looks at
 // the head of that list only, checks that candidate now (Inactive) and closes it, or, when its last answer
-// is still on its way to its peer or its next request has arrived unread, puts it at the end, at most
-// kCandidatsPlaceMax candidates a search (a newcomer that finds no room so is held, and asks again at its
-// first request). A trusted reverse proxy (ProxysDeConfiance) carries every client: its connections are not
-// capped per address. When the process runs out of descriptors (an accept or a file open fails for want of
-// one), LibererDescripteurs closes the longest idle connections of the whole server, idle
-// kept-alive ones and new ones that have sent nothing yet (the deadline timer looks for a lack of
-// descriptors at each tick too, and a new connection that gets no descriptor for its duplicate,
+// is still on its way to its peer, puts it at the end, or, when bytes of its next request have come (read or
+// not), takes it off until that answer ends; at most kCandidatsPlaceMax candidates a search (a newcomer that
+// finds no room so is held, and asks again at its first request). A trusted reverse proxy (ProxysDeConfiance)
+// carries every client: its connections are not capped per address. When the process runs out of descriptors
+// (an accept or a file open fails for want of one), LibererDescripteurs closes the longest idle connections
+// of the whole server, idle kept-alive ones and new ones that have sent nothing yet (the deadline timer looks
+// for a lack of descriptors at each tick too, and a new connection that gets no descriptor for its duplicate,
 // socket_http_qt.h, is a lack of them too), and accepting, paused meanwhile when Qt reports it, resumes once
 // a connection has gone. Each time, the line "descripteurs épuisés (<what met it>) : <n> connexion(s)
 // inactive(s) fermée(s)" goes to the error sink (origin "HTTP"), capped (LimiteurRessources). The error
