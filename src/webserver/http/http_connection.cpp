@@ -360,6 +360,8 @@ void THttpConnection::TraiterLigne(std::string_view Ligne, std::size_t LongueurB
 }
 
 void THttpConnection::DebutRequete() {
+    // No longer waiting: the server does not look at it for room until this request is answered.
+    if (repondu_ && serveur_ != nullptr) serveur_->ConnexionOccupee(*this);
     LenTotalHeaderRecept = 0;
     Method.clear();
     Path.clear();
@@ -544,6 +546,11 @@ bool THttpConnection::Inactive() const {
     return repondu_ && Libre();
 }
 
+bool THttpConnection::ReponseEnRoute() const {
+    if (!socket_ || !socket_->Connecte()) return false;
+    return socket_->EnAttente() > 0 || ((fileAConsulter_ || fileVue_ != 0) && socket_->NonPrisParPair() > 0);
+}
+
 bool THttpConnection::SansPremiereRequete() const {
     return !repondu_ && !octetsDepuisAttente_ && Libre();
 }
@@ -584,6 +591,9 @@ void THttpConnection::FinReponse() {
     repondu_ = true;
     debutAttente_ = Horloge->Millisecondes();
     octetsDepuisAttente_ = EnTampon() > 0;
+    // Waiting for its next request: the server may close it for room at its address's cap once it is idle
+    // (Inactive: its peer has taken the answer whole, nothing has arrived since).
+    if (serveur_ != nullptr && !fermeture_) serveur_->ConnexionEnAttente(*this);
 }
 
 void THttpConnection::ProcessRequest() {

@@ -266,6 +266,9 @@ class THttpConnection {
     // it sent on a reused connection that closed without an answer; a new connection, whose first request may
     // be on its way, is never idle).
     bool Inactive() const;
+    // True while the last answer is still on its way to the peer: bytes in the send buffer, or bytes the
+    // system holds that the peer has not taken yet.
+    bool ReponseEnRoute() const;
     // True for a new connection that has received no byte yet (a browser's connection opened ahead). It
     // waits for its first request longer than a kept-alive one (TLimitesHttp::DelaiPremiereRequeteMs), is
     // never closed to make room at its address's cap, and, when descriptors run short, is closed with the

@@ -118,6 +118,9 @@ void THttpConnection::SendStream() {
     const std::int64_t taille = DocStream->Size();
     if (taille > 0x7FFFFFFF) throw plateforme::EReadError("Flux de réponse trop grand");
     DocSize = static_cast<std::int32_t>(taille);
+    // Nothing of this answer is sent yet: the server may move it to disk before it starts (PlaceAccordee),
+    // from its first byte, whatever the previous answer of the connection left here.
+    DataSent = 0;
     if (!PlaceAccordee()) return;
     DemarrerEnvoi();
 }

@@ -8,8 +8,9 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <map>
+#include <list>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/results/limiteur_lignes.h"
@@ -26,11 +27,30 @@
 
 namespace {
 
+struct TAdresse;
+
 struct TClient {
     std::unique_ptr<THttpConnection> Connexion;
     std::string Adresse;
+    // Its address's bookkeeping while it is counted or held there (none once refused at its first request:
+    // the address may go without it).
+    TAdresse* Siennes = nullptr;
     bool Parti = false;
     bool SurPlafond = false;  // held past its address's cap until its first request (see Room)
+    bool Comptee = false;     // counted with its address
+    // Among its address's connections that wait for their next request (TAdresse::Attente), at Place.
+    bool EnAttente = false;
+    std::list<TClient*>::iterator Place;
+};
+
+// What the server keeps of one address: every operation on it at the cap costs the same whatever the cap.
+struct TAdresse {
+    std::size_t Comptees = 0;  // its connections counted against the cap
+    std::size_t Tenues = 0;    // its newcomers held past the cap (their budget is the address's own)
+    // Its counted connections whose last answer has ended and that have not begun another request, in the
+    // order they ended it: the longest waiting first. The candidates to make room at the cap (see Room).
+    std::list<TClient*> Attente;
+    bool Vide() const { return Comptees == 0 && Tenues == 0 && Attente.empty(); }
 };
 
 // The port number of a text: a number, or a TCP service name.
@@ -181,10 +201,14 @@ struct THttpServer::TPrive {
     QObject Contexte;  // receives the queued calls of the server
     std::unique_ptr<QTcpServer> Ecoute;
     QTimer Minuterie;
-    std::vector<TClient> Clients;
-    // The live connections of each address.
-    std::map<std::string, std::vector<THttpConnection*>> ParAdresse;
-    std::size_t SurPlafond = 0;  // the newcomers held past their address's cap
+    // The clients in order of arrival, those gone until the purge (Partis); each found from its connection
+    // through Index.
+    std::list<TClient> Clients;
+    std::unordered_map<const THttpConnection*, std::list<TClient>::iterator> Index;
+    std::vector<std::list<TClient>::iterator> Partis;
+    std::size_t Presents = 0;  // the clients not gone
+    // The addresses of the clients not gone; an address left empty goes at the purge.
+    std::unordered_map<std::string, TAdresse> ParAdresse;
     bool AcceptationSuspendue = false;
     bool AcceptationPrevue = false;
     bool PurgePrevue = false;
@@ -351,8 +375,7 @@ void THttpServer::Stop() {
 }
 
 std::size_t THttpServer::ClientCount() const {
-    return static_cast<std::size_t>(std::count_if(prive_->Clients.begin(), prive_->Clients.end(),
-                                                  [](const TClient& c) { return !c.Parti; }));
+    return prive_->Presents;
 }
 
 THttpConnection& THttpServer::Client(std::size_t Index) const {
@@ -391,11 +414,12 @@ void THttpServer::Accepter() {
             Refuser(socket);
             continue;
         }
-        // No room at its address: the newcomer is held until its first request while the budget allows,
-        // else refused now (see Room in the header).
+        // No room at its address: the newcomer is held until its first request while its address's budget
+        // allows, else refused now (see Room in the header).
         const bool surPlafond = !proxy && !PlacePourAdresse(adresse);
+        TAdresse& siennes = prive_->ParAdresse[adresse];
         if (surPlafond &&
-            prive_->SurPlafond >= static_cast<std::size_t>(std::max(Limites.NouveauxAuPlafondMax, 0))) {
+            siennes.Tenues >= static_cast<std::size_t>(std::max(Limites.NouveauxAuPlafondMax, 0))) {
             prive_->Refus.Compter(adresse, horloge_->Millisecondes());
             Refuser(socket);
             continue;
@@ -410,13 +434,21 @@ void THttpServer::Accepter() {
         c->Attacher(std::move(socketHttp), this);
         // Out of descriptors for the duplicate: the others make room, before the newcomer is on the list.
         if (!propre) LibererDescripteurs("connexion de " + adresse + " sans descripteur d'écriture propre");
+        TClient client;
+        client.Connexion = std::move(connexion);
+        client.Adresse = adresse;
+        client.Siennes = &siennes;
+        client.SurPlafond = surPlafond;
+        client.Comptee = !surPlafond;
         if (surPlafond) {
             c->AttendrePlace();
-            ++prive_->SurPlafond;
+            ++siennes.Tenues;
         } else {
-            prive_->ParAdresse[adresse].push_back(c);
+            ++siennes.Comptees;
         }
-        prive_->Clients.push_back(TClient{std::move(connexion), adresse, false, surPlafond});
+        prive_->Clients.push_back(std::move(client));
+        prive_->Index.emplace(c, std::prev(prive_->Clients.end()));
+        ++prive_->Presents;
         WSocketServerClientConnect(*c, 0);
         // Bytes may already wait.
         if (socket->bytesAvailable() > 0) c->ConnectionDataAvailable();
@@ -427,35 +459,43 @@ void THttpServer::Accepter() {
 }
 
 void THttpServer::Retirer(THttpConnection* Client) {
-    auto client = std::find_if(prive_->Clients.begin(), prive_->Clients.end(),
-                               [Client](const TClient& c) { return c.Connexion.get() == Client; });
-    if (client == prive_->Clients.end() || client->Parti) return;
-    client->Parti = true;
-    if (client->SurPlafond) {
-        client->SurPlafond = false;
-        --prive_->SurPlafond;
+    const auto trouve = prive_->Index.find(Client);
+    if (trouve == prive_->Index.end() || trouve->second->Parti) return;
+    TClient& client = *trouve->second;
+    client.Parti = true;
+    --prive_->Presents;
+    prive_->Partis.push_back(trouve->second);
+    if (client.SurPlafond) {
+        client.SurPlafond = false;
+        --client.Siennes->Tenues;
     }
-    auto adresse = prive_->ParAdresse.find(client->Adresse);
-    if (adresse != prive_->ParAdresse.end()) {
-        std::vector<THttpConnection*>& siennes = adresse->second;
-        const auto place = std::find(siennes.begin(), siennes.end(), Client);
-        if (place != siennes.end()) {
-            *place = siennes.back();
-            siennes.pop_back();
-        }
-        if (siennes.empty()) prive_->ParAdresse.erase(adresse);
+    if (client.Comptee) {
+        client.Comptee = false;
+        --client.Siennes->Comptees;
+    }
+    if (client.EnAttente) {
+        client.EnAttente = false;
+        client.Siennes->Attente.erase(client.Place);
     }
     TriggerClientDisconnect(*Client, 0);
     // Its descriptors are closed: the lines that waited for one go now, before a new client takes it.
     prive_->Retenues->Ecrire(false);
     if (prive_->PurgePrevue) return;
     prive_->PurgePrevue = true;
-    // Freed from the event loop: the connection may be inside one of its own calls now.
+    // Freed from the event loop: the connection may be inside one of its own calls now. The addresses left
+    // without a connection go with it (not before: a search for room may hold its address meanwhile).
     QMetaObject::invokeMethod(
         &prive_->Contexte,
         [this] {
             prive_->PurgePrevue = false;
-            std::erase_if(prive_->Clients, [](const TClient& c) { return c.Parti; });
+            for (const auto& parti : prive_->Partis) {
+                const auto siennes = prive_->ParAdresse.find(parti->Adresse);
+                if (siennes != prive_->ParAdresse.end() && siennes->second.Vide())
+                    prive_->ParAdresse.erase(siennes);
+                prive_->Index.erase(parti->Connexion.get());
+                prive_->Clients.erase(parti);
+            }
+            prive_->Partis.clear();
             if (prive_->AcceptationSuspendue && Ecoute()) {
                 prive_->AcceptationSuspendue = false;
                 prive_->Ecoute->resumeAccepting();
@@ -467,44 +507,79 @@ void THttpServer::Retirer(THttpConnection* Client) {
 bool THttpServer::PlacePourAdresse(const std::string& Adresse) {
     const std::int32_t cap = Limites.ConnexionsParAdresseMax;
     if (cap <= 0) return true;
-    const auto siennes = prive_->ParAdresse.find(Adresse);
-    if (siennes == prive_->ParAdresse.end()) return true;
-    std::int64_t ouvertes = static_cast<std::int64_t>(siennes->second.size());
-    if (ouvertes < cap) return true;
+    const auto trouvee = prive_->ParAdresse.find(Adresse);
+    if (trouvee == prive_->ParAdresse.end()) return true;
+    TAdresse& siennes = trouvee->second;
+    const auto plafond = static_cast<std::size_t>(cap);
+    if (siennes.Comptees < plafond) return true;
     // Only the address's idle kept-alive connections make room, the longest idle first: a browser sends again
     // a request it wrote on a reused connection that closed without answering, never one written on a new
-    // connection (see Room in the header). A copy: Retirer, called from the socket of one closed, takes it
-    // off the list.
-    std::vector<THttpConnection*> inactives;
-    for (THttpConnection* c : siennes->second)
-        if (c->Inactive()) inactives.push_back(c);
-    std::sort(inactives.begin(), inactives.end(), [](const THttpConnection* a, const THttpConnection* b) {
-        return a->DebutAttente() < b->DebutAttente();
-    });
+    // connection (see Room in the header). The candidates are those whose answer ended, in that order; each
+    // is checked now. One whose last answer is still on its way to its peer goes to the end of the list; one
+    // whose next bytes have come (a request begun, or arrived unread) leaves it until its next answer ends;
+    // a few such looked at, the search ends, so that its cost does not grow with the cap. Closing one takes
+    // it off the list and the count (Retirer).
     const std::int64_t maintenant = horloge_->Millisecondes();
-    for (THttpConnection* c : inactives) {
-        if (ouvertes < cap) break;
-        c->Abandonner();
+    std::size_t vues = 0;
+    while (siennes.Comptees >= plafond && !siennes.Attente.empty() && vues < kCandidatsPlaceMax) {
+        TClient* candidat = siennes.Attente.front();
+        ++vues;
+        if (!candidat->Connexion->Inactive()) {
+            if (candidat->Connexion->ReponseEnRoute()) {
+                siennes.Attente.splice(siennes.Attente.end(), siennes.Attente, candidat->Place);
+            } else {
+                candidat->EnAttente = false;
+                siennes.Attente.erase(candidat->Place);
+            }
+            continue;
+        }
+        candidat->Connexion->Abandonner();
         prive_->Cessions.Compter(Adresse, maintenant);
-        --ouvertes;
     }
-    return ouvertes < cap;
+    return siennes.Comptees < plafond;
 }
 
 bool THttpServer::PlaceAuPremierRequete(THttpConnection& Connexion) {
-    const auto client = std::find_if(prive_->Clients.begin(), prive_->Clients.end(),
-                                     [&](const TClient& c) { return c.Connexion.get() == &Connexion; });
-    if (client == prive_->Clients.end() || client->Parti || !client->SurPlafond) return true;
-    client->SurPlafond = false;
-    --prive_->SurPlafond;
-    const std::string adresse = client->Adresse;
+    const auto trouve = prive_->Index.find(&Connexion);
+    if (trouve == prive_->Index.end()) return true;
+    TClient& client = *trouve->second;
+    if (client.Parti || !client.SurPlafond) return true;
+    client.SurPlafond = false;
+    --client.Siennes->Tenues;
     // Closing idle connections for it takes them off the lists (Retirer), not off the list of clients.
-    if (!PlacePourAdresse(adresse)) {
-        prive_->Refus.Compter(adresse, horloge_->Millisecondes());
+    if (!PlacePourAdresse(client.Adresse)) {
+        prive_->Refus.Compter(client.Adresse, horloge_->Millisecondes());
+        client.Siennes = nullptr;
         return false;
     }
-    prive_->ParAdresse[adresse].push_back(&Connexion);
+    client.Comptee = true;
+    ++client.Siennes->Comptees;
     return true;
+}
+
+void THttpServer::ConnexionEnAttente(THttpConnection& Connexion) {
+    const auto trouve = prive_->Index.find(&Connexion);
+    if (trouve == prive_->Index.end()) return;
+    TClient& client = *trouve->second;
+    if (client.Parti || !client.Comptee || Connexion.Fermeture()) return;
+    std::list<TClient*>& attente = client.Siennes->Attente;
+    // Already there (its body read, before its answer; or its answer ending twice): it goes last, as ending
+    // its answer now.
+    if (client.EnAttente) {
+        attente.splice(attente.end(), attente, client.Place);
+        return;
+    }
+    client.EnAttente = true;
+    client.Place = attente.insert(attente.end(), &client);
+}
+
+void THttpServer::ConnexionOccupee(THttpConnection& Connexion) {
+    const auto trouve = prive_->Index.find(&Connexion);
+    if (trouve == prive_->Index.end()) return;
+    TClient& client = *trouve->second;
+    if (!client.EnAttente) return;
+    client.EnAttente = false;
+    client.Siennes->Attente.erase(client.Place);
 }
 
 std::size_t THttpServer::LibererDescripteurs(const std::string& Constat) {
@@ -533,8 +608,8 @@ std::size_t THttpServer::LibererDescripteurs(const std::string& Constat) {
 void THttpServer::VerifierDelais() {
     const std::int64_t maintenant = horloge_->Millisecondes();
     // Dropping a connection only marks it; the list does not change under the loop.
-    for (std::size_t i = 0; i < prive_->Clients.size(); ++i)
-        if (!prive_->Clients[i].Parti) prive_->Clients[i].Connexion->VerifierDelais(maintenant);
+    for (TClient& client : prive_->Clients)
+        if (!client.Parti) client.Connexion->VerifierDelais(maintenant);
     // Some Qt versions take a lack of descriptors for a passing error and retry the accept without a word:
     // it is looked for here too.
     if (Ecoute() && plateforme::DescripteursEpuises()) LibererDescripteurs("vu à la vérification du serveur");

@@ -38,19 +38,26 @@
 // "503 Service Unavailable" with "Retry-After: 10", "Connection: close" and the busy page, the connection
 // closing after the answer (what follows is read and dropped): a browser always gets an answer to a request
 // it wrote, one it can act on. The held newcomers keep the deadlines of new connections and are closed with
-// the idle ones when descriptors run short; all addresses together, at most Limites.NouveauxAuPlafondMax are
-// held. Past that, a newcomer over its address's cap gets the busy answer at once, as one over MaxClients
+// the idle ones when descriptors run short; each address has at most Limites.NouveauxAuPlafondMax of them
+// held, its own budget, so that one address's flood (silent connections) never takes another's room to
+// wait. Past that, a newcomer over its address's cap gets the busy answer at once, as one over MaxClients
 // (when set): "HTTP/1.0 503 Service Unavailable" with "Retry-After: 10" (the deadlines of the connections
 // free a slot within about that time) and a short French HTML page (UTF-8) titled "Serveur occupé", and is
 // closed at once, what it sent unread dropped; a client that reopens at once each connection closed under it
 // then gets a refusal each time, which costs the server an accept, instead of a close and an accept without
-// end. So one address holds at most the cap and the held budget (TLimitesHttp, AjusterAuxDescripteurs: a
+// end. So one address holds at most the cap and its held budget (TLimitesHttp, AjusterAuxDescripteurs: a
 // quarter of the descriptors of the process under a limit above 4096), the rest staying for the other
-// addresses. A trusted reverse proxy (ProxysDeConfiance) carries every client: its connections are not
-// capped per address. When the process runs out of descriptors (an accept or a file open fails for want of
-// one), LibererDescripteurs closes the longest idle connections of the whole server, idle
-// kept-alive ones and new ones that have sent nothing yet (the deadline timer looks for a lack of
-// descriptors at each tick too, and a new connection that gets no descriptor for its duplicate,
+// addresses. Looking for room costs the same whatever the cap: the server keeps, per address, the count of
+// its connections, that of its held newcomers, and the list of its connections whose answer has ended,
+// in that order (ConnexionEnAttente; a request begun takes one off, ConnexionOccupee); a search looks at
+// the head of that list only, checks that candidate now (Inactive) and closes it, or, when its last answer
+// is still on its way to its peer, puts it at the end, or, when bytes of its next request have come (read or
+// not), takes it off until that answer ends; at most kCandidatsPlaceMax candidates a search (a newcomer that
+// finds no room so is held, and asks again at its first request). A trusted reverse proxy (ProxysDeConfiance)
+// carries every client: its connections are not capped per address. When the process runs out of descriptors
+// (an accept or a file open fails for want of one), LibererDescripteurs closes the longest idle connections
+// of the whole server, idle kept-alive ones and new ones that have sent nothing yet (the deadline timer looks
+// for a lack of descriptors at each tick too, and a new connection that gets no descriptor for its duplicate,
 // socket_http_qt.h, is a lack of them too), and accepting, paused meanwhile when Qt reports it, resumes once
 // a connection has gone. Each time, the line "descripteurs épuisés (<what met it>) : <n> connexion(s)
 // inactive(s) fermée(s)" goes to the error sink (origin "HTTP"), capped (LimiteurRessources). The error
@@ -228,6 +235,14 @@ class THttpServer {
     // is sought for it again; true when it is counted with its address now (or was never held), false when it
     // is to be answered 503 (the refusal is counted).
     bool PlaceAuPremierRequete(THttpConnection& Connexion);
+    // A connection's answer has ended: it waits for its next request, a candidate to make room at its
+    // address's cap from now on, after those that ended theirs before (see Room above); one already a
+    // candidate goes last. Nothing for a connection the server does not count (held, or not its own).
+    void ConnexionEnAttente(THttpConnection& Connexion);
+    // A connection that waited has begun its next request: no longer a candidate.
+    void ConnexionOccupee(THttpConnection& Connexion);
+    // The candidates looked at, at most, in one search for room (see Room above).
+    static constexpr std::size_t kCandidatsPlaceMax = 8;
     static constexpr std::size_t kLiberationsMax = 16;
     // Clients accepted in one turn of the event loop, at most: a crowd of connections, or one client that
     // reopens every connection closed, is taken in batches between which the other sockets are served.

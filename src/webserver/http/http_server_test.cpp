@@ -937,6 +937,67 @@ TEST(ServeurHttpPlafond, LesNouveauxTenusAuPlafondSontBornes) {
     EXPECT_FALSE(b.Ferme);
 }
 
+// Each address has its own budget of newcomers held past its cap: a silent flood from one address (127.0.0.2:
+// its counted places, then its held ones, then refusals at once) takes nothing of another's. A school at its
+// cap (127.0.0.1, its connections busy) still has its newcomers held until their first request, then served
+// in the place of a connection of its own that became idle meanwhile; its newcomers past its own budget are
+// refused at once, as the flood's are.
+TEST(ServeurHttpPlafond, UneInondationDUneAdresseNePrendPasLesPlacesDAttenteDUneAutre) {
+    TDossierHttp dossier;
+    THttpServer serveur;
+    serveur.SetDocDir(dossier.DocDir());
+    serveur.SetAddr("127.0.0.1");
+    serveur.SetPort("0");
+    HorlogeDeTest(serveur);
+    serveur.Limites.ConnexionsParAdresseMax = 2;
+    serveur.Limites.NouveauxAuPlafondMax = 2;
+    serveur.ListenBacklog = 64;
+    serveur.Start();
+    // The school at its cap: two connections in the middle of a request.
+    std::vector<std::unique_ptr<TClientTest>> ecole;
+    for (std::size_t i = 0; i < 2; ++i) {
+        ecole.push_back(std::make_unique<TClientTest>(serveur.PortEcoute()));
+        ASSERT_TRUE(AttendreQue([&] { return serveur.ClientCount() == i + 1; }));
+        ecole.back()->Envoyer("GET /a.txt HTTP/1.1\r\n");
+        ASSERT_TRUE(AttendreQue([&] { return !serveur.Client(i).RequestLine.empty(); }));
+    }
+    // The flood: two counted, two held, the rest refused at once.
+    std::vector<std::unique_ptr<TConnexionBrute>> flot;
+    for (std::size_t i = 0; i < 4; ++i) {
+        flot.push_back(std::make_unique<TConnexionBrute>("127.0.0.2", serveur.PortEcoute()));
+        ASSERT_TRUE(AttendreQue([&] { return serveur.ClientCount() == 3 + i; })) << i;
+    }
+    for (int i = 0; i < 3; ++i) {
+        TConnexionBrute refusee("127.0.0.2", serveur.PortEcoute());
+        ASSERT_TRUE(AttendreQue([&] { return refusee.Fermee(); })) << i;
+        EXPECT_EQ(refusee.Recu, THttpServer::ReponseOccupe()) << i;
+    }
+    // The school's newcomers are held, two of them, not refused before they could write.
+    std::vector<std::unique_ptr<TClientTest>> nouvelles;
+    for (std::size_t i = 0; i < 2; ++i) {
+        nouvelles.push_back(std::make_unique<TClientTest>(serveur.PortEcoute()));
+        ASSERT_TRUE(AttendreQue([&] { return serveur.ClientCount() == 7 + i || nouvelles.back()->Ferme; }));
+        ASSERT_FALSE(nouvelles.back()->Ferme) << i << ": " << nouvelles.back()->Recu;
+    }
+    TClientTest refusee(serveur.PortEcoute());
+    ASSERT_TRUE(refusee.AttendreFermeture());
+    EXPECT_EQ(refusee.Recu, THttpServer::ReponseOccupe());
+    // A school connection answered and left idle gives its place to the first newcomer's request.
+    ecole[0]->Envoyer("Host: h\r\n\r\n");
+    ASSERT_TRUE(ecole[0]->Attendre("bonjour"));
+    ASSERT_TRUE(AttendreQue([&] { return serveur.Client(0).Inactive(); }));
+    nouvelles[0]->Envoyer("GET /a.txt HTTP/1.1\r\nHost: h\r\n\r\n");
+    ASSERT_TRUE(nouvelles[0]->Attendre("bonjour"));
+    EXPECT_EQ(nouvelles[0]->Recu.rfind("HTTP/1.1 200 OK\r\n", 0), 0u) << nouvelles[0]->Recu;
+    ASSERT_TRUE(ecole[0]->AttendreFermeture());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(nouvelles[0]->Ferme);
+    EXPECT_FALSE(nouvelles[1]->Ferme);
+    EXPECT_FALSE(ecole[1]->Ferme);
+    for (auto& f : flot)
+        EXPECT_FALSE(f->Fermee());
+}
+
 // A flood of connections from one address at its cap (127.0.0.2), all waiting in the listen queue: the
 // server takes at most kAcceptationsParTour of them in a turn of its event loop and refuses them at once,
 // and a client of another address (127.0.0.1) is answered while the flood is still being taken.
@@ -1281,6 +1342,68 @@ std::string CorpsMarque(std::size_t Taille) {
     for (std::size_t i = 0; i < Taille; ++i)
         corps[i] = static_cast<char>((i * 7 + i / 4093) & 0xFF);
     return corps;
+}
+
+// A large answer composed in memory that does not fit beside what a non-reader holds goes to disk from its
+// first byte, whatever the connection sent before: on a kept-alive connection whose previous answer was
+// smaller, its status line and header are sent as composed (not the hole of a file moved from where the
+// previous answer ended); after a larger one, it is served, not refused with 503 as if nothing were left to
+// move.
+TEST_F(ServeurHttp, UneGrandeReponseDeborderSurUneConnexionReutiliseeEstEntiere) {
+    struct TCas {
+        const char* Nom;
+        const char* Avant;  // the request answered before on the same connection
+    };
+    const TCas cas[] = {
+        {"after a smaller file", "GET /a.txt HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n"},
+        {"after a larger answer", "GET /plus HTTP/1.1\r\nHost: h\r\nConnection: keep-alive\r\n\r\n"},
+    };
+    const std::string corps = CorpsMarque(1 << 20);
+    const std::string plus = CorpsMarque(2 << 20);
+    TPuitsErreursCollecteur puits;
+    TLimiteurLignes abandons("Connexions HTTP abandonnées : ", 100);
+    TLimiteurLignes refus("Connexions HTTP refusées : ", 100);
+    serveur.LimiteurRefus = &refus;
+    DemarrerEnMemoire(corps, 512 << 10, abandons, std::int64_t{1} << 30);
+    // /memoire (ServirEnMemoire), and /plus, a larger answer composed the same way.
+    const THttpGetEvent memoire = serveur.OnGetDocument;
+    serveur.OnGetDocument = [&](THttpServer& s, THttpConnection& c, THttpGetFlag& Flag) {
+        if (c.Path != "/plus") return memoire(s, c, Flag);
+        Flag = hgWillSendMySelf;
+        const std::string entete = c.Version + " 200 OK\r\nContent-Length: " + std::to_string(plus.size()) +
+                                   "\r\nConnection: Keep-Alive\r\n\r\n";
+        auto flux = std::make_unique<plateforme::TMemoryStream>();
+        flux->WriteBuffer(entete.data(), static_cast<std::int64_t>(entete.size()));
+        flux->WriteBuffer(plus.data(), static_cast<std::int64_t>(plus.size()));
+        flux->SetPosition(0);
+        c.DocStream = std::move(flux);
+        c.SendStream();
+    };
+    // A client that reads nothing: its answer goes to disk, the send buffers' bytes stay in memory.
+    TConnexionBrute muet("127.0.0.2", serveur.PortEcoute(), 4096, 1460);
+    muet.Envoyer(kRequeteMemoire);
+    ASSERT_TRUE(AttendreQue([&] { return muet.Commence("HTTP/1.1 200 OK\r\n"); }, 60000));
+    ASSERT_TRUE(AttendreQue([&] { return serveur.DisqueReponses() > 0; }, 60000));
+    for (const TCas& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        std::vector<std::unique_ptr<TConnexionBrute>> lecteur;
+        lecteur.push_back(std::make_unique<TConnexionBrute>("127.0.0.1", serveur.PortEcoute()));
+        TConnexionBrute& l = *lecteur.back();
+        l.Envoyer(c.Avant);
+        const std::string premier = c.Avant == cas[0].Avant ? std::string("bonjour") : plus;
+        ASSERT_NO_FATAL_FAILURE(LireReponsesEntieres(lecteur, premier));
+        l.Recu.clear();
+        l.Envoyer(kRequeteMemoire);
+        ASSERT_TRUE(AttendreQue([&] { return l.Fermee() || Corps(l.Recu).size() >= corps.size(); }, 60000));
+        EXPECT_EQ(
+            l.Recu.rfind("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(corps.size()) + "\r\n", 0),
+            0u)
+            << l.Recu.substr(0, 64);
+        EXPECT_EQ(Corps(l.Recu), corps);
+        EXPECT_FALSE(l.Fermee());
+    }
+    EXPECT_TRUE(puits.Textes().empty()) << puits.Textes().front();
+    EXPECT_FALSE(muet.Fermee());
 }
 
 // Clients that never read, with the system's default receive buffers, from four addresses, ask answers

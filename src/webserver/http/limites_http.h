@@ -36,7 +36,7 @@
 // ConnexionsParAdresseMax: connections at once from one peer address; idle kept-alive ones of the address are
 // closed to make room for a newcomer, never a new one that has sent nothing yet. A newcomer that finds no
 // room is held, not counted, until the end of its first request's header (NouveauxAuPlafondMax of them at
-// most, all addresses together), when room is sought again: it is then served, or answered the server's busy
+// most for each address), when room is sought again: it is then served, or answered the server's busy
 // page (503, the connection closing after it); past that budget it gets the busy answer at once
 // (http_server.h, "Room"). 0 switches the cap off (load tests over the loopback). AjusterAuxDescripteurs fits
 // both to the descriptors of the process. MemoireReponsesMax: the memory that answers waiting for their peers
@@ -70,12 +70,13 @@ struct TLimitesHttp {
     std::int64_t DisqueReponsesMax = 4LL * 1024 * 1024 * 1024;
 };
 
-// Fits the per-address cap and the budget of newcomers held past the caps to a process that may open
+// Fits the per-address cap and the budget of newcomers held past the cap to a process that may open
 // Descripteurs descriptors (its soft limit, raised to the hard one at start): each HTTP connection holds two,
 // so an eighth of the connections they allow is Descripteurs / 16. One address may hold that many, never
-// fewer than Reglage (the setting; 0: no cap), and the newcomers held past the caps, all addresses together,
-// as many again: a silent flood from one address takes at most a quarter of the descriptors, the rest staying
-// for the others. Descripteurs 0 (unknown): the setting as it stands, and the budget's default.
+// fewer than Reglage (the setting; 0: no cap), and as many again of its newcomers held past its cap: a silent
+// flood from one address takes at most a quarter of the descriptors, the rest staying for the others, and
+// takes nothing of another address's budget. Descripteurs 0 (unknown): the setting as it stands, and the
+// budget's default.
 inline void AjusterAuxDescripteurs(TLimitesHttp& Limites, std::int32_t Reglage, std::uint64_t Descripteurs) {
     constexpr std::uint64_t kDescripteursParPart = 16;
     Limites.ConnexionsParAdresseMax = Reglage;
