@@ -149,8 +149,9 @@ TEST(ProcessusEssai, AProcessThatEndedUnwatchedIsNamedByItsEnd) {
 // The test program told a limit of 20 s (TV_LIMITE_CTEST: far above its start, seconds on busy cores),
 // running this test alone with TV_ESSAI_SANS_FIN: a process of its own started, a wait the budget cuts (said
 // on the error output), then a wait for nothing. Before CTest's limit the program writes the running test,
-// its last step and its process, kills that process and ends with exit code 1, instead of being stopped by
-// CTest without a word.
+// its last step and its process, kills that process, removes its temporary folders (its program, runtime and
+// settings folders, made in the temporary folder this test gives it) and ends with exit code 1, instead of
+// being stopped by CTest without a word.
 TEST(BudgetEssais, NearCTestsLimitTheProgramSaysWhereItsTestStoodAndEnds) {
     const std::string nom = "BudgetEssais.NearCTestsLimitTheProgramSaysWhereItsTestStoodAndEnds";
     if (std::getenv("TV_ESSAI_SANS_FIN") != nullptr) {
@@ -166,6 +167,9 @@ TEST(BudgetEssais, NearCTestsLimitTheProgramSaysWhereItsTestStoodAndEnds) {
     QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
     environnement.insert("TV_LIMITE_CTEST", "20");
     environnement.insert("TV_ESSAI_SANS_FIN", "1");
+    // Short enough for the child's runtime folder to be made there too (DossierExecution).
+    const auto temporaire = DossierExecution();
+    environnement.insert("TMPDIR", QString::fromStdString(temporaire->Chemin.string()));
     // The child runs this test, whatever shard of CTest's runs this one.
     for (const char* v : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_OUTPUT", "XML_OUTPUT_FILE"})
         environnement.remove(v);
@@ -210,6 +214,10 @@ TEST(BudgetEssais, NearCTestsLimitTheProgramSaysWhereItsTestStoodAndEnds) {
     while (!tue() && !limite.hasExpired())
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_TRUE(tue()) << stat;
+    std::string restes;
+    for (const auto& e : std::filesystem::directory_iterator(temporaire->Chemin))
+        restes += " " + e.path().filename().string();
+    EXPECT_EQ(restes, "") << "left in the child's temporary folder";
 }
 
 }  // namespace

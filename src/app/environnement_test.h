@@ -34,8 +34,8 @@
 // report, and the cut is said on the error output. Should the program still run when the limit is a third of
 // that margin away (a wait no fixture cuts), a watchdog thread (TSurveillanceLimite, started by
 // EnvironnementApplication) writes the running test, its step (the last wait a fixture named, NoterEtape) and
-// the state of each process the program started (their threads' kernel waits), kills those processes and ends
-// the program with exit code 1. Without TV_LIMITE_CTEST (the program run by hand) there is no budget.
+// the state of each process the program started (their threads' kernel waits), kills those processes, removes
+// the program's temporary folders and ends the program with exit code 1. Without TV_LIMITE_CTEST (the program run by hand) there is no budget.
 #pragma once
 
 #include <arpa/inet.h>
@@ -305,10 +305,56 @@ inline std::vector<TProcessusEnfant> ProcessusEnfants(pid_t Parent) {
     return enfants;
 }
 
+// A temporary folder removed with the object. Those alive are known (from any thread): RetirerTous removes
+// them, for a program that ends without destroying them (the watchdog of CTest's limit, which ends it by
+// std::_Exit).
+class TDossierTemporaire {
+  public:
+    explicit TDossierTemporaire(const std::string& Prefixe)
+        : TDossierTemporaire(std::filesystem::temp_directory_path(), Prefixe) {}
+    TDossierTemporaire(const std::filesystem::path& Parent, const std::string& Prefixe) {
+        std::string modele = (Parent / (Prefixe + "_XXXXXX")).string();
+        if (mkdtemp(modele.data()) == nullptr) throw std::runtime_error("mkdtemp");
+        Chemin = modele;
+        const std::lock_guard<std::mutex> verrou(Verrou());
+        Vivants().push_back(this);
+    }
+    ~TDossierTemporaire() {
+        {
+            const std::lock_guard<std::mutex> verrou(Verrou());
+            std::erase(Vivants(), this);
+        }
+        std::error_code e;
+        std::filesystem::remove_all(Chemin, e);
+    }
+    TDossierTemporaire(const TDossierTemporaire&) = delete;
+    TDossierTemporaire& operator=(const TDossierTemporaire&) = delete;
+    std::filesystem::path Chemin;
+
+    // Removes every folder alive; they stay known (their objects remove nothing more when destroyed).
+    static void RetirerTous() {
+        const std::lock_guard<std::mutex> verrou(Verrou());
+        std::error_code e;
+        for (const TDossierTemporaire* d : Vivants())
+            std::filesystem::remove_all(d->Chemin, e);
+    }
+
+  private:
+    static std::mutex& Verrou() {
+        static std::mutex verrou;
+        return verrou;
+    }
+    static std::vector<TDossierTemporaire*>& Vivants() {
+        static std::vector<TDossierTemporaire*> vivants;
+        return vivants;
+    }
+};
+
 // The watchdog of CTest's limit (see the budget above): from Demarrer to Arreter, a thread that, once the
 // limit is a third of the budget's margin away, writes the running test, its step and the state of each
-// process the test program started (its command line, its threads), kills those and ends the program with
-// exit code 1. Nothing without TV_LIMITE_CTEST.
+// process the test program started (its command line, its threads), kills those, removes the program's
+// temporary folders (those alive, TDossierTemporaire, and the settings' folder, TReglagesIsoles: no
+// destructor runs after it) and ends the program with exit code 1. Nothing without TV_LIMITE_CTEST.
 class TSurveillanceLimite {
   public:
     void Demarrer() {
@@ -351,6 +397,8 @@ class TSurveillanceLimite {
         std::fflush(stderr);
         for (const TProcessusEnfant& p : enfants)
             ::kill(p.Pid, SIGKILL);
+        TDossierTemporaire::RetirerTous();
+        essai_reglages::TReglagesIsoles::Retirer();
         std::_Exit(1);
     }
 
@@ -424,23 +472,6 @@ inline std::string CommandePairControle(std::uint16_t Port, const std::string& L
     }
     return r;
 }
-
-// A temporary folder removed with the object.
-class TDossierTemporaire {
-  public:
-    explicit TDossierTemporaire(const std::string& Prefixe)
-        : TDossierTemporaire(std::filesystem::temp_directory_path(), Prefixe) {}
-    TDossierTemporaire(const std::filesystem::path& Parent, const std::string& Prefixe) {
-        std::string modele = (Parent / (Prefixe + "_XXXXXX")).string();
-        if (mkdtemp(modele.data()) == nullptr) throw std::runtime_error("mkdtemp");
-        Chemin = modele;
-    }
-    ~TDossierTemporaire() {
-        std::error_code e;
-        std::filesystem::remove_all(Chemin, e);
-    }
-    std::filesystem::path Chemin;
-};
 
 // A private runtime folder (XDG_RUNTIME_DIR, mode 0700) for the program's local socket
 // "<32-byte digest>.instance": under the temporary folder, or under /tmp with a short name when the

@@ -8,6 +8,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <system_error>
 
@@ -20,17 +21,34 @@ class TReglagesIsoles : public testing::Environment {
     void SetUp() override {
         std::string modele = (std::filesystem::temp_directory_path() / "tv-reglages-essai-XXXXXX").string();
         ASSERT_NE(::mkdtemp(modele.data()), nullptr);
-        Dossier_ = modele;
-        ::setenv(plateforme::kVariableReglagesMachine, (Dossier_ / "machine").c_str(), 1);
-        ::setenv(plateforme::kVariableReglagesUtilisateur, (Dossier_ / "utilisateur").c_str(), 1);
+        const std::filesystem::path dossier = modele;
+        {
+            const std::lock_guard<std::mutex> verrou(Verrou());
+            Dossier() = dossier;
+        }
+        ::setenv(plateforme::kVariableReglagesMachine, (dossier / "machine").c_str(), 1);
+        ::setenv(plateforme::kVariableReglagesUtilisateur, (dossier / "utilisateur").c_str(), 1);
     }
-    void TearDown() override {
+    void TearDown() override { Retirer(); }
+
+    // Removes the folder, from any thread: TearDown, or a program that ends without it (environnement_test.h,
+    // the watchdog of CTest's limit).
+    static void Retirer() {
+        const std::lock_guard<std::mutex> verrou(Verrou());
         std::error_code erreur;
-        std::filesystem::remove_all(Dossier_, erreur);
+        if (!Dossier().empty()) std::filesystem::remove_all(Dossier(), erreur);
+        Dossier().clear();
     }
 
   private:
-    std::filesystem::path Dossier_;
+    static std::mutex& Verrou() {
+        static std::mutex verrou;
+        return verrou;
+    }
+    static std::filesystem::path& Dossier() {
+        static std::filesystem::path dossier;
+        return dossier;
+    }
 };
 
 inline const testing::Environment* const kReglagesIsoles =

@@ -23,6 +23,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "foundation/services/ramasse_miettes.h"
 #include "foundation/text/code_page_erreur.h"
@@ -36,15 +37,24 @@
 
 namespace {
 
-// The program folder of the target: a temporary folder of its own, removed at exit.
+// The program folder of the target: a temporary folder of its own, removed at exit. The remover is registered
+// once the path is made: exit then runs it before the path's destructor (registered handlers and static
+// destructors run in the reverse order of their registration and construction).
 const std::filesystem::path& Dossier() {
     static const std::filesystem::path dossier = [] {
         auto d = std::filesystem::temp_directory_path() / ("traduction_fuzz_" + std::to_string(getpid()));
         std::filesystem::create_directories(d);
         plateforme::DefinirDossierProgramme(d.string());
-        std::atexit([] { std::filesystem::remove_all(Dossier()); });
         return d;
     }();
+    static const bool retrait = [] {
+        std::atexit([] {
+            std::error_code erreur;
+            std::filesystem::remove_all(Dossier(), erreur);
+        });
+        return true;
+    }();
+    (void)retrait;
     return dossier;
 }
 

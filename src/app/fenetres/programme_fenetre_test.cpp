@@ -214,10 +214,11 @@ class ProgrammeFenetre : public testing::Test {
     // failure's report says how it ended or stands. No leak check at the exit of a run on it: with the X
     // connection's and the desktop bus's threads still there, the leak checker's own tracer can crash
     // ("Tracer caught signal 11"), which fails the run whatever the program did; the offscreen runs check the
-    // windowed program's leaks. A failure is fatal (HasFatalFailure).
+    // windowed program's leaks. A failure is fatal (HasFatalFailure). It listens on its display's abstract
+    // socket only, which its clients (xcb) reach first: no socket folder made in /tmp (/tmp/.X11-unix).
     void DemarrerServeurX() {
-        ServeurX.start(QStringLiteral("/usr/bin/Xvfb"),
-                       {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+        ServeurX.start(QStringLiteral("/usr/bin/Xvfb"), {"-displayfd", "1", "-screen", "0", "1280x1024x24",
+                                                          "-nolisten", "tcp", "-nolisten", "unix"});
         ASSERT_TRUE(ServeurX.waitForStarted(PlafondBorne(attente_essais::kPlafondMs)));
         std::string numero;
         const QDeadlineTimer prete(PlafondBorne(attente_essais::kPlafondMs));
