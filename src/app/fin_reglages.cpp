@@ -81,7 +81,9 @@ bool TerminerReglagesProgramme(bool AvecFenetre, const TReglagesSaisis& Saisis) 
     suivi.Abandonnes = &abandonnes;
     const bool fenetre = AvecFenetre && plateforme::TApplicationPlateforme::Instance() != nullptr &&
                          QCoreApplication::instance() != nullptr;
-    const bool tout = fenetre ? AttendreAvecFenetre(suivi) : plateforme::TerminerReglages(nullptr, &suivi);
+    // With nothing kept there is nothing to wait for: no loop runs.
+    const bool tout = fenetre && plateforme::ReglagesGardes() ? AttendreAvecFenetre(suivi)
+                                                              : plateforme::TerminerReglages(nullptr, &suivi);
     const std::vector<std::string> lignes = Saisis.NonEnregistres(abandonnes);
     if (!fenetre || lignes.empty() || arretSignale.load()) return tout;
     std::string texte = plateforme::Utf8VersCp1252(

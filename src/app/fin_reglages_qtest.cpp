@@ -48,20 +48,22 @@ using plateforme::EPorteeReglages;
 constexpr const char* kCle = "Software\\Ombrelys\\Torvendalique\\Serveur Http\\Connexion";
 
 // A child holding the machine file's lock: asleep in a blocking read until Laisser, or stopped. Killed and
-// waited for at the end of the test.
+// waited for at the end of the test. The child keeps none of the test's other descriptors: one of the
+// store's helper threads may hold (or come to hold) the lock on a descriptor the child would share.
 class TTenantVerrou {
   public:
     TTenantVerrou(const std::string& Verrou, bool Arrete) {
-        int suite[2];
-        if (::pipe(suite) != 0) return;
-        compte_essai::TCanalEssai tenu;
+        int suite[2], tenu[2];
+        if (::pipe2(suite, O_CLOEXEC) != 0) return;
+        if (::pipe2(tenu, O_CLOEXEC) != 0) return;
         Pid = ::fork();
         if (Pid == 0) {
             ::alarm(300);
-            ::close(suite[1]);
+            for (int fd = 3; fd < 1024; ++fd)
+                if (fd != suite[0] && fd != tenu[1]) ::close(fd);
             const int fd = ::open(Verrou.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
             if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
-            tenu.Ecrire('T');
+            [[maybe_unused]] const ssize_t n = ::write(tenu[1], "T", 1);
             if (Arrete) ::raise(SIGSTOP);
             char octet = 0;
             while (::read(suite[0], &octet, 1) < 0 && errno == EINTR) {
@@ -69,8 +71,15 @@ class TTenantVerrou {
             ::_exit(0);
         }
         ::close(suite[0]);
+        ::close(tenu[1]);
         suite_ = suite[1];
-        Tenu = tenu.Lire() == 'T';
+        char octet = 0;
+        ssize_t n = 0;
+        do {
+            n = ::read(tenu[0], &octet, 1);
+        } while (n < 0 && errno == EINTR);
+        ::close(tenu[0]);
+        Tenu = n == 1 && octet == 'T';
     }
     ~TTenantVerrou() {
         Laisser();

@@ -517,6 +517,13 @@ bool TLotReglages::Enregistrer() {
     return plateforme::Enregistrer(portee_, std::move(changements));
 }
 
+bool ReglagesGardes() {
+    std::lock_guard<std::mutex> v(Verrou());
+    for (const auto& [chemin, etat] : Etats())
+        if (!etat.EnAttente.empty()) return true;
+    return false;
+}
+
 std::string CheminReglage(std::string_view Cle, std::string_view Nom) {
     return Utf16VersCp1252(TexteChemin(Chemin(Cle, Nom)));
 }

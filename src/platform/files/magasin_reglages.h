@@ -83,6 +83,9 @@
 // per file). Abandonnes, when given, gets each value dropped (its scope and its path, CheminReglage's
 // form).
 //
+// ReglagesGardes(): whether saves are still kept, waiting for their lock (what TerminerReglages would wait
+// for).
+//
 // CheminReglage(Cle, Nom): the path of a value as the store keeps it, the key's segments (separated by "\" or
 // "/") and the value's name joined by "\" (CP1252), to compare (without the case of ASCII letters) with a
 // TReglageAbandonne's.
@@ -177,6 +180,8 @@ struct TSuiviFinReglages {
 
 bool TerminerReglages(std::vector<std::string>* NonEnregistres = nullptr,
                       const TSuiviFinReglages* Suivi = nullptr);
+
+bool ReglagesGardes();
 
 std::string CheminReglage(std::string_view Cle, std::string_view Nom);
 
