@@ -11,6 +11,7 @@
 #include "platform/application_plateforme.h"
 #include "platform/files/dossier_programme.h"
 #include "platform/interface_utilisateur.h"
+#include "platform/signal_arret.h"
 
 TV_DEFINIR_CLASSE(TApplicationCalvane, TObjetAbonne)
 TV_DEFINIR_CLASSE(TInstanceApplicationCalvane, TClasseFinalisable)
@@ -129,9 +130,16 @@ std::vector<TObject*> TApplicationCalvane::Fiches() const {
     return fiches;
 }
 
+void InterrompreDemarrageSiArret() {
+    if (plateforme::ArretDemande()) throw EArretDemarrage();
+}
+
 void TApplicationCalvane::Executer() {
     try {
         Initialiser();
+    } catch (const EArretDemarrage&) {
+        // A stop requested during the start: no failure; the loop is already asked to end (or is now).
+        if (auto* plateforme = plateforme::TApplicationPlateforme::Instance()) plateforme->Terminer();
     } catch (...) {
         SignalerEchec();
         // Each part in its own code page: the exception's message may be UTF-8, this text is CP1252.

@@ -10,8 +10,13 @@
 // AfterConstruction (run by ObtenirApplication, and by whoever creates an application object directly) calls
 // the most derived DefinirIdentiteService and decides the service mode from the command line.
 //
-// Executer: Initialiser (an exception is logged, recorded in CodeSortie and terminates the loop at once),
-// BouclerMessages, Finaliser (exactly once). No exception leaves it.
+// Executer: Initialiser (an exception is logged, recorded in CodeSortie and terminates the loop at once;
+// EArretDemarrage, a stop requested during the start, only terminates it), BouclerMessages, Finaliser
+// (exactly once). No exception leaves it.
+//
+// InterrompreDemarrageSiArret: between two steps of the start, raises EArretDemarrage when a stop was
+// requested (plateforme::ArretDemande: a stop signal, the platform application asked to end), so that the
+// start goes no further and the end runs in its usual order.
 //
 // Initialiser / Finaliser nest: NiveauInitialisation counts the calls; only the outermost Initialiser acts
 // (idle step on the platform loop, exception handler, service dispatcher in service mode), only the
@@ -35,6 +40,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -43,6 +49,13 @@
 
 class TServiceNTCalvane;
 class TApplicationCalvane;
+
+class EArretDemarrage : public std::runtime_error {
+  public:
+    EArretDemarrage() : std::runtime_error("arr\xEAt demand\xE9 pendant le d\xE9marrage") {}
+};
+
+void InterrompreDemarrageSiArret();
 
 // The idle callback: sender and Done (true on entry; false asks for the idle step again at once).
 using TSurRepos = std::function<void(TObject* Sender, bool& Done)>;

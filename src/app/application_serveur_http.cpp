@@ -192,6 +192,9 @@ void TApplicationServeurHttp::Initialiser() {
         CreerControleurActiviteServeurHttp();
     }
     NomProduitPublication = "TORVENDALIQUE";
+    // A stop requested meanwhile ends the start here and between the next steps (files read, a settings
+    // save that waits for its lock, the single instance, the modules).
+    InterrompreDemarrageSiArret();
     // What saves killed before their end left beside the settings files, before anything reads or writes
     // them.
     plateforme::SupprimerRestesReglages();
@@ -203,7 +206,9 @@ void TApplicationServeurHttp::Initialiser() {
     // installation).
     registre_application::CreerRegistreApplication(VersionProgramme(), 10);
     TitreApplication = LibelleVersion(Identite, true, 0);
+    InterrompreDemarrageSiArret();
     VerifierInstanceUnique();
+    InterrompreDemarrageSiArret();
     {
         // Under the wait window of the loading text, with the animated gauge.
         plateforme::TKSSkinPatience patience(nullptr, nullptr, plateforme::PO_Infinie,
@@ -212,6 +217,7 @@ void TApplicationServeurHttp::Initialiser() {
         CreerFiches();
         patience.Masquer();
     }
+    InterrompreDemarrageSiArret();
     if (TSurRepos machine = Modules != nullptr ? Modules->MachineEtats() : TSurRepos{})
         SurReposApplication = std::move(machine);
     if (EnModeService()) {

@@ -1,20 +1,22 @@
 #include "app/demarrage.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/application_serveur_http.h"
 #include "app/fenetre_programme.h"
 #include "app/fenetres/ecran_licence.h"
+#include "app/fin_reglages.h"
 #include "app/journal_erreurs.h"
 #include "app/publication/fabrique_bureau.h"
 #include "app/publication/journal_connexion.h"
+#include "app/reglages_saisis.h"
 #include "clientserver/module_clientserver.h"
 #include "dataengines/objectdb/columns/custom_champ.h"
 #include "dataengines/objectdb/module_objectdb.h"
@@ -102,22 +104,10 @@ std::string TexteAide(const std::string& Programme) {
 
 namespace {
 
-// The values a save kept and the end dropped (TerminerReglages), in a box for the person who typed them at
-// the window (a line of the log headless, the services' rule).
-void DireReglagesNonEnregistres(const std::vector<std::string>& NonEnregistres) {
-    if (NonEnregistres.empty()) return;
-    const plateforme::TApplicationPlateforme* fenetree = plateforme::TApplicationPlateforme::Instance();
-    if (fenetree == nullptr || !fenetree->EstFenetree()) return;
-    std::string texte =
-        "Ces r\xc3\xa9glages n'ont pas \xc3\xa9t\xc3\xa9 enregistr\xc3\xa9s : un autre programme tenait leur "
-        "fichier "
-        "sans le laisser (voir le journal) ; ils sont \xc3\xa0 saisir de nouveau.";
-    for (const std::string& ligne : NonEnregistres)
-        texte += "\r\n" + ligne;
-    plateforme::AfficherMessage(1, plateforme::Utf8VersCp1252(texte),
-                                plateforme::Utf8VersCp1252("R\xc3\xa9glages non enregistr\xc3\xa9s"),
-                                plateforme::GM_Alerte, plateforme::BM_Ok);
-}
+// After a stop signal, the program's end in its usual order has the end's wait of the settings (a minute) and
+// a margin (the windows, the modules and the journal freed): past it, the signal's own action ends the
+// process wherever it is stuck. Within systemd's 90 s for a service's stop.
+constexpr std::chrono::milliseconds kBorneArretProgramme{plateforme::kBorneFinReglagesMs + 20000};
 
 std::mutex verrouCauseArret;
 std::string causeArret;
@@ -149,6 +139,25 @@ int ExecuterProgramme(int argc, char** argv) {
             return 0;
         }
     }
+    // From the first step of the start to the end, in every mode (window, headless, service), a stop signal
+    // (SIGTERM, SIGINT, SIGHUP) ends the program in its usual order: the start stops at its next step
+    // (ArretDemande), the main loop ends, the end's box is not waited for; past the bound, the signal itself
+    // ends the process (a step stuck where nothing sees the stop).
+    std::unique_ptr<plateforme::TVeilleArret> veille;
+    try {
+        veille = std::make_unique<plateforme::TVeilleArret>(
+            [](int Signal) {
+                DefinirCauseArretProgramme(CauseSignalArret(Signal));
+                if (plateforme::TApplicationPlateforme* application =
+                        plateforme::TApplicationPlateforme::Instance())
+                    application->Terminer();
+                ArretFinProgramme();
+            },
+            kBorneArretProgramme);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
     // The errors the libraries report go to the program's log and its error journal until the end.
     TJournalErreursProgramme journalErreurs;
     const TRemplacementPuitsErreurs puitsErreurs(journalErreurs);
@@ -158,8 +167,10 @@ int ExecuterProgramme(int argc, char** argv) {
     if (!erreurLimite.empty())
         SignalerErreur("Demarrage", "limite de descripteurs inchangée : " + erreurLimite);
     const TJournalVersPuits journalVersPuits;
-    // With a window or without: chosen once, before the modules start.
-    CreerApplicationProgramme(argc, argv);
+    // With a window or without: chosen once, before the modules start. A stop signal that came before the
+    // platform application existed ends its loop now.
+    plateforme::TApplicationPlateforme& boucle = CreerApplicationProgramme(argc, argv);
+    if (plateforme::ArretDemande()) boucle.Terminer();
     InitialiserModules();
     DefinirFabriqueFiches(std::make_unique<TFabriqueBureau>());
     // The login dialog of a windowed run, in skin set 1, over the program's modules (CreerFiches asks for it
@@ -171,29 +182,13 @@ int ExecuterProgramme(int argc, char** argv) {
     int code = 0;
     try {
         TApplicationCalvane* application = ObtenirApplication();
-        // Outside service mode SIGTERM, SIGINT and SIGHUP end the main loop too, so that the shutdown order
-        // runs.
-        std::unique_ptr<plateforme::TAttenteArret> arret;
-        std::thread veille;
-        if (!application->EnModeService()) {
-            arret = std::make_unique<plateforme::TAttenteArret>();
-            veille = std::thread([&arret] {
-                if (arret->Attendre() == plateforme::TAttenteArret::TCause::Signal) {
-                    DefinirCauseArretProgramme(CauseSignalArret(arret->SignalRecu()));
-                    plateforme::TApplicationPlateforme::Instance()->Terminer();
-                }
-            });
-        }
-        application->Executer();
-        if (veille.joinable()) {
-            arret->Reveiller();
-            veille.join();
-        }
+        // Stopped before it began, the application has nothing to start nor to end.
+        if (!plateforme::ArretDemande()) application->Executer();
         // The settings saves still kept while another copy holds their lock: written when it comes (waited
-        // for while its holder works), else said by name, and shown to the person at the window.
-        std::vector<std::string> nonEnregistres;
-        if (!plateforme::TerminerReglages(&nonEnregistres) && !application->EnModeService())
-            DireReglagesNonEnregistres(nonEnregistres);
+        // for while its holder may let it go, the wait shown at the window), else said by name in the
+        // journal, and what the person typed that no file got shown to that person at the window.
+        TerminerReglagesProgramme(boucle.EstFenetree() && !application->EnModeService(),
+                                  TReglagesSaisis::Programme());
         code = application->CodeSortie();
         if (code == 0) {
             ViderJournalVersPuits();

@@ -12,15 +12,23 @@
 // ExecuterProgramme(argc, argv):
 //   "--help" or "-h" anywhere: writes the usage (TexteAide) to the standard output and answers 0, nothing
 //   started;
-//   otherwise: the program's error sink installed for the whole run (app/journal_erreurs.h), the soft limit
-//   of open descriptors raised to the hard one (platform/limite_descripteurs.h), the platform application,
-//   InitialiserModules, ObtenirApplication and its Executer (outside service mode a stop signal, SIGTERM,
-//   SIGINT or SIGHUP, ends the main loop as the service's stop does), FinaliserModules, the class-level
-//   singletons; answers the application's CodeSortie (non-zero when a fatal start-up condition ended the run:
-//   its text is on the standard error stream). A run that ends with code 0 says why as its last journal line,
-//   once: "Arrêt du programme : <cause>" (plateforme::JournaliserLigne, after the counts of the lines left
-//   out), the cause the first DefinirCauseArretProgramme gave ("?" without one); a run that failed said its
-//   own cause when it stopped.
+//   otherwise: first the watch of the stop signals for the whole run (plateforme::TVeilleArret): in every
+//   mode (window, headless, service) and at every stage of the start, a stop signal (SIGTERM, SIGINT or
+//   SIGHUP) sets the cause of the end, ends the main loop (Terminer; one that came before the platform
+//   application existed, as soon as it does) and the end's box (fin_reglages.h): the start stops at its next
+//   step (the application's Initialiser checks plateforme::ArretDemande between its steps, and one stopped
+//   before it began is not started), then the end runs in its usual order; a program that has not ended a
+//   minute and twenty seconds after the signal (the end's wait of the settings and a margin: stuck where
+//   nothing sees the stop) is ended by the signal itself. Then the program's error sink installed for the
+//   whole run (app/journal_erreurs.h), the soft limit of open descriptors raised to the hard one
+//   (platform/limite_descripteurs.h), the platform application, InitialiserModules, ObtenirApplication and
+//   its Executer, the end of the settings saves (TerminerReglagesProgramme, with the window's wait window and
+//   box in a windowed run that is not a service), FinaliserModules, the class-level singletons; answers the
+//   application's CodeSortie (non-zero when a fatal start-up condition ended the run: its text is on the
+//   standard error stream). A run that ends with code 0 says why as its last journal line, once: "Arrêt du
+//   programme : <cause>" (plateforme::JournaliserLigne, after the counts of the lines left out), the cause
+//   the first DefinirCauseArretProgramme gave ("?" without one); a run that failed said its own cause when it
+//   stopped.
 //
 // DefinirCauseArretProgramme: the cause of the end asked (a stop signal, the main window closed, the
 // desktop session's end); the first one given stands. Thread-safe.

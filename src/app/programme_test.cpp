@@ -1,9 +1,11 @@
 // The program binary itself: its switches, its fatal start-up conditions, and a service run stopped by
 // SIGTERM. Each run has its own program folder, runtime folder and settings folders; every wait is bounded.
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -20,6 +22,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "app/environnement_test.h"
@@ -367,6 +370,139 @@ TEST_F(Programme, AServiceRunStopsOnSigtermWithExitCodeZero) {
     EXPECT_EQ(service.exitCode(), 0) << erreur;
     EXPECT_NE(erreur.find("arr\xC3\xAAt\xC3\xA9."), std::string::npos) << erreur;
     EXPECT_EQ(erreur.find("secret"), std::string::npos);
+}
+
+// Whether /proc/locks lists Pid waiting for a flock lock on the file Fichier (its device and inode).
+bool AttendVerrou(pid_t Pid, const std::filesystem::path& Fichier) {
+    struct stat etat {};
+    if (::stat(Fichier.c_str(), &etat) != 0) return false;
+    std::ifstream locks("/proc/locks");
+    std::string ligne;
+    const std::string inode = ":" + std::to_string(etat.st_ino) + " ";
+    while (std::getline(locks, ligne)) {
+        std::istringstream champs(ligne);
+        std::string numero, fleche, genre, mode, acces;
+        long pid = 0;
+        if (champs >> numero >> fleche >> genre >> mode >> acces >> pid && fleche == "->" &&
+            genre == "FLOCK" && pid == Pid && ligne.find(inode) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+// A stop signal at a stage of the start ends the program there, in its usual order, with its window
+// (offscreen), headless and as a service: the start's settings save waits for its lock (held by another
+// process asleep in a blocking read; the probe makes the wait ten minutes long), and the signal comes once
+// the program waits for it (its waiter listed in /proc/locks). The save's wait ends and the start goes no
+// further: the modules are not made (the empty "parametreNet.txt" is never read, so never said); the end
+// writes the kept save once the holder lets go (after the program has said it is kept), and the run ends
+// with code 0, its last line naming the signal.
+TEST_F(Programme, AStopSignalEndsTheStartAtTheStageItStands) {
+    InstallerModule();
+    std::filesystem::copy_file(TV_SKIN_FICHIER, Dossier->Chemin / "bin" / "ZRSkin2008.skn");
+    std::ofstream(Dossier->Chemin / "bin" / "parametreNet.txt");
+    std::filesystem::create_directories(Dossier->Chemin / "identifiants");
+    std::ofstream(Dossier->Chemin / "identifiants" / "identifiants") << "3 ABCsecret";
+    enum class EMode { Fenetre, SansFenetre, Service };
+    const struct {
+        const char* Nom;
+        EMode Mode;
+        int Signal;
+        const char* Cause;
+    } cas[] = {
+        {"with its window", EMode::Fenetre, SIGHUP, "signal SIGHUP re\xC3\xA7u"},
+        {"headless", EMode::SansFenetre, SIGINT, "signal SIGINT re\xC3\xA7u"},
+        {"as a service", EMode::Service, SIGTERM, "signal SIGTERM re\xC3\xA7u"},
+    };
+    const std::filesystem::path machine = Dossier->Chemin / "machine";
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        std::filesystem::remove_all(machine);
+        std::filesystem::create_directories(machine);
+        const std::filesystem::path verrou = machine / "Reglages.ini.verrou";
+        const int fd = ::open(verrou.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+        // The holder: asleep in a blocking read until the test closes its pipe (which the program started
+        // meanwhile must not inherit).
+        int suite[2];
+        ASSERT_EQ(::pipe2(suite, O_CLOEXEC), 0);
+        int tenu[2];
+        ASSERT_EQ(::pipe2(tenu, O_CLOEXEC), 0);
+        const pid_t tenant = ::fork();
+        if (tenant == 0) {
+            ::alarm(600);
+            ::close(suite[1]);
+            ::close(tenu[0]);
+            const int f = ::open(verrou.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+            if (f < 0 || ::flock(f, LOCK_EX) != 0) ::_exit(1);
+            [[maybe_unused]] const ssize_t n = ::write(tenu[1], "T", 1);
+            char octet = 0;
+            while (::read(suite[0], &octet, 1) < 0 && errno == EINTR) {
+            }
+            ::_exit(0);
+        }
+        ::close(suite[0]);
+        ::close(tenu[1]);
+        struct TGarde {
+            pid_t Pid;
+            int Suite;
+            ~TGarde() {
+                if (Suite >= 0) ::close(Suite);
+                ::kill(Pid, SIGKILL);
+                int statut = 0;
+                ::waitpid(Pid, &statut, 0);
+            }
+        } garde{tenant, suite[1]};
+        char octet = 0;
+        ASSERT_EQ(::read(tenu[0], &octet, 1), 1);
+        ::close(tenu[0]);
+
+        QProcessEnvironment environnement = Environnement;
+        QStringList arguments{"--attente-verrou-longue"};
+        if (c.Mode == EMode::Fenetre) {
+            environnement.insert("QT_QPA_PLATFORM", "offscreen");
+            environnement.insert("DISPLAY", ":0");
+            environnement.insert("LSAN_OPTIONS", "suppressions=" TV_LSAN_UI);
+        } else if (c.Mode == EMode::SansFenetre) {
+            arguments << "--sans-fenetre";
+        } else {
+            environnement.insert("INVOCATION_ID", "0123456789abcdef");
+            environnement.insert("CREDENTIALS_DIRECTORY", Chemin("identifiants"));
+            arguments << "Salle A"
+                      << "-svc";
+        }
+        QProcess sonde;
+        SignauxParDefaut(sonde);
+        sonde.setProcessEnvironment(environnement);
+        sonde.start(QStringLiteral(TV_SONDE_FENETRE), arguments);
+        ASSERT_TRUE(sonde.waitForStarted(attente_essais::kPlafondMs));
+        const pid_t pid = static_cast<pid_t>(sonde.processId());
+        // The start's save waits for the lock.
+        const QDeadlineTimer limite(PlafondBorne(300000));
+        while (!AttendVerrou(pid, verrou) && !limite.hasExpired() && sonde.state() == QProcess::Running)
+            sonde.waitForFinished(20);
+        ASSERT_TRUE(AttendVerrou(pid, verrou))
+            << EtatProcessus(sonde, true) << sonde.readAllStandardError().toStdString();
+        ::kill(pid, c.Signal);
+        std::string erreur;
+        ASSERT_TRUE(AttendreErreur(sonde, erreur, "Reglages.ini\" est gard\xC3\xA9")) << erreur;
+        ::close(garde.Suite);
+        garde.Suite = -1;
+        ASSERT_TRUE(sonde.waitForFinished(PlafondBorne(300000))) << EtatProcessus(sonde, true) << erreur;
+        erreur += sonde.readAllStandardError().toStdString();
+        EXPECT_EQ(sonde.exitStatus(), QProcess::NormalExit) << EtatProcessus(sonde);
+        EXPECT_EQ(sonde.exitCode(), 0) << erreur;
+        EXPECT_NE(erreur.find(std::string("Arr\xC3\xAAt du programme : ") + c.Cause), std::string::npos)
+            << erreur;
+        EXPECT_EQ(erreur.find("fichier vide"), std::string::npos)
+            << "the start went on after the signal: " << erreur;
+        std::ifstream reglages(machine / "Reglages.ini");
+        std::stringstream contenu;
+        contenu << reglages.rdbuf();
+        EXPECT_NE(contenu.str().find("NombreBasesMemorisees=5"), std::string::npos)
+            << contenu.str() << erreur;
+    }
 }
 
 TEST_F(Programme, AServiceRunWithoutCredentialsEndsWithAFailure) {

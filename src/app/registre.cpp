@@ -76,7 +76,7 @@ std::int32_t TRegistre::LireEntierDe(EPortee Portee, const std::string& Nom, std
     return Defaut;
 }
 
-void TRegistre::EchouerEcriture(EPortee Portee, const std::string& Nom) {
+std::string TRegistre::EchouerEcriture(EPortee Portee, const std::string& Nom) {
     Echouer("RegSetValueEx failed for path \"" + Racine_ + "\" key \"" + Nom + "\"");
     // The store's reason names the file; a run of failures of the file is said once per reason (the same save
     // fails for each of its values), and again after a successful write.
@@ -87,6 +87,7 @@ void TRegistre::EchouerEcriture(EPortee Portee, const std::string& Nom) {
                  " n'a pas pu \xeatre \xe9"
                  "crit ; il garde ses valeurs d'avant";
     if (plateforme::EchecReglagesADire(fichier, raison)) SignalerErreur("Reglages", raison);
+    return raison;
 }
 
 void TRegistre::DebuterLot() {
@@ -96,11 +97,14 @@ void TRegistre::DebuterLot() {
 void TRegistre::EnregistrerLot() {
     enLot_ = false;
     Echec_ = false;
+    echecsLot_.clear();
     for (const EPortee portee : {EPortee::Utilisateur, EPortee::Machine}) {
         const std::size_t i = portee == EPortee::Machine ? 0 : 1;
         if (!lots_[i]) continue;
         Echec_ = false;
-        if (!lots_[i]->Enregistrer()) EchouerEcriture(portee, nomsLot_[i]);
+        if (!lots_[i]->Enregistrer())
+            echecsLot_.push_back(
+                TEchecLot{VersPortee(portee == EPortee::Machine), EchouerEcriture(portee, nomsLot_[i])});
         lots_[i].reset();
     }
 }

@@ -25,7 +25,10 @@
 //
 // DebuterLot / EnregistrerLot: the values written between them are saved together when the batch ends, one
 // read and one replace of each scope's file under its lock (the store's TLotReglages), instead of one per
-// value; the failure state afterwards is the machine save's, and a failure is reported as above.
+// value; the failure state afterwards is the machine save's, and a failure is reported as above. EchecsLot:
+// the scopes whose save failed in the last batch, each with its reason as reported above (the store's, naming
+// the file, UTF-8; the component's own, CP1252, without one), whether or not the error sink was told (for
+// the window that made the save); a save kept while another process holds the lock is no failure.
 //
 // LireChaine / LireEntier (name, default, priority): priority 0, the user overrides the machine; 1, the
 // machine overrides the user; any other, the default without reading anything (failure state unchanged).
@@ -41,6 +44,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/files/magasin_reglages.h"
 
@@ -81,6 +85,12 @@ class TRegistre {
     };
     std::optional<TValeurLue> LireValeur(const std::string& Nom, std::int32_t Priorite);
 
+    struct TEchecLot {
+        plateforme::EPorteeReglages Portee;
+        std::string Raison;
+    };
+    const std::vector<TEchecLot>& EchecsLot() const noexcept { return echecsLot_; }
+
     bool Echec() const noexcept { return Echec_; }
     const std::string& TexteEchec() const noexcept { return TexteEchec_; }
 
@@ -92,7 +102,8 @@ class TRegistre {
     void EcrireChaineDans(EPortee Portee, const std::string& Nom, const std::string& Valeur);
     void EcrireEntierDans(EPortee Portee, const std::string& Nom, std::int32_t Valeur);
     void Echouer(std::string Texte);
-    void EchouerEcriture(EPortee Portee, const std::string& Nom);
+    // Answers the store's reason (or the component's own, without one).
+    std::string EchouerEcriture(EPortee Portee, const std::string& Nom);
 
     TAccesPlein Acces_;
     std::string Racine_;
@@ -100,6 +111,7 @@ class TRegistre {
     bool enLot_ = false;
     std::optional<plateforme::TLotReglages> lots_[2];
     std::string nomsLot_[2];
+    std::vector<TEchecLot> echecsLot_;
     bool Echec_ = false;
     std::string TexteEchec_;
 };

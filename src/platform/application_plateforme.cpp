@@ -99,8 +99,11 @@ TApplicationPlateforme& TApplicationPlateforme::Creer(int& argc, char** argv,
                                  plateforme->TraiterException(std::current_exception());
                              }
                          }
-                         // A loop asked to end, or an idle step that wants to run again, must not wait.
-                         if (!fini || e->termine.load()) e->dispatcher->wakeUp();
+                         // An idle step that wants to run again must not wait. A loop asked to end is woken
+                         // by Terminer itself (and the main loop then no longer waits, TraiterUnMessage):
+                         // once the program has been asked to end, a loop that runs then (the box or the wait
+                         // of the end) waits for its events like any other, never spinning.
+                         if (!fini) e->dispatcher->wakeUp();
                      });
     instance_ = plateforme;
     return *plateforme;

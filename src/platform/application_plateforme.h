@@ -25,7 +25,7 @@
 // every nested loop alike: first the "queue empty" hook (SetSurFileVide), then the idle step (SetSurRepos).
 // The idle step is given Done = true; when it leaves it false it wants to run again at once: the loop then
 // does not wait but comes back after handling whatever arrived meanwhile. Neither runs once Terminer was
-// called.
+// called; a loop that runs after Terminer (the end's wait, its box) waits for its events as any loop does.
 //
 // Exceptions: an exception raised by a handler of any event (a posted call, a timer, a socket) or by the
 // "queue empty" hook never crosses the event loop: it is caught and passed to the exception handler

@@ -17,7 +17,7 @@
 
 namespace {
 
-std::string Traduction(const char* Cle) {
+std::string TraductionEcranClient(const char* Cle) {
     std::string texte;
     Traduire(Cle, texte);
     return texte;
@@ -154,8 +154,8 @@ void TEcranClientNouveau::SelectionnerProfilServeur(std::int32_t Profil) {
         fiche_->ClientDonnees().SetAdresseIpServeur(adresse);
         SetEtatClient(20);
     } else {
-        plateforme::AfficherMessageAvecDelai(Traduction("EcrClientNouveauServeurNonActif"), std::string(),
-                                             10000, plateforme::GM_Information, 0);
+        plateforme::AfficherMessageAvecDelai(TraductionEcranClient("EcrClientNouveauServeurNonActif"),
+                                             std::string(), 10000, plateforme::GM_Information, 0);
         SetEtatClient(8);
     }
 }
@@ -167,8 +167,8 @@ bool TEcranClientNouveau::SelectionnerPlanningParNom(const std::string& Nom) {
         SelectionnerProfilServeur(numero);
         return true;
     }
-    plateforme::AfficherMessageAvecDelai(Traduction("EcrClientNouveauPlanningNonTrouve"), std::string(),
-                                         10000, plateforme::GM_Information, 0);
+    plateforme::AfficherMessageAvecDelai(TraductionEcranClient("EcrClientNouveauPlanningNonTrouve"),
+                                         std::string(), 10000, plateforme::GM_Information, 0);
     return false;
 }
 

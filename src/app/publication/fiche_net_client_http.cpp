@@ -14,6 +14,7 @@
 #include "app/publication/fermer_base.h"
 #include "app/publication/journal_connexion.h"
 #include "app/publication/machine_etats_client.h"
+#include "app/reglages_saisis.h"
 #include "clientserver/codec/envoi_host.h"
 #include "clientserver/codec/trace_simple.h"
 #include "clientserver/data/net_base.h"
@@ -439,6 +440,22 @@ void TFicheNetClientHttp::EnregistrerParametresConnexion() {
     for (const auto& [nom, texte] : repris)
         Registres.EcrireChaineMachine(nom, texte);
     Registres.EnregistrerLot();
+    // The person's values and the scopes that took them, for the end; a refusal, for the window too.
+    bool machine = true, utilisateur = true;
+    std::string raisons;
+    for (const TRegistre::TEchecLot& e : Registres.EchecsLot()) {
+        (e.Portee == plateforme::EPorteeReglages::Machine ? machine : utilisateur) = false;
+        raisons += (raisons.empty() ? "" : "\n") +
+                   (plateforme::DejaUtf8(e.Raison) ? e.Raison : plateforme::Cp1252VersUtf8(e.Raison));
+    }
+    const auto noter = [&](const char* Libelle, const char* Nom, const std::string& Valeur) {
+        TReglagesSaisis::Programme().Noter({Traduction(Libelle), Registres.GetRacine(), Nom, Valeur}, machine,
+                                           utilisateur);
+    };
+    if (adresse) noter("EcrParametresClientAdresseIpServeur", kAdresseServeur, adresseTenue);
+    if (port) noter("EcrParametresClientPortTcpServeur", kPortServeur, portTenu);
+    if (mode) noter("EcrParametresClientConnexionServeur", kModeServeur, std::string());
+    if (!raisons.empty() && SurEchecEnregistrement) SurEchecEnregistrement(raisons);
     // What this copy wrote is what it holds as saved: the next save writes it only when it changes again. A
     // save that failed (said by the registry component) is made again by the next one.
     if (!Registres.Echec()) {

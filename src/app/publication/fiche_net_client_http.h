@@ -40,7 +40,12 @@
 // without a word; otherwise, where the user file is the one read first now, the values this copy did not
 // change that the user file holds (by their rule) and the machine file holds otherwise are written to the
 // machine file as the user file holds them now, so that the two files dated alike (the machine file then
-// read first) give the next start what it would have read but for this copy's changes.
+// read first) give the next start what it would have read but for this copy's changes. Each value written
+// (the address, the port, the mode: set by the person at the window) is noted in the program's record of
+// them with the scopes that took it (TReglagesSaisis::Programme(), reglages_saisis.h), by the label of its
+// field in the connection frame, so that the end can name those that no file got. A scope whose save failed
+// (a refused link, a full disk) is told to SurEchecEnregistrement when set (the window that made the save),
+// with the store's reasons naming each file (UTF-8, one line per file), besides the error sink.
 //
 // Handlers (event: effect):
 //   connected to the server: state 22;
@@ -214,6 +219,8 @@ class TFicheNetClientHttp : public TObject {
     // Compte the line the creation's box adds ("Serveur de données du service : <address>, port <port>
     // (<file>)."), or False with Compte why the machine file could not be written (CP1252).
     bool DonnerConnexionAuService(std::string& Compte);
+    // The reasons of a save of the connection settings that a scope refused (above).
+    std::function<void(const std::string& Raisons)> SurEchecEnregistrement;
     // A connection setting the last reading refused: its name, the notice that names the file, the key and
     // the value (CP1252, as sent to the error sink), and the text of the default that stands in for it.
     struct TReglageRefuse {

@@ -26,6 +26,9 @@
 // and closed, as a user reading it would.
 // With "--verrou CODE MOTDEPASSE" it acts at the login dialog as with --connexion, then drives the main
 // window's lock from commands read on its standard input (pilote_verrou.h).
+// With "--attente-verrou-longue" it runs the program itself (ExecuterProgramme, the rest of the command line
+// given to it), a settings save waiting for its lock at most ten minutes instead of a second
+// (TBorneVerrouEssai), so that a test finds the start in that wait and stops it there.
 // With TV_SONDE_QUESTION set to "oui" or "non" it answers the message boxes (the password dialog aside) as a
 // user reading them: each box shown writes "boite <caption> | <its buttons left to right> | <the first line
 // of its message> | etat <connection state> | <oui when it is counted as a message box shown modally, else
@@ -99,6 +102,7 @@
 #include "clientserver/codec/trace_protocole.h"
 #include "clientserver/dataclient/fiche_net_client.h"
 #include "foundation/object/classe_finalisable.h"
+#include "platform/files/fichier_verrou.h"
 #include "platform/interface_utilisateur.h"
 #include "ui/controls/menus/fenetre_menu.h"
 #include "ui/controls/menus/main_menu.h"
@@ -830,6 +834,15 @@ int Programme(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--attente-verrou-longue") == 0) {
+        const plateforme::TBorneVerrouEssai borne(10 * 60 * 1000);
+        std::vector<char*> ligne{argv[0]};
+        for (int i = 2; i < argc; ++i)
+            ligne.push_back(argv[i]);
+        ligne.push_back(nullptr);
+        int n = static_cast<int>(ligne.size()) - 1;
+        return ExecuterProgramme(n, ligne.data());
+    }
     if (argc > 1 && (std::strcmp(argv[1], "--connexion") == 0 || std::strcmp(argv[1], "--modale") == 0 ||
                      std::strcmp(argv[1], "--annuler") == 0 || std::strcmp(argv[1], "--verrou") == 0))
         return Programme(argc, argv);

@@ -40,8 +40,7 @@ namespace {
 constexpr const char* kFabricant = "Torvendalique";
 constexpr const char* kNomFichier = "Reglages.ini";
 
-// The bounds of the end's wait (TerminerReglages), or the test's.
-std::atomic<int> borneTenantFigeMs{kBorneTenantFigeMs};
+// The bound of the end's wait (TerminerReglages), or the test's.
 std::atomic<int> borneFinReglagesMs{kBorneFinReglagesMs};
 
 // Never destroyed: a helper thread that waits for a lock may still run while the process ends.
@@ -259,15 +258,21 @@ void Dire(TEtatEnregistrement& etat, const std::string& avis) {
     JournaliserLigne(avis);
 }
 
+// A value's path as text: its segments joined by "\\".
+std::u16string TexteChemin(const TFichierIni::TChemin& chemin) {
+    std::u16string nom;
+    for (const std::u16string& segment : chemin)
+        nom += (nom.empty() ? u"" : u"\\") + segment;
+    return nom;
+}
+
 // The names of the values of kept changes, for the notice of those that are not written.
 // Each name once, in the order of its first save (a value saved again while kept is one value).
 std::string NomsChangements(const std::vector<TChangement>& changements) {
     std::string noms;
     std::vector<std::u16string> dits;
     for (const TChangement& c : changements) {
-        std::u16string nom;
-        for (const std::u16string& segment : c.Chemin)
-            nom += (nom.empty() ? u"" : u"\\") + segment;
+        const std::u16string nom = TexteChemin(c.Chemin);
         // The path's segments compare as the store compares them, without the case.
         std::u16string cle = nom;
         for (char16_t& ch : cle)
@@ -518,7 +523,18 @@ bool TLotReglages::Enregistrer() {
     return plateforme::Enregistrer(portee_, std::move(changements));
 }
 
-bool TerminerReglages(std::vector<std::string>* NonEnregistres) {
+bool ReglagesGardes() {
+    std::lock_guard<std::mutex> v(Verrou());
+    for (const auto& [chemin, etat] : Etats())
+        if (!etat.EnAttente.empty()) return true;
+    return false;
+}
+
+std::string CheminReglage(std::string_view Cle, std::string_view Nom) {
+    return Utf16VersCp1252(TexteChemin(Chemin(Cle, Nom)));
+}
+
+bool TerminerReglages(std::vector<std::string>* NonEnregistres, const TSuiviFinReglages* Suivi) {
     std::unique_lock<std::mutex> v(Verrou());
     const auto enAttente = [] {
         for (const auto& [chemin, etat] : Etats())
@@ -526,48 +542,68 @@ bool TerminerReglages(std::vector<std::string>* NonEnregistres) {
         return false;
     };
     const auto debut = std::chrono::steady_clock::now();
+    const auto borneFin = debut + std::chrono::milliseconds(borneFinReglagesMs.load());
+    // What the end waits for, said to the person at the window (Suivi) when it changes, outside the store's
+    // mutex: the seconds left of the end's bound, and per file who holds its lock.
+    std::string ditAttente;
+    const auto direAttente = [&](const std::string& Texte) {
+        if (Suivi == nullptr || !Suivi->SurAttente || Texte == ditAttente) return;
+        ditAttente = Texte;
+        v.unlock();
+        Suivi->SurAttente(Texte);
+        v.lock();
+    };
+    const auto secondesRestantes = [&](std::chrono::steady_clock::time_point Maintenant) {
+        const auto reste =
+            std::chrono::duration_cast<std::chrono::milliseconds>(borneFin - Maintenant).count();
+        return std::to_string(reste > 0 ? (reste + 999) / 1000 : 0);
+    };
+    const auto portee = [](const std::string& Chemin) {
+        return Chemin == FichierReglages(EPorteeReglages::Machine) ? std::string("de la machine")
+                                                                   : std::string("de l'utilisateur");
+    };
+    if (enAttente())
+        direAttente(
+            "Enregistrement des réglages : un autre processus tient leur fichier ; le programme "
+            "l'attend au plus " +
+            secondesRestantes(debut) + " s avant de se terminer.");
     const auto fin = debut + BorneAttenteVerrou();
     while (enAttente() && Ecrits().wait_until(v, fin) != std::cv_status::timeout) {
     }
     // Past the bound of a save, each file still kept follows its lock's holder: the wait goes on while the
-    // holder works (another copy whose disk is slow, copies taking their turns: the holder changes), within
-    // the bound of the end; it ends for a holder stopped, or asleep without a change for the bound of a stuck
-    // one (a hung copy), and the saves kept for that file are dropped.
+    // holder may still let it go, within the bound of the end: running, waiting for its disk, or asleep (a
+    // process asleep in a read or a write of a network or user-space file system is at work: its file system
+    // answers it), or a holder that changes (copies taking their turns). It ends for a stopped holder
+    // (SIGSTOP, a debugger: nothing lets it go on by itself), whose file's kept saves are dropped.
     struct TSuivi {
         pid_t Tenant = -1;
-        std::chrono::steady_clock::time_point Progres;
         bool Dit = false;
         std::string Raison;
     };
     std::map<std::string, TSuivi> suivis;
-    const auto borneFige = std::chrono::milliseconds(borneTenantFigeMs.load());
-    const auto borneFin = debut + std::chrono::milliseconds(borneFinReglagesMs.load());
     for (;;) {
         const auto maintenant = std::chrono::steady_clock::now();
         bool attendre = false;
+        std::string attente;
         for (auto& [chemin, etat] : Etats()) {
             if (!etat.Attente || etat.EnAttente.empty()) continue;
             TSuivi& suivi = suivis[chemin];
             if (!suivi.Raison.empty()) continue;
             const std::string verrou = CibleLiens(chemin) + ".verrou";
             const pid_t tenant = TenantVerrou(verrou);
-            const EEtatProcessus processus = EtatProcessus(tenant);
-            if (tenant != suivi.Tenant || processus == EEtatProcessus::Actif ||
-                processus == EEtatProcessus::Absent)
-                suivi.Progres = maintenant;
             suivi.Tenant = tenant;
             const std::string qui =
                 tenant > 0 ? "le processus " + std::to_string(tenant) : "un autre processus";
-            if (processus == EEtatProcessus::Arrete)
+            if (EtatProcessus(tenant) == EEtatProcessus::Arrete)
                 suivi.Raison = qui + ", arrêté";
-            else if (maintenant - suivi.Progres >= borneFige)
-                suivi.Raison =
-                    qui + ", sans progrès depuis " + std::to_string(borneTenantFigeMs.load() / 1000) + " s";
             else if (maintenant >= borneFin)
                 suivi.Raison = qui + ", au-delà de " + std::to_string(borneFinReglagesMs.load() / 1000) +
                                " s d'attente à la fin du programme";
             if (!suivi.Raison.empty()) continue;
             attendre = true;
+            attente += (attente.empty() ? "" : "\n") + std::string("Enregistrement des réglages ") +
+                       portee(chemin) + " : " + qui + " tient leur fichier ; le programme l'attend au plus " +
+                       secondesRestantes(maintenant) + " s avant de se terminer.";
             if (!suivi.Dit) {
                 suivi.Dit = true;
                 JournaliserLigne("Réglages : la fin du programme attend que " + qui + " laisse le verrou \"" +
@@ -577,6 +613,8 @@ bool TerminerReglages(std::vector<std::string>* NonEnregistres) {
             }
         }
         if (!attendre) break;
+        direAttente(attente);
+        if (!enAttente()) break;
         Ecrits().wait_for(v, std::chrono::milliseconds(50));
     }
     bool tout = true;
@@ -601,16 +639,21 @@ bool TerminerReglages(std::vector<std::string>* NonEnregistres) {
                          CibleLiens(chemin) + ".verrou\" est encore tenu " + tenant +
                          " ; valeurs non enregistrées : " + noms);
         if (NonEnregistres != nullptr) NonEnregistres->push_back(chemin + " : " + noms);
+        if (Suivi != nullptr && Suivi->Abandonnes != nullptr) {
+            const EPorteeReglages p = chemin == FichierReglages(EPorteeReglages::Machine)
+                                          ? EPorteeReglages::Machine
+                                          : EPorteeReglages::Utilisateur;
+            for (const TChangement& c : etat.EnAttente)
+                Suivi->Abandonnes->push_back(TReglageAbandonne{p, Utf16VersCp1252(TexteChemin(c.Chemin))});
+        }
         etat.EnAttente.clear();
     }
     return tout;
 }
 
-TBornesFinReglagesEssai::TBornesFinReglagesEssai(int FigeMs, int FinMs)
-    : fige_(borneTenantFigeMs.exchange(FigeMs)), fin_(borneFinReglagesMs.exchange(FinMs)) {}
+TBorneFinReglagesEssai::TBorneFinReglagesEssai(int FinMs) : fin_(borneFinReglagesMs.exchange(FinMs)) {}
 
-TBornesFinReglagesEssai::~TBornesFinReglagesEssai() {
-    borneTenantFigeMs.store(fige_);
+TBorneFinReglagesEssai::~TBorneFinReglagesEssai() {
     borneFinReglagesMs.store(fin_);
 }
 

@@ -69,18 +69,30 @@
 //
 // TerminerReglages, at the program's end (even after a stop request): waits the bound of a save for the saves
 // still kept to be written; past it, for each file still kept, it follows the holder of its lock
-// (tenant_verrou.h) and waits on while that holder works: a holder that changes (copies taking their turns),
-// or whose process runs or waits for the disk (a slow disk is not a stuck copy), or that is gone; this is
-// said once per file, "Réglages : la fin du programme attend que le processus <pid> laisse le verrou "<lock
-// file>", tant qu'il travaille (au plus 60 s), pour écrire ce qui est gardé pour "<file>"". The saves of a
-// file are dropped only when its holder is stopped (SIGSTOP, a debugger), or is the same process asleep for
-// kBorneTenantFigeMs (5 s) without a change (a hung copy; a holder this process cannot see counts so), or
-// when the end has waited kBorneFinReglagesMs (60 s, what a person closing the window accepts) in all. Those
-// dropped are said once per file, each value named once, "... n'est pas écrit : son verrou ... est encore
-// tenu par le processus <pid>, arrêté | sans progrès depuis 5 s | au-delà de 60 s d'attente à la fin du
-// programme ; valeurs non enregistrées : <names>", and, when NonEnregistres is given, added to it as
-// "<file> : <names>" (UTF-8), for the window to show the person who typed them. Answers True when nothing
-// was dropped.
+// (tenant_verrou.h) and waits on while that holder may still let it go: a holder whose process runs, waits
+// for the disk, or sleeps (a process asleep in a read or a write of a network or user-space file system,
+// FUSE, waits for its file system, which answers it: a slow file system is not a stuck copy, and nothing
+// tells a sleep in such a call from another), a holder that changes (copies taking their turns), or one that
+// is gone; this is said once per file, "Réglages : la fin du programme attend que le processus <pid> laisse
+// le verrou "<lock file>", tant qu'il travaille (au plus 60 s), pour écrire ce qui est gardé pour "<file>"".
+// The saves of a file are dropped only when its holder is stopped (SIGSTOP, a debugger: nothing lets it go on
+// by itself), or when the end has waited kBorneFinReglagesMs (60 s, what a person closing the window accepts)
+// in all (a hung copy, or one this process cannot see, is so waited for). Those dropped are said once per
+// file, each value named once, "... n'est pas écrit : son verrou ... est encore tenu par le processus <pid>,
+// arrêté | au-delà de 60 s d'attente à la fin du programme ; valeurs non enregistrées : <names>", and, when
+// NonEnregistres is given, added to it as "<file> : <names>" (UTF-8). Answers True when nothing was dropped.
+//   Suivi (optional): SurAttente is called, on the calling thread and outside the store's mutex, each time
+// what the end waits for changes (first as the end begins to wait, then with the seconds left of its bound,
+// who holds each file, of the machine or of the user): a text for the person at the window (UTF-8, one line
+// per file). Abandonnes, when given, gets each value dropped (its scope and its path, CheminReglage's
+// form).
+//
+// ReglagesGardes(): whether saves are still kept, waiting for their lock (what TerminerReglages would wait
+// for).
+//
+// CheminReglage(Cle, Nom): the path of a value as the store keeps it, the key's segments (separated by "\" or
+// "/") and the value's name joined by "\" (CP1252), to compare (without the case of ASCII letters) with a
+// TReglageAbandonne's.
 //
 // EchecReglagesADire(Fichier, Message): whether the caller is to say this failure of a write of the
 // settings file Fichier: true for the first failure since the file's last successful write, or one whose
@@ -96,6 +108,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -156,21 +169,35 @@ class TLotReglages {
     std::vector<TChangementLot> changements_;
 };
 
-inline constexpr int kBorneTenantFigeMs = 5000;
 inline constexpr int kBorneFinReglagesMs = 60000;
 
-bool TerminerReglages(std::vector<std::string>* NonEnregistres = nullptr);
+// A value of a kept save that the end dropped.
+struct TReglageAbandonne {
+    EPorteeReglages Portee;
+    std::string Chemin;
+};
 
-// For tests only: while it lives, the end's bounds are FigeMs (a stuck holder) and FinMs (the whole wait).
-class TBornesFinReglagesEssai {
+struct TSuiviFinReglages {
+    std::function<void(const std::string& Attente)> SurAttente;
+    std::vector<TReglageAbandonne>* Abandonnes = nullptr;
+};
+
+bool TerminerReglages(std::vector<std::string>* NonEnregistres = nullptr,
+                      const TSuiviFinReglages* Suivi = nullptr);
+
+bool ReglagesGardes();
+
+std::string CheminReglage(std::string_view Cle, std::string_view Nom);
+
+// For tests only: while it lives, the end's whole wait lasts at most FinMs.
+class TBorneFinReglagesEssai {
   public:
-    TBornesFinReglagesEssai(int FigeMs, int FinMs);
-    ~TBornesFinReglagesEssai();
-    TBornesFinReglagesEssai(const TBornesFinReglagesEssai&) = delete;
-    TBornesFinReglagesEssai& operator=(const TBornesFinReglagesEssai&) = delete;
+    explicit TBorneFinReglagesEssai(int FinMs);
+    ~TBorneFinReglagesEssai();
+    TBorneFinReglagesEssai(const TBorneFinReglagesEssai&) = delete;
+    TBorneFinReglagesEssai& operator=(const TBorneFinReglagesEssai&) = delete;
 
   private:
-    int fige_;
     int fin_;
 };
 

@@ -708,22 +708,27 @@ TEST_F(MagasinReglagesTest, UneCopieArreteeOuLenteNeFaitRienPerdre) {
     }
 }
 
-// Copies ending (TerminerReglages) while another process holds the settings lock, their saves kept: a holder
-// at work (its process running, as a copy whose disk flush takes its time) is waited for past the bound of a
-// save and of a stuck holder, which is said once, and every kept value is written when it lets go; a holder
-// stopped (SIGSTOP) or asleep without a change (hung) has the kept values dropped within the bounds, each
-// name said once however often it was saved, and listed for the window. The holder at work lets go once the
-// copy says it waits, after it has worked half a second of its own processor time (longer than the stuck
-// bound, 100 ms here). The children give up by SIGALRM after five minutes.
-TEST_F(MagasinReglagesTest, LaFinAttendUnTenantQuiTravaille) {
-    enum class ETenant { AuTravail, Arrete, Fige };
+// Copies ending (TerminerReglages) while another process holds the settings lock, their saves kept. A holder
+// that may still let the lock go is waited for past the bound of a save, which is said once in the journal
+// and, as it goes, to the window (the seconds left of the end's bound, the holder, the scope), and every kept
+// value is written when it lets go: a holder at work (running, as a copy whose disk flush takes its time) and
+// a holder asleep in a blocking call (as a copy waiting for a FUSE or network file system, in state S); the
+// latter lets go once the end has waited six seconds by its own count (longer than any verdict of a stuck
+// holder on its sleep), the former once the copy says it waits, after half a second of its own processor
+// time. A holder stopped (SIGSTOP) has the kept values dropped at once; one asleep past the end's bound (a
+// second here) has them dropped then; each name is said once however often it was saved, and listed for the
+// window with its scope. The children give up by SIGALRM after five minutes.
+TEST_F(MagasinReglagesTest, LaFinAttendUnTenantQuiPeutEncoreLaisserLeVerrou) {
+    enum class ETenant { AuTravail, Endormi, Arrete, AuDelaDeLaBorne };
     const struct {
         const char* Nom;
         ETenant Tenant;
+        int BorneFinMs;
     } cas[] = {
-        {"a holder at work", ETenant::AuTravail},
-        {"a stopped holder", ETenant::Arrete},
-        {"a hung holder", ETenant::Fige},
+        {"a holder at work", ETenant::AuTravail, 5 * 60 * 1000},
+        {"a holder asleep in a blocking call", ETenant::Endormi, 5 * 60 * 1000},
+        {"a stopped holder", ETenant::Arrete, 5 * 60 * 1000},
+        {"a holder asleep past the end's bound", ETenant::AuDelaDeLaBorne, 1000},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.Nom);
@@ -755,6 +760,7 @@ TEST_F(MagasinReglagesTest, LaFinAttendUnTenantQuiTravaille) {
                              (maintenant.tv_nsec - debut.tv_nsec) <
                          500000000L);
             } else {
+                // Asleep in a blocking read until told (or, stopped, until continued and told).
                 char octet = 0;
                 while (::read(suite[0], &octet, 1) < 0 && errno == EINTR) {
                 }
@@ -768,40 +774,80 @@ TEST_F(MagasinReglagesTest, LaFinAttendUnTenantQuiTravaille) {
         const pid_t copie = ::fork();
         if (copie == 0) {
             ::alarm(300);
-            ::close(suite[1]);
+            if (c.Tenant != ETenant::Endormi) ::close(suite[1]);
             if (TApplicationPlateforme* application = TApplicationPlateforme::Instance())
                 application->Reprendre();
             int attentes = 0, abandons = 0;
             const std::string attend =
                 "attend que le processus " + std::to_string(tenant) + " laisse le verrou";
             DefinirSortieJournal([&](const std::string& Texte) {
-                if (Texte.find(attend) != std::string::npos && ++attentes == 1) attente.Ecrire('W');
+                if (Texte.find(attend) != std::string::npos && ++attentes == 1 &&
+                    c.Tenant == ETenant::AuTravail)
+                    attente.Ecrire('W');
                 // Each name once, though A was saved twice.
                 if (Texte.ends_with("valeurs non enregistr\xc3\xa9"
                                     "es : Software\\Essai\\A, Software\\Essai\\B"))
                     ++abandons;
             });
             const TBorneVerrouEssai borne(20);
-            const TBornesFinReglagesEssai bornes(100, 5 * 60 * 1000);
+            const TBorneFinReglagesEssai borneFin(c.BorneFinMs);
             for (const auto& [nom, valeur] : {std::pair{"A", 1}, std::pair{"B", 2}, std::pair{"A", 3}})
                 if (!EcrireEntierReglage(M, "Software\\Essai", nom, valeur)) ::_exit(1);
             if (LireEntierReglage(M, "Software\\Essai", "A", 0) != 3) ::_exit(2);
+            // The window's report: the first as the end begins, then the holder with the seconds left.
+            const int secondes = c.BorneFinMs / 1000;
+            const std::string tient = "Enregistrement des r\xc3\xa9glages de la machine : le processus " +
+                                      std::to_string(tenant) +
+                                      " tient leur fichier ; le programme l'attend au "
+                                      "plus ";
+            std::vector<std::string> textes;
+            bool relache = false;
+            TSuiviFinReglages suivi;
+            std::vector<TReglageAbandonne> abandonnes;
+            suivi.Abandonnes = &abandonnes;
+            suivi.SurAttente = [&](const std::string& Texte) {
+                textes.push_back(Texte);
+                // Asleep, it lets go once the end has waited six seconds by its own count.
+                if (c.Tenant == ETenant::Endormi && !relache &&
+                    Texte == tient + std::to_string(secondes - 6) + " s avant de se terminer.") {
+                    relache = true;
+                    ::close(suite[1]);
+                }
+            };
             std::vector<std::string> liste;
-            const bool termine = TerminerReglages(&liste);
-            if (c.Tenant == ETenant::AuTravail)
-                ::_exit(!termine ? 3 : !liste.empty() ? 4 : attentes != 1 ? 10 + attentes : 0);
+            const bool termine = TerminerReglages(&liste, &suivi);
+            const bool debut =
+                !textes.empty() &&
+                textes[0] ==
+                    "Enregistrement des r\xc3\xa9glages : un autre processus tient leur fichier ; le "
+                    "programme l'attend au plus " +
+                        std::to_string(secondes) + " s avant de se terminer.";
+            const bool suite =
+                c.Tenant == ETenant::Arrete || (textes.size() >= 2 && textes[1].rfind(tient, 0) == 0);
+            if (!debut || !suite) ::_exit(7);
+            if (c.Tenant == ETenant::AuTravail || c.Tenant == ETenant::Endormi)
+                ::_exit(!termine                                ? 3
+                        : !liste.empty() || !abandonnes.empty() ? 4
+                        : attentes != 1                         ? 10 + attentes
+                                                                : 0);
             const bool listee =
-                liste == std::vector<std::string>{fichier + " : Software\\Essai\\A, Software\\Essai\\B"};
+                liste == std::vector<std::string>{fichier + " : Software\\Essai\\A, Software\\Essai\\B"} &&
+                abandonnes.size() == 3 && abandonnes[0].Portee == M &&
+                abandonnes[0].Chemin == CheminReglage("Software/Essai", "A") &&
+                abandonnes[1].Chemin == CheminReglage("Software\\Essai", "B");
             ::_exit(termine ? 5 : !listee ? 6 : abandons != 1 ? 20 + abandons : 0);
         }
+        // The copy tells the holder asleep when to let go: only its end of the pipe stays open.
+        if (c.Tenant == ETenant::Endormi) ::close(suite[1]);
         if (c.Tenant == ETenant::AuTravail) {
             EXPECT_EQ(attente.Lire(), 'W') << "the end did not wait for the holder at work";
             ::close(suite[1]);
         }
         EXPECT_EQ(compte_essai::IssueEnfant(copie), 0);
-        if (c.Tenant != ETenant::AuTravail) ::close(suite[1]);
-        EXPECT_EQ(LireEntierReglage(M, "Software\\Essai", "A", 0), c.Tenant == ETenant::AuTravail ? 3 : 0);
-        EXPECT_EQ(LireEntierReglage(M, "Software\\Essai", "B", 0), c.Tenant == ETenant::AuTravail ? 2 : 0);
+        if (c.Tenant == ETenant::Arrete || c.Tenant == ETenant::AuDelaDeLaBorne) ::close(suite[1]);
+        const bool ecrit = c.Tenant == ETenant::AuTravail || c.Tenant == ETenant::Endormi;
+        EXPECT_EQ(LireEntierReglage(M, "Software\\Essai", "A", 0), ecrit ? 3 : 0);
+        EXPECT_EQ(LireEntierReglage(M, "Software\\Essai", "B", 0), ecrit ? 2 : 0);
         EXPECT_EQ(LireEntierReglage(M, "Traces", "Reseau", 0), 1);
     }
 }

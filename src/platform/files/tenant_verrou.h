@@ -9,8 +9,9 @@
 // EtatProcessus(Pid): Actif when one of its threads is running or waits for the disk (the states R and D of
 // /proc/<pid>/task/*/stat: a slow disk is work); else Arrete when one is stopped (T, t: SIGSTOP, a
 // debugger); else Absent when it is gone (no /proc entry, or only zombies left); else Inactif (every thread
-// asleep: it waits for something else than the disk). A pid of 0 or below, or an unreadable entry, answers
-// Inconnu.
+// asleep: it waits for an event, which may be the answer of its file system, as a process waiting for a
+// network or FUSE file system sleeps; no longer a sign of a stuck process). A pid of 0 or below, or an
+// unreadable entry, answers Inconnu.
 //
 // Thread-safe.
 #pragma once

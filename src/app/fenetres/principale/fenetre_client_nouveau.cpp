@@ -37,6 +37,7 @@
 #include "platform/application_plateforme.h"
 #include "platform/files/dossier_programme.h"
 #include "platform/interface_utilisateur.h"
+#include "platform/text/texte_cp1252.h"
 #include "ui/controls/bouton_image_plat.h"
 #include "ui/controls/menus/main_menu.h"
 #include "ui/controls/panel_titre.h"
@@ -97,6 +98,17 @@ class TFrameAffichageVide : public TKSSkinFrame, public IFrameAffichage {
     using TKSSkinFrame::TKSSkinFrame;
     void Actualiser() override { update(); }
 };
+
+// A save of the connection settings that a settings file refused (a link of another account, a full disk):
+// the store's reasons, one per file (UTF-8), in a box of the window whose frame made the save.
+void AfficherEchecReglages(const std::string& Raisons) {
+    std::string texte;
+    for (const char c : Raisons)
+        texte += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    plateforme::AfficherMessage(1, plateforme::Utf8VersCp1252(texte),
+                                plateforme::Utf8VersCp1252("R\xc3\xa9glages non enregistr\xc3\xa9s"),
+                                plateforme::GM_Alerte, plateforme::BM_Ok);
+}
 
 }  // namespace
 
@@ -260,6 +272,13 @@ TFenetreClientNouveau::TFenetreClientNouveau(TEcranClientNouveau& Etat, TDependa
     Navigation_->Garde = [this](std::string_view Onglet, std::string_view Affichage) {
         return Regles_->AutoriserActivation(Onglet, Affichage);
     };
+    // A save of the connection settings refused by a settings file (leaving the connection frame) is said
+    // here as well as in the journal, once the frame that made it is gone; the window's own save at its end
+    // is the end's to say (fin_reglages.h).
+    if (D_.Client != nullptr)
+        D_.Client->SurEchecEnregistrement = [this](const std::string& Raisons) {
+            QTimer::singleShot(0, this, [Raisons] { AfficherEchecReglages(Raisons); });
+        };
     Navigation_->SurActivation = [this](const TAffichageZR& Affichage) {
         // Locked, a display becomes current behind the home picture: its frame shows once a person unlocks.
         if (Regles_->FramePermise(Affichage.GetOnglet()->Nom()))
@@ -464,6 +483,7 @@ TFenetreClientNouveau::TFenetreClientNouveau(TEcranClientNouveau& Etat, TDependa
 }
 
 TFenetreClientNouveau::~TFenetreClientNouveau() {
+    if (D_.Client != nullptr) D_.Client->SurEchecEnregistrement = nullptr;
     Etat_.SurChangementEtat = SurChangementEtatPrecedent_;
     Navigation_->SurActivation = nullptr;
     Navigation_->Garde = nullptr;

@@ -59,7 +59,11 @@
 // meanwhile would be published without the answer). While it waits, the state line ends with " - " and
 // "EcrHttpPrincipalQuestionEnAttente", and the journal has said so once (net_xi.h
 // JournaliserAttenteAdministrateur). At destruction it saves the connection settings of the client
-// data module and frees its frame, home picture and wait window.
+// data module and frees its frame, home picture and wait window. While it lives, a save of the connection
+// settings that a settings file refuses (leaving the connection frame: a link of another account, a full
+// disk) is said in a box "Réglages non enregistrés" with the store's reason naming each file
+// (TFicheNetClientHttp::SurEchecEnregistrement), once the frame that made it is gone; its own save at its end
+// is said by the program's end (app/fin_reglages.h).
 //
 // The connection settings that the client data module's reading refused (hand-edited values that break
 // their rule: TFicheNetClientHttp::ReglagesRefuses) are said in one information box once the window is

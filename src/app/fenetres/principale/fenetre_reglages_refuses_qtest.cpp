@@ -15,6 +15,7 @@
 #include <string>
 
 #include "app/admin/parametres/fiche_parametres_client.h"
+#include "app/admin/parametres/modele_parametres_client.h"
 #include "app/environnement_test.h"
 #include "app/fenetres/principale/fenetre_client_nouveau.h"
 #include "app/journal_erreurs.h"
@@ -27,6 +28,7 @@
 #include "platform/files/dossier_programme.h"
 #include "platform/files/magasin_reglages.h"
 #include "platform/interface_utilisateur_enregistreuse.h"
+#include "platform/text/texte_cp1252.h"
 #include "platform/text/valeurs_reglages.h"
 #include "ui/controls/panel_titre.h"
 #include "ui/controls/skinnes/bouton_skin.h"
@@ -212,6 +214,39 @@ TEST_F(FenetreReglagesRefuses, ARefusedHandEditedValueIsSaidAndNoSaveWritesItsDe
             EXPECT_FALSE(plateforme::ReglageExiste(autre, kCleConnexionRefus, c.Nom));
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A save of the connection settings that a settings file refuses (the user's settings folder cannot be made:
+// a file stands at its name) is said in a box of the window that made it, with the file and the reason, as
+// well as in journaux/Erreurs; the other file gets the value.
+TEST_F(FenetreReglagesRefuses, ASaveThatAFileRefusesIsSaidInTheWindow) {
+    TRunRefus run;
+    std::ofstream(run.Dossier.Chemin / "utilisateur") << "un fichier";
+    run.Demarrer();
+    if (HasFatalFailure()) return;
+    ASSERT_NE(run.Frame(), nullptr);
+    ASSERT_TRUE(run.Frame()->Modele().AppliquerPort("18313"));
+    // What leaving the connection frame does.
+    run.Module->EnregistrerParametresConnexion();
+    const std::string titre = plateforme::Utf8VersCp1252("R\xc3\xa9glages non enregistr\xc3\xa9s");
+    const auto boite = [&]() -> std::optional<std::string> {
+        for (const auto& e : run.Boites.Evenements())
+            if (e.Genre == plateforme::TInterfaceUtilisateurEnregistreuse::EGenre::Message &&
+                e.Titre == titre)
+                return e.Texte;
+        return std::nullopt;
+    };
+    ASSERT_TRUE(QTest::qWaitFor([&] { return boite().has_value(); }, attente_essais::kPlafondMs));
+    const std::string fichier = plateforme::FichierReglages(plateforme::EPorteeReglages::Utilisateur);
+    EXPECT_NE(boite()->find(fichier), std::string::npos) << *boite();
+    EXPECT_NE(run.JournalErreurs().find(fichier), std::string::npos) << run.JournalErreurs();
+    EXPECT_EQ(plateforme::LireTexteReglage(plateforme::EPorteeReglages::Machine, kCleConnexionRefus,
+                                           "Port TCP du Serveur", ""),
+              "18313");
 }
 
 }  // namespace
