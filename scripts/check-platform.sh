@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The platform boundary (README, "Layout"): outside src/platform, the library units of src/ include no
 # operating-system header and call no system routine of the list below; src/platform holds each such call
-# behind a small routine of its own. Test programs and fuzz entry points (files whose name holds "_test" or
-# "_fuzz") may use the system to build their fixtures (raw sockets as peers, resource limits, file modes)
+# behind a small routine of its own. Test programs and fuzz entry points (files whose name holds "_test",
+# "_qtest" (the window's tests) or "_fuzz") may use the system to build their fixtures (raw sockets as peers, resource limits, file modes)
 # and are not checked.
 #
 #   scripts/check-platform.sh [source folder]     (default: src beside this script)
@@ -25,7 +25,7 @@ appels+='setsockopt|getsockopt|localtime_r|gmtime_r'
 fichiers=()
 while IFS= read -r -d '' f; do
     case "${f##*/}" in
-        *_test* | *_fuzz*) ;;
+        *_test* | *_qtest* | *_fuzz*) ;;
         *) fichiers+=("$f") ;;
     esac
 done < <(find "$racine" -path "$racine/platform" -prune -o -type f \( -name '*.h' -o -name '*.cpp' \) -print0)

@@ -15,8 +15,9 @@
 // (exactly once). No exception leaves it.
 //
 // InterrompreDemarrageSiArret: between two steps of the start, raises EArretDemarrage when a stop was
-// requested (plateforme::ArretDemande: a stop signal, the platform application asked to end), so that the
-// start goes no further and the end runs in its usual order.
+// requested by a stop signal (plateforme::SignalArretRecu), so that the start goes no further and the end runs
+// in its usual order. The platform application asked to end otherwise (the service dispatcher that fails at
+// once outside the service manager) lets the start finish: the run then ends with that failure.
 //
 // Initialiser / Finaliser nest: NiveauInitialisation counts the calls; only the outermost Initialiser acts
 // (idle step on the platform loop, exception handler, service dispatcher in service mode), only the

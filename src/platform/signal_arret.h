@@ -17,6 +17,10 @@
 // platform application was asked to end (Terminer: the window's quit command and close button, the signals'
 // watchers). Thread-safe.
 //
+// SignalArretRecu: the first half of ArretDemande alone: a stop signal reached the handler (the start's
+// steps end on it; the platform application asked to end by a dispatcher that failed is not a stop of the
+// start). Thread-safe.
+//
 // TVeilleArret: the watch of the stop signals over a whole run, made at the first step of the start and kept
 // to the end: a TAttenteArret and a thread waiting on it. At the first stop signal the thread calls SurSignal
 // (on its own thread, with the signal), then gives the program Borne to end in its usual order: the object's
@@ -35,6 +39,7 @@
 namespace plateforme {
 
 bool ArretDemande() noexcept;
+bool SignalArretRecu() noexcept;
 
 inline constexpr int kAttentesArretMax = 4;
 
