@@ -67,7 +67,7 @@ def places(port, cap, n, chemin, pid):
         s.sendall(demande)
     for s in tenues:
         lire_reponse(s)
-    print("  at the cap", flush=True)
+    print(f"  {cap} idle connections: the address at its cap", flush=True)
     time.sleep(0.5)
     durees, autres = [], 0
     avant = cpu(pid)

@@ -9,9 +9,10 @@
 # default 2), with each cap of connections per address in turn, the newcomers held past it fitted to the
 # descriptors as the web service fits them; the clients run on other cores (TV_BENCH_COEURS_CLIENTS, default
 # 4-7). For each cap:
-#   - newcomers: the cap's number of idle kept-alive connections from 127.0.0.1, then that many newcomers one
+#   - newcomers: the cap's number of idle kept-alive connections from 127.0.0.1, then the newcomers given, one
 #     after the other, each taking the place of an idle one (scripts/bench_http_plafond.py places): a
-#     newcomer's time and the server's CPU time for it;
+#     newcomer's time and the server's CPU time for it (at thousands of connections most of it is the event
+#     loop's look at every descriptor at each turn, perf shows it);
 #   - pages: wrk (2 threads) with an eighth more kept-alive connections than the cap, all from 127.0.0.1, for
 #     the seconds given: the pages (a 2.7 KB file) a second, the busy answers (503) a second, the server's CPU
 #     time per answer.
