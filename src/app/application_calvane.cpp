@@ -128,7 +128,7 @@ std::vector<TObject*> TApplicationCalvane::Fiches() const {
 }
 
 void InterrompreDemarrageSiArret() {
-    if (plateforme::ArretDemande()) throw EArretDemarrage();
+    if (plateforme::SignalArretRecu()) throw EArretDemarrage();
 }
 
 void TApplicationCalvane::Executer() {

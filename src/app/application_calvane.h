@@ -14,9 +14,10 @@
 // EArretDemarrage, a stop requested during the start, only terminates it), BouclerMessages, Finaliser
 // (exactly once). No exception leaves it.
 //
-// InterrompreDemarrageSiArret: between two steps of the start, raises EArretDemarrage when a stop was
-// requested (plateforme::ArretDemande: a stop signal, the platform application asked to end), so that the
-// start goes no further and the end runs in its usual order.
+// InterrompreDemarrageSiArret: between two steps of the start, raises EArretDemarrage when a stop signal came
+// (plateforme::SignalArretRecu), so that the start goes no further and the end runs in its usual order. A
+// loop asked to end otherwise (a service dispatcher that cannot reach the service manager) lets the start
+// finish.
 //
 // Initialiser / Finaliser nest: NiveauInitialisation counts the calls; only the outermost Initialiser acts
 // (idle step on the platform loop, exception handler, service dispatcher in service mode), only the

@@ -72,6 +72,10 @@ void RetablirGestionnaires() {
 
 }  // namespace
 
+bool SignalArretRecu() noexcept {
+    return arretSignale != 0;
+}
+
 bool ArretDemande() noexcept {
     if (arretSignale != 0) return true;
     const TApplicationPlateforme* application = TApplicationPlateforme::Instance();
