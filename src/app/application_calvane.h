@@ -14,10 +14,10 @@
 // EArretDemarrage, a stop requested during the start, only terminates it), BouclerMessages, Finaliser
 // (exactly once). No exception leaves it.
 //
-// InterrompreDemarrageSiArret: between two steps of the start, raises EArretDemarrage when a stop was
-// requested by a stop signal (plateforme::SignalArretRecu), so that the start goes no further and the end runs
-// in its usual order. The platform application asked to end otherwise (the service dispatcher that fails at
-// once outside the service manager) lets the start finish: the run then ends with that failure.
+// InterrompreDemarrageSiArret: between two steps of the start, raises EArretDemarrage when a stop signal came
+// (plateforme::SignalArretRecu), so that the start goes no further and the end runs in its usual order. A
+// loop asked to end otherwise (a service dispatcher that cannot reach the service manager) lets the start
+// finish.
 //
 // Initialiser / Finaliser nest: NiveauInitialisation counts the calls; only the outermost Initialiser acts
 // (idle step on the platform loop, exception handler, service dispatcher in service mode), only the

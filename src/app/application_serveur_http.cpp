@@ -192,8 +192,8 @@ void TApplicationServeurHttp::Initialiser() {
         CreerControleurActiviteServeurHttp();
     }
     NomProduitPublication = "TORVENDALIQUE";
-    // A stop requested meanwhile ends the start here and between the next steps (files read, a settings
-    // save that waits for its lock, the single instance, the modules).
+    // A stop signal that came meanwhile ends the start here and between the next steps (files read, a
+    // settings save that waits for its lock, the single instance, the modules).
     InterrompreDemarrageSiArret();
     // What saves killed before their end left beside the settings files, before anything reads or writes
     // them.

@@ -38,9 +38,9 @@
 //      The text is read as n, a blank, the user code of n characters and the password (at most 255
 //      characters kept). Missing, cut or unscrambleable credentials, or a missing profile, are fatal: message
 //      and exception. The code of the guest login "HWK" and login mode 7 are recorded with them.
-//   Before steps 1, 2 and 3 and after step 3, a stop requested meanwhile (a stop signal, the loop asked to
-//   end: InterrompreDemarrageSiArret) ends the start there, without a failure; the end then runs in its
-//   usual order (a settings save of step 1 waiting for its lock ends its wait on the stop).
+//   Before steps 1, 2 and 3 and after step 3, a stop signal that came meanwhile (InterrompreDemarrageSiArret)
+//   ends the start there, without a failure; the end then runs in its usual order (a settings save of step 1
+//   waiting for its lock ends its wait on the stop).
 // Finaliser (outermost): frees the login dialog, then the program's modules (the main window, the client data
 // module, the global data module and the HTTP data module, in that order), clearing each reference, then the
 // forms queued for deletion (LibererFichesEnAttente), and the key's accessor; then the inherited steps.

@@ -141,8 +141,8 @@ int ExecuterProgramme(int argc, char** argv) {
     }
     // From the first step of the start to the end, in every mode (window, headless, service), a stop signal
     // (SIGTERM, SIGINT, SIGHUP) ends the program in its usual order: the start stops at its next step
-    // (ArretDemande), the main loop ends, the end's box is not waited for; past the bound, the signal itself
-    // ends the process (a step stuck where nothing sees the stop).
+    // (SignalArretRecu), the main loop ends, the end's box is not waited for; past the bound, the signal
+    // itself ends the process (a step stuck where nothing sees the stop).
     std::unique_ptr<plateforme::TVeilleArret> veille;
     try {
         veille = std::make_unique<plateforme::TVeilleArret>(
@@ -170,7 +170,7 @@ int ExecuterProgramme(int argc, char** argv) {
     // With a window or without: chosen once, before the modules start. A stop signal that came before the
     // platform application existed ends its loop now.
     plateforme::TApplicationPlateforme& boucle = CreerApplicationProgramme(argc, argv);
-    if (plateforme::ArretDemande()) boucle.Terminer();
+    if (plateforme::SignalArretRecu()) boucle.Terminer();
     InitialiserModules();
     DefinirFabriqueFiches(std::make_unique<TFabriqueBureau>());
     // The login dialog of a windowed run, in skin set 1, over the program's modules (CreerFiches asks for it
@@ -183,7 +183,7 @@ int ExecuterProgramme(int argc, char** argv) {
     try {
         TApplicationCalvane* application = ObtenirApplication();
         // Stopped before it began, the application has nothing to start nor to end.
-        if (!plateforme::ArretDemande()) application->Executer();
+        if (!plateforme::SignalArretRecu()) application->Executer();
         // The settings saves still kept while another copy holds their lock: written when it comes (waited
         // for while its holder may let it go, the wait shown at the window), else said by name in the
         // journal, and what the person typed that no file got shown to that person at the window.

@@ -16,7 +16,7 @@
 //   mode (window, headless, service) and at every stage of the start, a stop signal (SIGTERM, SIGINT or
 //   SIGHUP) sets the cause of the end, ends the main loop (Terminer; one that came before the platform
 //   application existed, as soon as it does) and the end's box (fin_reglages.h): the start stops at its next
-//   step (the application's Initialiser checks plateforme::ArretDemande between its steps, and one stopped
+//   step (the application's Initialiser checks plateforme::SignalArretRecu between its steps, and one stopped
 //   before it began is not started), then the end runs in its usual order; a program that has not ended a
 //   minute and twenty seconds after the signal (the end's wait of the settings and a margin: stuck where
 //   nothing sees the stop) is ended by the signal itself. Then the program's error sink installed for the

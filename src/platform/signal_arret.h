@@ -15,11 +15,8 @@
 // process: platform/files/fichier_verrou.h) and the steps of the start that check it: a stop signal reached
 // the handler while a TAttenteArret lived (cleared when the first is made and when the last ends), or the
 // platform application was asked to end (Terminer: the window's quit command and close button, the signals'
-// watchers). Thread-safe.
-//
-// SignalArretRecu: the first half of ArretDemande alone: a stop signal reached the handler (the start's
-// steps end on it; the platform application asked to end by a dispatcher that failed is not a stop of the
-// start). Thread-safe.
+// watchers). SignalArretRecu: the first part alone, a stop signal (for the steps of the start, which a loop
+// ended for another reason, a service dispatcher that failed, lets go on). Thread-safe.
 //
 // TVeilleArret: the watch of the stop signals over a whole run, made at the first step of the start and kept
 // to the end: a TAttenteArret and a thread waiting on it. At the first stop signal the thread calls SurSignal
