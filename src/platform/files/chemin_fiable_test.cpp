@@ -13,6 +13,7 @@
 
 #include "platform/files/compte_essai_test.h"
 #include "platform/files/dossier_essai_test.h"
+#include "platform/files/dossiers_autre_compte_test.h"
 #include "platform/files/fichier_en_ajout.h"
 #include "platform/files/fichier_verrou.h"
 #include "platform/files/proprietaire_herite.h"
@@ -119,40 +120,8 @@ const TEcrivain kEcrivains[] = {
 // writer writes (to a root-only file, to a missing file of a root-only folder) or in place of a folder on
 // its way. Nothing is written, appended or created through the link, the target keeps its bytes, mode and
 // owner, and the refusal names the link and its owner. A link root made himself is followed.
-class CheminFiable : public DossierEssai {
+class CheminFiable : public DossiersAutreCompte {
   protected:
-    void SetUp() override {
-        DossierEssai::SetUp();
-        if (::geteuid() != 0) GTEST_SKIP() << "needs root: the links are planted by another account";
-        const auto autre = compte_essai::AutreCompte();
-        if (!autre) GTEST_SKIP() << "no account \"daemon\" on this machine to plant the links";
-        autre_ = *autre;
-        ASSERT_EQ(::chmod(dossier_.c_str(), 0755), 0);
-        secret_ = dossier_ + "secret/";
-        fs::create_directory(secret_);
-        ASSERT_EQ(::chmod(secret_.c_str(), 0700), 0);
-    }
-
-    // Plants, as the other account, a link at Lien that leads to Cible; false when it could not.
-    bool PlanterCommeAutre(const std::string& cible, const std::string& lien) const {
-        const pid_t enfant = ::fork();
-        if (enfant == 0) {
-            if (!compte_essai::DevenirAutreCompte(autre_)) ::_exit(2);
-            ::_exit(::symlink(cible.c_str(), lien.c_str()) == 0 ? 0 : 1);
-        }
-        return compte_essai::IssueEnfant(enfant) == 0;
-    }
-
-    // The folder of a layout, made afresh.
-    std::string Dossier(bool partage) {
-        const std::string dossier = dossier_ + (partage ? "partage/" : "service/");
-        fs::remove_all(dossier);
-        fs::create_directory(dossier);
-        EXPECT_EQ(::chown(dossier.c_str(), partage ? 0 : autre_.Uid, autre_.Gid), 0);
-        EXPECT_EQ(::chmod(dossier.c_str(), partage ? 02775 : 0755), 0);
-        return dossier;
-    }
-
     // A root file of two lines, mode 0644.
     std::string FichierRoot(const std::string& nom) {
         std::ofstream(nom, std::ios::trunc)
@@ -176,8 +145,6 @@ class CheminFiable : public DossierEssai {
         EXPECT_EQ(etat.st_gid, 0u);
     }
 
-    compte_essai::TCompte autre_{};
-    std::string secret_;
 };
 
 TEST_F(CheminFiable, AnotherAccountsLinkIsNeverWrittenThrough) {

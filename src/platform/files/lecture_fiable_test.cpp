@@ -27,6 +27,7 @@
 #include "platform/files/compte_essai_test.h"
 #include "platform/files/copie_fichier.h"
 #include "platform/files/dossier_essai_test.h"
+#include "platform/files/dossiers_autre_compte_test.h"
 #include "platform/files/fichier_en_ajout.h"
 #include "platform/files/lecture_privee.h"
 #include "platform/files/magasin_reglages.h"
@@ -144,38 +145,8 @@ constexpr const char* kSecret =
 // its group), that account puts a symbolic link at the name a reader reads, or in place of a folder on its
 // way, to a root-only file: nothing of it is read, used or quoted, and the refusal names the link and its
 // account. A link root made himself is followed.
-class LectureFiable : public DossierEssai {
+class LectureFiable : public DossiersAutreCompte {
   protected:
-    void SetUp() override {
-        DossierEssai::SetUp();
-        if (::geteuid() != 0) GTEST_SKIP() << "needs root: the links are planted by another account";
-        const auto autre = compte_essai::AutreCompte();
-        if (!autre) GTEST_SKIP() << "no account \"daemon\" on this machine to plant the links";
-        autre_ = *autre;
-        ASSERT_EQ(::chmod(dossier_.c_str(), 0755), 0);
-        secret_ = dossier_ + "secret/";
-        fs::create_directory(secret_);
-        ASSERT_EQ(::chmod(secret_.c_str(), 0700), 0);
-    }
-
-    bool PlanterCommeAutre(const std::string& cible, const std::string& lien) const {
-        const pid_t enfant = ::fork();
-        if (enfant == 0) {
-            if (!compte_essai::DevenirAutreCompte(autre_)) ::_exit(2);
-            ::_exit(::symlink(cible.c_str(), lien.c_str()) == 0 ? 0 : 1);
-        }
-        return compte_essai::IssueEnfant(enfant) == 0;
-    }
-
-    std::string Dossier(bool partage) {
-        const std::string dossier = dossier_ + (partage ? "partage/" : "service/");
-        fs::remove_all(dossier);
-        fs::create_directory(dossier);
-        EXPECT_EQ(::chown(dossier.c_str(), partage ? 0 : autre_.Uid, autre_.Gid), 0);
-        EXPECT_EQ(::chmod(dossier.c_str(), partage ? 02775 : 0755), 0);
-        return dossier;
-    }
-
     std::string Secret(const std::string& nom) {
         std::ofstream(nom, std::ios::binary | std::ios::trunc) << kSecret;
         EXPECT_EQ(::chmod(nom.c_str(), 0600), 0);
@@ -192,8 +163,6 @@ class LectureFiable : public DossierEssai {
             EXPECT_NE(l.Message.find("d'un autre compte (daemon"), std::string::npos) << l.Message;
     }
 
-    compte_essai::TCompte autre_{};
-    std::string secret_;
 };
 
 TEST_F(LectureFiable, NothingIsReadThroughAnotherAccountsLink) {
