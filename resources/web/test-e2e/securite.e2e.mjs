@@ -122,41 +122,56 @@ test('a session the server refuses shows a message, never a blank page', async (
     await contexte.close();
 });
 
-// The students' crowd behind one address (a school's NAT), simulated as their browsers behave (Etudiant), keeps
-// the program's address at its cap (PLAFOND, 256): each holds three kept-alive connections until the program
-// closes them, and ten students arriving a second hold that many. TV_FOULE students arrive evenly over
-// TV_FOULE / 10 seconds, TV_PAGES browser pages among them, opened a third of the way through: by default 300
-// students and 15 pages, the crowd at its full rate for half the time; the full sizes by hand (600 and 30,
-// 1,000 and 40; README).
+// The students' crowd behind one address (a school's NAT), simulated as their browsers behave (Etudiant), at the
+// program's cap for that address (PLAFOND, 256): each student holds three kept-alive connections until the
+// program closes them. TV_FOULE students arrive evenly over TV_FOULE / 10 seconds, TV_PAGES browser pages among
+// them: by default 300 students and 15 pages; the full sizes by hand (600 and 30, 1,000 and 40; README). How
+// many connections the crowd holds at once depends on the machine's speed; the test's own connections hold the
+// address at its cap meanwhile (TenirPlafond), whatever that speed.
 const FOULE = Number(process.env.TV_FOULE) || 300;
 const PAGES = Number(process.env.TV_PAGES) || 15;
 const DUREE_FOULE = FOULE * 100;
+// The program closes a kept-alive connection that sends nothing for this long after its answer (DelaiInactiviteMs,
+// limites_http.h; the header of a next request has as long from there): a connection it closes sooner after the
+// test sent its last answered request was closed to make room at the address's cap.
+const DELAI_INACTIVITE = 10000;
 
 /**
  * A kept-alive HTTP/1.1 connection to the program, as a browser's: Demander(chemin) sends a GET and resolves with
  * the answer's status once its body has come whole, or rejects, with sansReponse true, when the connection
- * ends before the first byte of the answer.
+ * ends before the first byte of the answer. Closed by the program sooner than DELAI_INACTIVITE after the test
+ * sent the last request answered on it, that answer not saying "Connection: close" (a request written since,
+ * which the program had not read, changes nothing: it closes only a connection that waits for a request, or at
+ * a deadline counted from that answer), it was closed to make room at the address's cap: auPlafond. Its close
+ * calls fermeture(this).
  */
 class Connexion {
-    constructor() {
+    constructor(fermeture = () => {}) {
         this.s = net.connect(publication.portHttp, '127.0.0.1');
         this.servie = false;
         this.fermee = false;
+        this.auPlafond = false;
         this.recu = Buffer.alloc(0);
         this.attente = null;
+        this.envoi = 0;
+        this.envoiServi = null;
         this.s.on('error', () => {});
         this.s.on('data', (d) => { this.recu = Buffer.concat([this.recu, d]); this.Lire(); });
         this.s.on('close', () => {
             this.fermee = true;
+            this.auPlafond = !this.detruite && !this.fermetureAnnoncee && this.envoiServi !== null &&
+                performance.now() - this.envoiServi < DELAI_INACTIVITE;
             const a = this.attente;
             this.attente = null;
             if (a) a.reject(Object.assign(new Error('connection closed before the answer was whole'), { sansReponse: this.recu.length === 0 }));
+            fermeture(this);
         });
     }
 
     Demander(chemin) {
         return new Promise((resolve, reject) => {
             this.attente = { resolve, reject };
+            this.envoi = performance.now();
             this.s.write(`GET ${chemin} HTTP/1.1\r\nHost: 127.0.0.1:${publication.portHttp}\r\nUser-Agent: ${FIREFOX}\r\n\r\n`);
         });
     }
@@ -169,19 +184,98 @@ class Connexion {
         if (this.recu.length < fin + 4 + longueur) return;
         this.recu = this.recu.subarray(fin + 4 + longueur);
         this.servie = true;
+        this.envoiServi = this.envoi;
+        this.fermetureAnnoncee = /\r\nconnection: *close/i.test(entete);
         const a = this.attente;
         this.attente = null;
         a.resolve(Number(entete.split(' ')[1]));
     }
 
-    Fermer() { this.s.destroy(); }
+    Fermer() {
+        this.detruite = true;
+        this.s.destroy();
+    }
+}
+
+/**
+ * The address held at the program's cap by the test itself: PLAFOND kept-alive connections, each asking chemin
+ * and asking again RELANCE ms after each answer, so that its idle deadline never passes however slow the
+ * machine. One the program closes at the cap (Connexion.auPlafond) gave its place to a newcomer of the address,
+ * which stays at its cap: it is not replaced (a replacement would itself close another); one closed otherwise
+ * (its deadline passed on a starved machine, a refusal) is replaced, so that the test's connections and the
+ * newcomers that took their places keep the address at its cap. Servies(quoi) resolves once PLAFOND of them have
+ * been answered (each then waits for its next request: a newcomer finds room). Each connection of the test closed
+ * at the cap, these and those given to Fermeture (the students'), counts in fermeturesAuPlafond;
+ * FermetureAuPlafond(quoi) resolves at the first one from its call on. Both reject after ATTENTE (or what is
+ * left of the file's budget), naming quoi. Liberer() ends the asks and closes the test's connections.
+ */
+const RELANCE = 4000;
+function TenirPlafond(chemin) {
+    const tenue = { fermeturesAuPlafond: 0, servies: 0, ouvertes: new Set(), abonnes: new Set(), fin: false };
+    const signaler = () => { for (const a of [...tenue.abonnes]) a(); };
+    tenue.Fermeture = (c) => {
+        if (!c.auPlafond) return;
+        ++tenue.fermeturesAuPlafond;
+        signaler();
+    };
+    const ouvrir = () => {
+        const c = new Connexion((f) => {
+            tenue.ouvertes.delete(f);
+            clearTimeout(f.relance);
+            tenue.Fermeture(f);
+            if (!f.auPlafond && !tenue.fin) ouvrir();
+        });
+        tenue.ouvertes.add(c);
+        const demander = () => {
+            if (tenue.fin || c.fermee) return;
+            c.Demander(chemin).then(() => {
+                if (!c.comptee) {
+                    c.comptee = true;
+                    ++tenue.servies;
+                    signaler();
+                }
+                c.relance = setTimeout(demander, RELANCE);
+            }, () => {});
+        };
+        demander();
+    };
+    for (let i = 0; i < PLAFOND; ++i) ouvrir();
+    const attendre = (condition, quoi) => new Promise((resolve, reject) => {
+        const voir = () => {
+            if (!condition()) return;
+            clearTimeout(limite);
+            tenue.abonnes.delete(voir);
+            resolve();
+        };
+        const limite = setTimeout(() => {
+            tenue.abonnes.delete(voir);
+            reject(new Error(`${quoi}: not within ${Plafond(ATTENTE)} ms (the test's own connections: ${tenue.ouvertes.size} open, ` +
+                `${tenue.servies} answered; ${tenue.fermeturesAuPlafond} of the test's connections closed at the cap of ${PLAFOND})`));
+        }, Plafond(ATTENTE));
+        tenue.abonnes.add(voir);
+        voir();
+    });
+    tenue.Servies = (quoi) => attendre(() => tenue.servies >= PLAFOND, quoi);
+    tenue.FermetureAuPlafond = (quoi) => {
+        const depuis = tenue.fermeturesAuPlafond;
+        return attendre(() => tenue.fermeturesAuPlafond > depuis, quoi);
+    };
+    tenue.Liberer = () => {
+        tenue.fin = true;
+        for (const c of tenue.ouvertes) {
+            clearTimeout(c.relance);
+            c.Fermer();
+        }
+    };
+    return tenue;
 }
 
 /**
  * One student's browser: the space's shell on a first connection, then the shell's files on three connections
  * (the first one reused), each kept alive afterwards. As a browser does, a request written on a reused
  * connection that closes without an answer is sent again on a new connection; any other failure, or an answer
- * other than 200, is a loss, noted in bilan.pertes. Its connections go into bilan.connexions.
+ * other than 200, is a loss, noted in bilan.pertes. Its connections go into bilan.connexions, and each one's
+ * close to bilan.fermeture.
  */
 async function Etudiant(fichiers, bilan) {
     const places = [null, null, null];
@@ -190,7 +284,7 @@ async function Etudiant(fichiers, bilan) {
             let c = places[place];
             const reutilisee = c !== null && !c.fermee;
             if (!reutilisee) {
-                c = places[place] = new Connexion();
+                c = places[place] = new Connexion((f) => bilan.fermeture(f));
                 bilan.connexions.push(c);
             }
             try {
@@ -219,19 +313,15 @@ test(`${PAGES} student pages opened at once among a crowd of students behind one
     const coquille = await (await fetch(`${publication.url}etudiant`, { headers: { 'User-Agent': FIREFOX } })).text();
     const fichiers = [...coquille.matchAll(/<(?:link[^>]*\shref|script[^>]*\ssrc)="([^"]+)"/gi)].map((m) => new URL(m[1], publication.url).pathname);
     assert.ok(fichiers.some((f) => f.endsWith('.js')) && fichiers.some((f) => f.endsWith('.css')), coquille);
-    const bilan = { pertes: [], reprises: 0, connexions: [] };
+    const bilan = { pertes: [], reprises: 0, connexions: [], fermeture: () => {} };
     const etudiants = [];
-    Etape(`the crowd of ${FOULE} students arriving over ${DUREE_FOULE / 1000} s`);
-    const arrivees = setInterval(() => {
-        etudiants.push(Etudiant(fichiers, bilan));
-        if (etudiants.length >= FOULE) clearInterval(arrivees);
-    }, DUREE_FOULE / FOULE);
-    // PAGES browsers (contexts of one browser) among them, once the crowd holds the address at its cap: each
-    // page, style sheet, script and call is answered at the first load, none refused as an overload, none lost on
-    // a connection the browser opened ahead and used late.
+    let arrivees = null;
+    let tenue = null;
+    // PAGES browsers (contexts of one browser) among them, while the address is at its cap: each page, style
+    // sheet, script and call is answered at the first load, none refused as an overload, none lost on a
+    // connection the browser opened ahead and used late.
     const contextes = [];
     try {
-        await new Promise((r) => { setTimeout(r, DUREE_FOULE / 3); });
         Etape(`${PAGES} browser contexts made`);
         contextes.push(...await Promise.all(Array.from({ length: PAGES }, () => navigateur.newContext({ userAgent: FIREFOX }))));
         Etape('a page made in each context');
@@ -269,30 +359,44 @@ test(`${PAGES} student pages opened at once among a crowd of students behind one
                     `the program's journal since the case began, its end:\n${publication.JournalDuCas()}`);
             }
         };
+        // The address at its cap from now until the pages are up and the whole crowd has come, whatever the
+        // machine's speed: the test's own connections hold it, each waiting for its next request once answered.
+        tenue = TenirPlafond(fichiers.find((f) => f.endsWith('.css')));
+        bilan.fermeture = tenue.Fermeture;
+        await etape(`the test's ${PLAFOND} connections answered`, () => tenue.Servies('the test\'s connections answered'));
+        Etape(`the crowd of ${FOULE} students arriving over ${DUREE_FOULE / 1000} s`);
+        arrivees = setInterval(() => {
+            etudiants.push(Etudiant(fichiers, bilan));
+            if (etudiants.length >= FOULE) clearInterval(arrivees);
+        }, DUREE_FOULE / FOULE);
+        // The program's sign that the address is at its cap: a connection of the test closed to make room for a
+        // newcomer of the address, sooner than its idle deadline.
+        await etape('a connection of the test closed at the cap', () => tenue.FermetureAuPlafond('a connection closed at the cap'));
+        const avantLesPages = tenue.fermeturesAuPlafond;
         await etape(`the ${PAGES} pages loaded`, () => Promise.all(onglets.map((o) => o.goto(`${publication.url}etudiant`, { timeout: Plafond(ATTENTE_FOULE) }))));
         await etape('the first tab of each page shown',
             () => Promise.all(onglets.map((o) => o.locator('.Onglet').first().waitFor({ timeout: Plafond(ATTENTE_FOULE) }))));
+        const pendantLesPages = tenue.fermeturesAuPlafond - avantLesPages;
         refus.push(...sondes.filter((s) => !s.venu()).map((s) => s.texte));
         assert.deepEqual(refus, [], `the pages' requests refused or lost; the program's journal since the case began:\n${publication.JournalDuCas()}`);
-        Etape('every student of the crowd served');
+        // The pages came while the program was closing connections at the address's cap.
+        assert.ok(pendantLesPages > 0, `no connection of the test closed at the cap while the pages loaded (${tenue.fermeturesAuPlafond} in all)`);
+        Etape('every student of the crowd arrived');
         await new Promise((r) => {
             const voir = setInterval(() => { if (etudiants.length >= FOULE) { clearInterval(voir); r(); } }, 100);
         });
+        tenue.Liberer();
+        Etape('every student of the crowd served');
         await Promise.all(etudiants);
         assert.deepEqual(bilan.pertes, [], `the students' losses (${bilan.reprises} requests sent again on a new connection)`);
-        // The crowd reached the cap: the idle connections the program closed to make room are said in its journal,
-        // once their minute is over.
-        Etape('the line of the connections closed at the cap');
-        const ligne = new RegExp(`connexions inactives de 127\\.0\\.0\\.1 fermées au plafond par adresse \\(${PLAFOND}\\) : \\d+ en une minute`);
-        const limite = Date.now() + Plafond(2 * ATTENTE);
-        while (Date.now() < limite && !ligne.test(publication.JournalDuCas(1e6)))
-            await new Promise((r) => { setTimeout(r, 200); });
-        assert.match(publication.JournalDuCas(1e6), ligne);
-        t.diagnostic(`${FOULE} students, ${PAGES} pages, ${bilan.connexions.length} connections, ${bilan.reprises} requests sent again, ` +
+        t.diagnostic(`${FOULE} students, ${PAGES} pages, ${bilan.connexions.length} connections of the students, ` +
+            `${bilan.reprises} requests sent again, ${tenue.fermeturesAuPlafond} connections of the test closed at the cap ` +
+            `(${pendantLesPages} while the pages loaded), ` +
             `${sondes.length} probe(s) of the pages' loader given up once their file came; ` +
             publication.JournalDuCas(1e6).split('\n').filter((l) => l.includes('au plafond par adresse')).join('; '));
     } finally {
         clearInterval(arrivees);
+        tenue?.Liberer();
         Etape(`the ${PAGES} contexts closed, the crowd gone`);
         await Promise.all(contextes.map((c) => c.close()));
         for (const c of bilan.connexions) c.Fermer();
