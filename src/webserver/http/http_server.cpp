@@ -519,13 +519,17 @@ bool THttpServer::PlacePourAdresse(const std::string& Adresse) {
     // whose next bytes have come (a request begun, or arrived unread) leaves it until its next answer ends;
     // a few such looked at, the search ends, so that its cost does not grow with the cap. Closing one takes
     // it off the list and the count (Retirer).
+    // Only the candidates put back at the end count against kCandidatsPlaceMax: one taken off the list was put
+    // there by an answer that ended, so those are paid once per answer whatever the search, and a crowd whose
+    // kept-alive connections keep asking again (a request begun at the head of the list) never hides the idle
+    // ones behind it.
     const std::int64_t maintenant = horloge_->Millisecondes();
-    std::size_t vues = 0;
-    while (siennes.Comptees >= plafond && !siennes.Attente.empty() && vues < kCandidatsPlaceMax) {
+    std::size_t remises = 0;
+    while (siennes.Comptees >= plafond && !siennes.Attente.empty() && remises < kCandidatsPlaceMax) {
         TClient* candidat = siennes.Attente.front();
-        ++vues;
         if (!candidat->Connexion->Inactive()) {
             if (candidat->Connexion->ReponseEnRoute()) {
+                ++remises;
                 siennes.Attente.splice(siennes.Attente.end(), siennes.Attente, candidat->Place);
             } else {
                 candidat->EnAttente = false;
@@ -535,6 +539,11 @@ bool THttpServer::PlacePourAdresse(const std::string& Adresse) {
         }
         candidat->Connexion->Abandonner();
         prive_->Cessions.Compter(Adresse, maintenant);
+        // Closing it took it off the list (Retirer); should it still be there, it leaves now.
+        if (candidat->EnAttente && !siennes.Attente.empty() && siennes.Attente.front() == candidat) {
+            candidat->EnAttente = false;
+            siennes.Attente.erase(candidat->Place);
+        }
     }
     return siennes.Comptees < plafond;
 }

@@ -52,8 +52,9 @@
 // in that order (ConnexionEnAttente; a request begun takes one off, ConnexionOccupee); a search looks at
 // the head of that list only, checks that candidate now (Inactive) and closes it, or, when its last answer
 // is still on its way to its peer, puts it at the end, or, when bytes of its next request have come (read or
-// not), takes it off until that answer ends; at most kCandidatsPlaceMax candidates a search (a newcomer that
-// finds no room so is held, and asks again at its first request). A trusted reverse proxy (ProxysDeConfiance)
+// not), takes it off until that answer ends; at most kCandidatsPlaceMax candidates put back at the end a
+// search (a newcomer that finds no room so is held, and asks again at its first request; those taken off are
+// paid once per answer, so that connections asking again never hide the idle ones). A trusted reverse proxy (ProxysDeConfiance)
 // carries every client: its connections are not capped per address. When the process runs out of descriptors
 // (an accept or a file open fails for want of one), LibererDescripteurs closes the longest idle connections
 // of the whole server, idle kept-alive ones and new ones that have sent nothing yet (the deadline timer looks
